@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The per-user settings store: text values under the application "Колмирт", a section and a
+// key. Sections are named by number (0 "Data", 1 "Documents", 2 "Bl", 3 "Prod", 5 "MB",
+// 6 "Language", 7 "Losses", 8 "HelpSystem", 9 "User", 10 "UserInterface", 15 "Calc",
+// 16 "ШаблонМеню"); a number that names no section is refused with clsError.
+//
+// Values are stored in an INI file in the user's configuration folder; QSettings::setPath
+// for the IniFormat and user scope moves it (tests point it at a temporary folder).
+
+QString Reg_Get(int section, const QString& key, const QString& default_value = {});
+void Reg_Save(int section, const QString& key, const QVariant& value);
+void Reg_Delete(int section, const QString& key);
+
+// The same by section name, for the windows that keep values under their caption.
+QString Reg_Get_Section(const QString& section, const QString& key, const QString& default_value = {});
+void Reg_Save_Section(const QString& section, const QString& key, const QVariant& value);
+
+// The section name of a section number; empty for a number that names no section.
+QString Section_Name(int section);
+
+// Fills the folder, file and table names of the shared values from the settings.
+void Resolve_Folders();
+// Fills the six menu-template values; garbage in the store gives the defaults.
+void Read_Menu_Template_Settings();

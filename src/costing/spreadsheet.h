@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The spreadsheet operations the exports rely on, over one application object. Each
+// operation works on the active sheet of the workbook opened last. Rows and columns are
+// 1-based as the user sees them (row 8, column 1 is A8); a column may be given by number
+// or by letters ("J", "AB"). Failures are thrown as clsError with a description the user
+// can read.
+
+// Edges of a selection, numbered as the border routines name them.
+enum class Border_Edge { Left = 7, Top = 8, Bottom = 9, Right = 10, Inside_Horizontal = 12 };
+
+// Line style, weight and colour index values of the border routines.
+namespace Border {
+constexpr int Continuous = 1;
+constexpr int Thin = 2;
+constexpr int Medium = -4138;
+constexpr int Thick = 4;
+constexpr int Color_Automatic = -4105;
+}
+
+class clsSpreadsheet_App
+{
+public:
+    virtual ~clsSpreadsheet_App() = default;
+
+    // Makes a new, untitled workbook from a template file; it becomes the active one.
+    virtual void Open_Workbook(const QString& template_path) = 0;
+
+    // A text beginning with "=" is entered as a formula, any other text as text, a number
+    // as a number; a null value empties the cell.
+    virtual void Set_Range_Value(const QString& address, const QVariant& value) = 0;
+    virtual void Set_Cell_Value(int row, int column, const QVariant& value) = 0;
+    virtual void Set_Cell_Value(int row, const QString& column, const QVariant& value) = 0;
+    virtual QVariant Cell_Value(int row, int column) = 0;
+    virtual QVariant Cell_Value(int row, const QString& column) = 0;
+    // The formula text of a cell ("=..." for a formula, the value's text otherwise).
+    virtual QString Cell_Formula(const QString& address) = 0;
+
+    virtual void Set_Bold(const QString& address, bool bold) = 0;
+    virtual void Set_Italic(const QString& address, bool italic) = 0;
+
+    // The absolute address text of a cell, such as "$A$8".
+    virtual QString Cell_Address(int row, int column) = 0;
+    virtual QString Cell_Address(int row, const QString& column) = 0;
+
+    virtual void Select_Range(const QString& address) = 0;
+    // Sets one edge of the current selection.
+    virtual void Set_Selection_Border(Border_Edge edge, int line_style, int weight, int color_index) = 0;
+
+    // Ends the filling of the active workbook: shows the application with it to the user,
+    // or stores it when the application is set up to store workbooks.
+    virtual void Show() = 0;
+};
+
+// The column number of column letters ("A" is 1, "J" is 10, "AA" is 27); 0 when the text
+// is not made of Latin letters.
+int Column_Number(const QString& letters);

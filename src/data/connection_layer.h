@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// The connection layer: all reading and writing of the three database files goes through
+// these operations. It keeps one connection per file (numbered from 1 in the order of
+// opening), one open record set per connection and a current connection. The data folder
+// is Bases_Dir + "/" + Data_Subdir (shared values).
+//
+// Query texts use the program's SQL dialect: SELECT lists and *, DISTINCT, Max(), several
+// tables in FROM joined in WHERE, texts in single quotes and LIKE patterns with "*" and
+// "?" as wildcards (case-insensitive, Cyrillic included). Every value that comes from data
+// or from the user is passed in `params` and bound to a "?" placeholder.
+//
+// Engine errors that an operation passes on are thrown as clsError with the engine's
+// number and description (3021 "no current record" among them).
+
+// A field of the current record, read by its value.
+class clsField
+{
+public:
+    clsField() = default;
+    explicit clsField(QVariant value) : m_Value(std::move(value)) {}
+    // The value: a text, a number or null.
+    const QVariant& Value() const { return m_Value; }
+
+private:
+    QVariant m_Value;
+};
+
+void Init_Base_List();
+void Connect_Base(const QString& file_name, const QString& source);
+void Set_Active_Base(const QString& connection);
+void Open_Query(const QString& query, const QVariantList& params = {});
+
+clsField Get_Field(const QString& name);
+void Set_Field(const QString& name, const QVariant& value);
+void Rec_Edit();
+void Rec_AddNew();
+void Rec_Update();
+void Rec_Delete();
+
+void Move_First();
+void Move_Last();
+void Move_Next();
+void Move_Prev();
+void Move_To(int n, int mode);
+void Find_First(const QString& criterion, const QVariantList& params = {});
+
+int Rec_Count();
+int Rec_Position();
+// The layer's one position value, shared by all connections.
+int Current_Position();
+
+// Type code 10 is text.
+void Add_Table_Field(const QString& field_name, const QString& table_name, int type_code, bool allow_zero_length);
+bool flExist(const QString& field_name);
+void Show_Base_Error(const QString& text);
+QString Base_Name_By_Table(const QString& table_name);
+
+// Runs a statement that returns no rows (INSERT, UPDATE, DELETE, CREATE) on the current
+// connection; engine errors are thrown.
+void Execute_Sql(const QString& statement, const QVariantList& params = {});
+
+// Groups writes that belong together on the current connection: everything between
+// Begin_Trans and Commit_Trans is stored whole or, after Rollback_Trans, not at all.
+void Begin_Trans();
+void Commit_Trans();
+void Rollback_Trans();

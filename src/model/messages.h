@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Every message box and input prompt of the program goes through the one object set here,
+// so that tests can answer them and check their texts, buttons, icons and titles.
+
+enum class Msg_Buttons { OK, OK_Cancel, Yes_No, Yes_No_Cancel, Retry_Cancel };
+enum class Msg_Icon { None, Critical, Question, Exclamation, Information };
+enum class Msg_Answer { OK, Cancel, Yes, No, Retry };
+
+// The title of message boxes that give none of their own.
+inline const QString App_Title = QStringLiteral("Vorovededor");
+
+class clsMessages
+{
+public:
+    virtual ~clsMessages() = default;
+    virtual Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon,
+                               const QString& title) = 0;
+    // The typed answer; an empty text when the prompt is cancelled.
+    virtual QString Input_Box(const QString& text, const QString& title, const QString& preset) = 0;
+};
+
+// The current implementation; until one is set, boxes are written to the error stream and
+// answered with their first button.
+clsMessages& Messages();
+// Sets the implementation (not owned); nullptr restores the default.
+void Set_Messages(clsMessages* messages);
+
+Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons = Msg_Buttons::OK,
+                   Msg_Icon icon = Msg_Icon::None, const QString& title = App_Title);
+QString Input_Box(const QString& text, const QString& title = App_Title, const QString& preset = {});

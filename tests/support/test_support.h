@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/messages.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+// A message sink for tests: records every box and prompt and answers them from a queue of
+// preset answers (the first button when the queue is empty). It installs itself on
+// construction and restores the default on destruction.
+class clsTest_Messages : public clsMessages
+{
+public:
+    struct Box
+    {
+        QString Text;
+        Msg_Buttons Buttons;
+        Msg_Icon Icon;
+        QString Title;
+        bool Is_Prompt = false;
+        QString Preset;
+    };
+
+    clsTest_Messages();
+    ~clsTest_Messages() override;
+
+    Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) override;
+    QString Input_Box(const QString& text, const QString& title, const QString& preset) override;
+
+    void Answer(Msg_Answer answer) { m_Answers.append(answer); }
+    void Type(const QString& text) { m_Typed.append(text); }
+
+    QList<Box> Boxes;
+    // The texts of the boxes shown so far, in order.
+    QStringList Texts() const;
+    void Clear() { Boxes.clear(); }
+
+private:
+    QList<Msg_Answer> m_Answers;
+    QStringList m_Typed;
+};
+
+// Points the settings store at a fresh temporary folder for the life of the object, so
+// that tests never touch the real user's settings.
+class clsTemp_Settings
+{
+public:
+    clsTemp_Settings();
+    ~clsTemp_Settings();
+    QString Path() const { return m_Dir.path(); }
+
+private:
+    QTemporaryDir m_Dir;
+};
+
+// Pins the Russian locale as the default for number formatting.
+void Use_Russian_Locale();
