@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 // The spreadsheet operations the exports rely on, over one application object. Each
 // operation works on the active sheet of the workbook opened last. Rows and columns are
 // 1-based as the user sees them (row 8, column 1 is A8); a column may be given by number
@@ -58,3 +60,26 @@ public:
 // The column number of column letters ("A" is 1, "J" is 10, "AA" is 27); 0 when the text
 // is not made of Latin letters.
 int Column_Number(const QString& letters);
+
+// Error numbers of the office connection.
+namespace Err {
+constexpr long Office_Not_Started = 68001;   // the office could not be started or reached
+constexpr long Office_Gone = 68002;          // the office ended or the connection broke mid-work
+constexpr long Not_A_Spreadsheet = 68003;    // a template that the office cannot read
+}
+
+struct clsSpreadsheet_Options
+{
+    // Show each finished workbook to the user in a Calc window.
+    bool Visible = true;
+    // When not empty, each finished workbook is also stored here as .xlsx and .pdf, named
+    // after its template with a running number ("calc_001.xlsx").
+    QString Store_Folder;
+};
+
+// A new application object on the program's office, which is started on first use and
+// stays for the rest of the run. Throws clsError Office_Not_Started when it cannot be had.
+std::unique_ptr<clsSpreadsheet_App> Create_Spreadsheet_App(const clsSpreadsheet_Options& options);
+
+// Whether a display is present to show workbooks on.
+bool Display_Present();
