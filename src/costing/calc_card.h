@@ -15,10 +15,16 @@ inline std::unique_ptr<clsSpreadsheet_App> Excel_App;
 bool Start_Excel();
 
 // Writes the costing card of the dish whose product lines are in slot lngBl of Menu_Dishes
-// into a new workbook made from the costing template and shows it.
+// into a new workbook made from the costing template and shows it. When the office is lost
+// on the way the user is told once, Excel_App is dropped, and later cards of the same
+// command do nothing until Start_Excel is called again.
 void Preview_Calc(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl);
 
-// Medium outer border around the current selection.
+// Medium outer border around the current selection. A failure ends the routine and is
+// thrown to the caller.
 void Set_Box_Border();
 // Thin lines between the rows of the current selection; failures are ignored.
 void Set_Inner_Lines();
+
+// The formula that shows a text exactly as written (="200/10"), embedded quotes doubled.
+QString Text_Formula(const QString& text);
