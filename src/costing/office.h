@@ -1,0 +1,51 @@
+#pragma once
+
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/uno/Exception.hpp>
+#include <com/sun/star/uno/Reference.hxx>
+
+#include <QString>
+
+#include <functional>
+
+#include <sys/types.h>
+
+// The program's own office process: started on first use, kept for the rest of the run
+// and ended when the program ends, unless the user still has documents of it open.
+
+struct clsOffice_Link
+{
+    com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader> Desktop;
+    // Counts the offices of this run; documents belong to the office they were made in.
+    int Generation = 0;
+    bool Headless = true;
+};
+
+// The connection to the running office, starting one when there is none or the previous
+// one is gone. Throws clsError Err::Office_Not_Started.
+clsOffice_Link Office_Link();
+
+// Marks the office of that generation as gone (it died or its bridge broke), so that the
+// next Office_Link starts a new one.
+void Office_Gone(int generation);
+
+// Whether the office of that generation still runs.
+bool Office_Alive(int generation);
+
+// Process id of the running office, 0 when there is none.
+pid_t Office_Process_Id();
+
+// Runs a call into the office, turning office failures into clsError: Err::Office_Gone
+// when the office of that generation died or its connection broke, failure_number with
+// failure_text followed by the office's message otherwise.
+void Office_Call(int generation, long failure_number, const QString& failure_text,
+                 const std::function<void()>& call);
+
+// The office's message of an exception as text.
+QString Office_Message(const com::sun::star::uno::Exception& e);
+
+// A file URL for a local path (Cyrillic names included).
+rtl::OUString Office_Url(const QString& path);
+
+rtl::OUString To_OUString(const QString& text);
+QString From_OUString(const rtl::OUString& text);
