@@ -1,1 +1,12 @@
-int main() { return 0; }
+#include "app/application.h"
+#include "app/mdi_main.h"
+#include "app/start_up.h"
+
+int main(int argc, char** argv)
+{
+    clsApplication app(argc, argv);
+    const Start_UP::Start_Result started = Start_UP::Main(app.arguments().mid(1));
+    if (!started.Window)
+        return started.Exit_Code;
+    return app.exec();
+}

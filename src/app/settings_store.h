@@ -22,6 +22,11 @@ void Reg_Save_Section(const QString& section, const QString& key, const QVariant
 // The section name of a section number; empty for a number that names no section.
 QString Section_Name(int section);
 
+// The folder of the program's executable file.
+QString Program_Folder();
+// The base folder of a fresh installation for a program in program_folder.
+QString Default_Bases_Dir(const QString& program_folder);
+
 // Fills the folder, file and table names of the shared values from the settings.
 void Resolve_Folders();
 // Fills the six menu-template values; garbage in the store gives the defaults.

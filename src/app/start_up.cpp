@@ -1,0 +1,332 @@
+#include "app/start_up.h"
+
+#include "app/helpers.h"
+#include "app/mdi_main.h"
+#include "app/settings_store.h"
+#include "app/widget_messages.h"
+#include "data/connection_layer.h"
+#include "data/tables.h"
+#include "model/error.h"
+#include "model/messages.h"
+#include "model/shared_values.h"
+#include "model/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace Start_UP {
+
+namespace {
+
+const QString Module = QStringLiteral("Start_UP");
+const QString Procedure = QStringLiteral("Main");
+
+const QStringList Default_Menu_Names = {QStringLiteral("Основное меню"), QStringLiteral("Диетическое меню"),
+                                        QStringLiteral("Банкетное меню")};
+
+// What the messages of a run went to before the start-up; a test's own sink is kept.
+const clsMessages* const Default_Messages = &Messages();
+
+bool Is_Separator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
+
+bool Has_Drive(const QString& path)
+{
+    return path.size() >= 2 && path[0].isLetter() && path[1] == QLatin1Char(':');
+}
+
+QString Normalise_Base_Path(const QString& path, const QString& program_folder)
+{
+    QString result = path;
+    const bool drive = path.size() >= 3 && path[1] == QLatin1Char(':') && Is_Separator(path[2]);
+    const bool network = path.startsWith(QLatin1String("\\\\"));
+    const bool posix_absolute = path.startsWith(QLatin1Char('/'));
+    if (!drive && !network && !posix_absolute) {
+        if (path.startsWith(QLatin1Char('\\'))) {
+            result = (Has_Drive(program_folder) ? program_folder.left(2) : QString()) + path;
+        } else {
+            const bool windows_style = Has_Drive(program_folder) || program_folder.contains(QLatin1Char('\\'));
+            const QChar separator = windows_style ? QLatin1Char('\\') : QLatin1Char('/');
+            result = program_folder;
+            if (!result.isEmpty() && !Is_Separator(result.back()))
+                result += separator;
+            result += path;
+        }
+    }
+    if (!result.isEmpty() && Is_Separator(result.back()))
+        result.chop(1);
+    return result;
+}
+
+QString Data_Folder() { return Bases_Dir + QLatin1Char('/') + Data_Subdir; }
+
+QString Base_Path(const QString& file_name) { return Data_Folder() + QLatin1Char('/') + file_name; }
+
+void Refuse(const QString& text) { Show_Error(text, Module, Procedure, 0); }
+
+// Writable for the user by both the system's answer and the owner's permission bits, so that a
+// folder marked read-only is left alone even by a user whom the system lets write anyway.
+bool Is_Writable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isWritable())
+        return false;
+    return info.ownerId() != uint(::geteuid()) || info.permissions().testFlag(QFileDevice::WriteOwner);
+}
+
+struct Table_Layout
+{
+    QString Name;
+    QStringList Columns;
+};
+
+QStringList Numbered(const QString& stem, int count)
+{
+    QStringList names;
+    for (int n = 1; n <= count; ++n)
+        names << stem + QString::number(n);
+    return names;
+}
+
+QList<Table_Layout> Calc_Layout()
+{
+    QList<Table_Layout> tables = {
+        {Client_Table, {QStringLiteral("ID"), QStringLiteral("l1"), QStringLiteral("l2")}},
+        {Price_Table,
+         {QStringLiteral("ID"), QStringLiteral("KodProd"), QStringLiteral("ID_Sel"), QStringLiteral("ID_Real"),
+          QStringLiteral("Kol"), QStringLiteral("Price"), QStringLiteral("Nac"), QStringLiteral("Date"),
+          QStringLiteral("EdI")}},
+        {Real_Table, {QStringLiteral("ID"), QStringLiteral("l1")}},
+        {Nakl_Table, {}},
+        {EDI_Table, {QStringLiteral("ID"), QStringLiteral("Pref"), QStringLiteral("Koef")}},
+        {Menu_Table,
+         {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("ID_Real"), QStringLiteral("NameMenu"),
+          QStringLiteral("BaseName"), QStringLiteral("NameBl"), QStringLiteral("Out"), QStringLiteral("Kol"),
+          QStringLiteral("KodProd"), QStringLiteral("Price"), QStringLiteral("Brutto"), QStringLiteral("Netto"),
+          QStringLiteral("SN"), QStringLiteral("FN")}},
+    };
+    return tables;
+}
+
+QList<Table_Layout> Prod_Layout()
+{
+    return {{Prod_Table,
+             QStringList{QStringLiteral("Код"), QStringLiteral("Имя"), QStringLiteral("Имя2"), QStringLiteral("l72"),
+                         QStringLiteral("Out")}
+                 + Numbered(QStringLiteral("Список"), 12) + Numbered(QStringLiteral("Потери"), 12)}};
+}
+
+QList<Table_Layout> Bl_Layout()
+{
+    return {{Bl_Bases_Table, {QStringLiteral("BD_Name"), QStringLiteral("BD_Table")}}};
+}
+
+bool Has_Database_Header(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray Magic("SQLite format 3\0", 16);
+    return file.read(Magic.size()) == Magic && file.size() >= 100;
+}
+
+bool Check_Base(const QString& file_name, const QList<Table_Layout>& layout)
+{
+    const QString path = Base_Path(file_name);
+    const QString damaged = QStringLiteral("Файл не является базой данных программы или повреждён:\n") + path;
+    if (!Has_Database_Header(path)) {
+        Refuse(damaged);
+        return false;
+    }
+    QString error;
+    const QStringList tables = Table_Names(path, &error);
+    if (!error.isEmpty()) {
+        Refuse(damaged);
+        return false;
+    }
+    for (const Table_Layout& table : layout) {
+        const bool present = std::any_of(tables.begin(), tables.end(), [&](const QString& name) {
+            return name.compare(table.Name, Qt::CaseInsensitive) == 0;
+        });
+        if (!present) {
+            Refuse(QStringLiteral("В базе %1 нет таблицы \"%2\"").arg(path, table.Name));
+            return false;
+        }
+        const QStringList columns = Table_Columns(path, table.Name, &error);
+        if (!error.isEmpty()) {
+            Refuse(damaged);
+            return false;
+        }
+        for (const QString& column : table.Columns) {
+            if (!columns.contains(column, Qt::CaseInsensitive)) {
+                Refuse(QStringLiteral("В таблице \"%1\" базы %2 нет поля \"%3\"").arg(table.Name, path, column));
+                return false;
+            }
+        }
+    }
+    if (!Is_Writable(path)) {
+        Refuse(QStringLiteral("Файл базы доступен только для чтения:\n") + path);
+        return false;
+    }
+    return true;
+}
+
+}
+
+QString Parse_Command_Line(const QStringList& pieces, const QString& program_folder, const QString& bases_dir)
+{
+    const QString Switch = QStringLiteral("/DIR:");
+    QString result = bases_dir;
+    for (const QString& piece : pieces) {
+        if (piece.size() > Switch.size() && piece.toUpper().startsWith(Switch))
+            result = Normalise_Base_Path(piece.mid(Switch.size()), program_folder);
+    }
+    return result;
+}
+
+bool Check_Base_Files()
+{
+    try {
+        for (const QString& file_name : {Calc_Base_File, Prod_Base_File, Bl_List_File}) {
+            if (file_name.isEmpty() || !QFileInfo(Base_Path(file_name)).isFile())
+                return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Check_Base_Contents()
+{
+    if (!Is_Writable(Data_Folder())) {
+        Refuse(QStringLiteral("Папка баз доступна только для чтения:\n") + Data_Folder());
+        return false;
+    }
+    return Check_Base(Calc_Base_File, Calc_Layout()) && Check_Base(Prod_Base_File, Prod_Layout())
+           && Check_Base(Bl_List_File, Bl_Layout());
+}
+
+void Ensure_Code_Dish()
+{
+    const QString Field = QStringLiteral("Code_Dish");
+    Set_Active_Base(QStringLiteral("1"));
+    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Menu_Table));
+    if (flExist(Field))
+        return;
+    // Nothing may stay open on the menu table while it changes.
+    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Nakl_Table));
+    Add_Table_Field(Field, Menu_Table, 10, true);
+}
+
+void Load_Menu_Names()
+{
+    bool defaults_stored = false;
+    for (;;) {
+        Menu_Names.clear();
+        bool first_missing = false;
+        for (int n = 1; n <= 100; ++n) {
+            const QString name = Reg_Get(15, QStringLiteral("Menu") + QString::number(n), QString());
+            if (name.isEmpty() && n == 1) {
+                first_missing = true;
+                break;
+            }
+            if (!name.isEmpty())
+                Menu_Names << name;
+        }
+        if (!first_missing)
+            return;
+        if (defaults_stored) {
+            // The store did not keep the defaults: use them for this run.
+            Menu_Names = Default_Menu_Names;
+            for (int n = 4; n <= 100; ++n) {
+                const QString name = Reg_Get(15, QStringLiteral("Menu") + QString::number(n), QString());
+                if (!name.isEmpty())
+                    Menu_Names << name;
+            }
+            return;
+        }
+        for (int i = 0; i < Default_Menu_Names.size(); ++i)
+            Reg_Save(15, QStringLiteral("Menu") + QString::number(i + 1), Default_Menu_Names[i]);
+        defaults_stored = true;
+    }
+}
+
+QString Instance_Lock_Path()
+{
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт"));
+    return QFileInfo(store.fileName()).absolutePath() + QStringLiteral("/kolmirt.lock");
+}
+
+Start_Result Main(const QStringList& arguments)
+{
+    static clsWidget_Messages widget_messages;
+    if (&Messages() == Default_Messages)
+        Set_Messages(&widget_messages);
+
+    Start_Result result;
+
+    const QString lock_path = Instance_Lock_Path();
+    QDir().mkpath(QFileInfo(lock_path).absolutePath());
+    auto lock = std::make_unique<QLockFile>(lock_path);
+    // Only a live process keeps the lock; a crashed copy's lock is taken over by its pid.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        result.Instance_Lock = std::move(lock);
+    } else if (lock->error() == QLockFile::LockFailedError) {
+        const Msg_Answer answer =
+            Msg_Box(QStringLiteral("Программа уже запущена! Продолжить загрузку дополнительнй копии?"),
+                    Msg_Buttons::Yes_No, Msg_Icon::Critical, QStringLiteral("Ошибка"));
+        if (answer != Msg_Answer::Yes)
+            return result;
+    }
+
+    Build_Number = Build;
+    Resolve_Folders();
+    Bases_Dir = Parse_Command_Line(arguments, Program_Folder(), Bases_Dir);
+
+    if (!Check_Base_Files()) {
+        Show_Error(QStringLiteral("Нет полного комплекта баз"), Module, Procedure, 0);
+        result.Exit_Code = 1;
+        return result;
+    }
+    if (!Check_Base_Contents()) {
+        result.Exit_Code = 1;
+        return result;
+    }
+
+    Read_Menu_Template_Settings();
+    Init_Base_List();
+
+    QString opening;
+    try {
+        const QList<std::pair<QString, QString>> connections = {
+            {Calc_Base_File, Nakl_Table}, {Prod_Base_File, Prod_Table}, {Bl_List_File, Bl_Bases_Table}};
+        for (const auto& [file_name, source] : connections) {
+            opening = Base_Path(file_name);
+            Connect_Base(file_name, source);
+        }
+        opening = Base_Path(Calc_Base_File);
+        Ensure_Code_Dish();
+    } catch (const clsError& error) {
+        // The program cannot work without its three connections.
+        Show_Error(QStringLiteral("Ошибка базы данных %1:\n%2").arg(opening, error.Description()), Module,
+                   Procedure, error.Number());
+        result.Exit_Code = 1;
+        return result;
+    }
+
+    Load_Menu_Names();
+
+    result.Window = std::make_unique<mdiMain>();
+    Create_Menu_Dishes();
+    result.Window->showMaximized();
+    return result;
+}
+
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class mdiMain;
+
+// The program's start-up sequence.
+namespace Start_UP {
+
+constexpr int Build = 1033;
+
+struct Start_Result
+{
+    // The program's exit code when Window is empty.
+    int Exit_Code = 0;
+    // Held for the whole run so that a later copy sees this one.
+    std::unique_ptr<QLockFile> Instance_Lock;
+    // The shown, maximised main window; the program then runs its event loop.
+    std::unique_ptr<mdiMain> Window;
+};
+
+// The whole sequence, from the second-copy question to the shown main window. arguments are
+// the command-line pieces after the program's name.
+Start_Result Main(const QStringList& arguments);
+
+// The base folder after the "/DIR:" pieces of the command line (the last one wins);
+// bases_dir when there is none.
+QString Parse_Command_Line(const QStringList& pieces, const QString& program_folder, const QString& bases_dir);
+
+// Whether the three database files are in the data folder; any error while looking is false.
+bool Check_Base_Files();
+// Whether the three files are databases with the tables and columns the program works on, in a
+// folder that can be written; says what is wrong, naming the file, when they are not.
+bool Check_Base_Contents();
+
+// Adds the "Code_Dish" column to the menu table when it is missing.
+void Ensure_Code_Dish();
+
+// Fills Menu_Names from the settings, storing the three default names when there is none.
+void Load_Menu_Names();
+
+// The lock file that tells a running copy of the program (one per user).
+QString Instance_Lock_Path();
+
+}
