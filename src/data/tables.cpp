@@ -1,0 +1,527 @@
+#include "data/tables.h"
+
+#include "model/shared_values.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+#include <map>
+
+namespace {
+
+const QString Default_Calc_Base_File = QStringLiteral("db101.mdb");
+const QString Default_Prod_Base_File = QStringLiteral("db011.MDB");
+const QString Default_Bl_List_File = QStringLiteral("bl_base.mdb");
+const QString Default_Client_Table = QStringLiteral("dt101");
+const QString Default_Price_Table = QStringLiteral("dt102");
+const QString Default_Real_Table = QStringLiteral("dt103");
+const QString Default_Nakl_Table = QStringLiteral("dt104");
+const QString Default_EDI_Table = QStringLiteral("dt105");
+const QString Default_Menu_Table = QStringLiteral("Menu");
+const QString Default_Prod_Table = QStringLiteral("dt010");
+const QString Default_Bl_Bases_Table = QStringLiteral("Base_ID");
+
+QString Or_Default(const QString& value, const QString& fallback)
+{
+    return value.isEmpty() ? fallback : value;
+}
+
+void Set_Error(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// A private connection to one file, closed and unregistered when it goes out of scope.
+// Queries on it must be destroyed before it is.
+class clsFile_Connection
+{
+public:
+    explicit clsFile_Connection(const QString& file_path)
+    {
+        static std::atomic<int> counter{0};
+        m_Name = QStringLiteral("kolmirt_tables_%1").arg(++counter);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_Name);
+        db.setDatabaseName(file_path);
+        if (!db.open())
+            m_Error = db.lastError().text();
+    }
+    ~clsFile_Connection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_Name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_Name);
+    }
+    clsFile_Connection(const clsFile_Connection&) = delete;
+    clsFile_Connection& operator=(const clsFile_Connection&) = delete;
+
+    bool Is_Open() const { return m_Error.isEmpty(); }
+    QString Error() const { return m_Error; }
+    QSqlDatabase Db() const { return QSqlDatabase::database(m_Name, false); }
+
+private:
+    QString m_Name;
+    QString m_Error;
+};
+
+struct Table_Layout
+{
+    QString Name;
+    QStringList Columns;  // column definitions with quoted names
+};
+
+QString Col(const QString& name, const QString& type)
+{
+    return Quote_Ident(name) + u' ' + type;
+}
+
+QString Auto_Key()
+{
+    return Col(QStringLiteral("ID"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
+}
+
+QString Create_Sql(const Table_Layout& table)
+{
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote_Ident(table.Name), table.Columns.join(u", "));
+}
+
+QList<Table_Layout> Calc_Tables(const Create_Options& options)
+{
+    const QString text = QStringLiteral("TEXT");
+    const QString integer = QStringLiteral("INTEGER");
+    const QString real = QStringLiteral("REAL");
+
+    QStringList menu = {Auto_Key(),
+                        Col("Date", text),
+                        Col("ID_Real", integer),
+                        Col("NameMenu", text),
+                        Col("BaseName", text),
+                        Col("NameBl", text)};
+    if (options.Menu_With_Code_Dish)
+        menu << Col("Code_Dish", text);
+    menu << Col("Out", real) << Col("Kol", real) << Col("KodProd", integer) << Col("Price", real)
+         << Col("Brutto", real) << Col("Netto", real) << Col("SN", text) << Col("FN", text);
+
+    return {
+        {Client_Table_Name(), {Auto_Key(), Col("l1", text), Col("l2", text)}},
+        {Price_Table_Name(),
+         {Auto_Key(), Col("KodProd", integer), Col("ID_Sel", integer), Col("ID_Real", integer), Col("Kol", real),
+          Col("Price", real), Col("Nac", real), Col("Date", text), Col("EdI", integer)}},
+        {Real_Table_Name(), {Auto_Key(), Col("l1", text)}},
+        // Delivery notes: kept for the installation's own use; the program reads no column.
+        {Nakl_Table_Name(),
+         {Auto_Key(), Col("Nomer", text), Col("Date", text), Col("ID_Sel", integer), Col("KodProd", integer),
+          Col("Kol", real), Col("Price", real)}},
+        {EDI_Table_Name(), {Auto_Key(), Col("Pref", text), Col("Koef", real)}},
+        {Menu_Table_Name(), menu},
+    };
+}
+
+QList<Table_Layout> Prod_Tables()
+{
+    QStringList columns = {Col(QStringLiteral("Код"), QStringLiteral("INTEGER NOT NULL UNIQUE")),
+                           Col(QStringLiteral("Имя"), QStringLiteral("TEXT")),
+                           Col(QStringLiteral("Имя2"), QStringLiteral("TEXT")),
+                           Col(QStringLiteral("l72"), QStringLiteral("INTEGER")),
+                           Col(QStringLiteral("Out"), QStringLiteral("REAL"))};
+    for (int n = 1; n <= 12; ++n)
+        columns << Col(QStringLiteral("Список%1").arg(n), QStringLiteral("TEXT"));
+    for (int n = 1; n <= 12; ++n)
+        columns << Col(QStringLiteral("Потери%1").arg(n), QStringLiteral("REAL"));
+    return {{Prod_Table_Name(), columns}};
+}
+
+QList<Table_Layout> Bl_Tables()
+{
+    return {{Bl_Bases_Table_Name(), {Col("BD_Name", "TEXT"), Col("BD_Table", "TEXT")}}};
+}
+
+Table_Layout Dish_Table(const QString& name)
+{
+    Table_Layout table{name, {}};
+    for (int n = 1; n <= Dish_Table_Columns; ++n)
+        table.Columns << Col(QStringLiteral("l%1").arg(n), QStringLiteral("TEXT"));
+    return table;
+}
+
+// Two tables of one file under one name would silently become one; SQLite compares names
+// without regard to letter case.
+bool Check_Distinct(const QList<Table_Layout>& tables, const QString& file, QString* error)
+{
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        for (qsizetype j = i + 1; j < tables.size(); ++j) {
+            if (tables[i].Name.compare(tables[j].Name, Qt::CaseInsensitive) == 0) {
+                Set_Error(error, QStringLiteral("%1: two tables are both named \"%2\"").arg(file, tables[i].Name));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Exec(QSqlQuery& query, const QString& sql, QString* error)
+{
+    if (query.exec(sql))
+        return true;
+    Set_Error(error, query.lastError().text());
+    return false;
+}
+
+bool Create_Tables(const QString& file_path, const QList<Table_Layout>& tables, QString* error)
+{
+    clsFile_Connection connection(file_path);
+    if (!connection.Is_Open()) {
+        Set_Error(error, QStringLiteral("%1: %2").arg(file_path, connection.Error()));
+        return false;
+    }
+    QSqlDatabase db = connection.Db();
+    bool ok = db.transaction();
+    {
+        QSqlQuery query(db);
+        for (const Table_Layout& table : tables) {
+            if (!ok)
+                break;
+            ok = Exec(query, Create_Sql(table), error);
+        }
+    }
+    if (ok && !db.commit()) {
+        Set_Error(error, db.lastError().text());
+        ok = false;
+    }
+    if (!ok) {
+        db.rollback();
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(file_path, *error);
+    }
+    return ok;
+}
+
+}  // namespace
+
+void Set_Default_Base_Names()
+{
+    Calc_Base_File = Default_Calc_Base_File;
+    Prod_Base_File = Default_Prod_Base_File;
+    Bl_List_File = Default_Bl_List_File;
+    Client_Table = Default_Client_Table;
+    Price_Table = Default_Price_Table;
+    Real_Table = Default_Real_Table;
+    Nakl_Table = Default_Nakl_Table;
+    EDI_Table = Default_EDI_Table;
+    Menu_Table = Default_Menu_Table;
+    Prod_Table = Default_Prod_Table;
+    Bl_Bases_Table = Default_Bl_Bases_Table;
+}
+
+QString Calc_Base_File_Name() { return Or_Default(Calc_Base_File, Default_Calc_Base_File); }
+QString Prod_Base_File_Name() { return Or_Default(Prod_Base_File, Default_Prod_Base_File); }
+QString Bl_List_File_Name() { return Or_Default(Bl_List_File, Default_Bl_List_File); }
+QString Client_Table_Name() { return Or_Default(Client_Table, Default_Client_Table); }
+QString Price_Table_Name() { return Or_Default(Price_Table, Default_Price_Table); }
+QString Real_Table_Name() { return Or_Default(Real_Table, Default_Real_Table); }
+QString Nakl_Table_Name() { return Or_Default(Nakl_Table, Default_Nakl_Table); }
+QString EDI_Table_Name() { return Or_Default(EDI_Table, Default_EDI_Table); }
+QString Menu_Table_Name() { return Or_Default(Menu_Table, Default_Menu_Table); }
+QString Prod_Table_Name() { return Or_Default(Prod_Table, Default_Prod_Table); }
+QString Bl_Bases_Table_Name() { return Or_Default(Bl_Bases_Table, Default_Bl_Bases_Table); }
+
+QString Quote_Ident(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+bool Create_Base_Files(const QString& data_folder, QString* error, const Create_Options& options)
+{
+    if (!QFileInfo(data_folder).isDir()) {
+        Set_Error(error, QStringLiteral("%1: no such folder").arg(data_folder));
+        return false;
+    }
+    const QDir dir(data_folder);
+    struct Planned
+    {
+        QString Path;
+        QList<Table_Layout> Tables;
+    };
+    const QList<Planned> files = {
+        {dir.filePath(Calc_Base_File_Name()), Calc_Tables(options)},
+        {dir.filePath(Prod_Base_File_Name()), Prod_Tables()},
+        {dir.filePath(Bl_List_File_Name()), Bl_Tables()},
+    };
+
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        for (qsizetype j = i + 1; j < files.size(); ++j) {
+            if (files[i].Path == files[j].Path) {
+                Set_Error(error, QStringLiteral("two database files are both named %1").arg(files[i].Path));
+                return false;
+            }
+        }
+        if (!Check_Distinct(files[i].Tables, files[i].Path, error))
+            return false;
+        const QFileInfo info(files[i].Path);
+        if (info.exists() || info.isSymLink()) {
+            Set_Error(error, QStringLiteral("%1 already exists; nothing was created").arg(files[i].Path));
+            return false;
+        }
+    }
+
+    // Each file is claimed exclusively before it is filled, so a file that appears meanwhile
+    // is never written over; whatever this call made is removed again on failure.
+    QStringList made;
+    auto undo = [&made] {
+        for (const QString& path : made)
+            QFile::remove(path);
+    };
+    for (const Planned& file : files) {
+        QFile claim(file.Path);
+        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            Set_Error(error, QStringLiteral("%1: %2; nothing was created").arg(file.Path, claim.errorString()));
+            undo();
+            return false;
+        }
+        made << file.Path;
+    }
+    for (const Planned& file : files) {
+        if (!Create_Tables(file.Path, file.Tables, error)) {
+            undo();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Create_Dish_Table(const QString& file_path, const QString& table_name, QString* error)
+{
+    if (!QFileInfo(file_path).isFile()) {
+        Set_Error(error, QStringLiteral("%1: no such file").arg(file_path));
+        return false;
+    }
+    return Create_Tables(file_path, {Dish_Table(table_name)}, error);
+}
+
+QStringList Table_Names(const QString& file_path, QString* error)
+{
+    QStringList names;
+    if (!QFileInfo(file_path).isFile()) {
+        Set_Error(error, QStringLiteral("%1: no such file").arg(file_path));
+        return names;
+    }
+    clsFile_Connection connection(file_path);
+    if (!connection.Is_Open()) {
+        Set_Error(error, connection.Error());
+        return names;
+    }
+    QSqlQuery query(connection.Db());
+    if (!Exec(query,
+              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                             "AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
+              error))
+        return names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+QStringList Table_Columns(const QString& file_path, const QString& table_name, QString* error)
+{
+    QStringList columns;
+    if (!QFileInfo(file_path).isFile()) {
+        Set_Error(error, QStringLiteral("%1: no such file").arg(file_path));
+        return columns;
+    }
+    clsFile_Connection connection(file_path);
+    if (!connection.Is_Open()) {
+        Set_Error(error, connection.Error());
+        return columns;
+    }
+    QSqlQuery query(connection.Db());
+    if (!query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"))) {
+        Set_Error(error, query.lastError().text());
+        return columns;
+    }
+    query.addBindValue(table_name);
+    if (!query.exec()) {
+        Set_Error(error, query.lastError().text());
+        return columns;
+    }
+    while (query.next())
+        columns << query.value(0).toString();
+    return columns;
+}
+
+bool Is_Auto_Key(const QString& file_path, const QString& table_name, const QString& column)
+{
+    if (!QFileInfo(file_path).isFile())
+        return false;
+    clsFile_Connection connection(file_path);
+    if (!connection.Is_Open())
+        return false;
+    QSqlQuery query(connection.Db());
+    query.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
+    query.addBindValue(table_name);
+    if (!query.exec())
+        return false;
+    int keys = 0;
+    bool is_key = false;
+    while (query.next()) {
+        if (query.value(2).toInt() == 0)
+            continue;
+        ++keys;
+        is_key = query.value(0).toString() == column
+              && query.value(1).toString().compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
+    }
+    if (keys != 1 || !is_key)
+        return false;
+    query.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    query.addBindValue(table_name);
+    if (!query.exec() || !query.next())
+        return false;
+    return query.value(0).toString().contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
+}
+
+QList<QVariantMap> Read_Table(const QString& file_path, const QString& table_name, QString* error)
+{
+    QList<QVariantMap> rows;
+    if (!QFileInfo(file_path).isFile()) {
+        Set_Error(error, QStringLiteral("%1: no such file").arg(file_path));
+        return rows;
+    }
+    clsFile_Connection connection(file_path);
+    if (!connection.Is_Open()) {
+        Set_Error(error, connection.Error());
+        return rows;
+    }
+    QSqlQuery query(connection.Db());
+    query.setForwardOnly(true);
+    if (!Exec(query, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Quote_Ident(table_name)), error))
+        return rows;
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        QVariantMap row;
+        for (int i = 0; i < record.count(); ++i) {
+            const QVariant value = record.value(i);
+            row.insert(record.fieldName(i), value.isNull() ? QVariant() : value);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+struct clsBase_Writer::clsState
+{
+    explicit clsState(const QString& file_path) : Connection(file_path) {}
+    clsFile_Connection Connection;
+    std::map<QString, std::unique_ptr<QSqlQuery>> Inserts;
+    bool In_Transaction = false;
+};
+
+clsBase_Writer::clsBase_Writer() = default;
+
+clsBase_Writer::~clsBase_Writer()
+{
+    if (!m_State)
+        return;
+    m_State->Inserts.clear();
+    if (m_State->In_Transaction)
+        m_State->Connection.Db().rollback();
+}
+
+bool clsBase_Writer::Open(const QString& file_path)
+{
+    m_State.reset();
+    if (!QFileInfo(file_path).isFile()) {
+        m_Error = QStringLiteral("%1: no such file").arg(file_path);
+        return false;
+    }
+    m_State = std::make_unique<clsState>(file_path);
+    if (!m_State->Connection.Is_Open()) {
+        m_Error = QStringLiteral("%1: %2").arg(file_path, m_State->Connection.Error());
+        m_State.reset();
+        return false;
+    }
+    QSqlDatabase db = m_State->Connection.Db();
+    if (!db.transaction()) {
+        m_Error = QStringLiteral("%1: %2").arg(file_path, db.lastError().text());
+        m_State.reset();
+        return false;
+    }
+    m_State->In_Transaction = true;
+    return true;
+}
+
+qint64 clsBase_Writer::Insert(const QString& table_name, const QStringList& columns, const QVariantList& values)
+{
+    if (!m_State || !m_State->In_Transaction) {
+        m_Error = QStringLiteral("the writer is not open");
+        return -1;
+    }
+    if (columns.size() != values.size() || columns.isEmpty()) {
+        m_Error = QStringLiteral("%1: %2 columns but %3 values").arg(table_name).arg(columns.size()).arg(values.size());
+        return -1;
+    }
+    const QString key = table_name + QChar(0) + columns.join(QChar(0));
+    auto found = m_State->Inserts.find(key);
+    if (found == m_State->Inserts.end()) {
+        QStringList quoted;
+        for (const QString& column : columns)
+            quoted << Quote_Ident(column);
+        QStringList marks(columns.size(), QStringLiteral("?"));
+        auto query = std::make_unique<QSqlQuery>(m_State->Connection.Db());
+        if (!query->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(Quote_Ident(table_name), quoted.join(u", "), marks.join(u", ")))) {
+            m_Error = QStringLiteral("%1: %2").arg(table_name, query->lastError().text());
+            return -1;
+        }
+        found = m_State->Inserts.emplace(key, std::move(query)).first;
+    }
+    QSqlQuery& query = *found->second;
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    if (!query.exec()) {
+        m_Error = QStringLiteral("%1: %2").arg(table_name, query.lastError().text());
+        return -1;
+    }
+    return query.lastInsertId().toLongLong();
+}
+
+bool clsBase_Writer::Create_Dish_Table(const QString& table_name)
+{
+    if (!m_State || !m_State->In_Transaction) {
+        m_Error = QStringLiteral("the writer is not open");
+        return false;
+    }
+    QSqlQuery query(m_State->Connection.Db());
+    if (!query.exec(Create_Sql(Dish_Table(table_name)))) {
+        m_Error = QStringLiteral("%1: %2").arg(table_name, query.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+bool clsBase_Writer::Commit()
+{
+    if (!m_State || !m_State->In_Transaction) {
+        m_Error = QStringLiteral("the writer is not open");
+        return false;
+    }
+    m_State->Inserts.clear();
+    QSqlDatabase db = m_State->Connection.Db();
+    if (!db.commit()) {
+        m_Error = db.lastError().text();
+        db.rollback();
+        m_State->In_Transaction = false;
+        return false;
+    }
+    m_State->In_Transaction = false;
+    return true;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+
+// Layout of the three database files: creating a fresh, empty set, the dish-base tables,
+// and plain table-level reading and writing for the tools that fill or inspect a set
+// (demo bases, large benchmark sets, tests). The running program reads and writes the
+// files through the connection layer only.
+//
+// File and table names come from the shared values (model/shared_values.h); an empty
+// value stands for the name of a fresh installation.
+
+// Sets every file and table name of the shared values to the name of a fresh installation.
+void Set_Default_Base_Names();
+
+// The shared value's name, or the fresh-installation default when it is empty.
+QString Calc_Base_File_Name();
+QString Prod_Base_File_Name();
+QString Bl_List_File_Name();
+QString Client_Table_Name();
+QString Price_Table_Name();
+QString Real_Table_Name();
+QString Nakl_Table_Name();
+QString EDI_Table_Name();
+QString Menu_Table_Name();
+QString Prod_Table_Name();
+QString Bl_Bases_Table_Name();
+
+// An identifier as SQL text: in double quotes, embedded double quotes doubled.
+QString Quote_Ident(const QString& name);
+
+struct Create_Options
+{
+    // False makes a menu table as old installations had it, without "Code_Dish" (the
+    // start-up adds the column).
+    bool Menu_With_Code_Dish = true;
+};
+
+// Creates the costing, product and recipe-base files in data_folder (which must exist),
+// each holding its empty tables. Refuses, touching nothing, when any of the three files is
+// already there; on any failure no file of the set is left behind. Returns false with the
+// reason in *error (when given).
+bool Create_Base_Files(const QString& data_folder, QString* error = nullptr,
+                       const Create_Options& options = {});
+
+// The number of text columns "l1", "l2", ... of a dish-base table made here.
+inline constexpr int Dish_Table_Columns = 25;
+
+// Adds an empty dish-base table to the recipe-base file at file_path. It is not listed in
+// the table of bases; that is a row of Bl_Bases_Table ("BD_Name", "BD_Table").
+bool Create_Dish_Table(const QString& file_path, const QString& table_name, QString* error = nullptr);
+
+// Table names of a database file, in creation order.
+QStringList Table_Names(const QString& file_path, QString* error = nullptr);
+// Column names of a table, in their order; empty when the table does not exist.
+QStringList Table_Columns(const QString& file_path, const QString& table_name, QString* error = nullptr);
+// Whether a column is the table's automatic row key (INTEGER PRIMARY KEY AUTOINCREMENT).
+bool Is_Auto_Key(const QString& file_path, const QString& table_name, const QString& column);
+// Every row of a table in stored order, each as column name -> value (null for NULL).
+QList<QVariantMap> Read_Table(const QString& file_path, const QString& table_name, QString* error = nullptr);
+
+// Writes many rows into one existing database file in one transaction, with one prepared
+// insert per table and column list. Open, then Insert as often as needed, then Commit;
+// destroying an uncommitted writer rolls the transaction back.
+class clsBase_Writer
+{
+public:
+    clsBase_Writer();
+    ~clsBase_Writer();
+    clsBase_Writer(const clsBase_Writer&) = delete;
+    clsBase_Writer& operator=(const clsBase_Writer&) = delete;
+
+    // Opens an existing file and begins the transaction.
+    bool Open(const QString& file_path);
+    // Adds one row; values are bound in the order of columns. Returns the new row's id
+    // (the automatic key, or SQLite's row number), or -1 on failure.
+    qint64 Insert(const QString& table_name, const QStringList& columns, const QVariantList& values);
+    // Creates a dish-base table inside the open transaction.
+    bool Create_Dish_Table(const QString& table_name);
+    bool Commit();
+    // The reason of the last failure.
+    QString Error() const { return m_Error; }
+
+private:
+    struct clsState;
+    std::unique_ptr<clsState> m_State;
+    QString m_Error;
+};
