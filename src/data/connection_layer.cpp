@@ -1,0 +1,447 @@
+#include "data/connection_layer.h"
+
+#include "data/record_set.h"
+#include "data/sqlite_engine.h"
+#include "model/error.h"
+#include "model/messages.h"
+#include "model/shared_values.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString No_Connection_Text = QStringLiteral("Нет такого подключения к базе");
+const QString No_Records_Text = QStringLiteral("Текущая база (результат выполнения запроса) не содержит записей");
+constexpr int Base_List_Cells = 10;
+
+// One open database file with its record set.
+class clsConnection
+{
+public:
+    explicit clsConnection(const QString& path);
+    ~clsConnection();
+    clsConnection(const clsConnection&) = delete;
+    clsConnection& operator=(const clsConnection&) = delete;
+
+    sqlite3* Handle() const { return m_Handle; }
+    std::unique_ptr<clsRecord_Set> Records;
+
+private:
+    QString m_Name;
+    sqlite3* m_Handle = nullptr;
+};
+
+struct clsLayer_State
+{
+    // Row k (0-based here) is connection k + 1; its objects sit at the same index.
+    std::vector<QStringList> Base_List;
+    std::vector<std::unique_ptr<clsConnection>> Connections;
+    QString Current_Base_Path;
+    int Current_Position = 0;
+    int Serial = 0;
+    bool Cleanup_Registered = false;
+};
+
+// Never destroyed with the other statics: the connections must be closed while Qt's own
+// list of connections still exists, which the application's post routine takes care of.
+clsLayer_State& State()
+{
+    static auto* state = new clsLayer_State;
+    return *state;
+}
+
+void Close_All()
+{
+    State().Connections.clear();
+}
+
+QStringList Blank_Row() { return QStringList(Base_List_Cells, QString()); }
+
+clsConnection::clsConnection(const QString& path) : m_Name(QStringLiteral("kolmirt_base_%1").arg(++State().Serial))
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_Name);
+    db.setDatabaseName(path);
+    const QString refused = QStringLiteral("Файл базы \"%1\" не открывается как база данных: %2");
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_Name);
+        throw clsError(Engine_Error_Offset + (error.nativeErrorCode().toLong() & 0xff),
+                       refused.arg(path, error.databaseText()), QStringLiteral("SQLite"));
+    }
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_Handle = *static_cast<sqlite3* const*>(handle.constData());
+    try {
+        if (!m_Handle)
+            Engine::Raise(Engine::Invalid_Argument, QStringLiteral("no SQLite handle"));
+        Engine::Prepare_Connection(m_Handle);
+        // A file that is no database, or a damaged one, fails here rather than at first use.
+        Engine::clsStatement schema(m_Handle, QStringLiteral("SELECT type, name, sql FROM sqlite_master"));
+        schema.Run();
+    } catch (const clsError& e) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_Name);
+        throw clsError(e.Number(), refused.arg(path, e.Description()), e.Source());
+    }
+}
+
+clsConnection::~clsConnection()
+{
+    Records.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_Name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_Name);
+}
+
+int Row_Of_Path(const QString& path)
+{
+    const auto& list = State().Base_List;
+    for (std::size_t r = 0; r < list.size(); ++r)
+        if (!list[r][0].isEmpty() && list[r][0] == path)
+            return int(r);
+    return -1;
+}
+
+// The connection whose path is the current one; says so and gives nothing when there is none.
+clsConnection* Current_Connection()
+{
+    const int row = Row_Of_Path(State().Current_Base_Path);
+    if (row >= 0) {
+        const int index = State().Base_List[std::size_t(row)][1].toInt() - 1;
+        if (index >= 0 && std::size_t(index) < State().Connections.size() && State().Connections[std::size_t(index)])
+            return State().Connections[std::size_t(index)].get();
+    }
+    Show_Base_Error(No_Connection_Text);
+    return nullptr;
+}
+
+void Report_Engine_Error(const clsError& error)
+{
+    if (error.Number() == Engine::No_Current_Record)
+        Msg_Box(No_Records_Text, Msg_Buttons::OK, Msg_Icon::None, App_Title);
+    else
+        Show_Base_Error(error.Description());
+}
+
+bool Activate(const QString& connection)
+{
+    auto& s = State();
+    bool numeric = false;
+    const int number = connection.trimmed().toInt(&numeric);
+    if (numeric) {
+        if (number < 1 || std::size_t(number) > s.Base_List.size() || s.Base_List[std::size_t(number - 1)][0].isEmpty()) {
+            Show_Base_Error(No_Connection_Text);
+            return false;
+        }
+        s.Current_Base_Path = s.Base_List[std::size_t(number - 1)][0];
+        return true;
+    }
+    if (Row_Of_Path(connection) < 0) {
+        Show_Base_Error(No_Connection_Text);
+        return false;
+    }
+    s.Current_Base_Path = connection;
+    Move_First();
+    // An empty set has no last record; the path is current all the same.
+    try {
+        Move_Last();
+    } catch (const clsError&) {
+    }
+    return true;
+}
+
+bool Open(const QString& query, const QVariantList& params)
+{
+    clsConnection* c = Current_Connection();
+    if (!c)
+        return false;
+    try {
+        c->Records = std::make_unique<clsRecord_Set>(c->Handle(), query, params);
+        if (c->Records->Is_Empty()) {
+            State().Current_Position = -1;
+            return true;
+        }
+        c->Records->Move_Last();
+        c->Records->Move_First();
+        State().Current_Position = c->Records->Absolute_Position();
+        return true;
+    } catch (const clsError& e) {
+        Report_Engine_Error(e);
+        return false;
+    }
+}
+
+clsRecord_Set* Current_Records()
+{
+    clsConnection* c = Current_Connection();
+    return c ? c->Records.get() : nullptr;
+}
+
+void Run_Statement(const QString& statement, const QVariantList& params = {})
+{
+    if (clsConnection* c = Current_Connection()) {
+        Engine::clsStatement stmt(c->Handle(), statement);
+        stmt.Bind(params);
+        stmt.Run();
+    }
+}
+
+QString Column_Type(int type_code)
+{
+    switch (type_code) {
+    case 0: return {};
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 16: return QStringLiteral("INTEGER");
+    case 5:
+    case 6:
+    case 7: return QStringLiteral("REAL");
+    case 8: return QStringLiteral("DATETIME");
+    case 9:
+    case 11: return QStringLiteral("BLOB");
+    case 10:
+    case 12:
+    case 15: return QStringLiteral("TEXT");
+    case 20: return QStringLiteral("NUMERIC");
+    default: Engine::Raise(Engine::Invalid_Field_Type);
+    }
+}
+
+}
+
+void Init_Base_List()
+{
+    auto& s = State();
+    s.Connections.clear();
+    s.Connections.resize(1);
+    s.Base_List.assign(1, Blank_Row());
+}
+
+void Connect_Base(const QString& file_name, const QString& source)
+{
+    auto& s = State();
+    const QString path = Bases_Dir + u'/' + Data_Subdir + u'/' + file_name;
+    if (!QFileInfo(path).isFile()) {
+        Show_Base_Error(QStringLiteral("Файл базы отсутствует в списке"));
+        return;
+    }
+    if (s.Base_List.empty())
+        Init_Base_List();
+    std::size_t row = 0;
+    if (!s.Base_List[0][0].isEmpty()) {
+        if (Row_Of_Path(path) >= 0) {
+            Show_Base_Error(QStringLiteral("К этой базе уже подключены"));
+            return;
+        }
+        row = s.Base_List.size();
+    }
+    if (!s.Cleanup_Registered && QCoreApplication::instance()) {
+        qAddPostRoutine(Close_All);
+        s.Cleanup_Registered = true;
+    }
+    // Nothing is registered until the file and the source have opened.
+    auto connection = std::make_unique<clsConnection>(path);
+    connection->Records = std::make_unique<clsRecord_Set>(connection->Handle(), source, QVariantList());
+    if (row == s.Base_List.size()) {
+        s.Base_List.push_back(Blank_Row());
+        s.Connections.resize(row + 1);
+    }
+    s.Base_List[row][0] = path;
+    s.Base_List[row][1] = QString::number(row + 1);
+    s.Connections[row] = std::move(connection);
+    s.Current_Base_Path = path;
+    clsRecord_Set& records = *s.Connections[row]->Records;
+    if (!records.Is_Empty()) {
+        records.Move_First();
+        records.Move_Last();
+        records.Move_First();
+    }
+    s.Current_Position = records.Absolute_Position();
+}
+
+void Set_Active_Base(const QString& connection) { Activate(connection); }
+
+void Open_Query(const QString& query, const QVariantList& params) { Open(query, params); }
+
+clsField Get_Field(const QString& name)
+{
+    clsRecord_Set* r = Current_Records();
+    return r ? clsField(r->Value(name)) : clsField();
+}
+
+void Set_Field(const QString& name, const QVariant& value)
+{
+    if (clsRecord_Set* r = Current_Records())
+        r->Set_Value(name, value);
+}
+
+void Rec_Edit()
+{
+    if (clsRecord_Set* r = Current_Records())
+        r->Edit();
+}
+
+void Rec_AddNew()
+{
+    if (clsRecord_Set* r = Current_Records())
+        r->Add_New();
+}
+
+void Rec_Update()
+{
+    if (clsRecord_Set* r = Current_Records())
+        r->Update();
+}
+
+void Rec_Delete()
+{
+    if (clsRecord_Set* r = Current_Records())
+        r->Delete();
+}
+
+void Move_First()
+{
+    clsRecord_Set* r = Current_Records();
+    if (!r)
+        return;
+    try {
+        r->Move_First();
+        State().Current_Position = r->Absolute_Position();
+    } catch (const clsError&) {
+        // An empty set has no first record; the position stays as it was.
+    }
+}
+
+void Move_Last()
+{
+    if (clsRecord_Set* r = Current_Records()) {
+        r->Move_Last();
+        State().Current_Position = r->Absolute_Position();
+    }
+}
+
+void Move_Next()
+{
+    if (clsRecord_Set* r = Current_Records()) {
+        r->Move_Next();
+        State().Current_Position = r->Absolute_Position();
+    }
+}
+
+void Move_Prev()
+{
+    if (clsRecord_Set* r = Current_Records()) {
+        r->Move_Previous();
+        State().Current_Position = r->Absolute_Position();
+    }
+}
+
+void Move_To(int n, int mode)
+{
+    clsRecord_Set* r = Current_Records();
+    if (!r)
+        return;
+    if (mode == 1)
+        r->Set_Absolute_Position(n - 1);
+    else
+        r->Move(n - 1);
+}
+
+void Find_First(const QString& criterion, const QVariantList& params)
+{
+    if (clsRecord_Set* r = Current_Records())
+        r->Find_First(criterion, params);
+}
+
+bool No_Match()
+{
+    clsRecord_Set* r = Current_Records();
+    return r && r->No_Match();
+}
+
+int Rec_Count()
+{
+    if (State().Current_Position == -1)
+        return 0;
+    clsRecord_Set* r = Current_Records();
+    if (!r)
+        return 0;
+    State().Current_Position = r->Absolute_Position();
+    return r->Record_Count();
+}
+
+int Rec_Position()
+{
+    clsRecord_Set* r = Current_Records();
+    if (!r)
+        return -1;
+    State().Current_Position = r->Absolute_Position();
+    return State().Current_Position + 1;
+}
+
+int Current_Position() { return State().Current_Position; }
+
+void Add_Table_Field(const QString& field_name, const QString& table_name, int type_code, bool allow_zero_length)
+{
+    if (!Current_Records())
+        return;
+    const QString type = Column_Type(type_code);
+    const QString column = Engine::Quote_Name(field_name);
+    QString sql = QStringLiteral("ALTER TABLE ") + Engine::Quote_Name(table_name) + QStringLiteral(" ADD COLUMN ") + column;
+    if (!type.isEmpty())
+        sql += u' ' + type;
+    if (!allow_zero_length && type == QLatin1String("TEXT"))
+        sql += QStringLiteral(" CHECK (") + column + QStringLiteral(" <> '')");
+    Run_Statement(sql);
+}
+
+bool flExist(const QString& field_name)
+{
+    clsRecord_Set* r = Current_Records();
+    if (!r)
+        return false;
+    for (int f = 0; f < r->Field_Count(); ++f)
+        if (r->Field_Name(f) == field_name)
+            return true;
+    return false;
+}
+
+void Show_Base_Error(const QString& text) { Msg_Box(text, Msg_Buttons::OK, Msg_Icon::None, App_Title); }
+
+QString Base_Name_By_Table(const QString& table_name)
+{
+    if (!Activate(QStringLiteral("3")) || !Open(QStringLiteral("SELECT * FROM ") + Engine::Quote_Name(Bl_Bases_Table), {}))
+        return {};
+    Move_First();
+    const int count = Rec_Count();
+    for (int i = 0; i < count; ++i) {
+        if (Get_Field(QStringLiteral("BD_Table")).Value().toString() == table_name)
+            return Get_Field(QStringLiteral("BD_Name")).Value().toString();
+        Move_Next();
+    }
+    return {};
+}
+
+void Execute_Sql(const QString& statement, const QVariantList& params) { Run_Statement(statement, params); }
+
+void Begin_Trans() { Run_Statement(QStringLiteral("BEGIN")); }
+
+void Commit_Trans() { Run_Statement(QStringLiteral("COMMIT")); }
+
+void Rollback_Trans() { Run_Statement(QStringLiteral("ROLLBACK")); }

@@ -17,6 +17,10 @@
 // Engine errors that an operation passes on are thrown as clsError with the engine's
 // number and description (3021 "no current record" among them).
 
+// Errors of the SQLite engine are numbered from this offset plus its primary result code
+// (20008: attempt to write a read-only database; 20026: not a database).
+inline constexpr long Engine_Error_Offset = 20000;
+
 // A field of the current record, read by its value.
 class clsField
 {
@@ -48,6 +52,9 @@ void Move_Next();
 void Move_Prev();
 void Move_To(int n, int mode);
 void Find_First(const QString& criterion, const QVariantList& params = {});
+// True when the last Find_First on the current record set found nothing; the set then has
+// no current record.
+bool No_Match();
 
 int Rec_Count();
 int Rec_Position();

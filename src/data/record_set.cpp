@@ -1,0 +1,459 @@
+#include "data/record_set.h"
+
+#include "model/error.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+
+using Engine::clsStatement;
+
+namespace {
+
+void Append_Key(QByteArray& key, int type, const void* data, std::size_t size)
+{
+    key.append(char(type));
+    const auto length = std::uint32_t(size);
+    key.append(reinterpret_cast<const char*>(&length), sizeof length);
+    key.append(static_cast<const char*>(data), qsizetype(size));
+}
+
+// The values of one result row as bytes, for telling rows with equal values apart from others.
+QByteArray Statement_Row_Key(sqlite3_stmt* stmt, int first, int count)
+{
+    QByteArray key;
+    for (int c = first; c < first + count; ++c) {
+        const int type = sqlite3_column_type(stmt, c);
+        switch (type) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, c);
+            Append_Key(key, type, &v, sizeof v);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(stmt, c);
+            Append_Key(key, type, &v, sizeof v);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const unsigned char* p = sqlite3_column_text(stmt, c);
+            Append_Key(key, type, p, std::size_t(sqlite3_column_bytes(stmt, c)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void* p = sqlite3_column_blob(stmt, c);
+            Append_Key(key, type, p, std::size_t(sqlite3_column_bytes(stmt, c)));
+            break;
+        }
+        default: Append_Key(key, SQLITE_NULL, nullptr, 0);
+        }
+    }
+    return key;
+}
+
+}
+
+clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantList& params)
+    : m_Db(db), m_Plan(Engine::Plan_Source(source)), m_Params(params)
+{
+    std::unique_ptr<clsStatement> stmt;
+    if (m_Plan.Editable) {
+        try {
+            stmt = std::make_unique<clsStatement>(db, m_Plan.Sql);
+        } catch (const clsError&) {
+            // A view or a table without rowid: its rows are read as they are.
+            m_Plan.Editable = false;
+        }
+    }
+    if (!stmt) {
+        m_Plan.Table.clear();
+        m_Plan.Sql = m_Plan.Plain_Sql;
+        stmt = std::make_unique<clsStatement>(db, m_Plan.Sql);
+    }
+    stmt->Bind(params);
+
+    sqlite3_stmt* h = stmt->Handle();
+    const int first = m_Plan.Editable ? 1 : 0;
+    const int count = sqlite3_column_count(h) - first;
+    m_Fields.resize(std::size_t(count));
+    QHash<QString, int> seen;
+    for (int c = 0; c < count; ++c) {
+        Field& f = m_Fields[std::size_t(c)];
+        f.Name = QString::fromUtf8(sqlite3_column_name(h, c + first));
+        const char* table = sqlite3_column_table_name(h, c + first);
+        const char* column = sqlite3_column_origin_name(h, c + first);
+        if (m_Plan.Editable && table && column &&
+            QString::fromUtf8(table).compare(m_Plan.Table, Qt::CaseInsensitive) == 0)
+            f.Column = QString::fromUtf8(column);
+        ++seen[f.Name];
+    }
+    // Fields of several tables under one name are told apart by their table.
+    for (int c = 0; c < count; ++c) {
+        Field& f = m_Fields[std::size_t(c)];
+        const char* table = sqlite3_column_table_name(h, c + first);
+        const char* column = sqlite3_column_origin_name(h, c + first);
+        if (seen.value(f.Name) > 1 && table && column)
+            f.Name = QString::fromUtf8(table) + u'.' + QString::fromUtf8(column);
+        if (!m_Field_Index.contains(f.Name))
+            m_Field_Index.insert(f.Name, c);
+    }
+
+    const std::size_t width = m_Fields.size();
+    while (stmt->Step()) {
+        m_Cells.resize((m_Row_Count + 1) * width);
+        if (m_Plan.Editable)
+            m_Rowids.push_back(sqlite3_column_int64(h, 0));
+        Cell* row = m_Cells.data() + m_Row_Count * width;
+        for (std::size_t c = 0; c < width; ++c)
+            Read_Cell(h, first + int(c), row[c]);
+        ++m_Row_Count;
+    }
+    m_Position = m_Row_Count ? 0 : -1;
+}
+
+void clsRecord_Set::Read_Cell(sqlite3_stmt* stmt, int column, Cell& cell)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        cell.Integer = sqlite3_column_int64(stmt, column);
+        cell.Type = Cell_Type::Integer;
+        break;
+    case SQLITE_FLOAT:
+        cell.Real = sqlite3_column_double(stmt, column);
+        cell.Type = Cell_Type::Real;
+        break;
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        cell.Length = std::uint32_t(sqlite3_column_bytes(stmt, column));
+        cell.Offset = m_Bytes.size();
+        m_Bytes.append(p, cell.Length);
+        cell.Type = Cell_Type::Text;
+        break;
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        cell.Length = std::uint32_t(sqlite3_column_bytes(stmt, column));
+        cell.Offset = m_Bytes.size();
+        m_Bytes.append(p, cell.Length);
+        cell.Type = Cell_Type::Blob;
+        break;
+    }
+    default: cell.Type = Cell_Type::Null;
+    }
+}
+
+QVariant clsRecord_Set::Cell_Value(const Cell& cell) const
+{
+    switch (cell.Type) {
+    case Cell_Type::Integer: return QVariant(qlonglong(cell.Integer));
+    case Cell_Type::Real: return QVariant(cell.Real);
+    case Cell_Type::Text: return QVariant(QString::fromUtf8(m_Bytes.data() + cell.Offset, qsizetype(cell.Length)));
+    case Cell_Type::Blob: return QVariant(QByteArray(m_Bytes.data() + cell.Offset, qsizetype(cell.Length)));
+    case Cell_Type::Null: break;
+    }
+    return {};
+}
+
+int clsRecord_Set::Field_Index(const QString& name) const
+{
+    const int count = int(m_Fields.size());
+    // Callers mostly read the fields of a row in their order.
+    const int next = m_Last_Field + 1 < count ? m_Last_Field + 1 : 0;
+    if (next < count && m_Fields[std::size_t(next)].Name == name)
+        return m_Last_Field = next;
+    const auto it = m_Field_Index.constFind(name);
+    if (it != m_Field_Index.constEnd())
+        return m_Last_Field = it.value();
+    for (int c = 0; c < count; ++c)
+        if (m_Fields[std::size_t(c)].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return m_Last_Field = c;
+    Engine::Raise(Engine::Item_Not_Found);
+}
+
+void clsRecord_Set::Require_Current() const
+{
+    if (m_On_Deleted)
+        Engine::Raise(Engine::Record_Deleted);
+    if (m_Position < 0 || std::size_t(m_Position) >= m_Row_Count)
+        Engine::Raise(Engine::No_Current_Record);
+}
+
+const clsRecord_Set::Cell* clsRecord_Set::Current_Row() const
+{
+    Require_Current();
+    return m_Cells.data() + std::size_t(m_Position) * m_Fields.size();
+}
+
+int clsRecord_Set::Absolute_Position() const
+{
+    if (m_On_Deleted || m_Position < 0 || std::size_t(m_Position) >= m_Row_Count)
+        return -1;
+    return m_Position;
+}
+
+void clsRecord_Set::Leave_Edit()
+{
+    m_Mode = Edit_Mode::None;
+    m_Buffer.clear();
+    m_Changed.clear();
+}
+
+void clsRecord_Set::Set_Absolute_Position(int position)
+{
+    Leave_Edit();
+    if (position < 0 || std::size_t(position) >= m_Row_Count)
+        Engine::Raise(Engine::Invalid_Argument);
+    m_Position = position;
+    m_On_Deleted = false;
+}
+
+void clsRecord_Set::Move_First()
+{
+    Leave_Edit();
+    if (m_Row_Count == 0)
+        Engine::Raise(Engine::No_Current_Record);
+    m_Position = 0;
+    m_On_Deleted = false;
+}
+
+void clsRecord_Set::Move_Last()
+{
+    Leave_Edit();
+    if (m_Row_Count == 0)
+        Engine::Raise(Engine::No_Current_Record);
+    m_Position = int(m_Row_Count) - 1;
+    m_On_Deleted = false;
+}
+
+void clsRecord_Set::Move_Next()
+{
+    Leave_Edit();
+    if (m_On_Deleted) {
+        // The row after the deleted one already sits at its place.
+        m_On_Deleted = false;
+        return;
+    }
+    if (m_Row_Count == 0 || std::size_t(m_Position) >= m_Row_Count)
+        Engine::Raise(Engine::No_Current_Record);
+    ++m_Position;
+}
+
+void clsRecord_Set::Move_Previous()
+{
+    Leave_Edit();
+    if (m_On_Deleted) {
+        m_On_Deleted = false;
+        --m_Position;
+        return;
+    }
+    if (m_Row_Count == 0 || m_Position < 0)
+        Engine::Raise(Engine::No_Current_Record);
+    --m_Position;
+}
+
+void clsRecord_Set::Move(int rows)
+{
+    Leave_Edit();
+    long long target;
+    if (m_On_Deleted) {
+        if (rows == 0)
+            Engine::Raise(Engine::Record_Deleted);
+        target = rows > 0 ? m_Position + rows - 1LL : m_Position + rows;
+        m_On_Deleted = false;
+    } else {
+        Require_Current();
+        target = m_Position + (long long)rows;
+    }
+    if (target < 0)
+        target = -1;
+    else if (std::size_t(target) > m_Row_Count)
+        target = (long long)m_Row_Count;
+    m_Position = int(target);
+}
+
+void clsRecord_Set::Find_First(const QString& criterion, const QVariantList& params)
+{
+    Leave_Edit();
+    clsStatement stmt(m_Db, QStringLiteral("SELECT * FROM (") + m_Plan.Sql + QStringLiteral(") WHERE (") +
+                                criterion + u')');
+    stmt.Bind(m_Params + params);
+    sqlite3_stmt* h = stmt.Handle();
+    const std::size_t width = m_Fields.size();
+    int found = -1;
+    if (m_Plan.Editable) {
+        QSet<std::int64_t> rowids;
+        while (stmt.Step())
+            rowids.insert(sqlite3_column_int64(h, 0));
+        for (std::size_t r = 0; r < m_Row_Count && found < 0; ++r)
+            if (rowids.contains(m_Rowids[r]))
+                found = int(r);
+    } else {
+        QSet<QByteArray> keys;
+        while (stmt.Step())
+            keys.insert(Statement_Row_Key(h, 0, int(width)));
+        for (std::size_t r = 0; r < m_Row_Count && found < 0 && !keys.isEmpty(); ++r) {
+            QByteArray key;
+            for (std::size_t c = 0; c < width; ++c) {
+                const Cell& cell = m_Cells[r * width + c];
+                switch (cell.Type) {
+                case Cell_Type::Integer: Append_Key(key, SQLITE_INTEGER, &cell.Integer, sizeof cell.Integer); break;
+                case Cell_Type::Real: Append_Key(key, SQLITE_FLOAT, &cell.Real, sizeof cell.Real); break;
+                case Cell_Type::Text:
+                    Append_Key(key, SQLITE_TEXT, m_Bytes.data() + cell.Offset, cell.Length);
+                    break;
+                case Cell_Type::Blob:
+                    Append_Key(key, SQLITE_BLOB, m_Bytes.data() + cell.Offset, cell.Length);
+                    break;
+                case Cell_Type::Null: Append_Key(key, SQLITE_NULL, nullptr, 0); break;
+                }
+            }
+            if (keys.contains(key))
+                found = int(r);
+        }
+    }
+    m_On_Deleted = false;
+    m_No_Match = found < 0;
+    m_Position = found < 0 ? int(m_Row_Count) : found;
+}
+
+QVariant clsRecord_Set::Value(const QString& field_name) const
+{
+    const int f = Field_Index(field_name);
+    if (m_Mode == Edit_Mode::Add)
+        return m_Changed[std::size_t(f)] ? m_Buffer[std::size_t(f)] : QVariant();
+    if (m_Mode == Edit_Mode::Edit && m_Changed[std::size_t(f)])
+        return m_Buffer[std::size_t(f)];
+    return Cell_Value(Current_Row()[f]);
+}
+
+void clsRecord_Set::Set_Value(const QString& field_name, const QVariant& value)
+{
+    const int f = Field_Index(field_name);
+    if (m_Mode == Edit_Mode::None)
+        Engine::Raise(Engine::Update_Without_Edit);
+    if (m_Fields[std::size_t(f)].Column.isEmpty())
+        Engine::Raise(Engine::Field_Not_Updatable);
+    m_Buffer[std::size_t(f)] = value;
+    m_Changed[std::size_t(f)] = true;
+}
+
+void clsRecord_Set::Edit()
+{
+    if (!m_Plan.Editable)
+        Engine::Raise(Engine::Read_Only);
+    Require_Current();
+    m_Mode = Edit_Mode::Edit;
+    m_Buffer.assign(m_Fields.size(), QVariant());
+    m_Changed.assign(m_Fields.size(), false);
+}
+
+void clsRecord_Set::Add_New()
+{
+    if (!m_Plan.Editable)
+        Engine::Raise(Engine::Read_Only);
+    m_Mode = Edit_Mode::Add;
+    m_Buffer.assign(m_Fields.size(), QVariant());
+    m_Changed.assign(m_Fields.size(), false);
+}
+
+void clsRecord_Set::Update()
+{
+    if (m_Mode == Edit_Mode::None)
+        Engine::Raise(Engine::Update_Without_Edit);
+    QStringList columns;
+    QVariantList values;
+    for (std::size_t f = 0; f < m_Fields.size(); ++f) {
+        // A column listed twice takes the last value set.
+        if (!m_Changed[f])
+            continue;
+        const QString column = Engine::Quote_Name(m_Fields[f].Column);
+        const auto at = columns.indexOf(column);
+        if (at >= 0) {
+            values[at] = m_Buffer[f];
+        } else {
+            columns << column;
+            values << m_Buffer[f];
+        }
+    }
+    const QString table = Engine::Quote_Name(m_Plan.Table);
+    const std::size_t width = m_Fields.size();
+    if (m_Mode == Edit_Mode::Edit) {
+        Require_Current();
+        if (!columns.isEmpty()) {
+            const std::int64_t rowid = m_Rowids[std::size_t(m_Position)];
+            clsStatement stmt(m_Db, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+                                        columns.join(QStringLiteral(" = ?, ")) +
+                                        QStringLiteral(" = ? WHERE rowid = ?"));
+            stmt.Bind(values + QVariantList{qlonglong(rowid)});
+            stmt.Run();
+            if (sqlite3_changes(m_Db) == 0)
+                Engine::Raise(Engine::Record_Deleted);
+            Refresh_Row(rowid, m_Cells.data() + std::size_t(m_Position) * width);
+        }
+    } else {
+        const QString sql =
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
+                : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                      QStringLiteral(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(u',') +
+                      u')';
+        clsStatement stmt(m_Db, sql);
+        stmt.Bind(values);
+        stmt.Run();
+        const std::int64_t rowid = sqlite3_last_insert_rowid(m_Db);
+        const bool at_end = std::size_t(m_Position) >= m_Row_Count;
+        m_Cells.resize((m_Row_Count + 1) * width);
+        Cell* row = m_Cells.data() + m_Row_Count * width;
+        for (std::size_t c = 0; c < width; ++c)
+            row[c].Type = Cell_Type::Null;
+        Refresh_Row(rowid, row);
+        m_Rowids.push_back(rowid);
+        ++m_Row_Count;
+        // The record that was current before AddNew stays current; past the end stays past the end.
+        if (at_end && m_Position >= 0)
+            m_Position = int(m_Row_Count);
+    }
+    Leave_Edit();
+}
+
+void clsRecord_Set::Refresh_Row(std::int64_t rowid, Cell* cells)
+{
+    QStringList columns;
+    std::vector<int> fields;
+    for (std::size_t f = 0; f < m_Fields.size(); ++f) {
+        if (m_Fields[f].Column.isEmpty())
+            continue;
+        columns << Engine::Quote_Name(m_Fields[f].Column);
+        fields.push_back(int(f));
+    }
+    if (columns.isEmpty())
+        return;
+    clsStatement stmt(m_Db, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                QStringLiteral(" FROM ") + Engine::Quote_Name(m_Plan.Table) +
+                                QStringLiteral(" WHERE rowid = ?"));
+    stmt.Bind({qlonglong(rowid)});
+    if (!stmt.Step())
+        return;
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        Read_Cell(stmt.Handle(), int(k), cells[fields[k]]);
+}
+
+void clsRecord_Set::Delete()
+{
+    if (!m_Plan.Editable)
+        Engine::Raise(Engine::Read_Only);
+    Require_Current();
+    Leave_Edit();
+    const std::size_t row = std::size_t(m_Position);
+    clsStatement stmt(m_Db, QStringLiteral("DELETE FROM ") + Engine::Quote_Name(m_Plan.Table) +
+                                QStringLiteral(" WHERE rowid = ?"));
+    stmt.Bind({qlonglong(m_Rowids[row])});
+    stmt.Run();
+    const std::size_t width = m_Fields.size();
+    m_Cells.erase(m_Cells.begin() + std::ptrdiff_t(row * width), m_Cells.begin() + std::ptrdiff_t((row + 1) * width));
+    m_Rowids.erase(m_Rowids.begin() + std::ptrdiff_t(row));
+    --m_Row_Count;
+    m_On_Deleted = true;
+}

@@ -1,0 +1,470 @@
+#include "data/sqlite_engine.h"
+
+#include "data/connection_layer.h"
+
+#include "model/error.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+const QString Engine_Source = QStringLiteral("Engine");
+
+QString Engine_Text(long number)
+{
+    switch (number) {
+    case Invalid_Argument: return QStringLiteral("Invalid argument.");
+    case Update_Without_Edit: return QStringLiteral("Update or CancelUpdate without AddNew or Edit.");
+    case No_Current_Record: return QStringLiteral("No current record.");
+    case Read_Only: return QStringLiteral("Cannot update. Database or object is read-only.");
+    case Text_After_Statement: return QStringLiteral("Characters found after end of SQL statement.");
+    case Field_Not_Updatable: return QStringLiteral("Field cannot be updated.");
+    case Record_Deleted: return QStringLiteral("Record is deleted.");
+    case Invalid_Field_Type: return QStringLiteral("Invalid field data type.");
+    case Item_Not_Found: return QStringLiteral("Item not found in this collection.");
+    default: return QStringLiteral("Engine error %1.").arg(number);
+    }
+}
+
+// ---- LIKE in the program's dialect: "*" any run, "?" one character, case-insensitive.
+
+struct Like_Pattern
+{
+    QString Folded;
+    QChar Escape;
+    bool Has_Escape = false;
+};
+
+// Length in UTF-16 units of the character at i.
+qsizetype Char_Length(const QString& s, qsizetype i)
+{
+    return (i + 1 < s.size() && s[i].isHighSurrogate() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+}
+
+bool Like_Match(const Like_Pattern& p, const QString& text)
+{
+    const QString& pat = p.Folded;
+    qsizetype pi = 0, ti = 0;
+    qsizetype star_p = -1, star_t = 0;
+    while (ti < text.size()) {
+        if (pi < pat.size()) {
+            const QChar c = pat[pi];
+            if (p.Has_Escape && c == p.Escape && pi + 1 < pat.size()) {
+                const qsizetype len = Char_Length(pat, pi + 1);
+                if (QStringView(pat).mid(pi + 1, len) == QStringView(text).mid(ti, len)) {
+                    pi += 1 + len;
+                    ti += len;
+                    continue;
+                }
+            } else if (c == u'*') {
+                star_p = ++pi;
+                star_t = ti;
+                continue;
+            } else if (c == u'?') {
+                ti += Char_Length(text, ti);
+                ++pi;
+                continue;
+            } else {
+                const qsizetype len = Char_Length(pat, pi);
+                if (QStringView(pat).mid(pi, len) == QStringView(text).mid(ti, len)) {
+                    pi += len;
+                    ti += len;
+                    continue;
+                }
+            }
+        }
+        if (star_p < 0)
+            return false;
+        // Let the last star swallow one more character and retry from there.
+        star_t += Char_Length(text, star_t);
+        ti = star_t;
+        pi = star_p;
+    }
+    while (pi < pat.size() && pat[pi] == u'*')
+        ++pi;
+    return pi == pat.size();
+}
+
+QString Value_Text(sqlite3_value* v)
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(bytes, sqlite3_value_bytes(v));
+}
+
+void Free_Pattern(void* p) { delete static_cast<Like_Pattern*>(p); }
+
+// SQLite calls like(pattern, text[, escape]) for "text LIKE pattern".
+void Like_Function(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    const QString text = Value_Text(argv[1]).toCaseFolded();
+    if (const auto* cached = static_cast<const Like_Pattern*>(sqlite3_get_auxdata(ctx, 0))) {
+        sqlite3_result_int(ctx, Like_Match(*cached, text) ? 1 : 0);
+        return;
+    }
+    auto pattern = std::make_unique<Like_Pattern>();
+    pattern->Folded = Value_Text(argv[0]).toCaseFolded();
+    if (argc == 3) {
+        const QString escape = Value_Text(argv[2]);
+        if (escape.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        pattern->Escape = escape.toCaseFolded()[0];
+        pattern->Has_Escape = true;
+    }
+    const bool match = Like_Match(*pattern, text);
+    // The folded pattern is kept for the next rows of the same statement.
+    sqlite3_set_auxdata(ctx, 0, pattern.release(), Free_Pattern);
+    sqlite3_result_int(ctx, match ? 1 : 0);
+}
+
+// ---- A small SQL tokenizer, enough to find the parts of a SELECT at the outer level.
+
+struct Token
+{
+    enum Kind { Word, Quoted, Text, Number, Punct } Kind;
+    QString Text_;
+    qsizetype Start;
+    qsizetype End;
+    int Depth;
+    bool Is(const char* word) const
+    {
+        return Kind == Word && Text_.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool Is_Punct(char c) const { return Kind == Punct && Text_.size() == 1 && Text_[0] == QLatin1Char(c); }
+};
+
+bool Is_Word_Char(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80; }
+
+std::vector<Token> Tokenize(const QString& sql)
+{
+    std::vector<Token> tokens;
+    int depth = 0;
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? n : close + 2;
+            continue;
+        }
+        const qsizetype start = i;
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            ++i;
+            while (i < n) {
+                if (sql[i] == close) {
+                    if (close != u']' && i + 1 < n && sql[i + 1] == close) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            tokens.push_back({c == u'\'' ? Token::Text : Token::Quoted, sql.mid(start, i - start), start, i, depth});
+            continue;
+        }
+        if (c.isDigit()) {
+            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'.'))
+                ++i;
+            tokens.push_back({Token::Number, sql.mid(start, i - start), start, i, depth});
+            continue;
+        }
+        if (Is_Word_Char(c)) {
+            while (i < n && Is_Word_Char(sql[i]))
+                ++i;
+            tokens.push_back({Token::Word, sql.mid(start, i - start), start, i, depth});
+            continue;
+        }
+        ++i;
+        if (c == u')')
+            --depth;
+        tokens.push_back({Token::Punct, QString(c), start, i, depth});
+        if (c == u'(')
+            ++depth;
+    }
+    return tokens;
+}
+
+bool Is_Clause_Word(const Token& t)
+{
+    static const char* const words[] = {"WHERE", "ORDER", "LIMIT", "GROUP", "HAVING", "UNION", "INTERSECT",
+                                        "EXCEPT", "WINDOW", "JOIN", "LEFT", "RIGHT", "FULL", "INNER",
+                                        "CROSS", "NATURAL", "OUTER", "ON", "USING", "INDEXED", "NOT"};
+    for (const char* w : words)
+        if (t.Is(w))
+            return true;
+    return false;
+}
+
+bool Is_Aggregate_Word(const Token& t)
+{
+    static const char* const words[] = {"COUNT", "SUM", "AVG", "MIN", "MAX", "TOTAL", "GROUP_CONCAT"};
+    for (const char* w : words)
+        if (t.Is(w))
+            return true;
+    return false;
+}
+
+bool Is_Query_Text(const std::vector<Token>& tokens)
+{
+    if (tokens.empty())
+        return false;
+    static const char* const words[] = {"SELECT", "WITH", "VALUES", "PRAGMA", "EXPLAIN"};
+    for (const char* w : words)
+        if (tokens.front().Is(w))
+            return true;
+    return false;
+}
+
+// Finds the single table of an editable SELECT and the place for the rowid; false when the
+// rows cannot be traced back to single table rows.
+bool Find_Single_Table(const std::vector<Token>& t, qsizetype& insert_at, QString& table, QString& qualifier)
+{
+    if (t.empty() || !t[0].Is("SELECT"))
+        return false;
+    std::size_t i = 1;
+    if (i < t.size() && t[i].Is("DISTINCT"))
+        return false;
+    if (i < t.size() && t[i].Is("ALL"))
+        ++i;
+    insert_at = t[i - 1].End;
+    std::size_t from = 0;
+    for (std::size_t k = i; k < t.size(); ++k) {
+        if (t[k].Depth == 0 && t[k].Is("FROM")) {
+            from = k;
+            break;
+        }
+        if (t[k].Is("OVER") || (Is_Aggregate_Word(t[k]) && k + 1 < t.size() && t[k + 1].Is_Punct('(')))
+            return false;
+    }
+    if (from == 0 || from == i || from + 1 >= t.size())
+        return false;
+    std::size_t k = from + 1;
+    const Token& name = t[k];
+    if (name.Kind != Token::Word && name.Kind != Token::Quoted)
+        return false;
+    if (name.Kind == Token::Word && Is_Clause_Word(name))
+        return false;
+    table = Unquote_Name(name.Text_);
+    qualifier = name.Text_;
+    ++k;
+    if (k < t.size() && t[k].Is("AS"))
+        ++k;
+    if (k < t.size() && (t[k].Kind == Token::Quoted || (t[k].Kind == Token::Word && !Is_Clause_Word(t[k])))) {
+        qualifier = t[k].Text_;
+        ++k;
+    }
+    if (k < t.size() && !(t[k].Is("WHERE") || t[k].Is("ORDER") || t[k].Is("LIMIT")))
+        return false;
+    for (; k < t.size(); ++k) {
+        if (t[k].Depth != 0)
+            continue;
+        if (t[k].Is("GROUP") || t[k].Is("HAVING") || t[k].Is("UNION") || t[k].Is("INTERSECT") ||
+            t[k].Is("EXCEPT") || t[k].Is("WINDOW"))
+            return false;
+    }
+    return true;
+}
+
+}
+
+void Raise(long number) { throw clsError(number, Engine_Text(number), Engine_Source); }
+
+void Raise(long number, const QString& description) { throw clsError(number, description, Engine_Source); }
+
+void Raise_Sqlite(sqlite3* db, int result_code)
+{
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(result_code));
+    throw clsError(Engine_Error_Offset + (result_code & 0xff), text, QStringLiteral("SQLite"));
+}
+
+QString Unquote_Name(const QString& name)
+{
+    const QString s = name.trimmed();
+    if (s.size() >= 2) {
+        const QChar first = s.front(), last = s.back();
+        if ((first == u'"' && last == u'"') || (first == u'`' && last == u'`')) {
+            QString inner = s.mid(1, s.size() - 2);
+            inner.replace(QString(2, first), QString(first));
+            return inner;
+        }
+        if (first == u'[' && last == u']')
+            return s.mid(1, s.size() - 2);
+    }
+    return s;
+}
+
+QString Quote_Name(const QString& name)
+{
+    QString s = Unquote_Name(name);
+    s.replace(u'"', QLatin1String("\"\""));
+    return u'"' + s + u'"';
+}
+
+void Prepare_Connection(sqlite3* db)
+{
+    int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int*>(nullptr));
+    for (int args = 2; rc == SQLITE_OK && args <= 3; ++args)
+        rc = sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                        Like_Function, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        Raise_Sqlite(db, rc);
+}
+
+clsStatement::clsStatement(sqlite3* db, const QString& sql) : m_Db(db)
+{
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_Stmt, &tail);
+    if (rc != SQLITE_OK)
+        Raise_Sqlite(db, rc);
+    if (!m_Stmt)
+        Raise(Invalid_Argument, QStringLiteral("Empty SQL statement."));
+    for (; tail && *tail; ++tail) {
+        if (*tail != ';' && !QChar::isSpace(uchar(*tail))) {
+            sqlite3_finalize(m_Stmt);
+            m_Stmt = nullptr;
+            Raise(Text_After_Statement);
+        }
+    }
+}
+
+clsStatement::~clsStatement() { sqlite3_finalize(m_Stmt); }
+
+int clsStatement::Parameter_Count() const { return sqlite3_bind_parameter_count(m_Stmt); }
+
+void clsStatement::Bind(const QVariantList& values, int first)
+{
+    const int expected = Parameter_Count() - first + 1;
+    if (values.size() < expected)
+        Raise(Too_Few_Parameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+    if (values.size() > expected)
+        Raise(Too_Few_Parameters, QStringLiteral("Too many parameters. Expected %1.").arg(expected));
+    for (int k = 0; k < values.size(); ++k)
+        Bind_Value(first + k, values[k]);
+}
+
+void clsStatement::Bind_Value(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(m_Stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar: rc = sqlite3_bind_int64(m_Stmt, index, value.toLongLong()); break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::Float:
+        case QMetaType::Double: rc = sqlite3_bind_double(m_Stmt, index, value.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_Stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate: {
+            const QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8();
+            rc = sqlite3_bind_text64(m_Stmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray text = value.toDateTime().toString(Qt::ISODate).toUtf8();
+            rc = sqlite3_bind_text64(m_Stmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_Stmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        Raise_Sqlite(m_Db, rc);
+}
+
+bool clsStatement::Step()
+{
+    const int rc = sqlite3_step(m_Stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    Raise_Sqlite(m_Db, rc);
+}
+
+void clsStatement::Run()
+{
+    while (Step()) {
+    }
+}
+
+Source_Plan Plan_Source(const QString& source)
+{
+    Source_Plan plan;
+    QString text = source.trimmed();
+    while (text.endsWith(u';'))
+        text.chop(1);
+    std::vector<Token> tokens = Tokenize(text);
+    if (!Is_Query_Text(tokens)) {
+        plan.Table = Unquote_Name(text);
+        const QString quoted = Quote_Name(text);
+        plan.Plain_Sql = QStringLiteral("SELECT * FROM ") + quoted;
+        plan.Sql = QStringLiteral("SELECT ") + quoted + QStringLiteral(".rowid, * FROM ") + quoted;
+        plan.Editable = true;
+        return plan;
+    }
+    plan.Plain_Sql = text;
+    qsizetype insert_at = 0;
+    QString qualifier;
+    if (Find_Single_Table(tokens, insert_at, plan.Table, qualifier)) {
+        plan.Editable = true;
+        plan.Sql = text.left(insert_at) + u' ' + qualifier + QStringLiteral(".rowid,") + text.mid(insert_at);
+    } else {
+        plan.Table.clear();
+        plan.Sql = text;
+    }
+    return plan;
+}
+
+}

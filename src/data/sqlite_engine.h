@@ -1,0 +1,81 @@
+#pragma once
+
+// The adapter to the SQLite engine used by the connection layer: error numbers and texts,
+// prepared statements, value binding, the program's SQL dialect and the set-up every
+// connection gets.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Engine {
+
+// Numbers of the errors the engine raises itself, with the engine's habitual texts.
+constexpr long Invalid_Argument = 3001;
+constexpr long Update_Without_Edit = 3020;
+constexpr long No_Current_Record = 3021;
+constexpr long Read_Only = 3027;
+constexpr long Too_Few_Parameters = 3061;
+constexpr long Text_After_Statement = 3142;
+constexpr long Field_Not_Updatable = 3164;
+constexpr long Record_Deleted = 3167;
+constexpr long Invalid_Field_Type = 3259;
+constexpr long Item_Not_Found = 3265;
+
+[[noreturn]] void Raise(long number);
+[[noreturn]] void Raise(long number, const QString& description);
+// The last error of the connection, numbered from its SQLite result code.
+[[noreturn]] void Raise_Sqlite(sqlite3* db, int result_code);
+
+// Quotes a name as an SQL identifier; a name already in double quotes or brackets is
+// taken without them first.
+QString Quote_Name(const QString& name);
+QString Unquote_Name(const QString& name);
+
+// Switches the double-quoted-string fallback off and installs the program's LIKE.
+void Prepare_Connection(sqlite3* db);
+
+// One prepared statement; finalized on destruction.
+class clsStatement
+{
+public:
+    clsStatement(sqlite3* db, const QString& sql);
+    ~clsStatement();
+    clsStatement(const clsStatement&) = delete;
+    clsStatement& operator=(const clsStatement&) = delete;
+
+    sqlite3_stmt* Handle() const { return m_Stmt; }
+    // Binds the values to the placeholders from the first; their number must match.
+    void Bind(const QVariantList& values, int first = 1);
+    void Bind_Value(int index, const QVariant& value);
+    // Steps once; true while a row is available.
+    bool Step();
+    // Steps to the end of a statement that returns no rows.
+    void Run();
+    int Parameter_Count() const;
+
+private:
+    sqlite3* m_Db;
+    sqlite3_stmt* m_Stmt = nullptr;
+};
+
+// What a record-set source turns into.
+struct Source_Plan
+{
+    // The text to run; when Editable, its first result column is the source table's rowid.
+    QString Sql;
+    // The text as given (a table name is made a SELECT), without the rowid.
+    QString Plain_Sql;
+    bool Editable = false;
+    // The unquoted name of the table the rows belong to.
+    QString Table;
+};
+
+// A table name or a SELECT; rows of a table or of a single-table SELECT without DISTINCT,
+// grouping, aggregates or compound parts can be edited through the rowid.
+Source_Plan Plan_Source(const QString& source);
+
+}
