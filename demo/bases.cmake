@@ -5,7 +5,7 @@ target_link_libraries(kolmirt_make_bases PRIVATE kolmirt_generator kolmirt_data 
 # them survive rebuilds (remove the DB folder to have them made afresh from the sources).
 file(GLOB KOLMIRT_DEMO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.tsv)
 add_custom_target(kolmirt_demo_bases ALL
-  COMMAND kolmirt_make_bases --demo ${KOLMIRT_DEMO_BASES} --source ${CMAKE_SOURCE_DIR}/demo
+  COMMAND kolmirt_make_bases --demo ${KOLMIRT_DEMO_BASES} --source ${CMAKE_CURRENT_LIST_DIR}
   DEPENDS kolmirt_make_bases ${KOLMIRT_DEMO_SOURCES}
   COMMENT "Demo bases in ${KOLMIRT_DEMO_BASES}"
   VERBATIM

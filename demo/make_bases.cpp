@@ -574,11 +574,10 @@ int Make_Demo(const QString& bases_folder, const QString& source_folder)
         Err() << "Filling the demo bases failed: " << error << '\n';
         return 1;
     }
-    qsizetype menu_dishes = set->Menu.size();
     Out() << "Demo bases created in " << QDir::toNativeSeparators(data_folder) << ": " << set->Products.size()
           << " products, " << set->Prices.size() << " prices, " << set->Markups.size() << " markup rules, "
           << set->Bases.size() << " recipe bases with " << set->Dishes.size() << " dishes, a saved menu of "
-          << menu_dishes << " dishes.\n";
+          << set->Menu.size() << " dishes.\n";
     return 0;
 }
 
