@@ -1,6 +1,5 @@
 #include "app/mdi_main.h"
 
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>

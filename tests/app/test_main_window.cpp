@@ -235,7 +235,7 @@ private slots:
         QVERIFY(!(about->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(about->cmdOK()->text(), QStringLiteral("OK"));
         QVERIFY(about->cmdOK()->isDefault());
-        QVERIFY((about->geometry().center() - about->screen()->availableGeometry().center()).manhattanLength() <= 2);
+        QCOMPARE(about->frameGeometry().center(), about->screen()->availableGeometry().center());
         QVERIFY(about->tmrScroll()->isActive());
         QCOMPARE(about->tmrScroll()->interval(), 1);
 
