@@ -515,7 +515,8 @@ bool Write_Demo(const Demo_Set& set, const QString& data_folder, QString& error)
             ok = false;
     }
     for (const Dish& dish : set.Dishes) {
-        insert(bl, dish.Table, {"l1", "l2", "l3", "l13", "l15"}, {dish.Name, dish.Output, dish.Code, "0", "bld"});
+        insert(bl, dish.Table, {"l1", "l2", "l3", "l13", "l15"},
+               {dish.Name, dish.Output, dish.Code.isEmpty() ? QVariant() : QVariant(dish.Code), "0", "bld"});
         for (const Recipe_Line& line : dish.Lines) {
             const Product& product = set.Products[line.Code];
             insert(bl, dish.Table, {"l1", "l14", "l15", "l17", "l18", "l20", "l21"},
