@@ -225,6 +225,10 @@ void clsCalc_App::Open_Workbook(const QString& template_path)
         throw clsError(File_Access_Error, QStringLiteral("Файл шаблона недоступен для чтения: %1").arg(shown_path),
                        QStringLiteral("LibreOffice"));
 
+    // The office makes an empty workbook of an empty file.
+    if (info.size() == 0)
+        throw Not_A_Spreadsheet(template_path);
+
     Workbook workbook;
     workbook.Base_Name = info.completeBaseName();
     Call(QStringLiteral("Не удалось открыть шаблон %1").arg(shown_path), [&] {

@@ -109,13 +109,21 @@ clsError Gone_Error()
                     QStringLiteral("LibreOffice"));
 }
 
-// Whether our child process still runs; an ended child is reaped here.
-bool Child_Running(pid_t pid)
+// The office asks for a restart with this exit code after setting up a new profile.
+constexpr int Restart_Exit_Code = 81;
+constexpr int Max_Restarts = 3;
+
+// Whether our child process still runs; an ended child is reaped here and its exit code
+// stored in exit_code.
+bool Child_Running(pid_t pid, int* exit_code = nullptr)
 {
     if (pid <= 0)
         return false;
     int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
+    const pid_t rc = waitpid(pid, &status, WNOHANG);
+    if (rc == pid && exit_code)
+        *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return rc == 0;
 }
 
 bool Wait_Child_End(pid_t pid, std::chrono::milliseconds deadline)
@@ -299,12 +307,13 @@ void End_Office()
         return false;
     });
     bool keep = false;
-    if (ending.wait_for(End_Deadline) == std::future_status::ready)
+    if (ending.wait_for(End_Deadline) == std::future_status::ready) {
         keep = ending.get();
-    else
+    } else {
         kill(pid, SIGKILL);
-    if (!keep) {
         ending.wait();
+    }
+    if (!keep) {
         Drop_Connection(s);
         if (!Wait_Child_End(pid, End_Deadline))
             Kill_Child(pid);
@@ -341,9 +350,21 @@ void Start_Office(clsOffice_State& s)
     const auto until = std::chrono::steady_clock::now() + Start_Deadline;
     try {
         Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
+        int restarts = 0;
         for (;;) {
-            if (!Child_Running(s.Pid))
-                throw fail(QStringLiteral("программа офиса завершилась при запуске"));
+            int exit_code = 0;
+            if (!Child_Running(s.Pid, &exit_code)) {
+                if (exit_code != Restart_Exit_Code || ++restarts > Max_Restarts)
+                    throw fail(QStringLiteral("программа офиса завершилась при запуске (код %1)").arg(exit_code));
+                try {
+                    s.Pid = Spawn_Office(s.Profile, pipe_name, s.Headless);
+                } catch (const clsError&) {
+                    s.Pid = 0;
+                    Remove_Profile(s);
+                    throw;
+                }
+                continue;
+            }
             try {
                 s.Remote.set(resolver->resolve(url), UNO_QUERY_THROW);
                 break;
