@@ -331,8 +331,10 @@ QVariant clsRecord_Set::Value(const QString& field_name) const
 void clsRecord_Set::Set_Value(const QString& field_name, const QVariant& value)
 {
     const int f = Field_Index(field_name);
-    if (m_Mode == Edit_Mode::None)
+    if (m_Mode == Edit_Mode::None) {
+        Require_Current();
         Engine::Raise(Engine::Update_Without_Edit);
+    }
     if (m_Fields[std::size_t(f)].Column.isEmpty())
         Engine::Raise(Engine::Field_Not_Updatable);
     m_Buffer[std::size_t(f)] = value;
