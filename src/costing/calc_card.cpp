@@ -8,7 +8,6 @@
 #include "model/shared_values.h"
 #include "model/workspace.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <functional>
@@ -155,15 +154,7 @@ void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& 
     // Writing into whatever workbook happens to be active would spoil another card.
     bool opened = false;
     Step([&] {
-        try {
-            App().Open_Workbook(template_path);
-        } catch (const clsError& e) {
-            if (e.Number() != Err::Not_A_Spreadsheet)
-                throw;
-            throw clsError(e.Number(), QStringLiteral("шаблон калькуляции ") + QDir::toNativeSeparators(template_path) +
-                                           QStringLiteral(" не является таблицей (") + e.Description() +
-                                           QLatin1Char(')'));
-        }
+        App().Open_Workbook(template_path);
         opened = true;
     });
     if (!opened)
@@ -282,9 +273,11 @@ bool Start_Excel()
             cause = QString::fromLocal8Bit(e.what());
         }
     }
-    Msg_Box(QStringLiteral("Ошибка запуска LibreOffice Calc\n") + cause +
-                QStringLiteral("\nУстановите пакет libreoffice-calc.\nКод ошибки 0068-00001"),
-            Msg_Buttons::OK, Msg_Icon::Critical, QStringLiteral("Автоматизация"));
+    QString text = QStringLiteral("Ошибка запуска LibreOffice Calc\n") + cause;
+    if (!cause.contains(QLatin1String("libreoffice-calc")))
+        text += QStringLiteral("\nУстановите пакет libreoffice-calc.");
+    Msg_Box(text + QStringLiteral("\nКод ошибки 0068-00001"), Msg_Buttons::OK, Msg_Icon::Critical,
+            QStringLiteral("Автоматизация"));
     return false;
 }
 
