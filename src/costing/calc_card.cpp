@@ -91,9 +91,8 @@ QVariant Cell_Number(const std::optional<double>& value)
 
 void Report_Office_Gone(const clsError& e)
 {
-    Msg_Box(QStringLiteral("Связь с LibreOffice Calc потеряна: ") + e.Description() +
-                QStringLiteral("\nКалькуляция не закончена. Запустите экспорт ещё раз."),
-            Msg_Buttons::OK, Msg_Icon::Critical, App_Title);
+    Msg_Box(QStringLiteral("Калькуляция не закончена: ") + e.Description(), Msg_Buttons::OK, Msg_Icon::Critical,
+            App_Title);
 }
 
 // One step of a card: an error is shown and the card goes on, except when the office is
@@ -234,11 +233,8 @@ void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& 
     const QString signatures[] = {c.ZavTit, c.EconTit, c.DirTit};
     for (const QString& text : signatures) {
         Step([&] { App().Set_Cell_Value(row, c.lName, Cell_Text(text)); });
-        Step([&] {
-            const QString address = App().Cell_Address(row, c.lName);
-            App().Set_Bold(address, true);
-            App().Set_Italic(address, true);
-        });
+        Step([&] { App().Set_Bold(App().Cell_Address(row, c.lName), true); });
+        Step([&] { App().Set_Italic(App().Cell_Address(row, c.lName), true); });
         ++row;
     }
 

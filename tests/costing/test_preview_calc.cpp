@@ -167,6 +167,7 @@ private slots:
     void card_header();
     void date_in_one_cell();
     void cards_of_one_command();
+    void line_without_mass();
     void empty_names_and_number();
     void unit_koef_data();
     void unit_koef();
@@ -393,6 +394,22 @@ void tst_Preview_Calc::cards_of_one_command()
     }
 }
 
+void tst_Preview_Calc::line_without_mass()
+{
+    Fill_Slot(1, {{QStringLiteral("Вода"), 0.0, 0.0}, {QStringLiteral("Лук репчатый"), 0.05, 1.5}});
+    Preview_Calc(1, QDate(2024, 3, 5), 0, QString());
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    QCOMPARE(book.Cell("B8").Text, QStringLiteral("Вода"));
+    QVERIFY(book.Cell("J8").Empty());
+    QCOMPARE(book.Cell("I8").Type, css::table::CellContentType_VALUE);
+    QCOMPARE(book.Cell("L8").Type, css::table::CellContentType_VALUE);
+    QCOMPARE(book.Cell("J9").Value, 30.0);
+    QCOMPARE(book.Cell("L10").Value, 150.0);
+}
+
 void tst_Preview_Calc::empty_names_and_number()
 {
     const clsRead_Cell d1 = Template_Cell(QStringLiteral("D1"));
@@ -522,7 +539,9 @@ void tst_Preview_Calc::office_gone_reported_once()
     Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
     Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
     QCOMPARE(m_Messages->Boxes.size(), 1);
-    QVERIFY(m_Messages->Boxes.first().Text.startsWith(QStringLiteral("Связь с LibreOffice Calc потеряна: ")));
+    QCOMPARE(m_Messages->Boxes.first().Text,
+             QStringLiteral("Калькуляция не закончена: LibreOffice Calc завершился во время работы, связь с ним "
+                            "потеряна. Повторите команду: LibreOffice Calc будет запущен заново."));
     QCOMPARE(m_Messages->Boxes.first().Icon, Msg_Icon::Critical);
     QVERIFY(!Excel_App);
     QVERIFY(Stored().isEmpty());
