@@ -47,6 +47,9 @@ struct clsLayer_State
     std::vector<QStringList> Base_List;
     std::vector<std::unique_ptr<clsConnection>> Connections;
     QString Current_Base_Path;
+    // The connection that Current_Base_Path named when it was last looked up; cleared
+    // whenever the path or the table changes.
+    clsConnection* Current = nullptr;
     int Current_Position = 0;
     int Serial = 0;
     bool Cleanup_Registered = false;
@@ -62,7 +65,14 @@ clsLayer_State& State()
 
 void Close_All()
 {
+    State().Current = nullptr;
     State().Connections.clear();
+}
+
+void Set_Current_Path(const QString& path)
+{
+    State().Current_Base_Path = path;
+    State().Current = nullptr;
 }
 
 QStringList Blank_Row() { return QStringList(Base_List_Cells, QString()); }
@@ -119,11 +129,14 @@ int Row_Of_Path(const QString& path)
 // The connection whose path is the current one; says so and gives nothing when there is none.
 clsConnection* Current_Connection()
 {
-    const int row = Row_Of_Path(State().Current_Base_Path);
+    auto& s = State();
+    if (s.Current)
+        return s.Current;
+    const int row = Row_Of_Path(s.Current_Base_Path);
     if (row >= 0) {
-        const int index = State().Base_List[std::size_t(row)][1].toInt() - 1;
-        if (index >= 0 && std::size_t(index) < State().Connections.size() && State().Connections[std::size_t(index)])
-            return State().Connections[std::size_t(index)].get();
+        const int index = s.Base_List[std::size_t(row)][1].toInt() - 1;
+        if (index >= 0 && std::size_t(index) < s.Connections.size() && s.Connections[std::size_t(index)])
+            return s.Current = s.Connections[std::size_t(index)].get();
     }
     Show_Base_Error(No_Connection_Text);
     return nullptr;
@@ -147,14 +160,14 @@ bool Activate(const QString& connection)
             Show_Base_Error(No_Connection_Text);
             return false;
         }
-        s.Current_Base_Path = s.Base_List[std::size_t(number - 1)][0];
+        Set_Current_Path(s.Base_List[std::size_t(number - 1)][0]);
         return true;
     }
     if (Row_Of_Path(connection) < 0) {
         Show_Base_Error(No_Connection_Text);
         return false;
     }
-    s.Current_Base_Path = connection;
+    Set_Current_Path(connection);
     Move_First();
     // An empty set has no last record; the path is current all the same.
     try {
@@ -228,6 +241,7 @@ QString Column_Type(int type_code)
 void Init_Base_List()
 {
     auto& s = State();
+    s.Current = nullptr;
     s.Connections.clear();
     s.Connections.resize(1);
     s.Base_List.assign(1, Blank_Row());
@@ -265,7 +279,7 @@ void Connect_Base(const QString& file_name, const QString& source)
     s.Base_List[row][0] = path;
     s.Base_List[row][1] = QString::number(row + 1);
     s.Connections[row] = std::move(connection);
-    s.Current_Base_Path = path;
+    Set_Current_Path(path);
     clsRecord_Set& records = *s.Connections[row]->Records;
     if (!records.Is_Empty()) {
         records.Move_First();
@@ -281,7 +295,8 @@ void Open_Query(const QString& query, const QVariantList& params) { Open(query, 
 
 clsField Get_Field(const QString& name)
 {
-    clsRecord_Set* r = Current_Records();
+    clsConnection* current = State().Current;
+    clsRecord_Set* r = current ? current->Records.get() : Current_Records();
     return r ? clsField(r->Value(name)) : clsField();
 }
 

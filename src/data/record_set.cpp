@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 
 using Engine::clsStatement;
 
@@ -156,12 +158,21 @@ QVariant clsRecord_Set::Cell_Value(const Cell& cell) const
     return {};
 }
 
+namespace {
+
+bool Same_Name(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0;
+}
+
+}
+
 int clsRecord_Set::Field_Index(const QString& name) const
 {
     const int count = int(m_Fields.size());
     // Callers mostly read the fields of a row in their order.
     const int next = m_Last_Field + 1 < count ? m_Last_Field + 1 : 0;
-    if (next < count && m_Fields[std::size_t(next)].Name == name)
+    if (next < count && Same_Name(m_Fields[std::size_t(next)].Name, name))
         return m_Last_Field = next;
     const auto it = m_Field_Index.constFind(name);
     if (it != m_Field_Index.constEnd())
@@ -321,6 +332,8 @@ void clsRecord_Set::Find_First(const QString& criterion, const QVariantList& par
 QVariant clsRecord_Set::Value(const QString& field_name) const
 {
     const int f = Field_Index(field_name);
+    if (m_Mode == Edit_Mode::None && !m_On_Deleted && m_Position >= 0 && std::size_t(m_Position) < m_Row_Count)
+        return Cell_Value(m_Cells[std::size_t(m_Position) * m_Fields.size() + std::size_t(f)]);
     if (m_Mode == Edit_Mode::Add)
         return m_Changed[std::size_t(f)] ? m_Buffer[std::size_t(f)] : QVariant();
     if (m_Mode == Edit_Mode::Edit && m_Changed[std::size_t(f)])
