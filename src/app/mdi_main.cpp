@@ -125,9 +125,6 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     strip->setWidget(strip_content);
     addDockWidget(Qt::BottomDockWidgetArea, strip);
 
-    m_imlMainV = Drawn_Icons(imlMainV_Count);
-    m_imlMain = Drawn_Icons(imlMain_Count);
-
     QMenu* bases = menuBar()->addMenu(QStringLiteral("&Базы"));
     bases->setObjectName(QStringLiteral("mnuBases"));
     Add_Command(bases, QStringLiteral("mnuProd"), QStringLiteral("&Продукты"), Main_Command::Products, Qt::Key_F2);
@@ -160,6 +157,20 @@ mdiMain::~mdiMain()
 {
     if (g_Main_Window == this)
         g_Main_Window = nullptr;
+}
+
+const QList<QIcon>& mdiMain::imlMainV() const
+{
+    if (m_imlMainV.isEmpty())
+        m_imlMainV = Drawn_Icons(imlMainV_Count);
+    return m_imlMainV;
+}
+
+const QList<QIcon>& mdiMain::imlMain() const
+{
+    if (m_imlMain.isEmpty())
+        m_imlMain = Drawn_Icons(imlMain_Count);
+    return m_imlMain;
 }
 
 QAction* mdiMain::Add_Command(QMenu* menu, const QString& name, const QString& text, Main_Command command,

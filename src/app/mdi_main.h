@@ -37,8 +37,8 @@ public:
     QMdiArea* Mdi_Area() const { return m_Area; }
 
     // Node images of the menu window's trees (29 images) and the product window's pop-up images.
-    const QList<QIcon>& imlMainV() const { return m_imlMainV; }
-    const QList<QIcon>& imlMain() const { return m_imlMain; }
+    const QList<QIcon>& imlMainV() const;
+    const QList<QIcon>& imlMain() const;
 
     QAction* Command_Action(Main_Command command) const;
     QAction* About_Action() const { return m_mnuAbout; }
@@ -64,8 +64,9 @@ private:
     QAction* Add_Hidden(QMenu* menu, const QString& name, const QString& text);
 
     QMdiArea* m_Area = nullptr;
-    QList<QIcon> m_imlMainV;
-    QList<QIcon> m_imlMain;
+    // Drawn when a window first borrows them, not while the program starts.
+    mutable QList<QIcon> m_imlMainV;
+    mutable QList<QIcon> m_imlMain;
     std::map<Main_Command, QAction*> m_Actions;
     std::map<Main_Command, QPointer<QMdiSubWindow>> m_Windows;
     QAction* m_mnuAbout = nullptr;

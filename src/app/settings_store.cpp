@@ -35,14 +35,19 @@ QString As_Text(const QVariant& value)
     }
 }
 
-QString Read(const QString& group, const QString& key, const QString& default_value)
+QString Read(const QSettings& store, const QString& group, const QString& key, const QString& default_value)
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
     const QVariant value = store.value(group + QLatin1Char('/') + key);
     if (!value.isValid())
         return default_value;
     // A hand-edited value with unquoted commas comes back as a list.
     return As_Text(value);
+}
+
+QString Read(const QString& group, const QString& key, const QString& default_value)
+{
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    return Read(store, group, key, default_value);
 }
 
 void Write(const QString& group, const QString& key, const QVariant& value)
@@ -58,16 +63,17 @@ void Remove(const QString& group, const QString& key)
 }
 
 // A whole number of at least 1 (rows and columns of the template count from 1).
-int Read_Position(const QString& key, int default_value)
+int Read_Position(const QSettings& store, const QString& key, int default_value)
 {
     bool ok = false;
-    const int value = Reg_Get(16, key, QString::number(default_value)).trimmed().toInt(&ok);
+    const int value = Read(store, Section_Name(16), key, QString::number(default_value)).trimmed().toInt(&ok);
     return ok && value >= 1 ? value : default_value;
 }
 
-bool Read_Flag(const QString& key, bool default_value)
+bool Read_Flag(const QSettings& store, const QString& key, bool default_value)
 {
-    const QString text = Reg_Get(16, key, default_value ? QStringLiteral("True") : QStringLiteral("False")).trimmed();
+    const QString text =
+        Read(store, Section_Name(16), key, default_value ? QStringLiteral("True") : QStringLiteral("False")).trimmed();
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
@@ -110,6 +116,17 @@ QString Reg_Get(int section, const QString& key, const QString& default_value)
     return Read(Group_Of(section), key, default_value);
 }
 
+QStringList Reg_Get_Keys(int section, const QStringList& keys, const QString& default_value)
+{
+    const QString group = Group_Of(section);
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    QStringList values;
+    values.reserve(keys.size());
+    for (const QString& key : keys)
+        values << Read(store, group, key, default_value);
+    return values;
+}
+
 void Reg_Save(int section, const QString& key, const QVariant& value) { Write(Group_Of(section), key, value); }
 
 void Reg_Delete(int section, const QString& key) { Remove(Group_Of(section), key); }
@@ -135,29 +152,34 @@ QString Default_Bases_Dir(const QString& program_folder)
 
 void Resolve_Folders()
 {
-    Bases_Dir = Without_Trailing_Separator(Reg_Get(0, QStringLiteral("Dir_book"), Default_Bases_Dir(Program_Folder())));
-    Data_Subdir = Reg_Get(0, QStringLiteral("Dir_of_Base"), QStringLiteral("DB"));
-    Bl_List_File = Reg_Get(2, QStringLiteral("NameBlBase"), QStringLiteral("bl_base.mdb"));
-    Templates_Subdir = Reg_Get(1, QStringLiteral("Shablon_Folder"), QStringLiteral("Шаблоны"));
-    Bl_Bases_Table = Reg_Get(2, QStringLiteral("Table_Bl_Bases"), QStringLiteral("Base_ID"));
-    Calc_Base_File = Reg_Get(15, QStringLiteral("NameBase"), QStringLiteral("db101.mdb"));
-    Client_Table = Reg_Get(15, QStringLiteral("Table_Client"), QStringLiteral("dt101"));
-    Prod_Base_File = Reg_Get(3, QStringLiteral("dbProd"), QStringLiteral("db011.MDB"));
-    Prod_Table = Reg_Get(3, QStringLiteral("tbProd"), QStringLiteral("dt010"));
-    Price_Table = Reg_Get(3, QStringLiteral("tbProdCalc"), QStringLiteral("dt102"));
-    Real_Table = Reg_Get(3, QStringLiteral("tbProdCalc"), QStringLiteral("dt103"));
-    Nakl_Table = Reg_Get(3, QStringLiteral("tbNakl"), QStringLiteral("dt104"));
-    Menu_Table = Reg_Get(3, QStringLiteral("tbMenu"), QStringLiteral("Menu"));
-    EDI_Table = Reg_Get(3, QStringLiteral("tbEDI"), QStringLiteral("dt105"));
-    Client_Table = Reg_Get(15, QStringLiteral("Table_Client"), QStringLiteral("dt101"));
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    const auto get = [&store](int section, const char* key, const QString& default_value) {
+        return Read(store, Section_Name(section), QString::fromUtf8(key), default_value);
+    };
+    Bases_Dir = Without_Trailing_Separator(get(0, "Dir_book", Default_Bases_Dir(Program_Folder())));
+    Data_Subdir = get(0, "Dir_of_Base", QStringLiteral("DB"));
+    Bl_List_File = get(2, "NameBlBase", QStringLiteral("bl_base.mdb"));
+    Templates_Subdir = get(1, "Shablon_Folder", QStringLiteral("Шаблоны"));
+    Bl_Bases_Table = get(2, "Table_Bl_Bases", QStringLiteral("Base_ID"));
+    Calc_Base_File = get(15, "NameBase", QStringLiteral("db101.mdb"));
+    Client_Table = get(15, "Table_Client", QStringLiteral("dt101"));
+    Prod_Base_File = get(3, "dbProd", QStringLiteral("db011.MDB"));
+    Prod_Table = get(3, "tbProd", QStringLiteral("dt010"));
+    Price_Table = get(3, "tbProdCalc", QStringLiteral("dt102"));
+    Real_Table = get(3, "tbProdCalc", QStringLiteral("dt103"));
+    Nakl_Table = get(3, "tbNakl", QStringLiteral("dt104"));
+    Menu_Table = get(3, "tbMenu", QStringLiteral("Menu"));
+    EDI_Table = get(3, "tbEDI", QStringLiteral("dt105"));
+    Client_Table = get(15, "Table_Client", QStringLiteral("dt101"));
 }
 
 void Read_Menu_Template_Settings()
 {
-    Menu_First_Row = Read_Position(QStringLiteral("ПерваяСтрока"), 10);
-    Menu_First_Col = Read_Position(QStringLiteral("ПерваяКолонка"), 1);
-    Menu_Name_Col = Read_Position(QStringLiteral("КолонкаИмя"), 2);
-    Menu_Out_Col = Read_Position(QStringLiteral("КолонкаВыход"), 9);
-    Menu_Price_Col = Read_Position(QStringLiteral("КолонкаЦена"), 10);
-    Menu_Mark_Groups = Read_Flag(QStringLiteral("ВыделятьЖГруппы"), true);
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    Menu_First_Row = Read_Position(store, QStringLiteral("ПерваяСтрока"), 10);
+    Menu_First_Col = Read_Position(store, QStringLiteral("ПерваяКолонка"), 1);
+    Menu_Name_Col = Read_Position(store, QStringLiteral("КолонкаИмя"), 2);
+    Menu_Out_Col = Read_Position(store, QStringLiteral("КолонкаВыход"), 9);
+    Menu_Price_Col = Read_Position(store, QStringLiteral("КолонкаЦена"), 10);
+    Menu_Mark_Groups = Read_Flag(store, QStringLiteral("ВыделятьЖГруппы"), true);
 }

@@ -15,6 +15,9 @@ QString Reg_Get(int section, const QString& key, const QString& default_value = 
 void Reg_Save(int section, const QString& key, const QVariant& value);
 void Reg_Delete(int section, const QString& key);
 
+// Several keys of one section in one reading of the store, each with the same default.
+QStringList Reg_Get_Keys(int section, const QStringList& keys, const QString& default_value = {});
+
 // The same by section name, for the windows that keep values under their caption.
 QString Reg_Get_Section(const QString& section, const QString& key, const QString& default_value = {});
 void Reg_Save_Section(const QString& section, const QString& key, const QVariant& value);

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -135,6 +137,7 @@ bool Has_Database_Header(const QString& path)
     return file.read(Magic.size()) == Magic && file.size() >= 100;
 }
 
+// Reads only the file's schema, over one read-only connection, so the check changes nothing.
 bool Check_Base(const QString& file_name, const QList<Table_Layout>& layout)
 {
     const QString path = Base_Path(file_name);
@@ -143,31 +146,43 @@ bool Check_Base(const QString& file_name, const QList<Table_Layout>& layout)
         Refuse(damaged);
         return false;
     }
-    QString error;
-    const QStringList tables = Table_Names(path, &error);
-    if (!error.isEmpty()) {
-        Refuse(damaged);
-        return false;
-    }
-    for (const Table_Layout& table : layout) {
-        const bool present = std::any_of(tables.begin(), tables.end(), [&](const QString& name) {
-            return name.compare(table.Name, Qt::CaseInsensitive) == 0;
-        });
-        if (!present) {
-            Refuse(QStringLiteral("В базе %1 нет таблицы \"%2\"").arg(path, table.Name));
-            return false;
-        }
-        const QStringList columns = Table_Columns(path, table.Name, &error);
-        if (!error.isEmpty()) {
-            Refuse(damaged);
-            return false;
-        }
-        for (const QString& column : table.Columns) {
-            if (!columns.contains(column, Qt::CaseInsensitive)) {
-                Refuse(QStringLiteral("В таблице \"%1\" базы %2 нет поля \"%3\"").arg(table.Name, path, column));
-                return false;
+
+    const QString connection = QStringLiteral("kolmirt_start_up_check");
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        const QStringList tables = db.open() ? db.tables() : QStringList();
+        // The driver lists no tables for a file it cannot read; only then is it asked why.
+        QString error;
+        if (!db.isOpen() || (tables.isEmpty() && (Table_Names(path, &error), !error.isEmpty())))
+            problem = damaged;
+        for (const Table_Layout& table : layout) {
+            if (!problem.isEmpty())
+                break;
+            const bool present = std::any_of(tables.begin(), tables.end(), [&](const QString& name) {
+                return name.compare(table.Name, Qt::CaseInsensitive) == 0;
+            });
+            if (!present) {
+                problem = QStringLiteral("В базе %1 нет таблицы \"%2\"").arg(path, table.Name);
+                break;
+            }
+            const QSqlRecord record = db.record(table.Name);
+            for (const QString& column : table.Columns) {
+                if (record.indexOf(column) < 0) {
+                    problem = QStringLiteral("В таблице \"%1\" базы %2 нет поля \"%3\"").arg(table.Name, path, column);
+                    break;
+                }
             }
         }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+
+    if (!problem.isEmpty()) {
+        Refuse(problem);
+        return false;
     }
     if (!Is_Writable(path)) {
         Refuse(QStringLiteral("Файл базы доступен только для чтения:\n") + path);
@@ -226,33 +241,32 @@ void Ensure_Code_Dish()
 
 void Load_Menu_Names()
 {
+    QStringList keys;
+    for (int n = 1; n <= 100; ++n)
+        keys << QStringLiteral("Menu") + QString::number(n);
+
     bool defaults_stored = false;
     for (;;) {
+        const QStringList values = Reg_Get_Keys(15, keys);
         Menu_Names.clear();
-        bool first_missing = false;
-        for (int n = 1; n <= 100; ++n) {
-            const QString name = Reg_Get(15, QStringLiteral("Menu") + QString::number(n), QString());
-            if (name.isEmpty() && n == 1) {
-                first_missing = true;
-                break;
-            }
-            if (!name.isEmpty())
-                Menu_Names << name;
-        }
-        if (!first_missing)
-            return;
-        if (defaults_stored) {
-            // The store did not keep the defaults: use them for this run.
-            Menu_Names = Default_Menu_Names;
-            for (int n = 4; n <= 100; ++n) {
-                const QString name = Reg_Get(15, QStringLiteral("Menu") + QString::number(n), QString());
+        if (!values.first().isEmpty()) {
+            for (const QString& name : values) {
                 if (!name.isEmpty())
                     Menu_Names << name;
             }
             return;
         }
-        for (int i = 0; i < Default_Menu_Names.size(); ++i)
-            Reg_Save(15, QStringLiteral("Menu") + QString::number(i + 1), Default_Menu_Names[i]);
+        if (defaults_stored) {
+            // The store did not keep the defaults: use them for this run.
+            Menu_Names = Default_Menu_Names;
+            for (qsizetype i = Default_Menu_Names.size(); i < values.size(); ++i) {
+                if (!values[i].isEmpty())
+                    Menu_Names << values[i];
+            }
+            return;
+        }
+        for (qsizetype i = 0; i < Default_Menu_Names.size(); ++i)
+            Reg_Save(15, keys[i], Default_Menu_Names[i]);
         defaults_stored = true;
     }
 }
@@ -285,7 +299,12 @@ Start_Result Main(const QStringList& arguments)
         if (answer != Msg_Answer::Yes)
             return result;
     }
+    Start_Steps(arguments, result);
+    return result;
+}
 
+void Start_Steps(const QStringList& arguments, Start_Result& result)
+{
     Build_Number = Build;
     Resolve_Folders();
     Bases_Dir = Parse_Command_Line(arguments, Program_Folder(), Bases_Dir);
@@ -293,11 +312,11 @@ Start_Result Main(const QStringList& arguments)
     if (!Check_Base_Files()) {
         Show_Error(QStringLiteral("Нет полного комплекта баз"), Module, Procedure, 0);
         result.Exit_Code = 1;
-        return result;
+        return;
     }
     if (!Check_Base_Contents()) {
         result.Exit_Code = 1;
-        return result;
+        return;
     }
 
     Read_Menu_Template_Settings();
@@ -318,7 +337,7 @@ Start_Result Main(const QStringList& arguments)
         Show_Error(QStringLiteral("Ошибка базы данных %1:\n%2").arg(opening, error.Description()), Module,
                    Procedure, error.Number());
         result.Exit_Code = 1;
-        return result;
+        return;
     }
 
     Load_Menu_Names();
@@ -326,7 +345,6 @@ Start_Result Main(const QStringList& arguments)
     result.Window = std::make_unique<mdiMain>();
     Create_Menu_Dishes();
     result.Window->showMaximized();
-    return result;
 }
 
 }

@@ -26,6 +26,9 @@ struct Start_Result
 // The whole sequence, from the second-copy question to the shown main window. arguments are
 // the command-line pieces after the program's name.
 Start_Result Main(const QStringList& arguments);
+// The sequence after the second-copy question: folders, bases, connections, menu names and the
+// main window, which it leaves in result.
+void Start_Steps(const QStringList& arguments, Start_Result& result);
 
 // The base folder after the "/DIR:" pieces of the command line (the last one wins);
 // bases_dir when there is none.

@@ -1,0 +1,179 @@
+// Start-up of the program on demo-sized bases (everything after the second-copy check, up to the
+// shown main window), beside a bare Qt program that opens the same three files and shows an
+// empty maximised window; then the resident memory after one start-up.
+
+#include "app/application.h"
+#include "app/mdi_main.h"
+#include "app/settings_store.h"
+#include "app/start_up.h"
+#include "data/tables.h"
+#include "large_set.h"
+#include "model/messages.h"
+#include "model/shared_values.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Any box during a benchmark is a failure: it would otherwise wait for an answer.
+class clsFailing_Messages : public clsMessages
+{
+public:
+    Msg_Answer Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&) override
+    {
+        std::fprintf(stderr, "unexpected message: %s\n", qUtf8Printable(text));
+        std::exit(2);
+    }
+    QString Input_Box(const QString& text, const QString&, const QString&) override
+    {
+        std::fprintf(stderr, "unexpected prompt: %s\n", qUtf8Printable(text));
+        std::exit(2);
+    }
+};
+
+QString g_Bases_Root;
+
+QString Data_File(const QString& name) { return g_Bases_Root + QStringLiteral("/DB/") + name; }
+
+long Resident_Kilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+void BM_Kolmirt_Start_Up(benchmark::State& state)
+{
+    const QStringList arguments = {QStringLiteral("/DIR:") + g_Bases_Root};
+    for (auto _ : state) {
+        Start_UP::Start_Result result;
+        Start_UP::Start_Steps(arguments, result);
+        QCoreApplication::processEvents();
+        if (!result.Window) {
+            state.SkipWithError("the start-up did not show the main window");
+            break;
+        }
+        state.PauseTiming();
+        result = {};
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Bare_Qt_Start_Up(benchmark::State& state)
+{
+    const QStringList files = {Data_File(Calc_Base_File), Data_File(Prod_Base_File), Data_File(Bl_List_File)};
+    int round = 0;
+    for (auto _ : state) {
+        QStringList names;
+        for (const QString& file : files) {
+            const QString name = QStringLiteral("bare_%1_%2").arg(round).arg(names.size());
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            if (!db.open()) {
+                state.SkipWithError("a base did not open");
+                break;
+            }
+            names << name;
+        }
+        auto window = std::make_unique<QMainWindow>();
+        window->showMaximized();
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        window.reset();
+        for (const QString& name : names) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+        ++round;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_Kolmirt_Start_Up)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Bare_Qt_Start_Up)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class clsCollecting_Reporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Times;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    clsApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir settings;
+    QTemporaryDir bases;
+    if (!settings.isValid() || !bases.isValid())
+        return 1;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    clsFailing_Messages messages;
+    Set_Messages(&messages);
+
+    // About the size of the demo bases: a few recipe bases of some dozens of dishes.
+    g_Bases_Root = bases.path();
+    Resolve_Folders();
+    if (!QDir(g_Bases_Root).mkpath(QStringLiteral("DB")))
+        return 1;
+    Large_Set_Size size;
+    size.Products = 80;
+    size.Bases = 3;
+    size.Dishes_Per_Base = 15;
+    size.Min_Lines = 3;
+    size.Max_Lines = 8;
+    if (!Make_Large_Set(g_Bases_Root + QStringLiteral("/DB"), size))
+        return 1;
+
+    long resident = -1;
+    {
+        Start_UP::Start_Result first = Start_UP::Main({QStringLiteral("/DIR:") + g_Bases_Root});
+        QCoreApplication::processEvents();
+        if (!first.Window)
+            return 1;
+        resident = Resident_Kilobytes();
+    }
+
+    clsCollecting_Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto kolmirt = reporter.Times.find("BM_Kolmirt_Start_Up");
+    const auto bare = reporter.Times.find("BM_Bare_Qt_Start_Up");
+    if (kolmirt != reporter.Times.end() && bare != reporter.Times.end() && bare->second > 0)
+        std::printf("Start-up / bare Qt program: %.2f (target <= 1.5)\n", kolmirt->second / bare->second);
+    std::printf("Resident memory after start-up on the demo-sized bases: %.1f MB (target < 80 MB)\n",
+                resident / 1024.0);
+    Set_Messages(nullptr);
+    return 0;
+}
