@@ -136,16 +136,16 @@ void Like_Function(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 struct Token
 {
-    enum Kind { Word, Quoted, Text, Number, Punct } Kind;
-    QString Text_;
+    enum Kind { Word, Quoted, Literal, Number, Punct } Kind;
+    QString Text;
     qsizetype Start;
     qsizetype End;
     int Depth;
     bool Is(const char* word) const
     {
-        return Kind == Word && Text_.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return Kind == Word && Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
-    bool Is_Punct(char c) const { return Kind == Punct && Text_.size() == 1 && Text_[0] == QLatin1Char(c); }
+    bool Is_Punct(char c) const { return Kind == Punct && Text.size() == 1 && Text[0] == QLatin1Char(c); }
 };
 
 bool Is_Word_Char(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80; }
@@ -187,7 +187,7 @@ std::vector<Token> Tokenize(const QString& sql)
                 }
                 ++i;
             }
-            tokens.push_back({c == u'\'' ? Token::Text : Token::Quoted, sql.mid(start, i - start), start, i, depth});
+            tokens.push_back({c == u'\'' ? Token::Literal : Token::Quoted, sql.mid(start, i - start), start, i, depth});
             continue;
         }
         if (c.isDigit()) {
@@ -272,13 +272,13 @@ bool Find_Single_Table(const std::vector<Token>& t, qsizetype& insert_at, QStrin
         return false;
     if (name.Kind == Token::Word && Is_Clause_Word(name))
         return false;
-    table = Unquote_Name(name.Text_);
-    qualifier = name.Text_;
+    table = Unquote_Name(name.Text);
+    qualifier = name.Text;
     ++k;
     if (k < t.size() && t[k].Is("AS"))
         ++k;
     if (k < t.size() && (t[k].Kind == Token::Quoted || (t[k].Kind == Token::Word && !Is_Clause_Word(t[k])))) {
-        qualifier = t[k].Text_;
+        qualifier = t[k].Text;
         ++k;
     }
     if (k < t.size() && !(t[k].Is("WHERE") || t[k].Is("ORDER") || t[k].Is("LIMIT")))

@@ -378,6 +378,10 @@ void tstConnection::Dialect_Queries_data()
     QTest::newRow("quoted text") << "2" << "SELECT * FROM dt010 WHERE Имя = 'Сыр' OR Имя = 'O''Neil'" << "Имя"
                                  << QStringList{"Сыр"};
     QTest::newRow("like star") << "2" << "SELECT * FROM dt010 WHERE Имя2 LIKE '*рос*'" << "Имя" << QStringList{"Сыр"};
+    QTest::newRow("like escape") << "2" << "SELECT * FROM dt010 WHERE Имя2 LIKE 'soup!?50*' ESCAPE '!'" << "Имя"
+                                 << QStringList();
+    QTest::newRow("like escaped letter") << "2" << "SELECT * FROM dt010 WHERE Имя2 LIKE 'soup?50!%' ESCAPE '!'"
+                                         << "Имя" << QStringList{"Soup"};
     QTest::newRow("cyrillic alias") << "2" << "SELECT Имя AS Название FROM dt010 WHERE Код = 1" << "Название"
                                     << QStringList{"Молоко"};
     QTest::newRow("same names in a join")
