@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 #include <QMainWindow>
 #include <QSettings>
@@ -127,18 +129,70 @@ public:
 
 }
 
+namespace {
+
+QString g_Settings_Path;
+
+// One whole process of either kind, started by the benchmark itself: program start included.
+int Run_Child(const QString& kind)
+{
+    if (kind == QLatin1String("kolmirt")) {
+        Start_UP::Start_Result result;
+        Start_UP::Start_Steps({QStringLiteral("/DIR:") + g_Bases_Root}, result);
+        QCoreApplication::processEvents();
+        return result.Window ? 0 : 1;
+    }
+    QStringList names;
+    for (const QString& file : {Data_File(Calc_Base_File), Data_File(Prod_Base_File), Data_File(Bl_List_File)}) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), file);
+        db.setDatabaseName(file);
+        if (!db.open())
+            return 1;
+    }
+    QMainWindow window;
+    window.showMaximized();
+    QCoreApplication::processEvents();
+    return 0;
+}
+
+// The mean wall time of whole child processes, in milliseconds.
+double Process_Time(const QString& kind, int runs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child"), kind, g_Bases_Root, g_Settings_Path});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0)
+            return -1;
+    }
+    return double(timer.nsecsElapsed()) / 1e6 / runs;
+}
+
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     clsApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--child") {
+        g_Bases_Root = QString::fromLocal8Bit(argv[3]);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromLocal8Bit(argv[4]));
+        clsFailing_Messages messages;
+        Set_Messages(&messages);
+        Resolve_Folders();
+        return Run_Child(QString::fromLocal8Bit(argv[2]));
+    }
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir settings;
     QTemporaryDir bases;
     if (!settings.isValid() || !bases.isValid())
         return 1;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    g_Settings_Path = settings.path();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, g_Settings_Path);
     clsFailing_Messages messages;
     Set_Messages(&messages);
 
@@ -171,7 +225,13 @@ int main(int argc, char** argv)
     const auto kolmirt = reporter.Times.find("BM_Kolmirt_Start_Up");
     const auto bare = reporter.Times.find("BM_Bare_Qt_Start_Up");
     if (kolmirt != reporter.Times.end() && bare != reporter.Times.end() && bare->second > 0)
-        std::printf("Start-up / bare Qt program: %.2f (target <= 1.5)\n", kolmirt->second / bare->second);
+        std::printf("Start-up / bare Qt program, in process: %.2f (target <= 1.5)\n", kolmirt->second / bare->second);
+    const int runs = 20;
+    const double kolmirt_process = Process_Time(QStringLiteral("kolmirt"), runs);
+    const double bare_process = Process_Time(QStringLiteral("bare"), runs);
+    if (kolmirt_process > 0 && bare_process > 0)
+        std::printf("Whole processes: %.1f ms / %.1f ms = %.2f (target <= 1.5)\n", kolmirt_process, bare_process,
+                    kolmirt_process / bare_process);
     std::printf("Resident memory after start-up on the demo-sized bases: %.1f MB (target < 80 MB)\n",
                 resident / 1024.0);
     Set_Messages(nullptr);
