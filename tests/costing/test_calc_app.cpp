@@ -1,6 +1,7 @@
 #include "costing/calc_app.h"
 #include "costing/office.h"
 #include "model/error.h"
+#include "support/test_support.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
@@ -36,19 +37,6 @@ using css::uno::UNO_QUERY_THROW;
 namespace {
 
 const QString Templates = QStringLiteral(KOLMIRT_TEST_TEMPLATES);
-
-// The error number a call throws, 0 when it throws nothing.
-long Error_Number(const std::function<void()>& call, QString* description = nullptr)
-{
-    try {
-        call();
-    } catch (const clsError& e) {
-        if (description)
-            *description = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
 
 std::unique_ptr<clsSpreadsheet_App> Hidden_App(const QString& store_folder = {})
 {

@@ -54,18 +54,6 @@ QStringList Rows_Of(const QString& file, const QString& sql)
     return rows;
 }
 
-// The number of the clsError the call throws, 0 when it throws none.
-long Error_Of(const std::function<void()>& call, QString* description = nullptr)
-{
-    try {
-        call();
-    } catch (const clsError& e) {
-        if (description)
-            *description = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
 
 QString Text(const char* field) { return Get_Field(QString::fromUtf8(field)).Value().toString(); }
 
@@ -250,7 +238,7 @@ void tstConnection::Empty_Query_Counts_Zero_Across_Connections()
     Set_Active_Base(QStringLiteral("2"));
     Move_First();
     QCOMPARE(Current_Position(), 0);
-    QCOMPARE(Error_Of([] { Get_Field(QStringLiteral("Имя")); }), Err::No_Current_Record);
+    QCOMPARE(Error_Number([] { Get_Field(QStringLiteral("Имя")); }), Err::No_Current_Record);
     QVERIFY(boxes.Boxes.isEmpty());
 }
 
@@ -269,7 +257,7 @@ void tstConnection::Walking_Past_The_End()
     QCOMPARE(names, QStringList({"Молоко", "Сыр", "Морковь", "ЯЙЦО", "Soup"}));
     QCOMPARE(Current_Position(), -1);
     QCOMPARE(Rec_Count(), 0);
-    QCOMPARE(Error_Of(Move_Next), Err::No_Current_Record);
+    QCOMPARE(Error_Number(Move_Next), Err::No_Current_Record);
     Move_Prev();
     QCOMPARE(Text("Имя"), QStringLiteral("Soup"));
     QCOMPARE(Current_Position(), 4);
@@ -297,7 +285,7 @@ void tstConnection::Positions_And_Move_To()
     QCOMPARE(Current_Position(), 0);
     QCOMPARE(Rec_Position(), 5);
     QCOMPARE(Current_Position(), 4);
-    QCOMPARE(Error_Of([] { Move_To(6, 1); }), 3001L);
+    QCOMPARE(Error_Number([] { Move_To(6, 1); }), 3001L);
     QCOMPARE(Text("Имя"), QStringLiteral("Soup"));
     QVERIFY(boxes.Boxes.isEmpty());
 }
@@ -446,7 +434,7 @@ void tstConnection::Editing_Stores_In_The_File()
     Rec_Edit();
     Set_Field(QStringLiteral("Имя"), QStringLiteral("не сохранять"));
     Move_First();
-    QCOMPARE(Error_Of(Rec_Update), 3020L);
+    QCOMPARE(Error_Number(Rec_Update), 3020L);
     QCOMPARE(Rows_Of(Prod(), QStringLiteral("SELECT count(*) FROM dt010 WHERE Имя = 'не сохранять'")),
              QStringList{"0"});
 
@@ -507,7 +495,7 @@ void tstConnection::Deleting_Removes_The_Row()
     Open_Query(QStringLiteral("SELECT * FROM dt010"));
     Move_To(2, 1);
     Rec_Delete();
-    QCOMPARE(Error_Of([] { Get_Field(QStringLiteral("Имя")); }), 3167L);
+    QCOMPARE(Error_Number([] { Get_Field(QStringLiteral("Имя")); }), 3167L);
     Move_Next();
     QCOMPARE(Text("Имя"), QStringLiteral("Морковь"));
     QCOMPARE(Rec_Count(), 4);
@@ -539,9 +527,9 @@ void tstConnection::Read_Only_Sets_Refuse_Editing()
     Open_Query(query);
     QCOMPARE(boxes.Texts(), QStringList());
     QVERIFY(Rec_Count() > 0);
-    QCOMPARE(Error_Of(Rec_Edit), 3027L);
-    QCOMPARE(Error_Of(Rec_AddNew), 3027L);
-    QCOMPARE(Error_Of(Rec_Delete), 3027L);
+    QCOMPARE(Error_Number(Rec_Edit), 3027L);
+    QCOMPARE(Error_Number(Rec_AddNew), 3027L);
+    QCOMPARE(Error_Number(Rec_Delete), 3027L);
     QCOMPARE(Rows_Of(Prod(), QStringLiteral("SELECT count(*) FROM dt010")), QStringList{"5"});
 }
 
@@ -603,7 +591,7 @@ void tstConnection::Record_Errors()
         Move_Last,
     };
     QString text;
-    QCOMPARE(Error_Of(actions[action], &text), number);
+    QCOMPARE(Error_Number(actions[action], &text), number);
     QCOMPARE(text, description);
     QVERIFY(boxes.Boxes.isEmpty());
 }
@@ -661,7 +649,7 @@ void tstConnection::Double_Quotes_Are_Identifiers_Only()
         Check_Box(boxes, QStringLiteral("no such column: Сыр"));
     }
     QString text;
-    QVERIFY(Error_Of([] { Execute_Sql(QStringLiteral("CREATE TABLE t (a TEXT DEFAULT \"q\", CHECK (a <> \"b\"))")); },
+    QVERIFY(Error_Number([] { Execute_Sql(QStringLiteral("CREATE TABLE t (a TEXT DEFAULT \"q\", CHECK (a <> \"b\"))")); },
                      &text) > Engine_Error_Offset);
     QVERIFY2(text.contains(QStringLiteral("no such column")), qPrintable(text));
 }
@@ -708,13 +696,13 @@ void tstConnection::Find_First_Without_Match()
     Find_First(QStringLiteral("Код = ?"), {42});
     QVERIFY(No_Match());
     // No record is current, so nothing can be changed by mistake.
-    QCOMPARE(Error_Of(Rec_Edit), Err::No_Current_Record);
-    QCOMPARE(Error_Of(Rec_Delete), Err::No_Current_Record);
+    QCOMPARE(Error_Number(Rec_Edit), Err::No_Current_Record);
+    QCOMPARE(Error_Number(Rec_Delete), Err::No_Current_Record);
     Find_First(QStringLiteral("Код = 2"));
     QVERIFY(!No_Match());
     QCOMPARE(Text("Имя"), QStringLiteral("Сыр"));
     QString text;
-    QVERIFY(Error_Of([] { Find_First(QStringLiteral("Нет_поля = 1")); }, &text) > Engine_Error_Offset);
+    QVERIFY(Error_Number([] { Find_First(QStringLiteral("Нет_поля = 1")); }, &text) > Engine_Error_Offset);
     QCOMPARE(text, QStringLiteral("no such column: Нет_поля"));
 }
 
@@ -733,12 +721,12 @@ void tstConnection::Add_Table_Field_Types()
     QVERIFY(flExist(QStringLiteral("Code_Dish2")));
     Execute_Sql(QStringLiteral("INSERT INTO Menu (Code_Dish2, Strict) VALUES (?, ?)"), {QString(""), QString("x")});
     QString text;
-    QCOMPARE(Error_Of([] { Execute_Sql(QStringLiteral("INSERT INTO Menu (Strict) VALUES (?)"), {QString("")}); }, &text),
+    QCOMPARE(Error_Number([] { Execute_Sql(QStringLiteral("INSERT INTO Menu (Strict) VALUES (?)"), {QString("")}); }, &text),
              Engine_Error_Offset + SQLITE_CONSTRAINT);
-    QCOMPARE(Error_Of([] { Add_Table_Field(QStringLiteral("Kol"), QStringLiteral("Menu"), 4, true); }, &text),
+    QCOMPARE(Error_Number([] { Add_Table_Field(QStringLiteral("Kol"), QStringLiteral("Menu"), 4, true); }, &text),
              Engine_Error_Offset + SQLITE_ERROR);
     QCOMPARE(text, QStringLiteral("duplicate column name: Kol"));
-    QCOMPARE(Error_Of([] { Add_Table_Field(QStringLiteral("X"), QStringLiteral("Menu"), 99, true); }), 3259L);
+    QCOMPARE(Error_Number([] { Add_Table_Field(QStringLiteral("X"), QStringLiteral("Menu"), 99, true); }), 3259L);
 }
 
 void tstConnection::Statements_With_Bound_Values()
@@ -750,9 +738,9 @@ void tstConnection::Statements_With_Bound_Values()
     QCOMPARE(Rows_Of(Calc(), QStringLiteral("SELECT l1, l2 FROM dt101 WHERE ID = 4")), QStringList{odd + "|<null>"});
     Open_Query(QStringLiteral("SELECT * FROM dt101 WHERE l1 = ?"), {odd});
     QCOMPARE(Rec_Count(), 1);
-    QCOMPARE(Error_Of([] { Execute_Sql(QStringLiteral("DELETE FROM dt101 WHERE ID = ?")); }), 3061L);
-    QCOMPARE(Error_Of([] { Execute_Sql(QStringLiteral("DELETE FROM dt101 WHERE ID = ?"), {1, 2}); }), 3061L);
-    QCOMPARE(Error_Of([] { Execute_Sql(QStringLiteral("DELETE FROM dt101 WHERE ID = 1; DELETE FROM dt101")); }),
+    QCOMPARE(Error_Number([] { Execute_Sql(QStringLiteral("DELETE FROM dt101 WHERE ID = ?")); }), 3061L);
+    QCOMPARE(Error_Number([] { Execute_Sql(QStringLiteral("DELETE FROM dt101 WHERE ID = ?"), {1, 2}); }), 3061L);
+    QCOMPARE(Error_Number([] { Execute_Sql(QStringLiteral("DELETE FROM dt101 WHERE ID = 1; DELETE FROM dt101")); }),
              3142L);
     QCOMPARE(Rows_Of(Calc(), QStringLiteral("SELECT count(*) FROM dt101")), QStringList{"4"});
 }
@@ -777,7 +765,7 @@ void tstConnection::Rollback_Leaves_Old_Data_Whole()
     Execute_Sql(QStringLiteral("DELETE FROM dt010 WHERE Код = 1"));
     Commit_Trans();
     QCOMPARE(Rows_Of(Prod(), QStringLiteral("SELECT count(*) FROM dt010")), QStringList{"4"});
-    QCOMPARE(Error_Of(Commit_Trans), Engine_Error_Offset + SQLITE_ERROR);
+    QCOMPARE(Error_Number(Commit_Trans), Engine_Error_Offset + SQLITE_ERROR);
 }
 
 void tstConnection::Not_A_Database_Is_Refused()
@@ -798,12 +786,12 @@ void tstConnection::Not_A_Database_Is_Refused()
 
     for (const QString& name : {QStringLiteral("junk.mdb"), QStringLiteral("damaged.db")}) {
         QString text;
-        const long number = Error_Of([&] { Connect_Base(name, QStringLiteral("dt010")); }, &text);
+        const long number = Error_Number([&] { Connect_Base(name, QStringLiteral("dt010")); }, &text);
         QVERIFY2(number == Engine_Error_Offset + SQLITE_NOTADB || number == Engine_Error_Offset + SQLITE_CORRUPT,
                  qPrintable(QString::number(number)));
         QVERIFY2(text.contains(m_Data + u'/' + name), qPrintable(text));
     }
-    QCOMPARE(Error_Of([] { Connect_Base(QStringLiteral("prod.db"), QStringLiteral("no_such_table")); }),
+    QCOMPARE(Error_Number([] { Connect_Base(QStringLiteral("prod.db"), QStringLiteral("no_such_table")); }),
              Engine_Error_Offset + SQLITE_ERROR);
     QVERIFY(boxes.Boxes.isEmpty());
     // Nothing was registered: the good files still become 1, 2 and 3.
@@ -821,7 +809,7 @@ void tstConnection::Read_Only_Database_Refuses_Writes()
     Execute_Sql(QStringLiteral("PRAGMA query_only = ON"));
     Rec_Edit();
     Set_Field(QStringLiteral("Имя"), QStringLiteral("x"));
-    QCOMPARE(Error_Of(Rec_Update), Engine_Error_Offset + SQLITE_READONLY);
+    QCOMPARE(Error_Number(Rec_Update), Engine_Error_Offset + SQLITE_READONLY);
     QCOMPARE(Rows_Of(Prod(), QStringLiteral("SELECT Имя FROM dt010 WHERE Код = 1")), QStringList{"Молоко"});
 
     const QString file = m_Data + QStringLiteral("/ro.db");
@@ -836,8 +824,8 @@ void tstConnection::Read_Only_Database_Refuses_Writes()
     Connect_Base(QStringLiteral("ro.db"), QStringLiteral("dt010"));
     Rec_Edit();
     Set_Field(QStringLiteral("Имя"), QStringLiteral("x"));
-    QCOMPARE(Error_Of(Rec_Update), Engine_Error_Offset + SQLITE_READONLY);
-    QCOMPARE(Error_Of([] { Execute_Sql(QStringLiteral("DELETE FROM dt010")); }), Engine_Error_Offset + SQLITE_READONLY);
+    QCOMPARE(Error_Number(Rec_Update), Engine_Error_Offset + SQLITE_READONLY);
+    QCOMPARE(Error_Number([] { Execute_Sql(QStringLiteral("DELETE FROM dt010")); }), Engine_Error_Offset + SQLITE_READONLY);
 }
 
 QTEST_GUILESS_MAIN(tstConnection)

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "model/error.h"
+
 #include <QLocale>
 #include <QSettings>
 
@@ -43,3 +45,15 @@ clsTemp_Settings::clsTemp_Settings()
 clsTemp_Settings::~clsTemp_Settings() = default;
 
 void Use_Russian_Locale() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+long Error_Number(const std::function<void()>& call, QString* description)
+{
+    try {
+        call();
+    } catch (const clsError& e) {
+        if (description)
+            *description = e.Description();
+        return e.Number();
+    }
+    return 0;
+}

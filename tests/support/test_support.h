@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A message sink for tests: records every box and prompt and answers them from a queue of
 // preset answers (the first button when the queue is empty). It installs itself on
 // construction and restores the default on destruction.
@@ -53,6 +55,10 @@ public:
 private:
     QTemporaryDir m_Dir;
 };
+
+// The number of the clsError the call throws, 0 when it throws none; the error's
+// description goes to `description` when given.
+long Error_Number(const std::function<void()>& call, QString* description = nullptr);
 
 // Pins the Russian locale as the default for number formatting.
 void Use_Russian_Locale();
