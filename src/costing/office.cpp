@@ -302,7 +302,8 @@ void End_Office()
             if (Documents_Shown(s))
                 return true;
             Reference<css::frame::XDesktop>(s.Desktop, UNO_QUERY_THROW)->terminate();
-        } catch (const css::uno::Exception&) {
+        } catch (...) {
+            // Whatever the dying office says, the program ends; the child is reaped below.
         }
         return false;
     });
