@@ -255,6 +255,7 @@ bool Start_Excel()
     clsSpreadsheet_Options options;
     options.Visible = Display_Present();
     options.Store_Folder = Reg_Get(Section_Documents, QStringLiteral("Export_Folder"), QString());
+    options.Office_Folder = Reg_Get(Section_Documents, QStringLiteral("Office_Folder"), QString());
 
     Excel_App.reset();
     QString cause;

@@ -192,9 +192,9 @@ QString Make_Profile()
     return profile.path();
 }
 
-pid_t Spawn_Office(const QString& profile, const QString& pipe_name, bool headless)
+pid_t Spawn_Office(const QString& program_folder, const QString& profile, const QString& pipe_name, bool headless)
 {
-    const QString program = Office_Program_Dir + QStringLiteral("/soffice.bin");
+    const QString program = program_folder + QStringLiteral("/soffice.bin");
     if (!QFileInfo(program).isExecutable())
         throw Not_Started(QStringLiteral("нет программы %1").arg(program));
 
@@ -325,7 +325,7 @@ void End_Office()
     s.Pid = 0;
 }
 
-void Start_Office(clsOffice_State& s)
+void Start_Office(clsOffice_State& s, const QString& program_folder)
 {
     const Reference<css::uno::XComponentContext> local = Local_Context(s);
     s.Headless = !Display_Present();
@@ -334,7 +334,7 @@ void Start_Office(clsOffice_State& s)
                                   .arg(qint64(getpid()))
                                   .arg(QUuid::createUuid().toString(QUuid::Id128));
     try {
-        s.Pid = Spawn_Office(s.Profile, pipe_name, s.Headless);
+        s.Pid = Spawn_Office(program_folder, s.Profile, pipe_name, s.Headless);
     } catch (...) {
         Remove_Profile(s);
         throw;
@@ -358,7 +358,7 @@ void Start_Office(clsOffice_State& s)
                 if (exit_code != Restart_Exit_Code || ++restarts > Max_Restarts)
                     throw fail(QStringLiteral("программа офиса завершилась при запуске (код %1)").arg(exit_code));
                 try {
-                    s.Pid = Spawn_Office(s.Profile, pipe_name, s.Headless);
+                    s.Pid = Spawn_Office(program_folder, s.Profile, pipe_name, s.Headless);
                 } catch (const clsError&) {
                     s.Pid = 0;
                     Remove_Profile(s);
@@ -432,14 +432,14 @@ QString Office_Message(const css::uno::Exception& e)
     return From_OUString(e.Message);
 }
 
-clsOffice_Link Office_Link()
+clsOffice_Link Office_Link(const QString& program_folder)
 {
     clsOffice_State& s = State();
     std::lock_guard guard(s.Lock);
     if (!Connection_Works(s)) {
         if (s.Connected || s.Pid)
             Forget_Office(s);
-        Start_Office(s);
+        Start_Office(s, program_folder.isEmpty() ? Office_Program_Dir : program_folder);
     }
     return {s.Desktop, s.Generation, s.Headless};
 }

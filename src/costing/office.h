@@ -22,8 +22,9 @@ struct clsOffice_Link
 };
 
 // The connection to the running office, starting one when there is none or the previous
-// one is gone. Throws clsError Err::Office_Not_Started.
-clsOffice_Link Office_Link();
+// one is gone; a new office is started from program_folder (empty: the installed office).
+// Throws clsError Err::Office_Not_Started.
+clsOffice_Link Office_Link(const QString& program_folder = {});
 
 // Marks the office of that generation as gone (it died or its bridge broke), so that the
 // next Office_Link starts a new one.

@@ -75,6 +75,9 @@ struct clsSpreadsheet_Options
     // When not empty, each finished workbook is also stored here as .xlsx and .pdf, named
     // after its template with a running number ("calc_001.xlsx").
     QString Store_Folder;
+    // The folder of the office's program files; empty for the installed office. Used when
+    // the office is started, which happens once per run.
+    QString Office_Folder;
 };
 
 // A new application object on the program's office, which is started on first use and

@@ -7,3 +7,7 @@ kolmirt_add_test(test_preview_calc
   LIBS kolmirt_costing)
 target_compile_definitions(test_preview_calc PRIVATE KOLMIRT_TEST_TEMPLATES="${KOLMIRT_TEST_TEMPLATES}")
 add_dependencies(test_preview_calc kolmirt_templates)
+
+kolmirt_add_test(test_start_excel
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_start_excel.cpp
+  LIBS kolmirt_costing)
