@@ -1,6 +1,6 @@
-// Start-up of the program on demo-sized bases (everything after the second-copy check, up to the
-// shown main window), beside a bare Qt program that opens the same three files and shows an
-// empty maximised window; then the resident memory after one start-up.
+// Start-up of the program on copies of the demo bases (everything after the second-copy check, up
+// to the shown main window), beside a bare Qt program that opens the same three files and shows an
+// empty maximised window; then the resident memory after one start-up, and the same on a large set.
 
 #include "app/application.h"
 #include "app/mdi_main.h"
@@ -47,6 +47,18 @@ public:
 QString g_Bases_Root;
 
 QString Data_File(const QString& name) { return g_Bases_Root + QStringLiteral("/DB/") + name; }
+
+bool Copy_Folder(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    if (!source.exists() || !QDir().mkpath(to))
+        return false;
+    for (const QString& name : source.entryList(QDir::Files)) {
+        if (!QFile::copy(source.filePath(name), to + u'/' + name))
+            return false;
+    }
+    return true;
+}
 
 long Resident_Kilobytes()
 {
@@ -136,10 +148,12 @@ QString g_Settings_Path;
 // One whole process of either kind, started by the benchmark itself: program start included.
 int Run_Child(const QString& kind)
 {
-    if (kind == QLatin1String("kolmirt")) {
+    if (kind == QLatin1String("kolmirt") || kind == QLatin1String("kolmirt-memory")) {
         Start_UP::Start_Result result;
         Start_UP::Start_Steps({QStringLiteral("/DIR:") + g_Bases_Root}, result);
         QCoreApplication::processEvents();
+        if (kind == QLatin1String("kolmirt-memory"))
+            std::printf("%ld\n", Resident_Kilobytes());
         return result.Window ? 0 : 1;
     }
     QStringList names;
@@ -156,18 +170,45 @@ int Run_Child(const QString& kind)
 }
 
 // The mean wall time of whole child processes, in milliseconds.
-double Process_Time(const QString& kind, int runs)
+double Process_Time(const QString& kind, const QString& root, int runs)
 {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < runs; ++i) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--child"), kind, g_Bases_Root, g_Settings_Path});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), kind, root, g_Settings_Path});
         if (!child.waitForFinished(60000) || child.exitCode() != 0)
             return -1;
     }
     return double(timer.nsecsElapsed()) / 1e6 / runs;
+}
+
+// The resident memory of a fresh process after one start-up on these bases, in kilobytes.
+long Process_Resident(const QString& root)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"), QStringLiteral("kolmirt-memory"), root, g_Settings_Path});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        return -1;
+    return child.readAllStandardOutput().trimmed().toLong();
+}
+
+// The mean time of the start-up steps in this process, in milliseconds.
+double In_Process_Time(const QString& root, int runs)
+{
+    QElapsedTimer timer;
+    qint64 total = 0;
+    for (int i = 0; i < runs; ++i) {
+        Start_UP::Start_Result result;
+        timer.start();
+        Start_UP::Start_Steps({QStringLiteral("/DIR:") + root}, result);
+        QCoreApplication::processEvents();
+        total += timer.nsecsElapsed();
+        if (!result.Window)
+            return -1;
+    }
+    return double(total) / 1e6 / runs;
 }
 
 }
@@ -196,18 +237,10 @@ int main(int argc, char** argv)
     clsFailing_Messages messages;
     Set_Messages(&messages);
 
-    // About the size of the demo bases: a few recipe bases of some dozens of dishes.
+    // The demo files themselves are never touched: the start-up may add a column to them.
     g_Bases_Root = bases.path();
     Resolve_Folders();
-    if (!QDir(g_Bases_Root).mkpath(QStringLiteral("DB")))
-        return 1;
-    Large_Set_Size size;
-    size.Products = 80;
-    size.Bases = 3;
-    size.Dishes_Per_Base = 15;
-    size.Min_Lines = 3;
-    size.Max_Lines = 8;
-    if (!Make_Large_Set(g_Bases_Root + QStringLiteral("/DB"), size))
+    if (!Copy_Folder(QStringLiteral(KOLMIRT_DEMO_BASES) + u'/' + Data_Subdir, g_Bases_Root + u'/' + Data_Subdir))
         return 1;
 
     long resident = -1;
@@ -227,13 +260,23 @@ int main(int argc, char** argv)
     if (kolmirt != reporter.Times.end() && bare != reporter.Times.end() && bare->second > 0)
         std::printf("Start-up / bare Qt program, in process: %.2f (target <= 1.5)\n", kolmirt->second / bare->second);
     const int runs = 20;
-    const double kolmirt_process = Process_Time(QStringLiteral("kolmirt"), runs);
-    const double bare_process = Process_Time(QStringLiteral("bare"), runs);
+    const double kolmirt_process = Process_Time(QStringLiteral("kolmirt"), g_Bases_Root, runs);
+    const double bare_process = Process_Time(QStringLiteral("bare"), g_Bases_Root, runs);
     if (kolmirt_process > 0 && bare_process > 0)
         std::printf("Whole processes: %.1f ms / %.1f ms = %.2f (target <= 1.5)\n", kolmirt_process, bare_process,
                     kolmirt_process / bare_process);
-    std::printf("Resident memory after start-up on the demo-sized bases: %.1f MB (target < 80 MB)\n",
-                resident / 1024.0);
+    std::printf("Resident memory after start-up on the demo bases: %.1f MB in this process, %.1f MB in a fresh one"
+                " (target < 80 MB)\n",
+                resident / 1024.0, Process_Resident(g_Bases_Root) / 1024.0);
+
+    QTemporaryDir large;
+    if (!large.isValid() || !QDir(large.path()).mkpath(QStringLiteral("DB"))
+        || !Make_Large_Set(large.path() + QStringLiteral("/DB"), Large_Set_Size()))
+        return 1;
+    std::printf("Large set (%d products): start-up %.1f ms in process, %.1f ms as a whole process, "
+                "resident memory %.1f MB\n",
+                Large_Set_Size().Products, In_Process_Time(large.path(), 5),
+                Process_Time(QStringLiteral("kolmirt"), large.path(), 5), Process_Resident(large.path()) / 1024.0);
     Set_Messages(nullptr);
     return 0;
 }
