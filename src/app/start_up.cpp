@@ -5,6 +5,7 @@
 #include "app/settings_store.h"
 #include "app/widget_messages.h"
 #include "data/connection_layer.h"
+#include "data/sqlite_engine.h"
 #include "data/tables.h"
 #include "model/error.h"
 #include "model/messages.h"
@@ -15,10 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlRecord>
-
-#include <algorithm>
 
 #include <unistd.h>
 
@@ -81,12 +78,6 @@ bool Is_Writable(const QString& path)
     return info.ownerId() != uint(::geteuid()) || info.permissions().testFlag(QFileDevice::WriteOwner);
 }
 
-struct Table_Layout
-{
-    QString Name;
-    QStringList Columns;
-};
-
 QStringList Numbered(const QString& stem, int count)
 {
     QStringList names;
@@ -95,9 +86,9 @@ QStringList Numbered(const QString& stem, int count)
     return names;
 }
 
-QList<Table_Layout> Calc_Layout()
+QList<Engine::Table_Columns> Calc_Layout()
 {
-    QList<Table_Layout> tables = {
+    QList<Engine::Table_Columns> tables = {
         {Client_Table, {QStringLiteral("ID"), QStringLiteral("l1"), QStringLiteral("l2")}},
         {Price_Table,
          {QStringLiteral("ID"), QStringLiteral("KodProd"), QStringLiteral("ID_Sel"), QStringLiteral("ID_Real"),
@@ -115,7 +106,7 @@ QList<Table_Layout> Calc_Layout()
     return tables;
 }
 
-QList<Table_Layout> Prod_Layout()
+QList<Engine::Table_Columns> Prod_Layout()
 {
     return {{Prod_Table,
              QStringList{QStringLiteral("Код"), QStringLiteral("Имя"), QStringLiteral("Имя2"), QStringLiteral("l72"),
@@ -123,7 +114,7 @@ QList<Table_Layout> Prod_Layout()
                  + Numbered(QStringLiteral("Список"), 12) + Numbered(QStringLiteral("Потери"), 12)}};
 }
 
-QList<Table_Layout> Bl_Layout()
+QList<Engine::Table_Columns> Bl_Layout()
 {
     return {{Bl_Bases_Table, {QStringLiteral("BD_Name"), QStringLiteral("BD_Table")}}};
 }
@@ -138,7 +129,7 @@ bool Has_Database_Header(const QString& path)
 }
 
 // Reads only the file's schema, over one read-only connection, so the check changes nothing.
-bool Check_Base(const QString& file_name, const QList<Table_Layout>& layout)
+bool Check_Base(const QString& file_name, const QList<Engine::Table_Columns>& layout)
 {
     const QString path = Base_Path(file_name);
     const QString damaged = QStringLiteral("Файл не является базой данных программы или повреждён:\n") + path;
@@ -147,38 +138,15 @@ bool Check_Base(const QString& file_name, const QList<Table_Layout>& layout)
         return false;
     }
 
-    const QString connection = QStringLiteral("kolmirt_start_up_check");
     QString problem;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        const QStringList tables = db.open() ? db.tables() : QStringList();
-        // The driver lists no tables for a file it cannot read; only then is it asked why.
-        QString error;
-        if (!db.isOpen() || (tables.isEmpty() && (Table_Names(path, &error), !error.isEmpty())))
-            problem = damaged;
-        for (const Table_Layout& table : layout) {
-            if (!problem.isEmpty())
-                break;
-            const bool present = std::any_of(tables.begin(), tables.end(), [&](const QString& name) {
-                return name.compare(table.Name, Qt::CaseInsensitive) == 0;
-            });
-            if (!present) {
-                problem = QStringLiteral("В базе %1 нет таблицы \"%2\"").arg(path, table.Name);
-                break;
-            }
-            const QSqlRecord record = db.record(table.Name);
-            for (const QString& column : table.Columns) {
-                if (record.indexOf(column) < 0) {
-                    problem = QStringLiteral("В таблице \"%1\" базы %2 нет поля \"%3\"").arg(table.Name, path, column);
-                    break;
-                }
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
+    QString missing_table;
+    QString missing_column;
+    if (!Engine::Find_Missing(path, layout, missing_table, missing_column))
+        problem = damaged;
+    else if (!missing_column.isEmpty())
+        problem = QStringLiteral("В таблице \"%1\" базы %2 нет поля \"%3\"").arg(missing_table, path, missing_column);
+    else if (!missing_table.isEmpty())
+        problem = QStringLiteral("В базе %1 нет таблицы \"%2\"").arg(path, missing_table);
 
     if (!problem.isEmpty()) {
         Refuse(problem);

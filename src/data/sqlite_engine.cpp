@@ -328,6 +328,83 @@ QString Quote_Name(const QString& name)
     return u'"' + s + u'"';
 }
 
+namespace {
+
+// The rows of a one-column query on a schema; false on any engine error.
+bool Read_Names(sqlite3* db, const char* sql, const QString& argument, QStringList& names)
+{
+    names.clear();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalizer(stmt, sqlite3_finalize);
+    const QByteArray text = argument.toUtf8();
+    if (sqlite3_bind_parameter_count(stmt) > 0
+        && sqlite3_bind_text(stmt, 1, text.constData(), int(text.size()), SQLITE_STATIC) != SQLITE_OK)
+        return false;
+    int step;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    return step == SQLITE_DONE;
+}
+
+const QString* Find_Name(const QStringList& names, const QString& name)
+{
+    for (const QString& n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return &n;
+    return nullptr;
+}
+
+}
+
+bool Find_Missing(const QString& path, const QList<Table_Columns>& layout, QString& missing_table,
+                  QString& missing_column)
+{
+    missing_table.clear();
+    missing_column.clear();
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(db, sqlite3_close);
+    if (opened != SQLITE_OK)
+        return false;
+    // Reading the schema once up front; the engine's own look-ups then cost nothing. Its names
+    // ignore the case of ASCII letters only, so a miss is confirmed over the whole lists.
+    QStringList tables;
+    if (!Read_Names(db, "SELECT name FROM sqlite_master WHERE type = 'table'", QString(), tables))
+        return false;
+    for (const Table_Columns& table : layout) {
+        const QByteArray name = table.Name.toUtf8();
+        const bool known = sqlite3_table_column_metadata(db, "main", name.constData(), nullptr, nullptr, nullptr,
+                                                         nullptr, nullptr, nullptr)
+                           == SQLITE_OK;
+        const QString* stored = known ? &table.Name : Find_Name(tables, table.Name);
+        if (!stored) {
+            missing_table = table.Name;
+            return true;
+        }
+        QStringList columns;
+        bool columns_read = false;
+        for (const QString& column : table.Columns) {
+            if (known && sqlite3_table_column_metadata(db, "main", name.constData(), column.toUtf8().constData(),
+                                                       nullptr, nullptr, nullptr, nullptr, nullptr)
+                             == SQLITE_OK)
+                continue;
+            if (!columns_read) {
+                if (!Read_Names(db, "SELECT name FROM pragma_table_info(?)", *stored, columns))
+                    return false;
+                columns_read = true;
+            }
+            if (!Find_Name(columns, column)) {
+                missing_table = table.Name;
+                missing_column = column;
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
 void Prepare_Connection(sqlite3* db)
 {
     int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));

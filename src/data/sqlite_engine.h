@@ -4,7 +4,9 @@
 // prepared statements, value binding, the program's SQL dialect and the set-up every
 // connection gets.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -34,6 +36,18 @@ constexpr long Item_Not_Found = 3265;
 // taken without them first.
 QString Quote_Name(const QString& name);
 QString Unquote_Name(const QString& name);
+
+// A table and the columns it must have.
+struct Table_Columns
+{
+    QString Name;
+    QStringList Columns;
+};
+// Finds the first table of the layout the database file lacks, or the first column its table
+// lacks (names compared without regard to case), over a read-only connection of its own so
+// that the file is left as it is; false when the file cannot be read as a database.
+bool Find_Missing(const QString& path, const QList<Table_Columns>& layout, QString& missing_table,
+                  QString& missing_column);
 
 // Switches the double-quoted-string fallback off and installs the program's LIKE.
 void Prepare_Connection(sqlite3* db);
