@@ -78,45 +78,12 @@ bool Is_Writable(const QString& path)
     return info.ownerId() != uint(::geteuid()) || info.permissions().testFlag(QFileDevice::WriteOwner);
 }
 
-QStringList Numbered(const QString& stem, int count)
+QList<Engine::Table_Columns> Layout_Of(Base_File file)
 {
-    QStringList names;
-    for (int n = 1; n <= count; ++n)
-        names << stem + QString::number(n);
-    return names;
-}
-
-QList<Engine::Table_Columns> Calc_Layout()
-{
-    QList<Engine::Table_Columns> tables = {
-        {Client_Table, {QStringLiteral("ID"), QStringLiteral("l1"), QStringLiteral("l2")}},
-        {Price_Table,
-         {QStringLiteral("ID"), QStringLiteral("KodProd"), QStringLiteral("ID_Sel"), QStringLiteral("ID_Real"),
-          QStringLiteral("Kol"), QStringLiteral("Price"), QStringLiteral("Nac"), QStringLiteral("Date"),
-          QStringLiteral("EdI")}},
-        {Real_Table, {QStringLiteral("ID"), QStringLiteral("l1")}},
-        {Nakl_Table, {}},
-        {EDI_Table, {QStringLiteral("ID"), QStringLiteral("Pref"), QStringLiteral("Koef")}},
-        {Menu_Table,
-         {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("ID_Real"), QStringLiteral("NameMenu"),
-          QStringLiteral("BaseName"), QStringLiteral("NameBl"), QStringLiteral("Out"), QStringLiteral("Kol"),
-          QStringLiteral("KodProd"), QStringLiteral("Price"), QStringLiteral("Brutto"), QStringLiteral("Netto"),
-          QStringLiteral("SN"), QStringLiteral("FN")}},
-    };
-    return tables;
-}
-
-QList<Engine::Table_Columns> Prod_Layout()
-{
-    return {{Prod_Table,
-             QStringList{QStringLiteral("Код"), QStringLiteral("Имя"), QStringLiteral("Имя2"), QStringLiteral("l72"),
-                         QStringLiteral("Out")}
-                 + Numbered(QStringLiteral("Список"), 12) + Numbered(QStringLiteral("Потери"), 12)}};
-}
-
-QList<Engine::Table_Columns> Bl_Layout()
-{
-    return {{Bl_Bases_Table, {QStringLiteral("BD_Name"), QStringLiteral("BD_Table")}}};
+    QList<Engine::Table_Columns> layout;
+    for (const Required_Table& table : Required_Tables(file))
+        layout.append({table.Name, table.Columns});
+    return layout;
 }
 
 bool Has_Database_Header(const QString& path)
@@ -191,8 +158,9 @@ bool Check_Base_Contents()
         Refuse(QStringLiteral("Папка баз доступна только для чтения:\n") + Data_Folder());
         return false;
     }
-    return Check_Base(Calc_Base_File, Calc_Layout()) && Check_Base(Prod_Base_File, Prod_Layout())
-           && Check_Base(Bl_List_File, Bl_Layout());
+    return Check_Base(Calc_Base_File, Layout_Of(Base_File::Calc))
+           && Check_Base(Prod_Base_File, Layout_Of(Base_File::Prod))
+           && Check_Base(Bl_List_File, Layout_Of(Base_File::Bl));
 }
 
 void Ensure_Code_Dish()

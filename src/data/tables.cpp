@@ -73,25 +73,31 @@ private:
     QString m_Error;
 };
 
+struct Column_Def
+{
+    QString Name;
+    QString Type;
+};
+
 struct Table_Layout
 {
     QString Name;
-    QStringList Columns;  // column definitions with quoted names
+    QList<Column_Def> Columns;
 };
 
-QString Col(const QString& name, const QString& type)
-{
-    return Quote_Ident(name) + u' ' + type;
-}
+Column_Def Col(const QString& name, const QString& type) { return {name, type}; }
 
-QString Auto_Key()
+Column_Def Auto_Key()
 {
     return Col(QStringLiteral("ID"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
 }
 
 QString Create_Sql(const Table_Layout& table)
 {
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote_Ident(table.Name), table.Columns.join(u", "));
+    QStringList definitions;
+    for (const Column_Def& column : table.Columns)
+        definitions << Quote_Ident(column.Name) + u' ' + column.Type;
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote_Ident(table.Name), definitions.join(u", "));
 }
 
 QList<Table_Layout> Calc_Tables(const Create_Options& options)
@@ -100,12 +106,8 @@ QList<Table_Layout> Calc_Tables(const Create_Options& options)
     const QString integer = QStringLiteral("INTEGER");
     const QString real = QStringLiteral("REAL");
 
-    QStringList menu = {Auto_Key(),
-                        Col("Date", text),
-                        Col("ID_Real", integer),
-                        Col("NameMenu", text),
-                        Col("BaseName", text),
-                        Col("NameBl", text)};
+    QList<Column_Def> menu = {Auto_Key(),          Col("Date", text),     Col("ID_Real", integer),
+                              Col("NameMenu", text), Col("BaseName", text), Col("NameBl", text)};
     if (options.Menu_With_Code_Dish)
         menu << Col("Code_Dish", text);
     menu << Col("Out", real) << Col("Kol", real) << Col("KodProd", integer) << Col("Price", real)
@@ -128,11 +130,11 @@ QList<Table_Layout> Calc_Tables(const Create_Options& options)
 
 QList<Table_Layout> Prod_Tables()
 {
-    QStringList columns = {Col(QStringLiteral("Код"), QStringLiteral("INTEGER NOT NULL UNIQUE")),
-                           Col(QStringLiteral("Имя"), QStringLiteral("TEXT")),
-                           Col(QStringLiteral("Имя2"), QStringLiteral("TEXT")),
-                           Col(QStringLiteral("l72"), QStringLiteral("INTEGER")),
-                           Col(QStringLiteral("Out"), QStringLiteral("REAL"))};
+    QList<Column_Def> columns = {Col(QStringLiteral("Код"), QStringLiteral("INTEGER NOT NULL UNIQUE")),
+                                 Col(QStringLiteral("Имя"), QStringLiteral("TEXT")),
+                                 Col(QStringLiteral("Имя2"), QStringLiteral("TEXT")),
+                                 Col(QStringLiteral("l72"), QStringLiteral("INTEGER")),
+                                 Col(QStringLiteral("Out"), QStringLiteral("REAL"))};
     for (int n = 1; n <= 12; ++n)
         columns << Col(QStringLiteral("Список%1").arg(n), QStringLiteral("TEXT"));
     for (int n = 1; n <= 12; ++n)
@@ -298,6 +300,27 @@ bool Create_Base_Files(const QString& data_folder, QString* error, const Create_
         }
     }
     return true;
+}
+
+QList<Required_Table> Required_Tables(Base_File file)
+{
+    QList<Table_Layout> layout;
+    switch (file) {
+    case Base_File::Calc: layout = Calc_Tables(Create_Options{.Menu_With_Code_Dish = false}); break;
+    case Base_File::Prod: layout = Prod_Tables(); break;
+    case Base_File::Bl: layout = Bl_Tables(); break;
+    }
+    QList<Required_Table> tables;
+    for (const Table_Layout& table : layout) {
+        Required_Table required{table.Name, {}};
+        // The delivery notes are only opened; none of their columns is used.
+        if (table.Name != Nakl_Table_Name()) {
+            for (const Column_Def& column : table.Columns)
+                required.Columns << column.Name;
+        }
+        tables << required;
+    }
+    return tables;
 }
 
 bool Create_Dish_Table(const QString& file_path, const QString& table_name, QString* error)

@@ -50,6 +50,20 @@ struct Create_Options
 bool Create_Base_Files(const QString& data_folder, QString* error = nullptr,
                        const Create_Options& options = {});
 
+// The three database files of a set.
+enum class Base_File { Calc, Prod, Bl };
+
+struct Required_Table
+{
+    QString Name;
+    QStringList Columns;
+};
+
+// The tables of a file with the columns the program reads or writes in them, under the
+// names the shared values give: what a set must hold to be used. The menu table's
+// "Code_Dish" is not among them, as the start-up adds it to older sets.
+QList<Required_Table> Required_Tables(Base_File file);
+
 // The number of text columns "l1", "l2", ... of a dish-base table made here.
 inline constexpr int Dish_Table_Columns = 25;
 
