@@ -65,11 +65,7 @@ bool Fill(const QString& data_folder, const Large_Set_Size& size, QString& error
             error = prod.Error();
             return false;
         }
-        QStringList columns = {"Код", "Имя", "Имя2", "l72", "Out"};
-        for (int n = 1; n <= 12; ++n)
-            columns << QStringLiteral("Список%1").arg(n);
-        for (int n = 1; n <= 12; ++n)
-            columns << QStringLiteral("Потери%1").arg(n);
+        const QStringList columns = Required_Tables(Base_File::Prod).first().Columns;
         for (int code = 1; code <= size.Products; ++code) {
             const QString& word = Product_Words[code % Product_Words.size()];
             const bool seasonal = code % Seasonal_Every == 1;

@@ -485,11 +485,7 @@ bool Write_Demo(const Demo_Set& set, const QString& data_folder, QString& error)
         error = prod.Error();
         return false;
     }
-    QStringList product_columns = {"Код", "Имя", "Имя2", "l72", "Out"};
-    for (int n = 1; n <= 12; ++n)
-        product_columns << QStringLiteral("Список%1").arg(n);
-    for (int n = 1; n <= 12; ++n)
-        product_columns << QStringLiteral("Потери%1").arg(n);
+    const QStringList product_columns = Required_Tables(Base_File::Prod).first().Columns;
     for (const Product& product : set.Products) {
         QVariantList values = {product.Code, product.Short_Name, product.Full_Name, product.Seasonal ? 1 : 0,
                                product.Out};
