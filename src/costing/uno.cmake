@@ -11,6 +11,7 @@ set(KOLMIRT_UNO_TYPES
   com.sun.star.awt.FontSlant
   com.sun.star.awt.FontWeight
   com.sun.star.awt.XWindow
+  com.sun.star.awt.XWindow2
   com.sun.star.beans.PropertyValue
   com.sun.star.beans.XPropertySet
   com.sun.star.bridge.UnoUrlResolver
