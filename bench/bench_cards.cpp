@@ -1,10 +1,10 @@
 // Costing cards made through the export (Start_Excel once, Preview_Calc per card) against
 // a bare UNO loop writing the same cells through the same office connection.
 
-#include "app/helpers.h"
-#include "costing/calc_card.h"
-#include "costing/card_figures.h"
-#include "costing/office.h"
+#include "settings/helpers.h"
+#include "export/calc_card.h"
+#include "pricing/card_figures.h"
+#include "export/office.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"

@@ -2,10 +2,10 @@
 // to the shown main window), beside a bare Qt program that opens the same three files and shows an
 // empty maximised window; then the resident memory after one start-up, and the same on a large set.
 
-#include "app/application.h"
-#include "app/mdi_main.h"
-#include "app/settings_store.h"
-#include "app/start_up.h"
+#include "shell/application.h"
+#include "shell/mdi_main.h"
+#include "settings/settings_store.h"
+#include "shell/start_up.h"
 #include "data/tables.h"
 #include "large_set.h"
 #include "model/messages.h"

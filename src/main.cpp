@@ -1,6 +1,6 @@
-#include "app/application.h"
-#include "app/mdi_main.h"
-#include "app/start_up.h"
+#include "shell/application.h"
+#include "shell/mdi_main.h"
+#include "shell/start_up.h"
 
 int main(int argc, char** argv)
 {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "export/spreadsheet.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+// The one reference to the spreadsheet application, renewed by each export command.
+inline std::unique_ptr<clsSpreadsheet_App> Excel_App;
+
+// Replaces Excel_App by a new application object (one more try on failure). When both
+// tries fail the user is told and the result is false: the export command then stops.
+bool Start_Excel();
+
+// Writes the costing card of the dish whose product lines are in slot lngBl of Menu_Dishes
+// into a new workbook made from the costing template and shows it. When the office is lost
+// on the way the user is told once, Excel_App is dropped, and later cards of the same
+// command do nothing until Start_Excel is called again.
+void Preview_Calc(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl);
+
+// Medium outer border around the current selection. A failure ends the routine and is
+// thrown to the caller.
+void Set_Box_Border();
+// Thin lines between the rows of the current selection; failures are ignored.
+void Set_Inner_Lines();
+
+// The formula that shows a text exactly as written (="200/10"), embedded quotes doubled.
+QString Text_Formula(const QString& text);

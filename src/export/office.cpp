@@ -1,0 +1,489 @@
+#include "export/office.h"
+
+#include "export/spreadsheet.h"
+#include "model/error.h"
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/connection/ConnectionSetupException.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/XDesktop.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/uno/RuntimeException.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <osl/file.hxx>
+#include <rtl/ustring.hxx>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <csignal>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace css = ::com::sun::star;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+constexpr auto Start_Deadline = std::chrono::seconds(30);
+constexpr auto End_Deadline = std::chrono::seconds(10);
+constexpr auto Poll_Step = std::chrono::milliseconds(50);
+
+const QString Office_Program_Dir = QStringLiteral(KOLMIRT_OFFICE_PROGRAM_DIR);
+
+// A profile that has already run the first-start steps: without it every start costs about
+// a second more. The office speaks Russian and formats in the Russian locale, as the program does.
+const char* const Seeded_Registry = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Setup/Product"><prop oor:name="ooSetupLastVersion" oor:op="fuse"><value>99.0</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Recovery/AutoSave"><prop oor:name="Enabled" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooLocale" oor:op="fuse"><value>ru</value></prop></item>
+<item oor:path="/org.openoffice.Office.Linguistic/General"><prop oor:name="UILocale" oor:op="fuse"><value>ru</value></prop></item>
+<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooSetupSystemLocale" oor:op="fuse"><value>ru-RU</value></prop></item>
+</oor:items>
+)";
+
+const QString Pid_File = QStringLiteral("office.pid");
+
+struct clsOffice_State
+{
+    std::mutex Lock;
+    Reference<css::uno::XComponentContext> Local;
+    Reference<css::uno::XComponentContext> Remote;
+    Reference<css::frame::XComponentLoader> Desktop;
+    pid_t Pid = 0;
+    int Generation = 0;
+    bool Connected = false;
+    bool Headless = true;
+    QString Profile;
+    bool End_Registered = false;
+};
+
+// Never destroyed: its references must not be released by static destructors running
+// after the office libraries have ended.
+clsOffice_State& State()
+{
+    static auto* state = new clsOffice_State;
+    return *state;
+}
+
+clsError Not_Started(const QString& reason)
+{
+    return clsError(Err::Office_Not_Started,
+                    QStringLiteral("Не удалось запустить LibreOffice Calc: %1. "
+                                   "Для выгрузки в электронные таблицы установите пакет libreoffice-calc.")
+                        .arg(reason),
+                    QStringLiteral("LibreOffice"));
+}
+
+clsError Gone_Error()
+{
+    return clsError(Err::Office_Gone,
+                    QStringLiteral("LibreOffice Calc завершился во время работы, связь с ним потеряна. "
+                                   "Повторите команду: LibreOffice Calc будет запущен заново."),
+                    QStringLiteral("LibreOffice"));
+}
+
+// The office asks for a restart with this exit code after setting up a new profile.
+constexpr int Restart_Exit_Code = 81;
+constexpr int Max_Restarts = 3;
+
+// Whether our child process still runs; an ended child is reaped here and its exit code
+// stored in exit_code.
+bool Child_Running(pid_t pid, int* exit_code = nullptr)
+{
+    if (pid <= 0)
+        return false;
+    int status = 0;
+    const pid_t rc = waitpid(pid, &status, WNOHANG);
+    if (rc == pid && exit_code)
+        *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return rc == 0;
+}
+
+bool Wait_Child_End(pid_t pid, std::chrono::milliseconds deadline)
+{
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    while (Child_Running(pid)) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+void Kill_Child(pid_t pid)
+{
+    if (!Child_Running(pid))
+        return;
+    kill(pid, SIGKILL);
+    Wait_Child_End(pid, std::chrono::seconds(5));
+}
+
+QString Profiles_Dir()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath() + QStringLiteral("/kolmirt");
+    return base + QStringLiteral("/office");
+}
+
+// Profiles of earlier runs whose office has ended (one left open for the user outlives
+// its program).
+void Remove_Stale_Profiles(const QString& dir)
+{
+    const auto entries = QDir(dir).entryInfoList({QStringLiteral("profile-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        QFile pid_file(entry.filePath() + QLatin1Char('/') + Pid_File);
+        bool stale;
+        if (pid_file.open(QIODevice::ReadOnly)) {
+            const pid_t pid = pid_t(pid_file.readAll().trimmed().toLong());
+            stale = pid <= 0 || (kill(pid, 0) != 0 && errno == ESRCH);
+        } else {
+            stale = entry.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+        }
+        if (stale)
+            QDir(entry.filePath()).removeRecursively();
+    }
+}
+
+QString Make_Profile()
+{
+    const QString dir = Profiles_Dir();
+    if (!QDir().mkpath(dir))
+        throw Not_Started(QStringLiteral("нельзя создать папку профиля %1").arg(dir));
+    Remove_Stale_Profiles(dir);
+    QTemporaryDir profile(dir + QStringLiteral("/profile-XXXXXX"));
+    if (!profile.isValid())
+        throw Not_Started(QStringLiteral("нельзя создать папку профиля в %1").arg(dir));
+    profile.setAutoRemove(false);
+    const QString user = profile.path() + QStringLiteral("/user");
+    QFile registry(user + QStringLiteral("/registrymodifications.xcu"));
+    if (!QDir().mkpath(user) || !registry.open(QIODevice::WriteOnly)
+        || registry.write(Seeded_Registry) < 0) {
+        QDir(profile.path()).removeRecursively();
+        throw Not_Started(QStringLiteral("нельзя записать профиль в %1").arg(profile.path()));
+    }
+    return profile.path();
+}
+
+pid_t Spawn_Office(const QString& program_folder, const QString& profile, const QString& pipe_name, bool headless)
+{
+    const QString program = program_folder + QStringLiteral("/soffice.bin");
+    if (!QFileInfo(program).isExecutable())
+        throw Not_Started(QStringLiteral("нет программы %1").arg(program));
+
+    std::vector<QByteArray> args{program.toLocal8Bit()};
+    if (headless) {
+        args.emplace_back("--headless");
+        args.emplace_back("--invisible");
+    }
+    for (const char* arg : {"--norestore", "--nologo", "--nodefault", "--nolockcheck"})
+        args.emplace_back(arg);
+    args.push_back("--accept=pipe,name=" + pipe_name.toUtf8() + ";urp;StarOffice.ComponentContext");
+    args.push_back("-env:UserInstallation=" + From_OUString(Office_Url(profile)).toUtf8());
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    // The office finds its own bootstrap files; ours would only mislead it.
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (strncmp(*e, "URE_BOOTSTRAP=", 14) != 0)
+            env.push_back(*e);
+    env.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    // Its own session: an office left open for the user survives the program's terminal.
+    sigset_t no_signals;
+    sigemptyset(&no_signals);
+    posix_spawnattr_setsigmask(&attr, &no_signals);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), env.data());
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        throw Not_Started(QStringLiteral("%1 не запускается (%2)").arg(program, QString::fromLocal8Bit(strerror(rc))));
+
+    QFile pid_file(profile + QLatin1Char('/') + Pid_File);
+    if (pid_file.open(QIODevice::WriteOnly))
+        pid_file.write(QByteArray::number(qint64(pid)));
+    return pid;
+}
+
+Reference<css::uno::XComponentContext> Local_Context(clsOffice_State& s)
+{
+    if (s.Local.is())
+        return s.Local;
+    if (!qEnvironmentVariableIsSet("URE_BOOTSTRAP"))
+        qputenv("URE_BOOTSTRAP", ("vnd.sun.star.pathname:" + Office_Program_Dir + "/fundamentalrc").toLocal8Bit());
+    try {
+        s.Local = cppu::defaultBootstrap_InitialComponentContext();
+    } catch (const cppu::BootstrapException& e) {
+        throw Not_Started(QStringLiteral("библиотеки UNO не загружаются (%1)").arg(From_OUString(e.getMessage())));
+    } catch (const css::uno::Exception& e) {
+        throw Not_Started(QStringLiteral("библиотеки UNO не загружаются (%1)").arg(Office_Message(e)));
+    }
+    return s.Local;
+}
+
+void Drop_Connection(clsOffice_State& s)
+{
+    s.Desktop.clear();
+    s.Remote.clear();
+    s.Connected = false;
+}
+
+void Remove_Profile(clsOffice_State& s)
+{
+    if (!s.Profile.isEmpty())
+        QDir(s.Profile).removeRecursively();
+    s.Profile.clear();
+}
+
+// Whether the user has documents of the office open; a visible office only holds those.
+bool Documents_Shown(const clsOffice_State& s)
+{
+    if (s.Headless)
+        return false;
+    Reference<css::frame::XDesktop> desktop(s.Desktop, UNO_QUERY_THROW);
+    Reference<css::container::XEnumeration> components = desktop->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+        Reference<css::frame::XModel> model(components->nextElement(), UNO_QUERY);
+        if (model.is())
+            return true;
+    }
+    return false;
+}
+
+void End_Office()
+{
+    clsOffice_State& s = State();
+    std::lock_guard guard(s.Lock);
+    if (!s.Connected)
+        return;
+    const pid_t pid = s.Pid;
+    // Calls into an office that hangs must not keep the program from ending.
+    auto ending = std::async(std::launch::async, [&s] {
+        try {
+            if (Documents_Shown(s))
+                return true;
+            Reference<css::frame::XDesktop>(s.Desktop, UNO_QUERY_THROW)->terminate();
+        } catch (...) {
+            // Whatever the dying office says, the program ends; the child is reaped below.
+        }
+        return false;
+    });
+    bool keep = false;
+    if (ending.wait_for(End_Deadline) == std::future_status::ready) {
+        keep = ending.get();
+    } else {
+        kill(pid, SIGKILL);
+        ending.wait();
+    }
+    if (!keep) {
+        Drop_Connection(s);
+        if (!Wait_Child_End(pid, End_Deadline))
+            Kill_Child(pid);
+        Remove_Profile(s);
+    } else {
+        Drop_Connection(s);
+    }
+    s.Pid = 0;
+}
+
+void Start_Office(clsOffice_State& s, const QString& program_folder)
+{
+    const Reference<css::uno::XComponentContext> local = Local_Context(s);
+    s.Headless = !Display_Present();
+    s.Profile = Make_Profile();
+    const QString pipe_name = QStringLiteral("kolmirt_%1_%2")
+                                  .arg(qint64(getpid()))
+                                  .arg(QUuid::createUuid().toString(QUuid::Id128));
+    try {
+        s.Pid = Spawn_Office(program_folder, s.Profile, pipe_name, s.Headless);
+    } catch (...) {
+        Remove_Profile(s);
+        throw;
+    }
+    ++s.Generation;
+
+    const auto fail = [&s](const QString& reason) {
+        Kill_Child(s.Pid);
+        s.Pid = 0;
+        Remove_Profile(s);
+        return Not_Started(reason);
+    };
+    const rtl::OUString url = To_OUString(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe_name));
+    const auto until = std::chrono::steady_clock::now() + Start_Deadline;
+    try {
+        Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
+        int restarts = 0;
+        for (;;) {
+            int exit_code = 0;
+            if (!Child_Running(s.Pid, &exit_code)) {
+                if (exit_code != Restart_Exit_Code || ++restarts > Max_Restarts)
+                    throw fail(QStringLiteral("программа офиса завершилась при запуске (код %1)").arg(exit_code));
+                try {
+                    s.Pid = Spawn_Office(program_folder, s.Profile, pipe_name, s.Headless);
+                } catch (const clsError&) {
+                    s.Pid = 0;
+                    Remove_Profile(s);
+                    throw;
+                }
+                continue;
+            }
+            try {
+                s.Remote.set(resolver->resolve(url), UNO_QUERY_THROW);
+                break;
+            } catch (const css::connection::NoConnectException&) {
+                if (std::chrono::steady_clock::now() >= until)
+                    throw fail(QStringLiteral("офис не ответил за %1 с").arg(std::chrono::seconds(Start_Deadline).count()));
+                std::this_thread::sleep_for(Poll_Step);
+            }
+        }
+        Reference<css::lang::XMultiComponentFactory> factory = s.Remote->getServiceManager();
+        s.Desktop.set(factory->createInstanceWithContext(rtl::OUString("com.sun.star.frame.Desktop"), s.Remote), UNO_QUERY_THROW);
+    } catch (const css::uno::Exception& e) {
+        Drop_Connection(s);
+        throw fail(QStringLiteral("нет связи с офисом (%1)").arg(Office_Message(e)));
+    }
+    s.Connected = true;
+    if (!s.End_Registered) {
+        // Registered after the first connection, so it runs before the office libraries end.
+        std::atexit(End_Office);
+        s.End_Registered = true;
+    }
+}
+
+bool Connection_Works(clsOffice_State& s)
+{
+    if (!s.Connected || !Child_Running(s.Pid))
+        return false;
+    try {
+        return s.Remote->getServiceManager().is();
+    } catch (const css::uno::RuntimeException&) {
+        return false;
+    }
+}
+
+void Forget_Office(clsOffice_State& s)
+{
+    Drop_Connection(s);
+    Kill_Child(s.Pid);
+    s.Pid = 0;
+    Remove_Profile(s);
+}
+
+} // namespace
+
+rtl::OUString To_OUString(const QString& text)
+{
+    return rtl::OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), sal_Int32(text.size()));
+}
+
+QString From_OUString(const rtl::OUString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getStr()), text.getLength());
+}
+
+rtl::OUString Office_Url(const QString& path)
+{
+    rtl::OUString url;
+    osl::FileBase::getFileURLFromSystemPath(To_OUString(QFileInfo(path).absoluteFilePath()), url);
+    return url;
+}
+
+QString Office_Message(const css::uno::Exception& e)
+{
+    return From_OUString(e.Message);
+}
+
+clsOffice_Link Office_Link(const QString& program_folder)
+{
+    clsOffice_State& s = State();
+    std::lock_guard guard(s.Lock);
+    if (!Connection_Works(s)) {
+        if (s.Connected || s.Pid)
+            Forget_Office(s);
+        Start_Office(s, program_folder.isEmpty() ? Office_Program_Dir : program_folder);
+    }
+    return {s.Desktop, s.Generation, s.Headless};
+}
+
+void Office_Gone(int generation)
+{
+    clsOffice_State& s = State();
+    std::lock_guard guard(s.Lock);
+    if (generation == s.Generation && s.Connected)
+        Forget_Office(s);
+}
+
+bool Office_Alive(int generation)
+{
+    clsOffice_State& s = State();
+    std::lock_guard guard(s.Lock);
+    return generation == s.Generation && s.Connected && Child_Running(s.Pid);
+}
+
+pid_t Office_Process_Id()
+{
+    clsOffice_State& s = State();
+    std::lock_guard guard(s.Lock);
+    return s.Connected ? s.Pid : 0;
+}
+
+void Office_Call(int generation, long failure_number, const QString& failure_text,
+                 const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const css::lang::DisposedException&) {
+        Office_Gone(generation);
+        throw Gone_Error();
+    } catch (const css::uno::Exception& e) {
+        if (!Office_Alive(generation)) {
+            Office_Gone(generation);
+            throw Gone_Error();
+        }
+        const QString message = Office_Message(e);
+        throw clsError(failure_number, message.isEmpty() ? failure_text : failure_text + QStringLiteral(" (") + message + QLatin1Char(')'),
+                       QStringLiteral("LibreOffice"));
+    }
+}

@@ -1,0 +1,142 @@
+#include "pricing/card_figures.h"
+
+#include "settings/settings_store.h"
+#include "data/connection_layer.h"
+#include "data/tables.h"
+#include "model/shared_values.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+constexpr int Section_Calc = 15;
+
+// Settings are typed by hand: accept the locale's decimal separator and the point.
+std::optional<double> Read_Number(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+}
+
+bool clsCard_Figure_Settings::ReCalc_Wanted() const
+{
+    return bReCalcPrice && lCodeReCalc != QLatin1String("0");
+}
+
+std::optional<long long> clsCard_Figure_Settings::ReCalc_Unit() const
+{
+    bool ok = false;
+    const long long id = lCodeReCalc.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return id;
+}
+
+clsCard_Figure_Settings Card_Figure_Settings(const QString& dSumm, const QString& dKoefPrice,
+                                             const QString& bReCalcPrice, const QString& lCodeReCalc)
+{
+    clsCard_Figure_Settings s;
+    // Whole numbers round half to even, as the stored texts were always converted.
+    s.dSumm = std::nearbyint(Read_Number(dSumm).value_or(0));
+    s.dKoefPrice = dKoefPrice.isEmpty() ? 1 : Read_Number(dKoefPrice).value_or(1);
+    s.bReCalcPrice = bReCalcPrice != QLatin1String("0");
+    s.lCodeReCalc = lCodeReCalc;
+    return s;
+}
+
+clsCard_Figure_Settings Read_Card_Figure_Settings()
+{
+    return Card_Figure_Settings(Reg_Get(Section_Calc, QStringLiteral("dSumm"), QStringLiteral("0")),
+                                Reg_Get(Section_Calc, QStringLiteral("dKoefPrice"), QStringLiteral("1")),
+                                Reg_Get(Section_Calc, QStringLiteral("bReCalcPrice"), QStringLiteral("0")),
+                                Reg_Get(Section_Calc, QStringLiteral("lCodeReCalc"), QStringLiteral("0")));
+}
+
+std::optional<double> Find_Unit_Koef(long long unit_id)
+{
+    Set_Active_Base(QStringLiteral("1"));
+    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(EDI_Table) + QStringLiteral(" WHERE ID = ?"),
+               {unit_id});
+    if (Rec_Count() != 1)
+        return std::nullopt;
+    const QVariant koef = Get_Field(QStringLiteral("Koef")).Value();
+    if (koef.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double k = koef.toDouble(&ok);
+    if (!ok || k == 0 || !std::isfinite(k))
+        return std::nullopt;
+    return k;
+}
+
+double ReCalc_Price(double price, double koef, double dKoefPrice)
+{
+    return price / koef * dKoefPrice;
+}
+
+clsCard_Figures Card_Figures(const colBludo& lines, double d, const clsCard_Figure_Settings& settings,
+                             std::optional<double> unit_koef)
+{
+    clsCard_Figures f;
+    const double k = settings.dKoefPrice;
+    const bool recalc = settings.ReCalc_Wanted() && unit_koef.has_value();
+    double total = settings.dSumm;
+    int i = 0;
+    for (const auto& item : lines) {
+        const auto line = item->clsProds();
+        ++i;
+        if (i == 1) {
+            f.Dish_Name = line->NameND;
+            f.Out = line->out;
+        }
+        clsCard_Line c;
+        c.Number = i;
+        c.Name = line->FullName;
+        if (k != 0)
+            c.Norm = line->Brutto * 100 / k;
+        if (line->Brutto != 0)
+            c.Price = line->En / line->Brutto * k;
+        if (recalc && c.Price)
+            c.ReCalc_Price = ReCalc_Price(*c.Price, *unit_koef, k);
+        c.Summ = line->En * 100;
+        total += line->En;
+        f.Lines.push_back(std::move(c));
+    }
+    f.Total = total;
+    f.Set_100 = total * 100;
+    f.Has_Markup = d != 0;
+    if (f.Has_Markup)
+        f.Markup = total * 100 * d / 100;
+    f.Sale_Price = (d + 100) * total / 100;
+    return f;
+}
+
+QString Format_Markup_Percent(double value)
+{
+    const long long hundredths = std::llround(std::fabs(value) * 100);
+    const long long whole = hundredths / 100;
+    const int cents = int(hundredths % 100);
+    QString text;
+    if (value < 0 && hundredths != 0)
+        text += QLocale().negativeSign();
+    if (whole != 0)
+        text += QString::number(whole);
+    text += QLocale().decimalPoint();
+    if (cents != 0) {
+        QString digits = QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+        if (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        text += digits;
+    }
+    return text;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Small routines that several windows share.
+
+// The standard error box: text, module, procedure and "Код: " + code on four lines, the
+// error icon, an OK button and the title "Колмирт".
+void Show_Error(const QString& text, const QString& module, const QString& procedure, long code);
+
+// n as four digits with leading zeros; a longer number is reported and gives an empty text.
+QString Code4(int n);
+int Key_First_Num(const QString& key);
+int Key_Last_Num(const QString& key);
+
+// Month 1 to 12 (a number or a numeric text) by name; an empty text for anything else.
+QString Month_Name(const QVariant& month, bool capitalise, bool genitive);
+
+// The sum of an output written in parts ("150/50"); the text is changed in place to its
+// marked form. A part that is not a number throws clsError.
+double Sum_Out_Parts(QString& out);
+
+bool Is_Number_Key(int key_code);

@@ -1,0 +1,185 @@
+#include "settings/settings_store.h"
+
+#include "model/error.h"
+#include "model/shared_values.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QSettings>
+
+namespace {
+
+const QString Application_Name = QStringLiteral("Колмирт");
+
+QString Group_Of(int section)
+{
+    const QString name = Section_Name(section);
+    if (name.isEmpty())
+        throw clsError(Err::Invalid_Argument,
+                       QStringLiteral("Раздел настроек с номером %1 не существует").arg(section));
+    return name;
+}
+
+QString As_Text(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(value.toDouble(), 'g', 15);
+    }
+    case QMetaType::QStringList: return value.toStringList().join(QStringLiteral(", "));
+    default: return value.toString();
+    }
+}
+
+QString Read(const QSettings& store, const QString& group, const QString& key, const QString& default_value)
+{
+    const QVariant value = store.value(group + QLatin1Char('/') + key);
+    if (!value.isValid())
+        return default_value;
+    // A hand-edited value with unquoted commas comes back as a list.
+    return As_Text(value);
+}
+
+QString Read(const QString& group, const QString& key, const QString& default_value)
+{
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    return Read(store, group, key, default_value);
+}
+
+void Write(const QString& group, const QString& key, const QVariant& value)
+{
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    store.setValue(group + QLatin1Char('/') + key, As_Text(value));
+}
+
+void Remove(const QString& group, const QString& key)
+{
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    store.remove(group + QLatin1Char('/') + key);
+}
+
+// A whole number of at least 1 (rows and columns of the template count from 1).
+int Read_Position(const QSettings& store, const QString& key, int default_value)
+{
+    bool ok = false;
+    const int value = Read(store, Section_Name(16), key, QString::number(default_value)).trimmed().toInt(&ok);
+    return ok && value >= 1 ? value : default_value;
+}
+
+bool Read_Flag(const QSettings& store, const QString& key, bool default_value)
+{
+    const QString text =
+        Read(store, Section_Name(16), key, default_value ? QStringLiteral("True") : QStringLiteral("False")).trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? number != 0 : default_value;
+}
+
+QString Without_Trailing_Separator(QString path)
+{
+    if (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+        path.chop(1);
+    return path;
+}
+
+}
+
+QString Section_Name(int section)
+{
+    switch (section) {
+    case 0: return QStringLiteral("Data");
+    case 1: return QStringLiteral("Documents");
+    case 2: return QStringLiteral("Bl");
+    case 3: return QStringLiteral("Prod");
+    case 5: return QStringLiteral("MB");
+    case 6: return QStringLiteral("Language");
+    case 7: return QStringLiteral("Losses");
+    case 8: return QStringLiteral("HelpSystem");
+    case 9: return QStringLiteral("User");
+    case 10: return QStringLiteral("UserInterface");
+    case 15: return QStringLiteral("Calc");
+    case 16: return QStringLiteral("ШаблонМеню");
+    default: return {};
+    }
+}
+
+QString Reg_Get(int section, const QString& key, const QString& default_value)
+{
+    return Read(Group_Of(section), key, default_value);
+}
+
+QStringList Reg_Get_Keys(int section, const QStringList& keys, const QString& default_value)
+{
+    const QString group = Group_Of(section);
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    QStringList values;
+    values.reserve(keys.size());
+    for (const QString& key : keys)
+        values << Read(store, group, key, default_value);
+    return values;
+}
+
+void Reg_Save(int section, const QString& key, const QVariant& value) { Write(Group_Of(section), key, value); }
+
+void Reg_Delete(int section, const QString& key) { Remove(Group_Of(section), key); }
+
+QString Reg_Get_Section(const QString& section, const QString& key, const QString& default_value)
+{
+    return Read(section, key, default_value);
+}
+
+void Reg_Save_Section(const QString& section, const QString& key, const QVariant& value)
+{
+    Write(section, key, value);
+}
+
+QString Program_Folder() { return QCoreApplication::applicationDirPath(); }
+
+QString Default_Bases_Dir(const QString& program_folder)
+{
+    if (program_folder.endsWith(QLatin1Char('/')) || program_folder.endsWith(QLatin1Char('\\')))
+        return program_folder + QStringLiteral("Kolmirt_Bases");
+    return program_folder + QStringLiteral("/Kolmirt_Bases");
+}
+
+void Resolve_Folders()
+{
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    const auto get = [&store](int section, const char* key, const QString& default_value) {
+        return Read(store, Section_Name(section), QString::fromUtf8(key), default_value);
+    };
+    Bases_Dir = Without_Trailing_Separator(get(0, "Dir_book", Default_Bases_Dir(Program_Folder())));
+    Data_Subdir = get(0, "Dir_of_Base", QStringLiteral("DB"));
+    Bl_List_File = get(2, "NameBlBase", QStringLiteral("bl_base.mdb"));
+    Templates_Subdir = get(1, "Shablon_Folder", QStringLiteral("Шаблоны"));
+    Bl_Bases_Table = get(2, "Table_Bl_Bases", QStringLiteral("Base_ID"));
+    Calc_Base_File = get(15, "NameBase", QStringLiteral("db101.mdb"));
+    Client_Table = get(15, "Table_Client", QStringLiteral("dt101"));
+    Prod_Base_File = get(3, "dbProd", QStringLiteral("db011.MDB"));
+    Prod_Table = get(3, "tbProd", QStringLiteral("dt010"));
+    Price_Table = get(3, "tbProdCalc", QStringLiteral("dt102"));
+    Real_Table = get(3, "tbProdCalc", QStringLiteral("dt103"));
+    Nakl_Table = get(3, "tbNakl", QStringLiteral("dt104"));
+    Menu_Table = get(3, "tbMenu", QStringLiteral("Menu"));
+    EDI_Table = get(3, "tbEDI", QStringLiteral("dt105"));
+    Client_Table = get(15, "Table_Client", QStringLiteral("dt101"));
+}
+
+void Read_Menu_Template_Settings()
+{
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    Menu_First_Row = Read_Position(store, QStringLiteral("ПерваяСтрока"), 10);
+    Menu_First_Col = Read_Position(store, QStringLiteral("ПерваяКолонка"), 1);
+    Menu_Name_Col = Read_Position(store, QStringLiteral("КолонкаИмя"), 2);
+    Menu_Out_Col = Read_Position(store, QStringLiteral("КолонкаВыход"), 9);
+    Menu_Price_Col = Read_Position(store, QStringLiteral("КолонкаЦена"), 10);
+    Menu_Mark_Groups = Read_Flag(store, QStringLiteral("ВыделятьЖГруппы"), true);
+}

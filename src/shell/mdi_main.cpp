@@ -1,0 +1,264 @@
+#include "shell/mdi_main.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// Twips of a pixel on a 96 dpi screen.
+constexpr int Twips_Per_Pixel = 15;
+constexpr int Bottom_Strip_Twips = 255;
+constexpr int imlMainV_Count = 29;
+constexpr int imlMain_Count = 12;
+
+std::map<Main_Command, Window_Factory>& Factories()
+{
+    static std::map<Main_Command, Window_Factory> factories;
+    return factories;
+}
+
+mdiMain* g_Main_Window = nullptr;
+
+// Small tiles that tell the images apart by colour and shape.
+QIcon Drawn_Icon(int index, int count)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = QColor::fromHsv((index * 360 / count) % 360, 170, 210);
+    painter.setPen(colour.darker(160));
+    painter.setBrush(colour);
+    switch (index % 4) {
+    case 0: painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3); break;
+    case 1: painter.drawEllipse(QRectF(1.5, 1.5, 13, 13)); break;
+    case 2: {
+        QPainterPath path;
+        path.moveTo(8, 1.5);
+        path.lineTo(14.5, 14.5);
+        path.lineTo(1.5, 14.5);
+        path.closeSubpath();
+        painter.drawPath(path);
+        break;
+    }
+    default: painter.drawRect(QRectF(2.5, 4.5, 11, 8)); break;
+    }
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(8);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 2, 16, 14), Qt::AlignCenter, QString::number(index + 1));
+    return QIcon(pixmap);
+}
+
+QList<QIcon> Drawn_Icons(int count)
+{
+    QList<QIcon> icons;
+    for (int i = 0; i < count; ++i)
+        icons << Drawn_Icon(i, count);
+    return icons;
+}
+
+}
+
+QIcon Program_Icon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 32.0, size / 32.0);
+        // A plate with a pot on it.
+        painter.setPen(QPen(QColor(60, 60, 90), 1.5));
+        painter.setBrush(QColor(235, 235, 245));
+        painter.drawEllipse(QRectF(2, 18, 28, 10));
+        painter.setBrush(QColor(200, 70, 40));
+        painter.drawRoundedRect(QRectF(8, 9, 16, 13), 3, 3);
+        painter.drawLine(QPointF(5, 12), QPointF(8, 12));
+        painter.drawLine(QPointF(24, 12), QPointF(27, 12));
+        painter.setPen(QPen(QColor(150, 150, 170), 1.5));
+        painter.drawLine(QPointF(12, 6), QPointF(13, 2));
+        painter.drawLine(QPointF(17, 6), QPointF(18, 2));
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+void Register_Window(Main_Command command, Window_Factory factory)
+{
+    if (factory)
+        Factories()[command] = std::move(factory);
+    else
+        Factories().erase(command);
+    if (g_Main_Window)
+        g_Main_Window->Update_Commands();
+}
+
+mdiMain* Main_Window() { return g_Main_Window; }
+
+mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mdiMain"));
+    setWindowTitle(QStringLiteral("Vorovededor"));
+    setWindowIcon(Program_Icon());
+
+    m_Area = new QMdiArea(this);
+    m_Area->setObjectName(QStringLiteral("mdiArea"));
+    m_Area->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_Area);
+
+    auto* strip = new QDockWidget(this);
+    strip->setObjectName(QStringLiteral("picBottom"));
+    strip->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    strip->setTitleBarWidget(new QWidget(strip));
+    auto* strip_content = new QWidget(strip);
+    strip_content->setFixedHeight(Bottom_Strip_Twips / Twips_Per_Pixel);
+    strip->setWidget(strip_content);
+    addDockWidget(Qt::BottomDockWidgetArea, strip);
+
+    QMenu* bases = menuBar()->addMenu(QStringLiteral("&Базы"));
+    bases->setObjectName(QStringLiteral("mnuBases"));
+    Add_Command(bases, QStringLiteral("mnuProd"), QStringLiteral("&Продукты"), Main_Command::Products, Qt::Key_F2);
+    Add_Hidden(bases, QStringLiteral("mnuClients"), QStringLiteral("&Клиенты"));
+    Add_Hidden(bases, QStringLiteral("mnuNakl"), QStringLiteral("&Накладные"));
+    Add_Command(bases, QStringLiteral("mnuPostav"), QStringLiteral("Постав&щики"), Main_Command::Suppliers, Qt::Key_F3);
+
+    QMenu* actions = menuBar()->addMenu(QStringLiteral("&Действия"));
+    actions->setObjectName(QStringLiteral("mnuActions"));
+    Add_Hidden(actions, QStringLiteral("mnuPostavka"), QStringLiteral("&Поставка"));
+    Add_Command(actions, QStringLiteral("mnuMenu"), QStringLiteral("&Меню"), Main_Command::Menu, Qt::Key_F5);
+
+    QMenu* settings = menuBar()->addMenu(QStringLiteral("&Настройки"));
+    settings->setObjectName(QStringLiteral("mnuSettings"));
+    Add_Command(settings, QStringLiteral("mnuFeat"), QStringLiteral("&Настройки"), Main_Command::Settings, Qt::Key_F6);
+    Add_Command(settings, QStringLiteral("mnuRenameMenu"), QStringLiteral("&Варианты меню"), Main_Command::Menu_Variants);
+    Add_Command(settings, QStringLiteral("mnuReal"), QStringLiteral("&Точки реализации"), Main_Command::Sale_Points);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("С&правка"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    m_mnuAbout = help->addAction(QStringLiteral("&О программе"));
+    m_mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    connect(m_mnuAbout, &QAction::triggered, this, &mdiMain::Show_About);
+
+    g_Main_Window = this;
+    Update_Commands();
+}
+
+mdiMain::~mdiMain()
+{
+    if (g_Main_Window == this)
+        g_Main_Window = nullptr;
+}
+
+const QList<QIcon>& mdiMain::imlMainV() const
+{
+    if (m_imlMainV.isEmpty())
+        m_imlMainV = Drawn_Icons(imlMainV_Count);
+    return m_imlMainV;
+}
+
+const QList<QIcon>& mdiMain::imlMain() const
+{
+    if (m_imlMain.isEmpty())
+        m_imlMain = Drawn_Icons(imlMain_Count);
+    return m_imlMain;
+}
+
+QAction* mdiMain::Add_Command(QMenu* menu, const QString& name, const QString& text, Main_Command command,
+                              const QKeySequence& shortcut)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        // The keys work from every window of the program, child windows included.
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    connect(action, &QAction::triggered, this, [this, command] { Open_Window(command); });
+    m_Actions[command] = action;
+    return action;
+}
+
+QAction* mdiMain::Add_Hidden(QMenu* menu, const QString& name, const QString& text)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    action->setVisible(false);
+    action->setEnabled(false);
+    return action;
+}
+
+QAction* mdiMain::Command_Action(Main_Command command) const
+{
+    const auto it = m_Actions.find(command);
+    return it == m_Actions.end() ? nullptr : it->second;
+}
+
+void mdiMain::Update_Commands()
+{
+    for (const auto& [command, action] : m_Actions)
+        action->setEnabled(Factories().count(command) != 0);
+}
+
+QMdiSubWindow* mdiMain::Child_Window(Main_Command command) const
+{
+    const auto it = m_Windows.find(command);
+    return it == m_Windows.end() ? nullptr : it->second.data();
+}
+
+QMdiSubWindow* mdiMain::Open_Window(Main_Command command)
+{
+    if (QMdiSubWindow* open = Child_Window(command)) {
+        if (open->isMinimized())
+            open->showNormal();
+        m_Area->setActiveSubWindow(open);
+        open->raise();
+        return open;
+    }
+    const auto factory = Factories().find(command);
+    if (factory == Factories().end())
+        return nullptr;
+    QWidget* content = factory->second();
+    if (!content)
+        return nullptr;
+    auto* window = qobject_cast<QMdiSubWindow*>(content);
+    if (window)
+        m_Area->addSubWindow(window);
+    else
+        window = m_Area->addSubWindow(content);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_Windows[command] = window;
+    window->show();
+    m_Area->setActiveSubWindow(window);
+    return window;
+}
+
+void mdiMain::Show_About()
+{
+    if (!m_About) {
+        m_About = new frmAbout2(this);
+        m_About->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_About->show();
+    m_About->raise();
+    m_About->activateWindow();
+}
+
+void mdiMain::closeEvent(QCloseEvent* event)
+{
+    // Child windows go without being asked: deleting them skips their own close handlers.
+    for (QMdiSubWindow* window : m_Area->subWindowList())
+        delete window;
+    delete m_About;
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,286 @@
+#include "shell/start_up.h"
+
+#include "settings/helpers.h"
+#include "shell/mdi_main.h"
+#include "settings/settings_store.h"
+#include "shell/widget_messages.h"
+#include "data/connection_layer.h"
+#include "data/sqlite_engine.h"
+#include "data/tables.h"
+#include "model/error.h"
+#include "model/messages.h"
+#include "model/shared_values.h"
+#include "model/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <unistd.h>
+
+namespace Start_UP {
+
+namespace {
+
+const QString Module = QStringLiteral("Start_UP");
+const QString Procedure = QStringLiteral("Main");
+
+const QStringList Default_Menu_Names = {QStringLiteral("Основное меню"), QStringLiteral("Диетическое меню"),
+                                        QStringLiteral("Банкетное меню")};
+
+// What the messages of a run went to before the start-up; a test's own sink is kept.
+const clsMessages* const Default_Messages = &Messages();
+
+bool Is_Separator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
+
+bool Has_Drive(const QString& path)
+{
+    return path.size() >= 2 && path[0].isLetter() && path[1] == QLatin1Char(':');
+}
+
+QString Normalise_Base_Path(const QString& path, const QString& program_folder)
+{
+    QString result = path;
+    const bool drive = path.size() >= 3 && path[1] == QLatin1Char(':') && Is_Separator(path[2]);
+    const bool network = path.startsWith(QLatin1String("\\\\"));
+    const bool posix_absolute = path.startsWith(QLatin1Char('/'));
+    if (!drive && !network && !posix_absolute) {
+        if (path.startsWith(QLatin1Char('\\'))) {
+            result = (Has_Drive(program_folder) ? program_folder.left(2) : QString()) + path;
+        } else {
+            const bool windows_style = Has_Drive(program_folder) || program_folder.contains(QLatin1Char('\\'));
+            const QChar separator = windows_style ? QLatin1Char('\\') : QLatin1Char('/');
+            result = program_folder;
+            if (!result.isEmpty() && !Is_Separator(result.back()))
+                result += separator;
+            result += path;
+        }
+    }
+    if (!result.isEmpty() && Is_Separator(result.back()))
+        result.chop(1);
+    return result;
+}
+
+QString Data_Folder() { return Bases_Dir + QLatin1Char('/') + Data_Subdir; }
+
+QString Base_Path(const QString& file_name) { return Data_Folder() + QLatin1Char('/') + file_name; }
+
+void Refuse(const QString& text) { Show_Error(text, Module, Procedure, 0); }
+
+// Writable for the user by both the system's answer and the owner's permission bits, so that a
+// folder marked read-only is left alone even by a user whom the system lets write anyway.
+bool Is_Writable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isWritable())
+        return false;
+    return info.ownerId() != uint(::geteuid()) || info.permissions().testFlag(QFileDevice::WriteOwner);
+}
+
+QList<Engine::Table_Columns> Layout_Of(Base_File file)
+{
+    QList<Engine::Table_Columns> layout;
+    for (const Required_Table& table : Required_Tables(file))
+        layout.append({table.Name, table.Columns});
+    return layout;
+}
+
+bool Has_Database_Header(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray Magic("SQLite format 3\0", 16);
+    return file.read(Magic.size()) == Magic && file.size() >= 100;
+}
+
+// Reads only the file's schema, over one read-only connection, so the check changes nothing.
+bool Check_Base(const QString& file_name, const QList<Engine::Table_Columns>& layout)
+{
+    const QString path = Base_Path(file_name);
+    const QString damaged = QStringLiteral("Файл не является базой данных программы или повреждён:\n") + path;
+    if (!Has_Database_Header(path)) {
+        Refuse(damaged);
+        return false;
+    }
+
+    QString problem;
+    QString missing_table;
+    QString missing_column;
+    if (!Engine::Find_Missing(path, layout, missing_table, missing_column))
+        problem = damaged;
+    else if (!missing_column.isEmpty())
+        problem = QStringLiteral("В таблице \"%1\" базы %2 нет поля \"%3\"").arg(missing_table, path, missing_column);
+    else if (!missing_table.isEmpty())
+        problem = QStringLiteral("В базе %1 нет таблицы \"%2\"").arg(path, missing_table);
+
+    if (!problem.isEmpty()) {
+        Refuse(problem);
+        return false;
+    }
+    if (!Is_Writable(path)) {
+        Refuse(QStringLiteral("Файл базы доступен только для чтения:\n") + path);
+        return false;
+    }
+    return true;
+}
+
+}
+
+QString Parse_Command_Line(const QStringList& pieces, const QString& program_folder, const QString& bases_dir)
+{
+    const QString Switch = QStringLiteral("/DIR:");
+    QString result = bases_dir;
+    for (const QString& piece : pieces) {
+        if (piece.size() > Switch.size() && piece.toUpper().startsWith(Switch))
+            result = Normalise_Base_Path(piece.mid(Switch.size()), program_folder);
+    }
+    return result;
+}
+
+bool Check_Base_Files()
+{
+    try {
+        for (const QString& file_name : {Calc_Base_File, Prod_Base_File, Bl_List_File}) {
+            if (file_name.isEmpty() || !QFileInfo(Base_Path(file_name)).isFile())
+                return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Check_Base_Contents()
+{
+    if (!Is_Writable(Data_Folder())) {
+        Refuse(QStringLiteral("Папка баз доступна только для чтения:\n") + Data_Folder());
+        return false;
+    }
+    return Check_Base(Calc_Base_File, Layout_Of(Base_File::Calc))
+           && Check_Base(Prod_Base_File, Layout_Of(Base_File::Prod))
+           && Check_Base(Bl_List_File, Layout_Of(Base_File::Bl));
+}
+
+void Ensure_Code_Dish()
+{
+    const QString Field = QStringLiteral("Code_Dish");
+    Set_Active_Base(QStringLiteral("1"));
+    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Menu_Table));
+    if (flExist(Field))
+        return;
+    // Nothing may stay open on the menu table while it changes.
+    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Nakl_Table));
+    Add_Table_Field(Field, Menu_Table, 10, true);
+}
+
+void Load_Menu_Names()
+{
+    QStringList keys;
+    for (int n = 1; n <= 100; ++n)
+        keys << QStringLiteral("Menu") + QString::number(n);
+
+    bool defaults_stored = false;
+    for (;;) {
+        const QStringList values = Reg_Get_Keys(15, keys);
+        Menu_Names.clear();
+        if (!values.first().isEmpty()) {
+            for (const QString& name : values) {
+                if (!name.isEmpty())
+                    Menu_Names << name;
+            }
+            return;
+        }
+        if (defaults_stored) {
+            // The store did not keep the defaults: use them for this run.
+            Menu_Names = Default_Menu_Names;
+            for (qsizetype i = Default_Menu_Names.size(); i < values.size(); ++i) {
+                if (!values[i].isEmpty())
+                    Menu_Names << values[i];
+            }
+            return;
+        }
+        for (qsizetype i = 0; i < Default_Menu_Names.size(); ++i)
+            Reg_Save(15, keys[i], Default_Menu_Names[i]);
+        defaults_stored = true;
+    }
+}
+
+QString Instance_Lock_Path()
+{
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт"));
+    return QFileInfo(store.fileName()).absolutePath() + QStringLiteral("/kolmirt.lock");
+}
+
+Start_Result Main(const QStringList& arguments)
+{
+    static clsWidget_Messages widget_messages;
+    if (&Messages() == Default_Messages)
+        Set_Messages(&widget_messages);
+
+    Start_Result result;
+
+    const QString lock_path = Instance_Lock_Path();
+    QDir().mkpath(QFileInfo(lock_path).absolutePath());
+    auto lock = std::make_unique<QLockFile>(lock_path);
+    // Only a live process keeps the lock; a crashed copy's lock is taken over by its pid.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        result.Instance_Lock = std::move(lock);
+    } else if (lock->error() == QLockFile::LockFailedError) {
+        const Msg_Answer answer =
+            Msg_Box(QStringLiteral("Программа уже запущена! Продолжить загрузку дополнительнй копии?"),
+                    Msg_Buttons::Yes_No, Msg_Icon::Critical, QStringLiteral("Ошибка"));
+        if (answer != Msg_Answer::Yes)
+            return result;
+    }
+    Start_Steps(arguments, result);
+    return result;
+}
+
+void Start_Steps(const QStringList& arguments, Start_Result& result)
+{
+    Build_Number = Build;
+    Resolve_Folders();
+    Bases_Dir = Parse_Command_Line(arguments, Program_Folder(), Bases_Dir);
+
+    if (!Check_Base_Files()) {
+        Show_Error(QStringLiteral("Нет полного комплекта баз"), Module, Procedure, 0);
+        result.Exit_Code = 1;
+        return;
+    }
+    if (!Check_Base_Contents()) {
+        result.Exit_Code = 1;
+        return;
+    }
+
+    Read_Menu_Template_Settings();
+    Init_Base_List();
+
+    QString opening;
+    try {
+        const QList<std::pair<QString, QString>> connections = {
+            {Calc_Base_File, Nakl_Table}, {Prod_Base_File, Prod_Table}, {Bl_List_File, Bl_Bases_Table}};
+        for (const auto& [file_name, source] : connections) {
+            opening = Base_Path(file_name);
+            Connect_Base(file_name, source);
+        }
+        opening = Base_Path(Calc_Base_File);
+        Ensure_Code_Dish();
+    } catch (const clsError& error) {
+        // The program cannot work without its three connections.
+        Show_Error(QStringLiteral("Ошибка базы данных %1:\n%2").arg(opening, error.Description()), Module,
+                   Procedure, error.Number());
+        result.Exit_Code = 1;
+        return;
+    }
+
+    Load_Menu_Names();
+
+    result.Window = std::make_unique<mdiMain>();
+    Create_Menu_Dishes();
+    result.Window->showMaximized();
+}
+
+}

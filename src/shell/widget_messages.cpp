@@ -1,0 +1,65 @@
+#include "shell/widget_messages.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButtons Standard_Buttons(Msg_Buttons buttons)
+{
+    switch (buttons) {
+    case Msg_Buttons::OK: return QMessageBox::Ok;
+    case Msg_Buttons::OK_Cancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Msg_Buttons::Yes_No: return QMessageBox::Yes | QMessageBox::No;
+    case Msg_Buttons::Yes_No_Cancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Msg_Buttons::Retry_Cancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon Standard_Icon(Msg_Icon icon)
+{
+    switch (icon) {
+    case Msg_Icon::None: return QMessageBox::NoIcon;
+    case Msg_Icon::Critical: return QMessageBox::Critical;
+    case Msg_Icon::Question: return QMessageBox::Question;
+    case Msg_Icon::Exclamation: return QMessageBox::Warning;
+    case Msg_Icon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Closing the box with the window's close button counts as its last (cancelling) button.
+Msg_Answer Answer_Of(int button, Msg_Buttons buttons)
+{
+    switch (button) {
+    case QMessageBox::Ok: return Msg_Answer::OK;
+    case QMessageBox::Cancel: return Msg_Answer::Cancel;
+    case QMessageBox::Yes: return Msg_Answer::Yes;
+    case QMessageBox::No: return Msg_Answer::No;
+    case QMessageBox::Retry: return Msg_Answer::Retry;
+    default: break;
+    }
+    switch (buttons) {
+    case Msg_Buttons::OK: return Msg_Answer::OK;
+    case Msg_Buttons::Yes_No: return Msg_Answer::No;
+    default: return Msg_Answer::Cancel;
+    }
+}
+
+}
+
+Msg_Answer clsWidget_Messages::Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title)
+{
+    QMessageBox box(Standard_Icon(icon), title, text, Standard_Buttons(buttons), QApplication::activeWindow());
+    return Answer_Of(box.exec(), buttons);
+}
+
+QString clsWidget_Messages::Input_Box(const QString& text, const QString& title, const QString& preset)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(QApplication::activeWindow(), title, text, QLineEdit::Normal, preset, &ok);
+    return ok ? answer : QString();
+}

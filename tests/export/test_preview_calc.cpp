@@ -1,0 +1,557 @@
+#include "settings/settings_store.h"
+#include "export/calc_card.h"
+#include "pricing/card_figures.h"
+#include "export/office.h"
+#include "data/connection_layer.h"
+#include "data/tables.h"
+#include "model/shared_values.h"
+#include "model/workspace.h"
+
+#include "support/test_support.h"
+
+#include <com/sun/star/awt/FontSlant.hpp>
+#include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/table/BorderLine2.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <optional>
+
+namespace css = ::com::sun::star;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+// Line kinds as a stored workbook gives them back.
+enum class Line { None, Thin, Medium };
+
+Line Line_Kind(const css::table::BorderLine2& line)
+{
+    const int width = line.OuterLineWidth + line.InnerLineWidth + line.LineDistance;
+    if (width == 0)
+        return Line::None;
+    return width < 45 ? Line::Thin : Line::Medium;
+}
+
+struct clsRead_Cell
+{
+    css::table::CellContentType Type = css::table::CellContentType_EMPTY;
+    double Value = 0;
+    QString Text;      // as shown
+    QString Formula;
+    bool Bold = false;
+    bool Italic = false;
+    Line Left = Line::None, Top = Line::None, Bottom = Line::None, Right = Line::None;
+
+    bool Empty() const { return Type == css::table::CellContentType_EMPTY; }
+};
+
+// A stored workbook opened hidden in the program's office, for reading its active sheet.
+class clsStored_Book
+{
+public:
+    explicit clsStored_Book(const QString& path)
+    {
+        const clsOffice_Link link = Office_Link();
+        css::beans::PropertyValue hidden;
+        hidden.Name = rtl::OUString("Hidden");
+        hidden.Value = Any(true);
+        m_Document = link.Desktop->loadComponentFromURL(Office_Url(path), rtl::OUString("_blank"), 0,
+                                                        css::uno::Sequence<css::beans::PropertyValue>(&hidden, 1));
+        if (!m_Document.is())
+            return;
+        Reference<css::frame::XModel> model(m_Document, UNO_QUERY_THROW);
+        Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY_THROW);
+        m_Sheet.set(view->getActiveSheet(), UNO_QUERY_THROW);
+    }
+    ~clsStored_Book()
+    {
+        if (m_Document.is())
+            Reference<css::util::XCloseable>(m_Document, UNO_QUERY_THROW)->close(true);
+    }
+    bool Is_Open() const { return m_Sheet.is(); }
+
+    clsRead_Cell Cell(const QString& address) const
+    {
+        const auto range = m_Sheet->getCellRangeByName(To_OUString(address));
+        const Reference<css::table::XCell> cell = range->getCellByPosition(0, 0);
+        clsRead_Cell c;
+        c.Type = cell->getType();
+        c.Value = cell->getValue();
+        c.Formula = From_OUString(cell->getFormula());
+        c.Text = From_OUString(Reference<css::text::XText>(cell, UNO_QUERY_THROW)->getString());
+        Reference<css::beans::XPropertySet> props(cell, UNO_QUERY_THROW);
+        float weight = 0;
+        props->getPropertyValue(rtl::OUString("CharWeight")) >>= weight;
+        c.Bold = weight >= css::awt::FontWeight::BOLD;
+        css::awt::FontSlant slant = css::awt::FontSlant_NONE;
+        props->getPropertyValue(rtl::OUString("CharPosture")) >>= slant;
+        c.Italic = slant == css::awt::FontSlant_ITALIC;
+        const auto edge = [&](const char* name) {
+            css::table::BorderLine2 line;
+            props->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= line;
+            return Line_Kind(line);
+        };
+        c.Left = edge("LeftBorder2");
+        c.Top = edge("TopBorder2");
+        c.Bottom = edge("BottomBorder2");
+        c.Right = edge("RightBorder2");
+        return c;
+    }
+
+private:
+    Reference<css::lang::XComponent> m_Document;
+    Reference<css::table::XCellRange> m_Sheet;
+};
+
+struct clsLine_Input
+{
+    QString Name;
+    double Brutto;
+    double En;
+};
+
+void Fill_Slot(int slot, const QList<clsLine_Input>& lines, const QString& out = QStringLiteral("200/10"),
+               const QString& dish = QStringLiteral("Котлета \"Домашняя\""))
+{
+    if (Menu_Dishes.Upper() < slot)
+        Menu_Dishes.Resize(slot);
+    Menu_Dishes.Set(slot, std::make_shared<colBludo>());
+    for (const auto& in : lines) {
+        auto p = Menu_Dishes(slot)->Add()->clsProds();
+        p->FullName = in.Name;
+        p->Brutto = in.Brutto;
+        p->En = in.En;
+        p->NameND = dish;
+        p->out = out;
+    }
+}
+
+const QList<clsLine_Input> Three_Lines = {
+    {QStringLiteral("Говядина"), 0.12, 6.0},
+    {QStringLiteral("Лук репчатый"), 0.05, 1.5},
+    {QStringLiteral("=Соль"), 0.2, 2.0},
+};
+
+}
+
+class tst_Preview_Calc : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void card_rows_data();
+    void card_rows();
+    void card_header();
+    void date_in_one_cell();
+    void cards_of_one_command();
+    void line_without_mass();
+    void empty_names_and_number();
+    void unit_koef_data();
+    void unit_koef();
+    void recalculated_prices();
+    void template_missing();
+    void template_not_a_spreadsheet();
+    void office_gone_reported_once();
+
+private:
+    // The template's own contents of a cell.
+    clsRead_Cell Template_Cell(const QString& address);
+    QString Template_Path() const { return m_Base->path() + QStringLiteral("/Шаблоны/calc.xlt"); }
+    QStringList Stored() const;
+    void Make_Units_Base();
+
+    std::unique_ptr<clsTemp_Settings> m_Settings;
+    std::unique_ptr<QTemporaryDir> m_Base;
+    std::unique_ptr<clsTest_Messages> m_Messages;
+    QString m_Out;
+};
+
+void tst_Preview_Calc::initTestCase()
+{
+    Use_Russian_Locale();
+    QVERIFY(QFileInfo::exists(QStringLiteral(KOLMIRT_TEST_TEMPLATES "/calc.xlt")));
+}
+
+void tst_Preview_Calc::init()
+{
+    m_Settings = std::make_unique<clsTemp_Settings>();
+    m_Base = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_Base->isValid());
+    Bases_Dir = m_Base->path();
+    Templates_Subdir = QStringLiteral("Шаблоны");
+    QVERIFY(QDir(Bases_Dir).mkpath(Templates_Subdir));
+    QVERIFY(QFile::copy(QStringLiteral(KOLMIRT_TEST_TEMPLATES "/calc.xlt"), Template_Path()));
+    m_Out = m_Base->path() + QStringLiteral("/out");
+    Reg_Save(1, QStringLiteral("Export_Folder"), m_Out);
+    Create_Menu_Dishes();
+    m_Messages = std::make_unique<clsTest_Messages>();
+    QVERIFY(Start_Excel());
+}
+
+void tst_Preview_Calc::cleanup()
+{
+    Excel_App.reset();
+    m_Messages.reset();
+    m_Base.reset();
+    m_Settings.reset();
+}
+
+QStringList tst_Preview_Calc::Stored() const
+{
+    QStringList files;
+    for (const QString& name : QDir(m_Out).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name))
+        files << m_Out + QLatin1Char('/') + name;
+    return files;
+}
+
+clsRead_Cell tst_Preview_Calc::Template_Cell(const QString& address)
+{
+    clsStored_Book book(Template_Path());
+    if (!book.Is_Open())
+        return {};
+    return book.Cell(address);
+}
+
+void tst_Preview_Calc::card_rows_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<double>("markup");
+    QTest::addColumn<int>("total_row");
+    QTest::addColumn<int>("markup_row");   // 0: none
+    QTest::addColumn<int>("sale_row");
+    QTest::addColumn<int>("out_row");
+    QTest::addColumn<int>("sign_row");
+
+    QTest::newRow("three lines, markup 10") << 3 << 10.0 << 11 << 12 << 13 << 14 << 16;
+    QTest::newRow("three lines, no markup") << 3 << 0.0 << 11 << 0 << 12 << 13 << 15;
+    QTest::newRow("one line, markup 12.5") << 1 << 12.5 << 9 << 10 << 11 << 12 << 14;
+}
+
+void tst_Preview_Calc::card_rows()
+{
+    QFETCH(int, lines);
+    QFETCH(double, markup);
+    QFETCH(int, total_row);
+    QFETCH(int, markup_row);
+    QFETCH(int, sale_row);
+    QFETCH(int, out_row);
+    QFETCH(int, sign_row);
+
+    Fill_Slot(1, Three_Lines.mid(0, lines));
+    Preview_Calc(1, QDate(2024, 3, 5), markup, QStringLiteral("17"));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    QVERIFY(book.Is_Open());
+    const auto at = [&](const QString& column, int row) { return book.Cell(column + QString::number(row)); };
+
+    const double norms[] = {12, 5, 20};
+    const double prices[] = {50, 30, 10};
+    const double sums[] = {600, 150, 200};
+    double total = 0;
+    for (int i = 0; i < lines; ++i) {
+        const int r = 8 + i;
+        QCOMPARE(at("A", r).Type, css::table::CellContentType_VALUE);
+        QCOMPARE(at("A", r).Value, double(i + 1));
+        QCOMPARE(at("B", r).Text, Three_Lines[i].Name);
+        QCOMPARE(at("I", r).Value, norms[i]);
+        QCOMPARE(at("J", r).Value, prices[i]);
+        QCOMPARE(at("L", r).Value, sums[i]);
+        total += Three_Lines[i].En;
+    }
+
+    // The box around the line table, thin lines between its rows only.
+    const int last = 7 + lines;
+    QCOMPARE(at("A", 8).Left, Line::Medium);
+    QCOMPARE(at("A", 8).Top, Line::Medium);
+    QCOMPARE(at("L", 8).Top, Line::Medium);
+    QCOMPARE(at("L", 8).Right, Line::Medium);
+    QCOMPARE(at("A", last).Bottom, Line::Medium);
+    QCOMPARE(at("L", last).Bottom, Line::Medium);
+    QCOMPARE(at("L", last).Right, Line::Medium);
+    QCOMPARE(at("A", last + 1).Left, Line::None);
+    if (lines > 1) {
+        QCOMPARE(at("A", 8).Bottom, Line::Thin);
+        QCOMPARE(at("F", 9).Top, Line::Thin);
+    }
+
+    const auto check_total = [&](int row, const QString& label, double value) {
+        QCOMPARE(at("A", row).Text, label);
+        QVERIFY(at("A", row).Bold);
+        QCOMPARE(at("L", row).Value, value);
+        QVERIFY(at("L", row).Bold);
+    };
+    check_total(total_row, QStringLiteral("Общая стоимость сырьевого набора на 100 блюд"), total * 100);
+    if (markup_row != 0)
+        check_total(markup_row, QStringLiteral("Наценка (") + Format_Markup_Percent(markup) + QStringLiteral("%):"),
+                    total * markup);
+    check_total(sale_row, QStringLiteral("Продажная цена одного блюда"), (markup + 100) * total / 100);
+    if (markup_row == 0)
+        QCOMPARE(at("A", sale_row - 1).Text, QStringLiteral("Общая стоимость сырьевого набора на 100 блюд"));
+
+    QCOMPARE(at("A", out_row).Text, QStringLiteral("Выход в готовом виде"));
+    QVERIFY(at("A", out_row).Bold);
+    QCOMPARE(at("I", out_row).Text, QStringLiteral("200/10"));
+    QCOMPARE(at("I", out_row).Formula, QStringLiteral("=\"200/10\""));
+    QVERIFY(at("I", out_row).Bold);
+
+    for (const char* column : {"A", "B", "I", "J", "L"})
+        QVERIFY(at(column, out_row + 1).Empty());
+
+    const QString signatures[] = {QStringLiteral("Зав. производством"), QStringLiteral("Экономист по ценам"),
+                                  QStringLiteral("УТВЕРЖДАЮ: Директор")};
+    for (int k = 0; k < 3; ++k) {
+        const auto c = at("B", sign_row + k);
+        QCOMPARE(c.Text, signatures[k]);
+        QVERIFY(c.Bold);
+        QVERIFY(c.Italic);
+    }
+    QVERIFY(at("B", sign_row + 3).Empty());
+}
+
+void tst_Preview_Calc::card_header()
+{
+    Reg_Save(9, QStringLiteral("Name_Org"), QStringLiteral("ООО \"Ромашка\""));
+    Reg_Save(9, QStringLiteral("Name_Pop"), QStringLiteral("Столовая № 1"));
+    Fill_Slot(1, Three_Lines);
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QStringLiteral("17"));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    QVERIFY(book.Is_Open());
+
+    QCOMPARE(book.Cell("A3").Text, QStringLiteral("КАЛЬКУЛЯЦИОННАЯ КАРТОЧКА № "));
+    QCOMPARE(book.Cell("F4").Text, QStringLiteral("Котлета \"Домашняя\""));
+    QCOMPARE(book.Cell("M4").Text, QStringLiteral("17"));
+    QCOMPARE(book.Cell("C5").Text, QStringLiteral("05"));
+    QCOMPARE(book.Cell("E5").Text, QStringLiteral("марта"));
+    QCOMPARE(book.Cell("H5").Text, QStringLiteral("2024 г."));
+    QCOMPARE(book.Cell("D1").Text, QStringLiteral("ООО \"Ромашка\""));
+    QCOMPARE(book.Cell("D2").Text, QStringLiteral("Столовая № 1"));
+}
+
+void tst_Preview_Calc::date_in_one_cell()
+{
+    const clsRead_Cell e5 = Template_Cell(QStringLiteral("E5"));
+    const clsRead_Cell h5 = Template_Cell(QStringLiteral("H5"));
+    for (const char* key : {"sDay", "sMonth", "sYear"})
+        Reg_Save(15, QString::fromLatin1(key), QStringLiteral("C5"));
+    Fill_Slot(1, Three_Lines);
+    Preview_Calc(1, QDate(2024, 3, 5), 0, QStringLiteral("1"));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    QCOMPARE(book.Cell("C5").Text, QStringLiteral("05.03.2024"));
+    QCOMPARE(book.Cell("E5").Formula, e5.Formula);
+    QCOMPARE(book.Cell("H5").Formula, h5.Formula);
+}
+
+void tst_Preview_Calc::cards_of_one_command()
+{
+    Fill_Slot(1, Three_Lines.mid(0, 1), QStringLiteral("150"), QStringLiteral("Суп"));
+    Fill_Slot(2, Three_Lines.mid(1, 2), QStringLiteral("100"), QStringLiteral("Салат"));
+    Fill_Slot(3, Three_Lines, QStringLiteral("250"), QStringLiteral("Жаркое"));
+    Preview_Calc(1, QDate(2024, 3, 5), 0, QStringLiteral("1"));
+    Preview_Calc(2, QDate(2024, 3, 5), 5, QStringLiteral("2"));
+    Preview_Calc(3, QDate(2024, 3, 5), 0, QStringLiteral("3"));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 3);
+    const QString dishes[] = {QStringLiteral("Суп"), QStringLiteral("Салат"), QStringLiteral("Жаркое")};
+    const QString first_lines[] = {Three_Lines[0].Name, Three_Lines[1].Name, Three_Lines[0].Name};
+    for (int k = 0; k < 3; ++k) {
+        clsStored_Book book(stored[k]);
+        QVERIFY(book.Is_Open());
+        QCOMPARE(book.Cell("F4").Text, dishes[k]);
+        QCOMPARE(book.Cell("M4").Text, QString::number(k + 1));
+        QCOMPARE(book.Cell("B8").Text, first_lines[k]);
+    }
+}
+
+void tst_Preview_Calc::line_without_mass()
+{
+    Fill_Slot(1, {{QStringLiteral("Вода"), 0.0, 0.0}, {QStringLiteral("Лук репчатый"), 0.05, 1.5}});
+    Preview_Calc(1, QDate(2024, 3, 5), 0, QString());
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    QCOMPARE(book.Cell("B8").Text, QStringLiteral("Вода"));
+    QVERIFY(book.Cell("J8").Empty());
+    QCOMPARE(book.Cell("I8").Type, css::table::CellContentType_VALUE);
+    QCOMPARE(book.Cell("L8").Type, css::table::CellContentType_VALUE);
+    QCOMPARE(book.Cell("J9").Value, 30.0);
+    QCOMPARE(book.Cell("L10").Value, 150.0);
+}
+
+void tst_Preview_Calc::empty_names_and_number()
+{
+    const clsRead_Cell d1 = Template_Cell(QStringLiteral("D1"));
+    const clsRead_Cell d2 = Template_Cell(QStringLiteral("D2"));
+    Fill_Slot(1, Three_Lines);
+    Preview_Calc(1, QDate(2024, 3, 5), 0, QString());
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    QCOMPARE(book.Cell("D1").Formula, d1.Formula);
+    QCOMPARE(book.Cell("D2").Formula, d2.Formula);
+    QVERIFY(book.Cell("M4").Empty());
+}
+
+void tst_Preview_Calc::Make_Units_Base()
+{
+    Set_Default_Base_Names();
+    Data_Subdir = QStringLiteral("DB");
+    const QString data = Bases_Dir + QStringLiteral("/DB");
+    QVERIFY(QDir().mkpath(data));
+    QString error;
+    QVERIFY2(Create_Base_Files(data, &error), qPrintable(error));
+    clsBase_Writer writer;
+    QVERIFY(writer.Open(data + QLatin1Char('/') + Calc_Base_File));
+    const QStringList columns{QStringLiteral("ID"), QStringLiteral("Pref"), QStringLiteral("Koef")};
+    QVERIFY(writer.Insert(EDI_Table, columns, {1, QStringLiteral("г"), 1.0}) >= 0);
+    QVERIFY(writer.Insert(EDI_Table, columns, {3, QStringLiteral("кг"), 0.001}) >= 0);
+    QVERIFY(writer.Insert(EDI_Table, columns, {4, QStringLiteral("шт"), 0.0}) >= 0);
+    QVERIFY(writer.Insert(EDI_Table, columns, {5, QStringLiteral("?"), QVariant()}) >= 0);
+    QVERIFY2(writer.Commit(), qPrintable(writer.Error()));
+    Init_Base_List();
+    Connect_Base(Calc_Base_File, EDI_Table);
+}
+
+void tst_Preview_Calc::unit_koef_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("koef");   // 0: none
+    QTest::newRow("kilogram") << 3 << 0.001;
+    QTest::newRow("gram") << 1 << 1.0;
+    QTest::newRow("coefficient 0") << 4 << 0.0;
+    QTest::newRow("empty coefficient") << 5 << 0.0;
+    QTest::newRow("no such unit") << 99 << 0.0;
+}
+
+void tst_Preview_Calc::unit_koef()
+{
+    QFETCH(int, unit);
+    QFETCH(double, koef);
+    Make_Units_Base();
+    const auto found = Find_Unit_Koef(unit);
+    QCOMPARE(found.has_value(), koef != 0);
+    if (found)
+        QCOMPARE(*found, koef);
+    QCOMPARE(m_Messages->Texts(), QStringList());
+}
+
+void tst_Preview_Calc::recalculated_prices()
+{
+    Make_Units_Base();
+    Reg_Save(15, QStringLiteral("bReCalcPrice"), QStringLiteral("1"));
+    Reg_Save(15, QStringLiteral("lCodeReCalc"), QStringLiteral("3"));
+    Fill_Slot(1, Three_Lines.mid(0, 2));
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QStringLiteral("2"));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    QCOMPARE(book.Cell("J8").Value, 50000.0);
+    QCOMPARE(book.Cell("J9").Value, 30000.0);
+    QCOMPARE(book.Cell("I8").Value, 12.0);
+    QCOMPARE(book.Cell("I9").Value, 5.0);
+    QCOMPARE(book.Cell("L8").Value, 600.0);
+    QCOMPARE(book.Cell("L9").Value, 150.0);
+}
+
+void tst_Preview_Calc::template_missing()
+{
+    QVERIFY(QFile::remove(Template_Path()));
+    Fill_Slot(1, Three_Lines);
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    QCOMPARE(m_Messages->Boxes.size(), 2);
+    for (const auto& box : m_Messages->Boxes) {
+        QCOMPARE(box.Text, QStringLiteral("Нет шаблона калькуляции\nfrmMenu\nPreview_Calc\nКод: 0"));
+        QCOMPARE(box.Buttons, Msg_Buttons::OK);
+        QCOMPARE(box.Icon, Msg_Icon::Critical);
+        QCOMPARE(box.Title, QStringLiteral("Колмирт"));
+    }
+    QVERIFY(Stored().isEmpty());
+}
+
+void tst_Preview_Calc::template_not_a_spreadsheet()
+{
+    QFile file(Template_Path());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("Это не таблица, а просто текст.\n");
+    file.close();
+    Fill_Slot(1, Three_Lines);
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    QCOMPARE(m_Messages->Boxes.size(), 1);
+    const auto& box = m_Messages->Boxes.first();
+    QCOMPARE(box.Text, QStringLiteral("Возникла ошибка: Файл шаблона не является электронной таблицей: ") +
+                           QDir::toNativeSeparators(Template_Path()));
+    QCOMPARE(box.Icon, Msg_Icon::Critical);
+    QCOMPARE(box.Title, App_Title);
+    QVERIFY(Stored().isEmpty());
+
+    // The next card of the command is still made once the template is sound again.
+    QVERIFY(QFile::remove(Template_Path()));
+    QVERIFY(QFile::copy(QStringLiteral(KOLMIRT_TEST_TEMPLATES "/calc.xlt"), Template_Path()));
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    QCOMPARE(m_Messages->Boxes.size(), 1);
+    QCOMPARE(Stored().size(), 1);
+}
+
+void tst_Preview_Calc::office_gone_reported_once()
+{
+    Fill_Slot(1, Three_Lines);
+    const int generation = Office_Link().Generation;
+    const pid_t office = Office_Process_Id();
+    QVERIFY(office > 0);
+    QCOMPARE(::kill(office, SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!Office_Alive(generation), 10000);
+
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    QCOMPARE(m_Messages->Boxes.size(), 1);
+    QCOMPARE(m_Messages->Boxes.first().Text,
+             QStringLiteral("Калькуляция не закончена: LibreOffice Calc завершился во время работы, связь с ним "
+                            "потеряна. Повторите команду: LibreOffice Calc будет запущен заново."));
+    QCOMPARE(m_Messages->Boxes.first().Icon, Msg_Icon::Critical);
+    QVERIFY(!Excel_App);
+    QVERIFY(Stored().isEmpty());
+
+    // The next command starts a new office.
+    QVERIFY(Start_Excel());
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    QCOMPARE(m_Messages->Boxes.size(), 1);
+    QCOMPARE(Stored().size(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_Preview_Calc)
+#include "test_preview_calc.moc"

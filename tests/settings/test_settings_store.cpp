@@ -1,0 +1,247 @@
+#include "settings/settings_store.h"
+#include "model/error.h"
+#include "model/shared_values.h"
+#include "support/test_support.h"
+
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QString*)
+
+class tstSettings_Store : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<clsTemp_Settings> m_Settings;
+
+    static QVariant Stored(const QString& group_and_key)
+    {
+        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт")).value(group_and_key);
+    }
+
+private slots:
+    void init()
+    {
+        m_Settings = std::make_unique<clsTemp_Settings>();
+        Use_Russian_Locale();
+    }
+    void cleanup() { m_Settings.reset(); }
+
+    void Section_Names_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("0") << 0 << "Data";
+        QTest::newRow("1") << 1 << "Documents";
+        QTest::newRow("2") << 2 << "Bl";
+        QTest::newRow("3") << 3 << "Prod";
+        QTest::newRow("5") << 5 << "MB";
+        QTest::newRow("6") << 6 << "Language";
+        QTest::newRow("7") << 7 << "Losses";
+        QTest::newRow("8") << 8 << "HelpSystem";
+        QTest::newRow("9") << 9 << "User";
+        QTest::newRow("10") << 10 << "UserInterface";
+        QTest::newRow("15") << 15 << "Calc";
+        QTest::newRow("16") << 16 << "ШаблонМеню";
+    }
+    void Section_Names()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, name);
+        QCOMPARE(Section_Name(section), name);
+        Reg_Save(section, QStringLiteral("Ключ"), QStringLiteral("значение %1").arg(section));
+        QCOMPARE(Stored(name + QStringLiteral("/Ключ")).toString(), QStringLiteral("значение %1").arg(section));
+        QCOMPARE(Reg_Get(section, QStringLiteral("Ключ"), QStringLiteral("нет")), QStringLiteral("значение %1").arg(section));
+        Reg_Delete(section, QStringLiteral("Ключ"));
+        QVERIFY(!Stored(name + QStringLiteral("/Ключ")).isValid());
+        QCOMPARE(Reg_Get(section, QStringLiteral("Ключ"), QStringLiteral("нет")), QStringLiteral("нет"));
+    }
+
+    void Unknown_Section_Refused_data()
+    {
+        QTest::addColumn<int>("section");
+        for (int section : {4, 11, 12, 13, 14, 17, -1})
+            QTest::newRow(qPrintable(QString::number(section))) << section;
+    }
+    void Unknown_Section_Refused()
+    {
+        QFETCH(int, section);
+        QVERIFY(Section_Name(section).isEmpty());
+        for (int operation = 0; operation < 3; ++operation) {
+            try {
+                if (operation == 0)
+                    Reg_Get(section, QStringLiteral("k"), QStringLiteral("d"));
+                else if (operation == 1)
+                    Reg_Save(section, QStringLiteral("k"), QStringLiteral("v"));
+                else
+                    Reg_Delete(section, QStringLiteral("k"));
+                QFAIL("an unknown section was accepted");
+            } catch (const clsError& error) {
+                QCOMPARE(error.Number(), Err::Invalid_Argument);
+            }
+        }
+        QVERIFY(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт")).allKeys().isEmpty());
+    }
+
+    void Values_Stored_As_Text()
+    {
+        Reg_Save(15, QStringLiteral("flag"), true);
+        Reg_Save(15, QStringLiteral("off"), false);
+        Reg_Save(15, QStringLiteral("number"), 1.5);
+        Reg_Save(15, QStringLiteral("big"), 1234567.25);
+        Reg_Save(15, QStringLiteral("whole"), 42);
+        Reg_Save(15, QStringLiteral("comma"), QStringLiteral("Наценка, %"));
+        QCOMPARE(Reg_Get(15, QStringLiteral("flag")), QStringLiteral("True"));
+        QCOMPARE(Reg_Get(15, QStringLiteral("off")), QStringLiteral("False"));
+        QCOMPARE(Reg_Get(15, QStringLiteral("number")), QStringLiteral("1,5"));
+        QCOMPARE(Reg_Get(15, QStringLiteral("big")), QStringLiteral("1234567,25"));
+        QCOMPARE(Reg_Get(15, QStringLiteral("whole")), QStringLiteral("42"));
+        QCOMPARE(Reg_Get(15, QStringLiteral("comma")), QStringLiteral("Наценка, %"));
+    }
+
+    void Caption_Sections()
+    {
+        Reg_Save_Section(QStringLiteral("Продукты"), QStringLiteral("Height"), 4755);
+        QCOMPARE(Stored(QStringLiteral("Продукты/Height")).toString(), QStringLiteral("4755"));
+        QCOMPARE(Reg_Get_Section(QStringLiteral("Продукты"), QStringLiteral("Height"), QStringLiteral("0")),
+                 QStringLiteral("4755"));
+        QCOMPARE(Reg_Get_Section(QStringLiteral("Меню"), QStringLiteral("Width"), QStringLiteral("5655")),
+                 QStringLiteral("5655"));
+    }
+
+    void Fresh_Installation()
+    {
+        Resolve_Folders();
+        QCOMPARE(Bases_Dir, Program_Folder() + QStringLiteral("/Kolmirt_Bases"));
+        QCOMPARE(Data_Subdir, QStringLiteral("DB"));
+        QCOMPARE(Templates_Subdir, QStringLiteral("Шаблоны"));
+        QCOMPARE(Bl_List_File, QStringLiteral("bl_base.mdb"));
+        QCOMPARE(Bl_Bases_Table, QStringLiteral("Base_ID"));
+        QCOMPARE(Calc_Base_File, QStringLiteral("db101.mdb"));
+        QCOMPARE(Client_Table, QStringLiteral("dt101"));
+        QCOMPARE(Prod_Base_File, QStringLiteral("db011.MDB"));
+        QCOMPARE(Prod_Table, QStringLiteral("dt010"));
+        QCOMPARE(Price_Table, QStringLiteral("dt102"));
+        QCOMPARE(Real_Table, QStringLiteral("dt103"));
+        QCOMPARE(Nakl_Table, QStringLiteral("dt104"));
+        QCOMPARE(Menu_Table, QStringLiteral("Menu"));
+        QCOMPARE(EDI_Table, QStringLiteral("dt105"));
+        // Reading never writes.
+        QVERIFY(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт")).allKeys().isEmpty());
+    }
+
+    void Default_Base_Folder_data()
+    {
+        QTest::addColumn<QString>("program_folder");
+        QTest::addColumn<QString>("bases_dir");
+        QTest::newRow("root") << "/" << "/Kolmirt_Bases";
+        QTest::newRow("folder") << "/opt/kolmirt" << "/opt/kolmirt/Kolmirt_Bases";
+        QTest::newRow("drive root") << "C:\\" << "C:\\Kolmirt_Bases";
+    }
+    void Default_Base_Folder()
+    {
+        QFETCH(QString, program_folder);
+        QFETCH(QString, bases_dir);
+        QCOMPARE(Default_Bases_Dir(program_folder), bases_dir);
+    }
+
+    void Stored_Names_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString*>("value");
+        QTest::newRow("Dir_book") << 0 << "Dir_book" << &Bases_Dir;
+        QTest::newRow("Dir_of_Base") << 0 << "Dir_of_Base" << &Data_Subdir;
+        QTest::newRow("Shablon_Folder") << 1 << "Shablon_Folder" << &Templates_Subdir;
+        QTest::newRow("NameBlBase") << 2 << "NameBlBase" << &Bl_List_File;
+        QTest::newRow("Table_Bl_Bases") << 2 << "Table_Bl_Bases" << &Bl_Bases_Table;
+        QTest::newRow("NameBase") << 15 << "NameBase" << &Calc_Base_File;
+        QTest::newRow("Table_Client") << 15 << "Table_Client" << &Client_Table;
+        QTest::newRow("dbProd") << 3 << "dbProd" << &Prod_Base_File;
+        QTest::newRow("tbProd") << 3 << "tbProd" << &Prod_Table;
+        QTest::newRow("tbNakl") << 3 << "tbNakl" << &Nakl_Table;
+        QTest::newRow("tbMenu") << 3 << "tbMenu" << &Menu_Table;
+        QTest::newRow("tbEDI") << 3 << "tbEDI" << &EDI_Table;
+    }
+    void Stored_Names()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, key);
+        QFETCH(QString*, value);
+        Reg_Save(section, key, QStringLiteral("x_") + key);
+        Resolve_Folders();
+        QCOMPARE(*value, QStringLiteral("x_") + key);
+    }
+
+    void Price_Key_Names_Both_Tables()
+    {
+        Reg_Save(3, QStringLiteral("tbProdCalc"), QStringLiteral("prices"));
+        Resolve_Folders();
+        QCOMPARE(Price_Table, QStringLiteral("prices"));
+        QCOMPARE(Real_Table, QStringLiteral("prices"));
+    }
+
+    void Base_Folder_Without_Trailing_Separator()
+    {
+        Reg_Save(0, QStringLiteral("Dir_book"), QStringLiteral("/srv/bases/"));
+        Resolve_Folders();
+        QCOMPARE(Bases_Dir, QStringLiteral("/srv/bases"));
+    }
+
+    void Menu_Template_Defaults()
+    {
+        Menu_First_Row = Menu_First_Col = Menu_Name_Col = Menu_Out_Col = Menu_Price_Col = -7;
+        Menu_Mark_Groups = false;
+        Read_Menu_Template_Settings();
+        QCOMPARE(Menu_First_Row, 10);
+        QCOMPARE(Menu_First_Col, 1);
+        QCOMPARE(Menu_Name_Col, 2);
+        QCOMPARE(Menu_Out_Col, 9);
+        QCOMPARE(Menu_Price_Col, 10);
+        QCOMPARE(Menu_Mark_Groups, true);
+    }
+
+    void Menu_Template_Stored_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<int>("expected");   // 0: the defaults
+        QTest::addColumn<bool>("expected_flag");
+        QTest::newRow("values") << "12" << "False" << 12 << false;
+        QTest::newRow("spaces") << " 7 " << "false" << 7 << false;
+        QTest::newRow("flag true") << "3" << "TRUE" << 3 << true;
+        QTest::newRow("flag number") << "4" << "0" << 4 << false;
+        QTest::newRow("letters") << "abc" << "вкл" << 0 << true;
+        QTest::newRow("empty") << "" << "" << 0 << true;
+        QTest::newRow("trailing garbage") << "12abc" << "Truex" << 0 << true;
+        QTest::newRow("fraction") << "1,5" << "yes" << 0 << true;
+        QTest::newRow("zero") << "0" << "False" << 0 << false;
+        QTest::newRow("negative") << "-3" << "True" << 0 << true;
+        QTest::newRow("overflow") << "99999999999" << "True" << 0 << true;
+    }
+    void Menu_Template_Stored()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, flag);
+        QFETCH(int, expected);
+        QFETCH(bool, expected_flag);
+        const QStringList keys = {QStringLiteral("ПерваяСтрока"), QStringLiteral("ПерваяКолонка"),
+                                  QStringLiteral("КолонкаИмя"), QStringLiteral("КолонкаВыход"),
+                                  QStringLiteral("КолонкаЦена")};
+        for (const QString& key : keys)
+            Reg_Save(16, key, number);
+        Reg_Save(16, QStringLiteral("ВыделятьЖГруппы"), flag);
+        Read_Menu_Template_Settings();
+        QCOMPARE(Menu_First_Row, expected ? expected : 10);
+        QCOMPARE(Menu_First_Col, expected ? expected : 1);
+        QCOMPARE(Menu_Name_Col, expected ? expected : 2);
+        QCOMPARE(Menu_Out_Col, expected ? expected : 9);
+        QCOMPARE(Menu_Price_Col, expected ? expected : 10);
+        QCOMPARE(Menu_Mark_Groups, expected_flag);
+    }
+};
+
+QTEST_GUILESS_MAIN(tstSettings_Store)
+#include "test_settings_store.moc"
