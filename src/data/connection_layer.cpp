@@ -1,5 +1,7 @@
 #include "data/connection_layer.h"
 
+#include "data/connection_handle.h"
+
 #include "data/record_set.h"
 #include "data/sqlite_engine.h"
 #include "model/error.h"
@@ -460,3 +462,11 @@ void Begin_Trans() { Run_Statement(QStringLiteral("BEGIN")); }
 void Commit_Trans() { Run_Statement(QStringLiteral("COMMIT")); }
 
 void Rollback_Trans() { Run_Statement(QStringLiteral("ROLLBACK")); }
+
+sqlite3* Connection_Handle(int connection)
+{
+    auto& s = State();
+    if (connection >= 1 && std::size_t(connection) <= s.Connections.size() && s.Connections[std::size_t(connection - 1)])
+        return s.Connections[std::size_t(connection - 1)]->Handle();
+    throw clsError(Engine::Invalid_Argument, No_Connection_Text);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+
+// Writes that belong together. The guard is bound to the handle of one connection (numbered
+// as for Set_Active_Base), not to whichever connection is current, so a call made inside it
+// that switches bases cannot misdirect its statements or its commit. It begins with the
+// write lock taken (BEGIN IMMEDIATE); statements run in the program's SQL dialect with bound
+// values; the destructor rolls back unless Commit succeeded. Engine errors are thrown as
+// clsError, so the caller's handler guard reports them and the old rows stay whole.
+class clsTransaction
+{
+public:
+    explicit clsTransaction(int connection);
+    ~clsTransaction();
+    clsTransaction(const clsTransaction&) = delete;
+    clsTransaction& operator=(const clsTransaction&) = delete;
+
+    void Execute(const QString& statement, const QVariantList& params = {});
+    // The rows of a query run inside the transaction, each row's values in column order.
+    QList<QVariantList> Select(const QString& query, const QVariantList& params = {});
+    void Commit();
+
+private:
+    sqlite3* m_Db = nullptr;
+    bool m_Open = false;
+};
