@@ -174,7 +174,7 @@ QVariant clsRecord_Set::Converted(const Field& field, const QVariant& value)
         if (Is_Number_Type(value) && value.typeId() != QMetaType::Bool) {
             QLocale locale;
             locale.setNumberOptions(QLocale::OmitGroupSeparator);
-            return locale.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+            return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
         }
         if (value.typeId() == QMetaType::QDate)
             return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));

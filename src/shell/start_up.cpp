@@ -22,8 +22,8 @@ namespace Start_UP {
 namespace {
 
 const QString Module = QStringLiteral("Start_UP");
-const QString Program_Title = QStringLiteral("Колмирт");
 const QString Procedure = QStringLiteral("Main");
+const QString Program_Title = QStringLiteral("Колмирт");
 
 const QStringList Default_Menu_Names = {QStringLiteral("Основное меню"), QStringLiteral("Диетическое меню"),
                                         QStringLiteral("Банкетное меню")};

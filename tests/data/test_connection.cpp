@@ -910,6 +910,7 @@ void tstConnection::Writes_Take_The_Column_Type_data()
     QTest::newRow("date and time, word") << "Moment" << QVariant("утром") << "";
     QTest::newRow("text, number text kept") << "Txt" << QVariant("5.5") << "text|5.5";
     QTest::newRow("text, number") << "Txt" << QVariant(5.5) << "text|5,5";
+    QTest::newRow("text, small number") << "Txt" << QVariant(0.0001) << "text|0,0001";
     QTest::newRow("text, whole number") << "Txt" << QVariant(42) << "text|42";
     QTest::newRow("text, date") << "Txt" << QVariant(QDate(2024, 1, 5)) << "text|05.01.2024";
     QTest::newRow("text, empty text") << "Txt" << QVariant("") << "text|";
