@@ -140,7 +140,7 @@ bool Display_Present()
 
 std::unique_ptr<clsSpreadsheet_App> Create_Spreadsheet_App(const clsSpreadsheet_Options& options)
 {
-    return std::make_unique<clsCalc_App>(options, Office_Link(options.Office_Folder));
+    return std::make_unique<clsCalc_App>(options, Office_Link(options.Office_Folder, options.Start_Limit));
 }
 
 clsCalc_App::clsCalc_App(const clsSpreadsheet_Options& options, const clsOffice_Link& link)

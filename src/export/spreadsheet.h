@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <memory>
 
 // The spreadsheet operations the exports rely on, over one application object. Each
@@ -78,6 +79,8 @@ struct clsSpreadsheet_Options
     // The folder of the office's program files; empty for the installed office. Used when
     // the office is started, which happens once per run.
     QString Office_Folder;
+    // How long a new office is waited for.
+    std::chrono::milliseconds Start_Limit{30000};
 };
 
 // A new application object on the program's office, which is started on first use and
