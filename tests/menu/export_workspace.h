@@ -20,12 +20,19 @@
 
 struct clsDish_Input
 {
+    clsDish_Input(QString name, QString group, QList<double> costs, double sv = 0, QString number = {},
+                  QString out = QStringLiteral("200"))
+        : Name(std::move(name)), Group(std::move(group)), Costs(std::move(costs)), SV(sv), Number(std::move(number)),
+          Out(std::move(out))
+    {
+    }
+
     QString Name;
     QString Group;          // display name of the recipe base
     QList<double> Costs;    // En of each product line
     double SV = 0;
     QString Number;         // ID_Price
-    QString Out = QStringLiteral("200");
+    QString Out;
 };
 
 class clsExport_Workspace
