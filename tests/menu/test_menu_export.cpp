@@ -141,23 +141,26 @@ private slots:
     void layout_settings()
     {
         QFETCH(bool, mark);
+        // The group line over the template's bold "УТВЕРЖДАЮ" in I5.
         Menu_First_Row = 5;
         Menu_First_Col = 3;
-        Menu_Name_Col = 4;
-        Menu_Out_Col = 6;
+        Menu_Name_Col = 9;
+        Menu_Out_Col = 7;
         Menu_Price_Col = 8;
         Menu_Mark_Groups = mark;
         m_Menu->Add(1, {QStringLiteral("Плов"), QStringLiteral("Вторые блюда"), {30.0}, 0});
         Export();
         QCOMPARE(Sheets().size(), 1);
         clsStored_Book book(Sheets().first());
-        // A heading cell of the template, bold there, made plain when groups are not marked.
-        QCOMPARE(book.Cell(QStringLiteral("D5")).Text, QStringLiteral("Вторые блюда"));
-        QCOMPARE(book.Cell(QStringLiteral("D5")).Bold, mark);
+        QCOMPARE(book.Cell(QStringLiteral("I5")).Text, QStringLiteral("Вторые блюда"));
+        QCOMPARE(book.Cell(QStringLiteral("I5")).Bold, mark);
         QCOMPARE(book.Cell(QStringLiteral("C6")).Text, QStringLiteral("1/1"));
-        QCOMPARE(book.Cell(QStringLiteral("D6")).Text, QStringLiteral("Плов"));
-        QCOMPARE(book.Cell(QStringLiteral("F6")).Text, QStringLiteral("200"));
+        QCOMPARE(book.Cell(QStringLiteral("I6")).Text, QStringLiteral("Плов"));
+        QCOMPARE(book.Cell(QStringLiteral("G6")).Text, QStringLiteral("200"));
         QCOMPARE(book.Cell(QStringLiteral("H6")).Text, QStringLiteral("30,00"));
+        // Nothing is written where the default layout would have put it.
+        QVERIFY(book.Cell(QStringLiteral("B10")).Empty());
+        QVERIFY(book.Cell(QStringLiteral("B11")).Empty());
     }
 
     void only_an_unnamed_group()
