@@ -35,6 +35,7 @@ set(KOLMIRT_UNO_TYPES
   com.sun.star.lang.XServiceInfo
   com.sun.star.sheet.FormulaResult
   com.sun.star.container.XNameAccess
+  com.sun.star.sheet.XCalculatable
   com.sun.star.sheet.XCellRangeAddressable
   com.sun.star.sheet.XSheetCondition
   com.sun.star.sheet.XSheetConditionalEntries
