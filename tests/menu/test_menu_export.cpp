@@ -8,11 +8,19 @@
 #include "export_workspace.h"
 #include "../export/stored_book.h"
 
+#include "export/office.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
+
+#include <sys/wait.h>
 
 // The menu sheets of the menu window's export over a workspace filled by hand, against the
 // office, with the sheets stored and read back.
@@ -249,11 +257,46 @@ private slots:
         m_Menu->Add(1, {QStringLiteral("Щи"), QStringLiteral("Супы"), {5.0}, 0});
         Export();
         QCOMPARE(Sheets().size(), 1);
-        // Each command starts its own application object, so a lost office is started anew.
-        Excel_App.reset();
+        const pid_t office = Office_Process_Id();
+        QVERIFY(office > 0);
+        Kill(office);
+        // The next command starts a new office without troubling the user.
         Export();
         QCOMPARE(Sheets().size(), 2);
+        QVERIFY(Office_Process_Id() != office);
         QCOMPARE(m_Messages->Texts(), QStringList());
+    }
+
+    void office_lost_during_the_export()
+    {
+        for (int j = 1; j <= 3; ++j)
+            m_Menu->Add(j, {QStringLiteral("Блюдо %1").arg(j), QStringLiteral("Супы"), {5.0}, 0});
+        clsTest_Progress progress;
+        progress.On_Step = [&] {
+            if (progress.Steps == 1)
+                Kill(Office_Process_Id());
+        };
+        Export(progress);
+        QCOMPARE(Sheets().size(), 1);
+        QCOMPARE(m_Messages->Boxes.size(), 1);
+        QVERIFY2(m_Messages->Boxes.first().Text.startsWith(QStringLiteral("Экспорт меню не закончен: ")),
+                 qPrintable(m_Messages->Boxes.first().Text));
+        QCOMPARE(m_Messages->Boxes.first().Icon, Msg_Icon::Critical);
+        QCOMPARE(progress.Finished, 1);
+        QCOMPARE(m_Buttons, 1);
+        QVERIFY(!Busy_Pointer_Shown());
+    }
+
+private:
+    // Kills the office and waits until it is gone.
+    static void Kill(pid_t office)
+    {
+        QVERIFY(office > 0);
+        QCOMPARE(::kill(office, SIGKILL), 0);
+        QDeadlineTimer deadline(10000);
+        while (::waitpid(office, nullptr, WNOHANG) == 0 && !deadline.hasExpired())
+            QThread::msleep(10);
+        QVERIFY(!deadline.hasExpired());
     }
 };
 
