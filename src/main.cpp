@@ -1,3 +1,4 @@
+#include "export/exit_check.h"
 #include "shell/application.h"
 #include "shell/mdi_main.h"
 #include "shell/start_up.h"
@@ -8,5 +9,6 @@ int main(int argc, char** argv)
     const Start_UP::Start_Result started = Start_UP::Main(app.arguments().mid(1));
     if (!started.Window)
         return started.Exit_Code;
+    Run_Exit_Check();
     return app.exec();
 }
