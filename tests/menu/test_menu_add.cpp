@@ -79,6 +79,8 @@ private slots:
     void command_refusals();
     void dish_name_of_node_data();
     void dish_name_of_node();
+    void reads_leave_the_files_free();
+    void reads_inside_a_transaction();
 
 private:
     QStringList Boxes() const
@@ -577,6 +579,36 @@ void tstMenu_Add::dish_name_of_node()
     QFETCH(QString, text);
     QFETCH(QString, name);
     QCOMPARE(Dish_Name_Of_Node(text), name);
+}
+
+void tstMenu_Add::reads_leave_the_files_free()
+{
+    // After an addition, whole or refused, another writer can store rows in each file.
+    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Борщ"), Soups, 0, 1, 1, {{}, 4}));
+    QVERIFY(!Add_Bludo_To_Menu(QStringLiteral("Суп без продуктов"), Soups, 0, 1, 1, {{}, 3}));
+    for (const QString& file : {Calc_Base_File, Prod_Base_File, Bl_List_File}) {
+        clsBase_Writer writer;
+        QVERIFY(writer.Open(m_Bases->File_Path(file)));
+        QVERIFY2(writer.Create_Dish_Table(QStringLiteral("probe_") + QString::number(qHash(file))), qPrintable(writer.Error()));
+        QVERIFY2(writer.Commit(), qPrintable(writer.Error()));
+    }
+}
+
+void tstMenu_Add::reads_inside_a_transaction()
+{
+    // A transaction the caller holds on a file is neither ended nor disturbed.
+    Set_Active_Base(QStringLiteral("1"));
+    Begin_Trans();
+    Execute_Sql(QStringLiteral("INSERT INTO ") + Quote_Ident(Price_Table) + QStringLiteral(" (KodProd, ID_Sel, Price) VALUES (?, ?, ?)"),
+                {22, 5, 1.0});
+    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
+    // The second price row of product 22, seen inside the transaction, makes its price 0.
+    QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|0"});
+    Set_Active_Base(QStringLiteral("1"));
+    Rollback_Trans();
+    Reset_Menu_Workspace({QStringLiteral("Основное меню")});
+    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
+    QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|82.5"});
 }
 
 QTEST_GUILESS_MAIN(tstMenu_Add)
