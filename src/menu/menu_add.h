@@ -26,7 +26,8 @@ struct clsAdd_Options
 // the variant's list, one slot (the free slot 1 or a new last slot) filled with its lines.
 // Messages (text, icon, title):
 //  - recipe table missing in the recipe-base file: "Таблица рецептур <table> не найдена в базе
-//    рецептур" / "Добавление невозможно", exclamation, "Меню";
+//    рецептур" / "Добавление невозможно", exclamation, "Меню"; a table without one of the
+//    columns read: "В таблице рецептур <table> нет столбца <column>" / the same, likewise;
 //  - no header row: "Ошибка в блюде." / "Возможно для данной рецептуры не указан выход";
 //  - an output or mass text with a part that is not a number: "Блюдо <name>: текст <text> не
 //    является числом" / "Добавление невозможно", exclamation, "Меню";

@@ -6,6 +6,8 @@
 #include "model/workspace.h"
 #include "settings/settings_store.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -169,6 +171,16 @@ void tstMenu_Add::initTestCase()
 
     b.Base(QStringLiteral("Пустая"), QStringLiteral("no_such"), false);
     QVERIFY2(b.Is_Valid(), qPrintable(b.Error()));
+    {
+        // A recipe table of an older layout, without the product columns.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("short_table"));
+        db.setDatabaseName(b.File_Path(Bl_List_File));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE dt_short (l1 TEXT, l2 TEXT, l3 TEXT, l13 TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO dt_short VALUES ('Борщ', '200', NULL, '0')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("short_table"));
     b.Connect();
 }
 
@@ -340,6 +352,9 @@ void tstMenu_Add::failed_addition_data()
     QTest::newRow("recipe table missing")
         << QStringLiteral("Борщ") << QStringLiteral("no_such") << QString()
         << QStringList{QStringLiteral("E|Меню|Таблица рецептур no_such не найдена в базе рецептур\nДобавление невозможно")};
+    QTest::newRow("recipe table without the product columns")
+        << QStringLiteral("Борщ") << QStringLiteral("dt_short") << QString()
+        << QStringList{QStringLiteral("E|Меню|В таблице рецептур dt_short нет столбца l14\nДобавление невозможно")};
 }
 
 void tstMenu_Add::failed_addition()
