@@ -14,15 +14,23 @@ clsTransaction::clsTransaction(int connection) : m_Db(Connection_Handle(connecti
 
 clsTransaction::~clsTransaction()
 {
+    m_Last.reset();
     if (m_Open && !sqlite3_get_autocommit(m_Db))
         sqlite3_exec(m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void clsTransaction::Execute(const QString& statement, const QVariantList& params)
 {
-    Engine::clsStatement stmt(m_Db, statement);
-    stmt.Bind(params);
-    stmt.Run();
+    // Bind sets every placeholder anew, so a reset is all the reused statement needs.
+    if (m_Last && m_Last_Text == statement) {
+        sqlite3_reset(m_Last->Handle());
+    } else {
+        m_Last.reset();
+        m_Last = std::make_unique<Engine::clsStatement>(m_Db, statement);
+        m_Last_Text = statement;
+    }
+    m_Last->Bind(params);
+    m_Last->Run();
 }
 
 QList<QVariantList> clsTransaction::Select(const QString& query, const QVariantList& params)
@@ -52,6 +60,7 @@ QList<QVariantList> clsTransaction::Select(const QString& query, const QVariantL
 
 void clsTransaction::Commit()
 {
+    m_Last.reset();
     Engine::clsStatement(m_Db, QStringLiteral("COMMIT")).Run();
     m_Open = false;
 }

@@ -5,7 +5,12 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
 struct sqlite3;
+namespace Engine {
+class clsStatement;
+}
 
 // Writes that belong together. The guard is bound to the handle of one connection (numbered
 // as for Set_Active_Base), not to whichever connection is current, so a call made inside it
@@ -21,6 +26,8 @@ public:
     clsTransaction(const clsTransaction&) = delete;
     clsTransaction& operator=(const clsTransaction&) = delete;
 
+    // A statement run again with the same text reuses its prepared form, so that many rows
+    // written by one statement are compiled once.
     void Execute(const QString& statement, const QVariantList& params = {});
     // The rows of a query run inside the transaction, each row's values in column order.
     QList<QVariantList> Select(const QString& query, const QVariantList& params = {});
@@ -29,4 +36,6 @@ public:
 private:
     sqlite3* m_Db = nullptr;
     bool m_Open = false;
+    std::unique_ptr<Engine::clsStatement> m_Last;
+    QString m_Last_Text;
 };

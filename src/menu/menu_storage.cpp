@@ -12,8 +12,10 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -110,60 +112,72 @@ QVariant Kod_Value(const QVariant& kod)
 const QStringList Row_Columns = {"Date", "ID_Real", "NameMenu", "BaseName", "NameBl", "Code_Dish", "Out",
                                  "Kol",  "KodProd", "Price",    "Brutto",   "Netto",  "SN",        "FN"};
 
-// Rows per INSERT statement: few statements to prepare, well under the engine's limit of
-// bound values.
-constexpr int Rows_Per_Insert = 64;
-
-QString Insert_Sql(int rows)
+QString Insert_Sql()
 {
     QStringList columns;
     for (const QString& column : Row_Columns)
         columns << Quote_Ident(column);
-    const QString one = u'(' + QStringList(Row_Columns.size(), QStringLiteral("?")).join(u',') + u')';
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-        .arg(Table(), columns.join(u", "), QStringList(rows, one).join(u','));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(Table(), columns.join(u", "), QStringList(Row_Columns.size(), QStringLiteral("?")).join(u", "));
 }
 
-// The rows of variant j, values in Row_Columns order, all in one list.
-QVariantList Variant_Rows(const QString& date_text, qlonglong kod_real, int variant, int& row_count)
+// One product line of a variant to store, its values checked and converted.
+struct Line_To_Store
 {
-    QVariantList values;
-    row_count = 0;
+    const clsProds* Header;
+    const clsProds* Line;
+    double Out;
+    QVariant Kod;
+};
+
+// The lines of variant j to store, in order: every line of each dish header whose slot holds
+// lines. The items stay alive while the workspace holds them.
+std::vector<Line_To_Store> Variant_Lines(int variant)
+{
+    std::vector<Line_To_Store> lines;
     if (!Variant_Dishes.Has(variant))
-        return values;
-    const QString& name = Menu_Variants[std::size_t(variant - 1)].Name;
+        return lines;
     for (const auto& dish : *Variant_Dishes(variant)->colBludo()) {
-        const auto header = dish->clsProds();
+        const clsProds* header = dish->clsProds().get();
         bool ok = false;
         const int slot = header->ID.toInt(&ok);
         if (!ok || !Menu_Dishes.Has(slot))
             continue;
-        const auto lines = Menu_Dishes(slot);
-        if (lines->Count() == 0)
+        const auto slot_lines = Menu_Dishes(slot);
+        if (slot_lines->Count() == 0)
             continue;
         const double out = Out_Number(header->out);
-        for (const auto& entry : *lines) {
-            const auto line = entry->clsProds();
-            values << date_text << kod_real << name << line->ID << header->FullName << header->ID_Price << out
-                   << header->SV << Kod_Value(line->Kod) << line->En << line->Brutto << line->Netto
-                   << line->ShortName << line->FullName;
-            ++row_count;
+        for (const auto& entry : *slot_lines) {
+            const clsProds* line = entry->clsProds().get();
+            lines.push_back({header, line, out, Kod_Value(line->Kod)});
         }
     }
-    return values;
+    return lines;
 }
 
-void Insert_Rows(clsTransaction& trans, const QVariantList& values, int row_count)
+// Inserts the lines, one row each, the row's values in Row_Columns order.
+void Insert_Lines(clsTransaction& trans, const std::vector<Line_To_Store>& lines, const QString& date_text,
+                  qlonglong kod_real, const QString& name)
 {
-    const int width = int(Row_Columns.size());
-    QString full_sql;
-    QVariantList batch;
-    for (int first = 0; first < row_count; first += Rows_Per_Insert) {
-        const int rows = std::min(Rows_Per_Insert, row_count - first);
-        if (rows == Rows_Per_Insert && full_sql.isEmpty())
-            full_sql = Insert_Sql(Rows_Per_Insert);
-        batch = values.mid(qsizetype(first) * width, qsizetype(rows) * width);
-        trans.Execute(rows == Rows_Per_Insert ? full_sql : Insert_Sql(rows), batch);
+    const QString insert = Insert_Sql();
+    QVariantList row = {date_text, kod_real, name, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    const clsProds* header = nullptr;
+    for (const Line_To_Store& l : lines) {
+        if (l.Header != header) {
+            header = l.Header;
+            row[4] = header->FullName;
+            row[5] = header->ID_Price;
+            row[6] = l.Out;
+            row[7] = header->SV;
+        }
+        row[3] = l.Line->ID;
+        row[8] = l.Kod;
+        row[9] = l.Line->En;
+        row[10] = l.Line->Brutto;
+        row[11] = l.Line->Netto;
+        row[12] = l.Line->ShortName;
+        row[13] = l.Line->FullName;
+        trans.Execute(insert, row);
     }
 }
 
@@ -294,61 +308,88 @@ void Fill_Variant(int variant, const std::vector<Stored_Row>& rows)
     }
 }
 
+bool Has_Dishes(int variant) { return Variant_Dishes.Has(variant) && Variant_Dishes(variant)->colBludo()->Count() > 0; }
+
+// Stores the variants, in order, all in one transaction: each one's old rows are deleted and
+// its new rows inserted together, so whatever happens every variant holds exactly its old
+// rows or exactly its new ones. The lines are gathered and the questions asked first; a
+// line that cannot be stored stops the save before anything is changed. A variant without
+// dishes is told about when `report_empty`, and skipped. Returns the number of variants
+// stored.
+int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants, bool report_empty)
+{
+    clsBusy_Pointer busy;
+    const QString date_text = Menu_Date_Text(date);
+    const QString where = QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?");
+
+    QSet<QString> stored;
+    for (const QVariantList& r : Select_Rows(
+             QStringLiteral("SELECT DISTINCT NameMenu FROM %1 WHERE ID_Real = ? AND Date = ?").arg(Table()),
+             {kod_real, date_text}))
+        stored.insert(Text_Of(r[0]));
+
+    struct Plan
+    {
+        QString Name;
+        bool Replace;
+        std::vector<Line_To_Store> Lines;
+    };
+    std::vector<Plan> plans;
+    // No pointer over a box: the program waits for the user, not the other way.
+    auto ask = [&busy](const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) {
+        busy.Hide();
+        const Msg_Answer answer = Msg_Box(text, buttons, icon, title);
+        busy.Show();
+        return answer;
+    };
+    for (int j : variants) {
+        const QString& name = Menu_Variants[std::size_t(j - 1)].Name;
+        if (!Has_Dishes(j)) {
+            if (report_empty)
+                ask(QStringLiteral("В меню: ") + name + QStringLiteral("\nнет рецептур"), Msg_Buttons::OK,
+                    Msg_Icon::Information, QStringLiteral("Меню"));
+            continue;
+        }
+        std::vector<Line_To_Store> lines = Variant_Lines(j);
+        const bool replace = stored.contains(name);
+        if (replace
+            && ask(name + QStringLiteral(" на ") + date_text + QStringLiteral("\n уже существует в базе.\n Удалить его?"),
+                   Msg_Buttons::Yes_No, Msg_Icon::Question, QStringLiteral("Удаление меню"))
+                   != Msg_Answer::Yes)
+            continue;
+        // A later variant of the same name replaces this one, as if it were already stored.
+        stored.insert(name);
+        plans.push_back({name, replace, std::move(lines)});
+    }
+    if (plans.empty())
+        return 0;
+
+    clsTransaction trans(1);
+    for (const Plan& plan : plans) {
+        if (plan.Replace)
+            trans.Execute(QStringLiteral("DELETE FROM ") + Table() + where, {kod_real, date_text, plan.Name});
+        Insert_Lines(trans, plan.Lines, date_text, kod_real, plan.Name);
+    }
+    trans.Commit();
+    return int(plans.size());
+}
+
 }  // namespace
 
 QString Menu_Date_Text(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
 
 void Save_Menu(const QDate& date, qlonglong kod_real)
 {
-    for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
-        const bool has_dishes = Variant_Dishes.Has(j) && Variant_Dishes(j)->colBludo()->Count() > 0;
-        if (has_dishes)
-            SaveMenuToBase(date, kod_real, j);
-        else
-            Msg_Box(QStringLiteral("В меню: ") + Menu_Variants[std::size_t(j - 1)].Name + QStringLiteral("\nнет рецептур"),
-                    Msg_Buttons::OK, Msg_Icon::Information, QStringLiteral("Меню"));
-    }
+    std::vector<int> variants(Menu_Variants.size());
+    std::iota(variants.begin(), variants.end(), 1);
+    Store_Variants(date, kod_real, variants, true);
 }
 
 bool SaveMenuToBase(const QDate& date, qlonglong kod_real, int variant)
 {
     if (variant < 1 || variant > int(Menu_Variants.size()))
         throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
-    clsBusy_Pointer busy;
-    const QString date_text = Menu_Date_Text(date);
-    const QString& name = Menu_Variants[std::size_t(variant - 1)].Name;
-    const QVariantList key = {kod_real, date_text, name};
-    const QString where = QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?");
-
-    // Everything is gathered first, so that a line that cannot be stored stops the save
-    // before anything is asked or changed.
-    int row_count = 0;
-    const QVariantList values = Variant_Rows(date_text, kod_real, variant, row_count);
-
-    const bool stored = Select_Rows(QStringLiteral("SELECT count(*) FROM ") + Table() + where, key)
-                            .value(0)
-                            .value(0)
-                            .toLongLong()
-                      > 0;
-    if (stored) {
-        // No pointer over the question: the program waits for the user, not the other way.
-        busy.Hide();
-        const Msg_Answer answer =
-            Msg_Box(name + QStringLiteral(" на ") + date_text + QStringLiteral("\n уже существует в базе.\n Удалить его?"),
-                    Msg_Buttons::Yes_No, Msg_Icon::Question, QStringLiteral("Удаление меню"));
-        if (answer != Msg_Answer::Yes)
-            return false;
-        busy.Show();
-    }
-
-    // The old rows go and the new ones come in one transaction: a failure or a killed
-    // process in between leaves the old rows whole.
-    clsTransaction trans(1);
-    if (stored)
-        trans.Execute(QStringLiteral("DELETE FROM ") + Table() + where, key);
-    Insert_Rows(trans, values, row_count);
-    trans.Commit();
-    return true;
+    return Store_Variants(date, kod_real, {variant}, false) == 1;
 }
 
 QStringList Load_Menu_Dates()

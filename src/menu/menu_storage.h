@@ -20,19 +20,21 @@
 // A menu date as it is stored and compared: dd.mm.yyyy.
 QString Menu_Date_Text(const QDate& date);
 
-// The save command: for each variant of Menu_Variants in order, stores it with
-// SaveMenuToBase when it holds dishes; otherwise shows "В меню: " + its name + line break +
-// "нет рецептур" (information icon, title "Меню") and stores nothing for it. The workspace
-// is left unchanged.
+// The save command: for each variant of Menu_Variants in order, stores it as SaveMenuToBase
+// does when it holds dishes; otherwise shows "В меню: " + its name + line break +
+// "нет рецептур" (information icon, title "Меню") and stores nothing for it. The questions
+// come first, variant by variant; then every variant to be stored is written in one
+// transaction, so a failure or a killed process leaves each of them with exactly its old
+// rows or exactly its new ones. The workspace is left unchanged.
 void Save_Menu(const QDate& date, qlonglong kod_real);
 
 // Stores variant j (1-based row of Menu_Variants) for the date and the sale point, with the
-// busy pointer shown until it returns. When the variant is already stored there, asks
-// name + " на " + dd.mm.yyyy + line break + " уже существует в базе." + line break +
-// " Удалить его?" (Yes/No, question icon, title "Удаление меню"); No stores nothing and
-// returns false. The old rows are deleted and the new ones inserted in one transaction, so
-// the variant holds exactly its old rows or exactly its new ones whatever happens. Every
-// product line of each dish header (in list order) whose slot holds lines becomes one row.
+// busy pointer shown while it works (not over the question). When the variant is already
+// stored there, asks name + " на " + dd.mm.yyyy + line break + " уже существует в базе." +
+// line break + " Удалить его?" (Yes/No, question icon, title "Удаление меню"); No stores
+// nothing and returns false. The old rows are deleted and the new ones inserted in one
+// transaction. Every product line of each dish header (in list order) whose slot holds
+// lines becomes one row; an output that is no number throws before anything is asked.
 // Returns true when the new rows were committed.
 bool SaveMenuToBase(const QDate& date, qlonglong kod_real, int variant);
 
