@@ -213,8 +213,8 @@ QString Text(sqlite3_stmt* stmt, int column)
                              sqlite3_column_bytes(stmt, column));
 }
 
-// The same rows read with the plain API, variant by variant in stored order, each run of rows
-// of one dish made a header with its slot of lines.
+// The same rows read the plain way, in one query in stored order: each run of rows of one
+// dish becomes a header of its variant with a slot of lines.
 void BM_Plain_Read_Fill(benchmark::State& state)
 {
     const std::string date = Menu_Date_Text(Menu_Date).toStdString();
@@ -226,47 +226,51 @@ void BM_Plain_Read_Fill(benchmark::State& state)
         Menu_Dishes.Resize(1);
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(g_Db,
-                           "SELECT BaseName, NameBl, Code_Dish, Out, Kol, KodProd, Price, Brutto, Netto, SN, FN "
-                           "FROM Menu WHERE Date = ? AND ID_Real = ? AND NameMenu = ? ORDER BY ID",
+                           "SELECT NameMenu, BaseName, NameBl, Code_Dish, Out, Kol, KodProd, Price, Brutto, Netto, SN, "
+                           "FN FROM Menu WHERE Date = ? AND ID_Real = ? ORDER BY ID",
                            -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, date.data(), int(date.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 2, Sale_Point);
         int used_slots = 0;
-        for (int j = 1; j <= Variants; ++j) {
-            const std::string name = Menu_Variants[std::size_t(j - 1)].Name.toStdString();
-            sqlite3_bind_text(stmt, 1, date.data(), int(date.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(stmt, 2, Sale_Point);
-            sqlite3_bind_text(stmt, 3, name.data(), int(name.size()), SQLITE_STATIC);
-            const auto headers = Variant_Dishes(j)->colBludo();
-            std::shared_ptr<colBludo> lines;
-            QString last_dish;
-            QString out;
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                const QString dish = Text(stmt, 1);
-                if (!lines || dish != last_dish) {
-                    ++used_slots;
-                    if (used_slots > 1)
-                        Menu_Dishes.Resize(used_slots);
-                    const auto h = headers->Add()->clsProds();
-                    h->FullName = h->ShortName = dish;
-                    h->ID_Price = Text(stmt, 2);
-                    out = QString::number(sqlite3_column_double(stmt, 3));
-                    h->out = out;
-                    h->SV = sqlite3_column_double(stmt, 4);
-                    h->ID = QString::number(used_slots);
-                    lines = Menu_Dishes(used_slots);
-                    last_dish = dish;
-                }
-                const auto l = lines->Add()->clsProds();
-                l->ID = Text(stmt, 0);
-                l->Kod = qlonglong(sqlite3_column_int64(stmt, 5));
-                l->En = sqlite3_column_double(stmt, 6);
-                l->Brutto = sqlite3_column_double(stmt, 7);
-                l->Netto = sqlite3_column_double(stmt, 8);
-                l->ShortName = Text(stmt, 9);
-                l->FullName = Text(stmt, 10);
-                l->NameND = dish;
-                l->out = out;
+        QString last_variant;
+        std::shared_ptr<colBludo> headers;
+        std::shared_ptr<colBludo> lines;
+        QString last_dish;
+        QString out;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const QString variant = Text(stmt, 0);
+            if (!headers || variant != last_variant) {
+                for (int j = 1; j <= Variants; ++j)
+                    if (Menu_Variants[std::size_t(j - 1)].Name == variant)
+                        headers = Variant_Dishes(j)->colBludo();
+                last_variant = variant;
+                lines.reset();
             }
-            sqlite3_reset(stmt);
+            const QString dish = Text(stmt, 2);
+            if (!lines || dish != last_dish) {
+                ++used_slots;
+                if (used_slots > 1)
+                    Menu_Dishes.Resize(used_slots);
+                const auto h = headers->Add()->clsProds();
+                h->FullName = h->ShortName = dish;
+                h->ID_Price = Text(stmt, 3);
+                out = QString::number(sqlite3_column_double(stmt, 4));
+                h->out = out;
+                h->SV = sqlite3_column_double(stmt, 5);
+                h->ID = QString::number(used_slots);
+                lines = Menu_Dishes(used_slots);
+                last_dish = dish;
+            }
+            const auto l = lines->Add()->clsProds();
+            l->ID = Text(stmt, 1);
+            l->Kod = qlonglong(sqlite3_column_int64(stmt, 6));
+            l->En = sqlite3_column_double(stmt, 7);
+            l->Brutto = sqlite3_column_double(stmt, 8);
+            l->Netto = sqlite3_column_double(stmt, 9);
+            l->ShortName = Text(stmt, 10);
+            l->FullName = Text(stmt, 11);
+            l->NameND = dish;
+            l->out = out;
         }
         sqlite3_finalize(stmt);
         benchmark::DoNotOptimize(used_slots);

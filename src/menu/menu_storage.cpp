@@ -61,6 +61,15 @@ QList<QVariantList> Select_Rows(const QString& query, const QVariantList& params
 }
 
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+// A text value of a read row without a copy; a value of another type is read as text.
+const QString& Text_Ref(const QVariant& value, QString& buffer)
+{
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    buffer = Text_Of(value);
+    return buffer;
+}
 double Number_Of(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
 
 // An output as the dish header holds it: decimal text in the program's number format.
@@ -190,37 +199,74 @@ QDate Date_Of_Text(const QString& text)
     return date;
 }
 
-// One stored row of a variant, as it is read.
-struct Stored_Row
+// The stored rows of a menu, read in stored order; a row's values in the order of
+// Read_Columns.
+const QString Read_Columns =
+    QStringLiteral("NameMenu, BaseName, NameBl, Code_Dish, Out, Kol, KodProd, Price, Brutto, Netto, SN, FN");
+enum Read_Column { c_NameMenu, c_BaseName, c_NameBl, c_Code_Dish, c_Out, c_Kol, c_KodProd, c_Price, c_Brutto, c_Netto, c_SN, c_FN };
+
+// The rows of one variant, in stored order.
+using Variant_Rows = std::vector<const QVariantList*>;
+
+// A stored menu: the names of its variants in the order of their first row, and the rows of
+// each. Rows without a variant name belong to none.
+struct Stored_Menu
 {
-    QString BaseName;
-    QString NameBl;
-    QString Code_Dish;
-    double Out = 0;
-    double Kol = 0;
-    QVariant KodProd;
-    double Price = 0;
-    double Brutto = 0;
-    double Netto = 0;
-    QString SN;
-    QString FN;
+    QList<QVariantList> Rows;
+    QStringList Names;
+    std::vector<Variant_Rows> Variants;
 };
 
-// The rows of one stored variant in stored order.
-std::vector<Stored_Row> Read_Variant_Rows(const QString& date_text, qlonglong kod_real, const QString& name)
+Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const QString* name = nullptr)
 {
-    const QList<QVariantList> rows = Select_Rows(
-        QStringLiteral("SELECT BaseName, NameBl, Code_Dish, Out, Kol, KodProd, Price, Brutto, Netto, SN, FN "
-                       "FROM %1 WHERE Date = ? AND ID_Real = ? AND NameMenu = ? ORDER BY ID")
-            .arg(Table()),
-        {date_text, kod_real, name});
-    std::vector<Stored_Row> stored;
-    stored.reserve(std::size_t(rows.size()));
-    for (const QVariantList& r : rows) {
-        stored.push_back({Text_Of(r[0]), Text_Of(r[1]), Text_Of(r[2]), Number_Of(r[3]), Number_Of(r[4]), r[5],
-                          Number_Of(r[6]), Number_Of(r[7]), Number_Of(r[8]), Text_Of(r[9]), Text_Of(r[10])});
+    Stored_Menu menu;
+    QString query = QStringLiteral("SELECT %1 FROM %2 WHERE Date = ? AND ID_Real = ?").arg(Read_Columns, Table());
+    QVariantList params = {date_text, kod_real};
+    if (name) {
+        query += QStringLiteral(" AND NameMenu = ?");
+        params << *name;
     }
-    return stored;
+    menu.Rows = Select_Rows(query + QStringLiteral(" ORDER BY ID"), params);
+    QHash<QString, std::size_t> index;
+    QString buffer;
+    std::size_t last = SIZE_MAX;
+    for (const QVariantList& row : std::as_const(menu.Rows)) {
+        if (row[c_NameMenu].isNull())
+            continue;
+        const QString& variant = Text_Ref(row[c_NameMenu], buffer);
+        // A variant's rows mostly come one after another.
+        if (last == SIZE_MAX || variant != menu.Names[qsizetype(last)]) {
+            auto found = index.constFind(variant);
+            if (found == index.constEnd()) {
+                found = index.insert(variant, menu.Variants.size());
+                menu.Names << variant;
+                menu.Variants.emplace_back();
+            }
+            last = *found;
+        }
+        menu.Variants[last].push_back(&row);
+    }
+    return menu;
+}
+
+// What tells the stored dishes of one base apart.
+struct Dish_Key
+{
+    QString NameBl;
+    QString Code_Dish;
+    double Out;
+    double Kol;
+    bool operator==(const Dish_Key&) const = default;
+};
+
+size_t qHash(const Dish_Key& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.NameBl, key.Code_Dish, key.Out, key.Kol);
+}
+
+Dish_Key Key_Of(const QVariantList& row)
+{
+    return {Text_Of(row[c_NameBl]), Text_Of(row[c_Code_Dish]), Number_Of(row[c_Out]), Number_Of(row[c_Kol])};
 }
 
 // Slot 1 is free when it is the only slot and no dish header of any variant names it.
@@ -238,72 +284,96 @@ bool Slot_One_Free()
     return true;
 }
 
-// Appends the dishes of the rows to variant j: base by base in the order of their first
-// row, within a base dish by dish (name, code, output and markup) likewise.
-void Fill_Variant(int variant, const std::vector<Stored_Row>& rows)
+// A stored dish: its first row and all its rows, in stored order.
+struct Stored_Dish
 {
-    struct Dish
-    {
-        const Stored_Row* First;
-        std::vector<const Stored_Row*> Lines;
-    };
+    const QVariantList* First;
+    std::vector<const QVariantList*> Lines;
+};
+
+// The dishes of a variant's rows: base by base in the order of their first row, within a
+// base dish by dish (name, code, output and markup) likewise.
+std::vector<Stored_Dish> Group_Dishes(const Variant_Rows& rows)
+{
     struct Base
     {
-        std::vector<Dish> Dishes;
-        QHash<QString, std::size_t> By_Key;
+        std::vector<Stored_Dish> Dishes;
+        QHash<Dish_Key, std::size_t> By_Key;
     };
     std::vector<Base> bases;
     QHash<QString, std::size_t> base_index;
-    for (const Stored_Row& row : rows) {
-        auto found = base_index.constFind(row.BaseName);
-        if (found == base_index.constEnd()) {
-            found = base_index.insert(row.BaseName, bases.size());
-            bases.emplace_back();
+    // The lines of a dish are mostly stored one after another: a row like the one before
+    // belongs to the same dish.
+    auto same_dish = [](const QVariantList& a, const QVariantList& b) {
+        QString x, y;
+        for (int c : {c_BaseName, c_NameBl, c_Code_Dish})
+            if (Text_Ref(a[c], x) != Text_Ref(b[c], y))
+                return false;
+        return Number_Of(a[c_Out]) == Number_Of(b[c_Out]) && Number_Of(a[c_Kol]) == Number_Of(b[c_Kol]);
+    };
+    const QVariantList* previous = nullptr;
+    std::pair<std::size_t, std::size_t> current{0, 0};
+    for (const QVariantList* row : rows) {
+        if (!previous || !same_dish(*previous, *row)) {
+            const QString base_name = Text_Of((*row)[c_BaseName]);
+            auto found = base_index.constFind(base_name);
+            if (found == base_index.constEnd()) {
+                found = base_index.insert(base_name, bases.size());
+                bases.emplace_back();
+            }
+            Base& base = bases[*found];
+            const Dish_Key key = Key_Of(*row);
+            auto dish = base.By_Key.constFind(key);
+            if (dish == base.By_Key.constEnd()) {
+                dish = base.By_Key.insert(key, base.Dishes.size());
+                base.Dishes.push_back({row, {}});
+            }
+            current = {*found, *dish};
         }
-        Base& base = bases[*found];
-        // The numbers are compared as stored, by their exact decimal form.
-        const QString key = row.NameBl + QChar(0) + row.Code_Dish + QChar(0) + QString::number(row.Out, 'g', 17)
-                          + QChar(0) + QString::number(row.Kol, 'g', 17);
-        auto dish = base.By_Key.constFind(key);
-        if (dish == base.By_Key.constEnd()) {
-            dish = base.By_Key.insert(key, base.Dishes.size());
-            base.Dishes.push_back({&row, {}});
-        }
-        base.Dishes[*dish].Lines.push_back(&row);
+        bases[current.first].Dishes[current.second].Lines.push_back(row);
+        previous = row;
     }
+    std::vector<Stored_Dish> dishes;
+    for (Base& base : bases)
+        for (Stored_Dish& dish : base.Dishes)
+            dishes.push_back(std::move(dish));
+    return dishes;
+}
 
+// Appends the dishes to variant j, each header with a slot of its lines.
+void Fill_Variant(int variant, const std::vector<Stored_Dish>& dishes)
+{
     if (Variant_Dishes.Upper() < variant)
         Variant_Dishes.Resize(variant);
     const auto headers = Variant_Dishes(variant)->colBludo();
-    for (const Base& base : bases) {
-        for (const Dish& dish : base.Dishes) {
-            const Stored_Row& first = *dish.First;
-            int slot = 1;
-            if (!Slot_One_Free()) {
-                Menu_Dishes.Resize(Menu_Dishes.Upper() + 1);
-                slot = Menu_Dishes.Upper();
-            }
-            const auto header = headers->Add()->clsProds();
-            header->FullName = first.NameBl;
-            header->ShortName = first.NameBl;
-            header->out = Out_Text(first.Out);
-            header->SV = first.Kol;
-            header->ID_Price = first.Code_Dish;
-            header->ID = QString::number(slot);
+    for (const Stored_Dish& dish : dishes) {
+        const QVariantList& first = *dish.First;
+        int slot = 1;
+        if (!Slot_One_Free()) {
+            Menu_Dishes.Resize(Menu_Dishes.Upper() + 1);
+            slot = Menu_Dishes.Upper();
+        }
+        const auto header = headers->Add()->clsProds();
+        header->FullName = Text_Of(first[c_NameBl]);
+        header->ShortName = header->FullName;
+        header->out = Out_Text(Number_Of(first[c_Out]));
+        header->SV = Number_Of(first[c_Kol]);
+        header->ID_Price = Text_Of(first[c_Code_Dish]);
+        header->ID = QString::number(slot);
 
-            const auto lines = Menu_Dishes(slot);
-            for (const Stored_Row* row : dish.Lines) {
-                const auto line = lines->Add()->clsProds();
-                line->Kod = row->KodProd;
-                line->FullName = row->FN;
-                line->ShortName = row->SN;
-                line->Brutto = row->Brutto;
-                line->Netto = row->Netto;
-                line->NameND = row->NameBl;
-                line->out = header->out;
-                line->ID = row->BaseName;
-                line->En = row->Price;
-            }
+        const auto lines = Menu_Dishes(slot);
+        for (const QVariantList* row : dish.Lines) {
+            const QVariantList& r = *row;
+            const auto line = lines->Add()->clsProds();
+            line->Kod = r[c_KodProd];
+            line->FullName = Text_Of(r[c_FN]);
+            line->ShortName = Text_Of(r[c_SN]);
+            line->Brutto = Number_Of(r[c_Brutto]);
+            line->Netto = Number_Of(r[c_Netto]);
+            line->NameND = header->FullName;
+            line->out = header->out;
+            line->ID = Text_Of(r[c_BaseName]);
+            line->En = Number_Of(r[c_Price]);
         }
     }
 }
@@ -453,7 +523,9 @@ void ReadMenuFromBase(const QDate& date, qlonglong kod_real, const QString& name
     const int variant = GetIDMenuGromName(name);
     if (variant < 1)
         return;
-    Fill_Variant(variant, Read_Variant_Rows(Menu_Date_Text(date), kod_real, name));
+    const Stored_Menu menu = Read_Stored_Menu(Menu_Date_Text(date), kod_real, &name);
+    if (!menu.Variants.empty())
+        Fill_Variant(variant, Group_Dishes(menu.Variants.front()));
 }
 
 Read_Menu_Result Read_Menu(const Read_Menu_Request& request)
@@ -465,28 +537,32 @@ Read_Menu_Result Read_Menu(const Read_Menu_Request& request)
     if (!date.isValid())
         return result;
 
-    result.Read_Menu_Names = MenuReadNames(date, request.Kod_Real);
-    if (result.Read_Menu_Names == QStringList{QString()})
+    // The whole menu in one read, so that its variants and their rows are one state of the
+    // file and a failing read leaves the workspace as it was. The names are those
+    // MenuReadNames gives.
+    const Stored_Menu menu = Read_Stored_Menu(Menu_Date_Text(date), request.Kod_Real);
+    result.Read_Menu_Names = menu.Names;
+    if (menu.Names.isEmpty()) {
+        result.Read_Menu_Names << QString();
         return result;
+    }
 
-    // Every variant is read before the workspace is touched, so a failing read leaves it whole.
-    const QString date_text = Menu_Date_Text(date);
-    std::vector<std::vector<Stored_Row>> variants;
-    variants.reserve(std::size_t(result.Read_Menu_Names.size()));
-    for (const QString& name : result.Read_Menu_Names)
-        variants.push_back(Read_Variant_Rows(date_text, request.Kod_Real, name));
+    std::vector<std::vector<Stored_Dish>> dishes;
+    dishes.reserve(menu.Variants.size());
+    for (const Variant_Rows& rows : menu.Variants)
+        dishes.push_back(Group_Dishes(rows));
 
-    const int count = int(result.Read_Menu_Names.size());
+    const int count = int(menu.Names.size());
     Menu_Variants.clear();
     for (int j = 1; j <= count; ++j)
-        Menu_Variants.push_back({result.Read_Menu_Names[j - 1], QString::number(j)});
+        Menu_Variants.push_back({menu.Names[j - 1], QString::number(j)});
     Variant_Dishes.Clear();
     Variant_Dishes.Resize(count);
     Create_Menu_Dishes();
     for (int j = 1; j <= count; ++j) {
-        const int variant = GetIDMenuGromName(result.Read_Menu_Names[j - 1]);
+        const int variant = GetIDMenuGromName(menu.Names[j - 1]);
         if (variant >= 1)
-            Fill_Variant(variant, variants[std::size_t(j - 1)]);
+            Fill_Variant(variant, dishes[std::size_t(j - 1)]);
     }
     result.Replaced = true;
     result.Date = date;
