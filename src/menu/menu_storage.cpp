@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -62,23 +63,16 @@ QList<QVariantList> Select_Rows(const QString& query, const QVariantList& params
 
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-// A text value of a read row without a copy; a value of another type is read as text.
-const QString& Text_Ref(const QVariant& value, QString& buffer)
-{
-    if (value.typeId() == QMetaType::QString)
-        return *static_cast<const QString*>(value.constData());
-    buffer = Text_Of(value);
-    return buffer;
-}
-double Number_Of(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
 
-// An output as the dish header holds it: decimal text in the program's number format.
-QString Out_Text(double out)
+// The program's number format for an output as the dish header holds it: decimal text.
+QLocale Out_Locale()
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(out, 'g', 15);
+    return locale;
 }
+
+QString Out_Text(const QLocale& locale, double out) { return locale.toString(out, 'g', 15); }
 
 // The header's output text as a number; either decimal separator is accepted.
 double Out_Number(const QString& out)
@@ -199,53 +193,74 @@ QDate Date_Of_Text(const QString& text)
     return date;
 }
 
-// The stored rows of a menu, read in stored order; a row's values in the order of
-// Read_Columns.
-const QString Read_Columns =
-    QStringLiteral("NameMenu, BaseName, NameBl, Code_Dish, Out, Kol, KodProd, Price, Brutto, Netto, SN, FN");
-enum Read_Column { c_NameMenu, c_BaseName, c_NameBl, c_Code_Dish, c_Out, c_Kol, c_KodProd, c_Price, c_Brutto, c_Netto, c_SN, c_FN };
+// One stored row of a menu, as it is read.
+struct Stored_Row
+{
+    QString BaseName;
+    QString NameBl;
+    QString Code_Dish;
+    double Out;
+    double Kol;
+    QVariant KodProd;
+    double Price;
+    double Brutto;
+    double Netto;
+    QString SN;
+    QString FN;
+};
 
 // The rows of one variant, in stored order.
-using Variant_Rows = std::vector<const QVariantList*>;
+using Variant_Rows = std::vector<const Stored_Row*>;
 
 // A stored menu: the names of its variants in the order of their first row, and the rows of
 // each. Rows without a variant name belong to none.
 struct Stored_Menu
 {
-    QList<QVariantList> Rows;
+    // Rows stay where they are put, as the variants point at them.
+    std::deque<Stored_Row> Rows;
     QStringList Names;
     std::vector<Variant_Rows> Variants;
 };
 
 Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const QString* name = nullptr)
 {
-    Stored_Menu menu;
-    QString query = QStringLiteral("SELECT %1 FROM %2 WHERE Date = ? AND ID_Real = ?").arg(Read_Columns, Table());
+    QString query = QStringLiteral("SELECT NameMenu, BaseName, NameBl, Code_Dish, Out, Kol, KodProd, Price, Brutto, "
+                                   "Netto, SN, FN FROM %1 WHERE Date = ? AND ID_Real = ?")
+                        .arg(Table());
     QVariantList params = {date_text, kod_real};
     if (name) {
         query += QStringLiteral(" AND NameMenu = ?");
         params << *name;
     }
-    menu.Rows = Select_Rows(query + QStringLiteral(" ORDER BY ID"), params);
-    QHash<QString, std::size_t> index;
-    QString buffer;
-    std::size_t last = SIZE_MAX;
-    for (const QVariantList& row : std::as_const(menu.Rows)) {
-        if (row[c_NameMenu].isNull())
-            continue;
-        const QString& variant = Text_Ref(row[c_NameMenu], buffer);
-        // A variant's rows mostly come one after another.
-        if (last == SIZE_MAX || variant != menu.Names[qsizetype(last)]) {
-            auto found = index.constFind(variant);
-            if (found == index.constEnd()) {
-                found = index.insert(variant, menu.Variants.size());
-                menu.Names << variant;
-                menu.Variants.emplace_back();
+    Stored_Menu menu;
+    // The variant of each row, as an index into Names; -1 for none.
+    std::deque<qsizetype> variant_of;
+    QHash<QString, qsizetype> index;
+    qsizetype last = -1;
+    clsTransaction trans(1);
+    trans.Select_Each(query + QStringLiteral(" ORDER BY ID"), params, [&](const clsSelect_Row& r) {
+        qsizetype variant = -1;
+        if (!r.Is_Null(0)) {
+            const QString variant_name = r.Text(0);
+            // A variant's rows mostly come one after another.
+            if (last < 0 || variant_name != menu.Names[last]) {
+                auto found = index.constFind(variant_name);
+                if (found == index.constEnd()) {
+                    found = index.insert(variant_name, menu.Names.size());
+                    menu.Names << variant_name;
+                }
+                last = *found;
             }
-            last = *found;
+            variant = last;
         }
-        menu.Variants[last].push_back(&row);
-    }
+        variant_of.push_back(variant);
+        menu.Rows.push_back({r.Text(1), r.Text(2), r.Text(3), r.Number(4), r.Number(5), r.Value(6), r.Number(7),
+                             r.Number(8), r.Number(9), r.Text(10), r.Text(11)});
+    });
+    menu.Variants.resize(std::size_t(menu.Names.size()));
+    for (std::size_t i = 0; i < menu.Rows.size(); ++i)
+        if (variant_of[i] >= 0)
+            menu.Variants[std::size_t(variant_of[i])].push_back(&menu.Rows[i]);
     return menu;
 }
 
@@ -262,11 +277,6 @@ struct Dish_Key
 size_t qHash(const Dish_Key& key, size_t seed = 0)
 {
     return qHashMulti(seed, key.NameBl, key.Code_Dish, key.Out, key.Kol);
-}
-
-Dish_Key Key_Of(const QVariantList& row)
-{
-    return {Text_Of(row[c_NameBl]), Text_Of(row[c_Code_Dish]), Number_Of(row[c_Out]), Number_Of(row[c_Kol])};
 }
 
 // Slot 1 is free when it is the only slot and no dish header of any variant names it.
@@ -287,8 +297,8 @@ bool Slot_One_Free()
 // A stored dish: its first row and all its rows, in stored order.
 struct Stored_Dish
 {
-    const QVariantList* First;
-    std::vector<const QVariantList*> Lines;
+    const Stored_Row* First;
+    std::vector<const Stored_Row*> Lines;
 };
 
 // The dishes of a variant's rows: base by base in the order of their first row, within a
@@ -304,25 +314,21 @@ std::vector<Stored_Dish> Group_Dishes(const Variant_Rows& rows)
     QHash<QString, std::size_t> base_index;
     // The lines of a dish are mostly stored one after another: a row like the one before
     // belongs to the same dish.
-    auto same_dish = [](const QVariantList& a, const QVariantList& b) {
-        QString x, y;
-        for (int c : {c_BaseName, c_NameBl, c_Code_Dish})
-            if (Text_Ref(a[c], x) != Text_Ref(b[c], y))
-                return false;
-        return Number_Of(a[c_Out]) == Number_Of(b[c_Out]) && Number_Of(a[c_Kol]) == Number_Of(b[c_Kol]);
+    auto same_dish = [](const Stored_Row& a, const Stored_Row& b) {
+        return a.NameBl == b.NameBl && a.BaseName == b.BaseName && a.Out == b.Out && a.Kol == b.Kol
+            && a.Code_Dish == b.Code_Dish;
     };
-    const QVariantList* previous = nullptr;
+    const Stored_Row* previous = nullptr;
     std::pair<std::size_t, std::size_t> current{0, 0};
-    for (const QVariantList* row : rows) {
+    for (const Stored_Row* row : rows) {
         if (!previous || !same_dish(*previous, *row)) {
-            const QString base_name = Text_Of((*row)[c_BaseName]);
-            auto found = base_index.constFind(base_name);
+            auto found = base_index.constFind(row->BaseName);
             if (found == base_index.constEnd()) {
-                found = base_index.insert(base_name, bases.size());
+                found = base_index.insert(row->BaseName, bases.size());
                 bases.emplace_back();
             }
             Base& base = bases[*found];
-            const Dish_Key key = Key_Of(*row);
+            const Dish_Key key{row->NameBl, row->Code_Dish, row->Out, row->Kol};
             auto dish = base.By_Key.constFind(key);
             if (dish == base.By_Key.constEnd()) {
                 dish = base.By_Key.insert(key, base.Dishes.size());
@@ -346,34 +352,34 @@ void Fill_Variant(int variant, const std::vector<Stored_Dish>& dishes)
     if (Variant_Dishes.Upper() < variant)
         Variant_Dishes.Resize(variant);
     const auto headers = Variant_Dishes(variant)->colBludo();
+    const QLocale locale = Out_Locale();
     for (const Stored_Dish& dish : dishes) {
-        const QVariantList& first = *dish.First;
+        const Stored_Row& first = *dish.First;
         int slot = 1;
         if (!Slot_One_Free()) {
             Menu_Dishes.Resize(Menu_Dishes.Upper() + 1);
             slot = Menu_Dishes.Upper();
         }
         const auto header = headers->Add()->clsProds();
-        header->FullName = Text_Of(first[c_NameBl]);
-        header->ShortName = header->FullName;
-        header->out = Out_Text(Number_Of(first[c_Out]));
-        header->SV = Number_Of(first[c_Kol]);
-        header->ID_Price = Text_Of(first[c_Code_Dish]);
+        header->FullName = first.NameBl;
+        header->ShortName = first.NameBl;
+        header->out = Out_Text(locale, first.Out);
+        header->SV = first.Kol;
+        header->ID_Price = first.Code_Dish;
         header->ID = QString::number(slot);
 
         const auto lines = Menu_Dishes(slot);
-        for (const QVariantList* row : dish.Lines) {
-            const QVariantList& r = *row;
+        for (const Stored_Row* row : dish.Lines) {
             const auto line = lines->Add()->clsProds();
-            line->Kod = r[c_KodProd];
-            line->FullName = Text_Of(r[c_FN]);
-            line->ShortName = Text_Of(r[c_SN]);
-            line->Brutto = Number_Of(r[c_Brutto]);
-            line->Netto = Number_Of(r[c_Netto]);
-            line->NameND = header->FullName;
+            line->Kod = row->KodProd;
+            line->FullName = row->FN;
+            line->ShortName = row->SN;
+            line->Brutto = row->Brutto;
+            line->Netto = row->Netto;
+            line->NameND = row->NameBl;
             line->out = header->out;
-            line->ID = Text_Of(r[c_BaseName]);
-            line->En = Number_Of(r[c_Price]);
+            line->ID = row->BaseName;
+            line->En = row->Price;
         }
     }
 }
