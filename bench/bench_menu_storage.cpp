@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -277,10 +278,10 @@ void BM_Plain_Read_Fill(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Save_Menu)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Plain_Insert)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Read_Menu)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_Plain_Read_Fill)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Save_Menu)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_Plain_Insert)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_Read_Menu)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_Plain_Read_Fill)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 // Keeps the best time of each benchmark, the one least disturbed by the rest of the
 // machine, to print the ratios at the end.
@@ -321,7 +322,13 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of the four benchmarks run in random turns, so that a floor and the code it
+    // bounds meet the same load of the machine; given on the command line, the flag wins.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     if (!Set_Up()) {
         std::fprintf(stderr, "bench_menu_storage: the menu table could not be made\n");
         return 1;

@@ -45,7 +45,23 @@ void clsTransaction::Execute(const QString& statement, const QVariantList& param
         m_Last = std::make_unique<Engine::clsStatement>(m_Db, statement);
         m_Last_Text = statement;
     }
-    m_Last->Bind(params);
+    // Texts are bound from buffers kept until the statement runs again, so that the engine
+    // need not copy them; a wrong number of values is refused as Bind refuses it.
+    if (params.size() != m_Last->Parameter_Count())
+        m_Last->Bind(params);
+    m_Texts.resize(std::size_t(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& value = params[i];
+        if (value.typeId() != QMetaType::QString) {
+            m_Last->Bind_Value(i + 1, value);
+            continue;
+        }
+        QByteArray& text = m_Texts[std::size_t(i)];
+        text = static_cast<const QString*>(value.constData())->toUtf8();
+        const int rc = sqlite3_bind_text(m_Last->Handle(), i + 1, text.constData(), int(text.size()), SQLITE_STATIC);
+        if (rc != SQLITE_OK)
+            Engine::Raise_Sqlite(m_Db, rc);
+    }
     m_Last->Run();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -61,4 +63,5 @@ private:
     bool m_Open = false;
     std::unique_ptr<Engine::clsStatement> m_Last;
     QString m_Last_Text;
+    std::vector<QByteArray> m_Texts;
 };
