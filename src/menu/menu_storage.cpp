@@ -16,13 +16,14 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The hourglass while a variant is stored; gone on every way out, errors included. Without
+// The hourglass while variants are stored; gone on every way out, errors included. Without
 // a window system (tools, the tests' child programs) there is no pointer to change.
 class clsBusy_Pointer
 {
@@ -62,7 +63,6 @@ QList<QVariantList> Select_Rows(const QString& query, const QVariantList& params
 }
 
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-
 
 // The program's number format for an output as the dish header holds it: decimal text.
 QLocale Out_Locale()
@@ -127,21 +127,21 @@ QString Insert_Sql()
 // One product line of a variant to store, its values checked and converted.
 struct Line_To_Store
 {
-    const clsProds* Header;
-    const clsProds* Line;
+    std::shared_ptr<const clsProds> Header;
+    std::shared_ptr<const clsProds> Line;
     double Out;
     QVariant Kod;
 };
 
 // The lines of variant j to store, in order: every line of each dish header whose slot holds
-// lines. The items stay alive while the workspace holds them.
+// lines.
 std::vector<Line_To_Store> Variant_Lines(int variant)
 {
     std::vector<Line_To_Store> lines;
     if (!Variant_Dishes.Has(variant))
         return lines;
     for (const auto& dish : *Variant_Dishes(variant)->colBludo()) {
-        const clsProds* header = dish->clsProds().get();
+        const std::shared_ptr<const clsProds> header = dish->clsProds();
         bool ok = false;
         const int slot = header->ID.toInt(&ok);
         if (!ok || !Menu_Dishes.Has(slot))
@@ -151,8 +151,9 @@ std::vector<Line_To_Store> Variant_Lines(int variant)
             continue;
         const double out = Out_Number(header->out);
         for (const auto& entry : *slot_lines) {
-            const clsProds* line = entry->clsProds().get();
-            lines.push_back({header, line, out, Kod_Value(line->Kod)});
+            std::shared_ptr<const clsProds> line = entry->clsProds();
+            QVariant kod = Kod_Value(line->Kod);
+            lines.push_back({header, std::move(line), out, std::move(kod)});
         }
     }
     return lines;
@@ -166,8 +167,8 @@ void Insert_Lines(clsTransaction& trans, const std::vector<Line_To_Store>& lines
     QVariantList row = {date_text, kod_real, name, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     const clsProds* header = nullptr;
     for (const Line_To_Store& l : lines) {
-        if (l.Header != header) {
-            header = l.Header;
+        if (l.Header.get() != header) {
+            header = l.Header.get();
             row[4] = header->FullName;
             row[5] = header->ID_Price;
             row[6] = l.Out;
