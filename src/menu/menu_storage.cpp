@@ -566,11 +566,10 @@ Read_Menu_Result Read_Menu(const Read_Menu_Request& request)
     Variant_Dishes.Clear();
     Variant_Dishes.Resize(count);
     Create_Menu_Dishes();
-    for (int j = 1; j <= count; ++j) {
-        const int variant = GetIDMenuGromName(menu.Names[j - 1]);
-        if (variant >= 1)
-            Fill_Variant(variant, dishes[std::size_t(j - 1)]);
-    }
+    // Each stored variant fills the row made for it: looking the row up by name, letter case
+    // ignored, would put the dishes of "МЕНЮ" into a row "Меню" and leave its own row empty.
+    for (int j = 1; j <= count; ++j)
+        Fill_Variant(j, dishes[std::size_t(j - 1)]);
     result.Replaced = true;
     result.Date = date;
     return result;

@@ -89,7 +89,8 @@ struct Read_Menu_Result
 // entry is chosen or the entry's text is not a date dd.mm.yyyy. Otherwise the variants
 // stored for that date and sale point (MenuReadNames) replace the whole workspace without a
 // question: Menu_Variants gets one row per stored name, Variant_Dishes as many fresh entries,
-// Menu_Dishes one free slot, and each variant is read as ReadMenuFromBase reads it. The whole
-// menu is read in one query before the workspace is touched. With nothing stored the
-// workspace stays. The window refreshes the sale-point lock (Button) in every case.
+// Menu_Dishes one free slot, and each variant is read as ReadMenuFromBase reads it, into its
+// own row (names that differ only in letter case stay apart). The whole menu is read in one
+// query before the workspace is touched. With nothing stored the workspace stays. The window
+// refreshes the sale-point lock (Button) in every case.
 Read_Menu_Result Read_Menu(const Read_Menu_Request& request);

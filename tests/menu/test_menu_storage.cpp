@@ -590,6 +590,12 @@ private slots:
                            "  dish Суп|Суп|250|0|", "    line 11|Капуста|к|20|18|Суп|250|Б1|1.5",
                            "    line 12|Морковь|к|20|18|Суп|250|Б1|1.5", "  dish Суп|Суп|300|0|",
                            "    line 11|Свёкла|к|20|18|Суп|300|Б1|1.5"};
+        QVariantList upper_menu = other;
+        upper_menu[2] = "МЕНЮ";
+        QTest::newRow("names apart only by letter case stay apart")
+            << QList<QVariantList>{s1, upper_menu}
+            << QStringList{"variant 1 Меню", "  dish Суп|Суп|250|0|", "    line 11|Капуста|к|20|18|Суп|250|Б1|1.5",
+                           "variant 2 МЕНЮ", "  dish Суп|Суп|300|0|", "    line 11|Свёкла|к|20|18|Суп|300|Б1|1.5"};
         QTest::newRow("variants in the order of their first row")
             << QList<QVariantList>{other_menu, s1}
             << QStringList{"variant 1 Другое", "  dish Суп|Суп|250|0|", "    line 11|Капуста|к|20|18|Суп|250|Б1|1.5",
