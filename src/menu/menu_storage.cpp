@@ -1,0 +1,576 @@
+#include "menu/menu_storage.h"
+
+#include "data/tables.h"
+#include "data/transaction.h"
+#include "model/error.h"
+#include "model/messages.h"
+#include "model/shared_values.h"
+#include "model/workspace.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The hourglass while variants are stored; gone on every way out, errors included. Without
+// a window system (tools, the tests' child programs) there is no pointer to change.
+class clsBusy_Pointer
+{
+public:
+    clsBusy_Pointer() { Show(); }
+    ~clsBusy_Pointer() { Hide(); }
+    clsBusy_Pointer(const clsBusy_Pointer&) = delete;
+    clsBusy_Pointer& operator=(const clsBusy_Pointer&) = delete;
+
+    void Show()
+    {
+        if (!m_Shown && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            m_Shown = true;
+        }
+    }
+    void Hide()
+    {
+        if (m_Shown) {
+            QGuiApplication::restoreOverrideCursor();
+            m_Shown = false;
+        }
+    }
+
+private:
+    bool m_Shown = false;
+};
+
+QString Table() { return Quote_Ident(Menu_Table_Name()); }
+
+// A query on the costing database, read whole inside one transaction, so that what it
+// returns is one consistent state of the file.
+QList<QVariantList> Select_Rows(const QString& query, const QVariantList& params)
+{
+    clsTransaction trans(1);
+    return trans.Select(query, params);
+}
+
+QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+// The program's number format for an output as the dish header holds it: decimal text.
+QLocale Out_Locale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QString Out_Text(const QLocale& locale, double out) { return locale.toString(out, 'g', 15); }
+
+// The header's output text as a number; either decimal separator is accepted.
+double Out_Number(const QString& out)
+{
+    QString text = out.trimmed();
+    text.replace(u',', u'.');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok)
+        throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
+    return value;
+}
+
+// A product code as a whole number; an empty code is stored as null.
+QVariant Kod_Value(const QVariant& kod)
+{
+    if (kod.isNull())
+        return {};
+    if (kod.typeId() == QMetaType::QString) {
+        const QString text = kod.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        bool ok = false;
+        const qlonglong whole = text.toLongLong(&ok);
+        if (ok)
+            return whole;
+        const double number = QLocale::c().toDouble(QString(text).replace(u',', u'.'), &ok);
+        if (ok && number == double(qlonglong(number)))
+            return qlonglong(number);
+        throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
+    }
+    bool ok = false;
+    const double number = kod.toDouble(&ok);
+    if (!ok)
+        throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
+    return qlonglong(number);
+}
+
+// Column order of a stored row, as written.
+const QStringList Row_Columns = {"Date", "ID_Real", "NameMenu", "BaseName", "NameBl", "Code_Dish", "Out",
+                                 "Kol",  "KodProd", "Price",    "Brutto",   "Netto",  "SN",        "FN"};
+
+QString Insert_Sql()
+{
+    QStringList columns;
+    for (const QString& column : Row_Columns)
+        columns << Quote_Ident(column);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(Table(), columns.join(u", "), QStringList(Row_Columns.size(), QStringLiteral("?")).join(u", "));
+}
+
+// One product line of a variant to store, its values checked and converted.
+struct Line_To_Store
+{
+    std::shared_ptr<const clsProds> Header;
+    std::shared_ptr<const clsProds> Line;
+    double Out;
+    QVariant Kod;
+};
+
+// The lines of variant j to store, in order: every line of each dish header whose slot holds
+// lines.
+std::vector<Line_To_Store> Variant_Lines(int variant)
+{
+    std::vector<Line_To_Store> lines;
+    if (!Variant_Dishes.Has(variant))
+        return lines;
+    for (const auto& dish : *Variant_Dishes(variant)->colBludo()) {
+        const std::shared_ptr<const clsProds> header = dish->clsProds();
+        bool ok = false;
+        const int slot = header->ID.toInt(&ok);
+        if (!ok || !Menu_Dishes.Has(slot))
+            continue;
+        const auto slot_lines = Menu_Dishes(slot);
+        if (slot_lines->Count() == 0)
+            continue;
+        const double out = Out_Number(header->out);
+        for (const auto& entry : *slot_lines) {
+            std::shared_ptr<const clsProds> line = entry->clsProds();
+            QVariant kod = Kod_Value(line->Kod);
+            lines.push_back({header, std::move(line), out, std::move(kod)});
+        }
+    }
+    return lines;
+}
+
+// Inserts the lines, one row each, the row's values in Row_Columns order.
+void Insert_Lines(clsTransaction& trans, const std::vector<Line_To_Store>& lines, const QString& date_text,
+                  qlonglong kod_real, const QString& name)
+{
+    const QString insert = Insert_Sql();
+    QVariantList row = {date_text, kod_real, name, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    const clsProds* header = nullptr;
+    for (const Line_To_Store& l : lines) {
+        if (l.Header.get() != header) {
+            header = l.Header.get();
+            row[4] = header->FullName;
+            row[5] = header->ID_Price;
+            row[6] = l.Out;
+            row[7] = header->SV;
+        }
+        row[3] = l.Line->ID;
+        row[8] = l.Kod;
+        row[9] = l.Line->En;
+        row[10] = l.Line->Brutto;
+        row[11] = l.Line->Netto;
+        row[12] = l.Line->ShortName;
+        row[13] = l.Line->FullName;
+        trans.Execute(insert, row);
+    }
+}
+
+QDate Date_Of_Text(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    QDate date = QDate::fromString(trimmed, QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid())
+        date = QDate::fromString(trimmed, QStringLiteral("d.M.yyyy"));
+    return date;
+}
+
+// One stored row of a menu, as it is read.
+struct Stored_Row
+{
+    QString BaseName;
+    QString NameBl;
+    QString Code_Dish;
+    double Out;
+    double Kol;
+    QVariant KodProd;
+    double Price;
+    double Brutto;
+    double Netto;
+    QString SN;
+    QString FN;
+};
+
+// The rows of one variant, in stored order.
+using Variant_Rows = std::vector<const Stored_Row*>;
+
+// A stored menu: the names of its variants in the order of their first row, and the rows of
+// each. Rows without a variant name belong to none.
+struct Stored_Menu
+{
+    // Rows stay where they are put, as the variants point at them.
+    std::deque<Stored_Row> Rows;
+    QStringList Names;
+    std::vector<Variant_Rows> Variants;
+};
+
+Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const QString* name = nullptr)
+{
+    QString query = QStringLiteral("SELECT NameMenu, BaseName, NameBl, Code_Dish, Out, Kol, KodProd, Price, Brutto, "
+                                   "Netto, SN, FN FROM %1 WHERE Date = ? AND ID_Real = ?")
+                        .arg(Table());
+    QVariantList params = {date_text, kod_real};
+    if (name) {
+        query += QStringLiteral(" AND NameMenu = ?");
+        params << *name;
+    }
+    Stored_Menu menu;
+    // The variant of each row, as an index into Names; -1 for none.
+    std::deque<qsizetype> variant_of;
+    QHash<QString, qsizetype> index;
+    qsizetype last = -1;
+    clsTransaction trans(1);
+    trans.Select_Each(query + QStringLiteral(" ORDER BY ID"), params, [&](const clsSelect_Row& r) {
+        qsizetype variant = -1;
+        if (!r.Is_Null(0)) {
+            const QString variant_name = r.Text(0);
+            // A variant's rows mostly come one after another.
+            if (last < 0 || variant_name != menu.Names[last]) {
+                auto found = index.constFind(variant_name);
+                if (found == index.constEnd()) {
+                    found = index.insert(variant_name, menu.Names.size());
+                    menu.Names << variant_name;
+                }
+                last = *found;
+            }
+            variant = last;
+        }
+        variant_of.push_back(variant);
+        menu.Rows.push_back({r.Text(1), r.Text(2), r.Text(3), r.Number(4), r.Number(5), r.Value(6), r.Number(7),
+                             r.Number(8), r.Number(9), r.Text(10), r.Text(11)});
+    });
+    menu.Variants.resize(std::size_t(menu.Names.size()));
+    for (std::size_t i = 0; i < menu.Rows.size(); ++i)
+        if (variant_of[i] >= 0)
+            menu.Variants[std::size_t(variant_of[i])].push_back(&menu.Rows[i]);
+    return menu;
+}
+
+// What tells the stored dishes of one base apart.
+struct Dish_Key
+{
+    QString NameBl;
+    QString Code_Dish;
+    double Out;
+    double Kol;
+    bool operator==(const Dish_Key&) const = default;
+};
+
+size_t qHash(const Dish_Key& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.NameBl, key.Code_Dish, key.Out, key.Kol);
+}
+
+// Slot 1 is free when it is the only slot and no dish header of any variant names it.
+bool Slot_One_Free()
+{
+    if (Menu_Dishes.Upper() != 1)
+        return false;
+    for (int j = 1; j <= Variant_Dishes.Upper(); ++j) {
+        if (!Variant_Dishes.Has(j))
+            continue;
+        for (const auto& dish : *Variant_Dishes(j)->colBludo())
+            if (dish->clsProds()->ID == QStringLiteral("1"))
+                return false;
+    }
+    return true;
+}
+
+// A stored dish: its first row and all its rows, in stored order.
+struct Stored_Dish
+{
+    const Stored_Row* First;
+    std::vector<const Stored_Row*> Lines;
+};
+
+// The dishes of a variant's rows: base by base in the order of their first row, within a
+// base dish by dish (name, code, output and markup) likewise.
+std::vector<Stored_Dish> Group_Dishes(const Variant_Rows& rows)
+{
+    struct Base
+    {
+        std::vector<Stored_Dish> Dishes;
+        QHash<Dish_Key, std::size_t> By_Key;
+    };
+    std::vector<Base> bases;
+    QHash<QString, std::size_t> base_index;
+    // The lines of a dish are mostly stored one after another: a row like the one before
+    // belongs to the same dish.
+    auto same_dish = [](const Stored_Row& a, const Stored_Row& b) {
+        return a.NameBl == b.NameBl && a.BaseName == b.BaseName && a.Out == b.Out && a.Kol == b.Kol
+            && a.Code_Dish == b.Code_Dish;
+    };
+    const Stored_Row* previous = nullptr;
+    std::pair<std::size_t, std::size_t> current{0, 0};
+    for (const Stored_Row* row : rows) {
+        if (!previous || !same_dish(*previous, *row)) {
+            auto found = base_index.constFind(row->BaseName);
+            if (found == base_index.constEnd()) {
+                found = base_index.insert(row->BaseName, bases.size());
+                bases.emplace_back();
+            }
+            Base& base = bases[*found];
+            const Dish_Key key{row->NameBl, row->Code_Dish, row->Out, row->Kol};
+            auto dish = base.By_Key.constFind(key);
+            if (dish == base.By_Key.constEnd()) {
+                dish = base.By_Key.insert(key, base.Dishes.size());
+                base.Dishes.push_back({row, {}});
+            }
+            current = {*found, *dish};
+        }
+        bases[current.first].Dishes[current.second].Lines.push_back(row);
+        previous = row;
+    }
+    std::vector<Stored_Dish> dishes;
+    for (Base& base : bases)
+        for (Stored_Dish& dish : base.Dishes)
+            dishes.push_back(std::move(dish));
+    return dishes;
+}
+
+// Appends the dishes to variant j, each header with a slot of its lines.
+void Fill_Variant(int variant, const std::vector<Stored_Dish>& dishes)
+{
+    if (Variant_Dishes.Upper() < variant)
+        Variant_Dishes.Resize(variant);
+    const auto headers = Variant_Dishes(variant)->colBludo();
+    const QLocale locale = Out_Locale();
+    for (const Stored_Dish& dish : dishes) {
+        const Stored_Row& first = *dish.First;
+        int slot = 1;
+        if (!Slot_One_Free()) {
+            Menu_Dishes.Resize(Menu_Dishes.Upper() + 1);
+            slot = Menu_Dishes.Upper();
+        }
+        const auto header = headers->Add()->clsProds();
+        header->FullName = first.NameBl;
+        header->ShortName = first.NameBl;
+        header->out = Out_Text(locale, first.Out);
+        header->SV = first.Kol;
+        header->ID_Price = first.Code_Dish;
+        header->ID = QString::number(slot);
+
+        const auto lines = Menu_Dishes(slot);
+        for (const Stored_Row* row : dish.Lines) {
+            const auto line = lines->Add()->clsProds();
+            line->Kod = row->KodProd;
+            line->FullName = row->FN;
+            line->ShortName = row->SN;
+            line->Brutto = row->Brutto;
+            line->Netto = row->Netto;
+            line->NameND = row->NameBl;
+            line->out = header->out;
+            line->ID = row->BaseName;
+            line->En = row->Price;
+        }
+    }
+}
+
+bool Has_Dishes(int variant) { return Variant_Dishes.Has(variant) && Variant_Dishes(variant)->colBludo()->Count() > 0; }
+
+// Stores the variants, in order, all in one transaction: each one's old rows are deleted and
+// its new rows inserted together, so whatever happens every variant holds exactly its old
+// rows or exactly its new ones. The lines are gathered and the questions asked first; a
+// line that cannot be stored stops the save before anything is changed. A variant without
+// dishes is told about when `report_empty`, and skipped. Returns the number of variants
+// stored.
+int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants, bool report_empty)
+{
+    clsBusy_Pointer busy;
+    const QString date_text = Menu_Date_Text(date);
+    const QString where = QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?");
+
+    QSet<QString> stored;
+    for (const QVariantList& r : Select_Rows(
+             QStringLiteral("SELECT DISTINCT NameMenu FROM %1 WHERE ID_Real = ? AND Date = ?").arg(Table()),
+             {kod_real, date_text}))
+        stored.insert(Text_Of(r[0]));
+
+    struct Plan
+    {
+        QString Name;
+        bool Replace;
+        std::vector<Line_To_Store> Lines;
+    };
+    std::vector<Plan> plans;
+    // No pointer over a box: the program waits for the user, not the other way.
+    auto ask = [&busy](const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) {
+        busy.Hide();
+        const Msg_Answer answer = Msg_Box(text, buttons, icon, title);
+        busy.Show();
+        return answer;
+    };
+    for (int j : variants) {
+        const QString& name = Menu_Variants[std::size_t(j - 1)].Name;
+        if (!Has_Dishes(j)) {
+            if (report_empty)
+                ask(QStringLiteral("В меню: ") + name + QStringLiteral("\nнет рецептур"), Msg_Buttons::OK,
+                    Msg_Icon::Information, QStringLiteral("Меню"));
+            continue;
+        }
+        std::vector<Line_To_Store> lines = Variant_Lines(j);
+        const bool replace = stored.contains(name);
+        if (replace
+            && ask(name + QStringLiteral(" на ") + date_text + QStringLiteral("\n уже существует в базе.\n Удалить его?"),
+                   Msg_Buttons::Yes_No, Msg_Icon::Question, QStringLiteral("Удаление меню"))
+                   != Msg_Answer::Yes)
+            continue;
+        // A later variant of the same name replaces this one, as if it were already stored.
+        stored.insert(name);
+        plans.push_back({name, replace, std::move(lines)});
+    }
+    if (plans.empty())
+        return 0;
+
+    clsTransaction trans(1);
+    for (const Plan& plan : plans) {
+        if (plan.Replace)
+            trans.Execute(QStringLiteral("DELETE FROM ") + Table() + where, {kod_real, date_text, plan.Name});
+        Insert_Lines(trans, plan.Lines, date_text, kod_real, plan.Name);
+    }
+    trans.Commit();
+    return int(plans.size());
+}
+
+}  // namespace
+
+QString Menu_Date_Text(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+
+void Save_Menu(const QDate& date, qlonglong kod_real)
+{
+    std::vector<int> variants(Menu_Variants.size());
+    std::iota(variants.begin(), variants.end(), 1);
+    Store_Variants(date, kod_real, variants, true);
+}
+
+bool SaveMenuToBase(const QDate& date, qlonglong kod_real, int variant)
+{
+    if (variant < 1 || variant > int(Menu_Variants.size()))
+        throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
+    return Store_Variants(date, kod_real, {variant}, false) == 1;
+}
+
+QStringList Load_Menu_Dates()
+{
+    const QList<QVariantList> rows = Select_Rows(
+        QStringLiteral("SELECT DISTINCT Date, ID_Real FROM %1 WHERE Date IS NOT NULL").arg(Table()), {});
+    struct Entry
+    {
+        QString Text;
+        QDate Date;
+        QVariant ID_Real;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(rows.size()));
+    for (const QVariantList& r : rows) {
+        const QString text = Text_Of(r[0]);
+        entries.push_back({text, Date_Of_Text(text), r[1]});
+    }
+    // Texts that are no date come first, by their text; then by the real date and the code.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.Date.isValid() != b.Date.isValid())
+            return !a.Date.isValid();
+        if (a.Date != b.Date)
+            return a.Date < b.Date;
+        if (!a.Date.isValid() && a.Text != b.Text)
+            return a.Text < b.Text;
+        return a.ID_Real.toLongLong() < b.ID_Real.toLongLong();
+    });
+    QStringList dates;
+    dates.reserve(qsizetype(entries.size()));
+    for (const Entry& e : entries)
+        dates << e.Text;
+    return dates;
+}
+
+QStringList MenuReadNames(const QDate& date, qlonglong kod_real)
+{
+    const QList<QVariantList> rows =
+        Select_Rows(QStringLiteral("SELECT NameMenu FROM %1 WHERE Date = ? AND ID_Real = ? AND NameMenu IS NOT NULL "
+                                   "GROUP BY NameMenu ORDER BY min(ID)")
+                        .arg(Table()),
+                    {Menu_Date_Text(date), kod_real});
+    QStringList names;
+    for (const QVariantList& r : rows)
+        names << Text_Of(r[0]);
+    if (names.isEmpty())
+        names << QString();
+    return names;
+}
+
+int GetIDMenuGromName(const QString& name)
+{
+    for (std::size_t i = 0; i < Menu_Variants.size(); ++i)
+        if (Menu_Variants[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i) + 1;
+    return -1;
+}
+
+void ReadMenuFromBase(const QDate& date, qlonglong kod_real, const QString& name)
+{
+    const int variant = GetIDMenuGromName(name);
+    if (variant < 1)
+        return;
+    const Stored_Menu menu = Read_Stored_Menu(Menu_Date_Text(date), kod_real, &name);
+    if (!menu.Variants.empty())
+        Fill_Variant(variant, Group_Dishes(menu.Variants.front()));
+}
+
+Read_Menu_Result Read_Menu(const Read_Menu_Request& request)
+{
+    Read_Menu_Result result;
+    if (request.Menu_Text.isEmpty() || request.Menu_Index < 0)
+        return result;
+    const QDate date = Date_Of_Text(request.Entry_Text);
+    if (!date.isValid())
+        return result;
+
+    // The whole menu in one read, so that its variants and their rows are one state of the
+    // file and a failing read leaves the workspace as it was. The names are those
+    // MenuReadNames gives.
+    const Stored_Menu menu = Read_Stored_Menu(Menu_Date_Text(date), request.Kod_Real);
+    result.Read_Menu_Names = menu.Names;
+    if (menu.Names.isEmpty()) {
+        result.Read_Menu_Names << QString();
+        return result;
+    }
+
+    std::vector<std::vector<Stored_Dish>> dishes;
+    dishes.reserve(menu.Variants.size());
+    for (const Variant_Rows& rows : menu.Variants)
+        dishes.push_back(Group_Dishes(rows));
+
+    const int count = int(menu.Names.size());
+    Menu_Variants.clear();
+    for (int j = 1; j <= count; ++j)
+        Menu_Variants.push_back({menu.Names[j - 1], QString::number(j)});
+    Variant_Dishes.Clear();
+    Variant_Dishes.Resize(count);
+    Create_Menu_Dishes();
+    // Each stored variant fills the row made for it: looking the row up by name, letter case
+    // ignored, would put the dishes of "МЕНЮ" into a row "Меню" and leave its own row empty.
+    for (int j = 1; j <= count; ++j)
+        Fill_Variant(j, dishes[std::size_t(j - 1)]);
+    result.Replaced = true;
+    result.Date = date;
+    return result;
+}
