@@ -117,7 +117,7 @@ private slots:
         QVERIFY(Add_Base("Сборник рецептур", "bl1"));
         QVERIFY(Add_Base("Детское питание", "bl2"));
         QVERIFY(Add_Base("Пропавшая база", "no_such_table"));
-        QVERIFY(Add_Base("Напитки", "bl4"));
+        QVERIFY(Add_Base("Напитки", "BL4"));
         Init_Base_List();
         Connect_Base(Calc_Base_File_Name(), Nakl_Table_Name());
         Connect_Base(Prod_Base_File_Name(), Prod_Table_Name());
@@ -194,9 +194,9 @@ private slots:
         Select("bbl00010001");
         QCOMPARE(Node("bbl00010001")->childCount(), 7);
         // A base not selected yet reads the table as it is now.
-        QVERIFY(Write_Rows(Bl_Path(), "bl4", {{"Вода", "200", "bld", "", ""}}, false));
+        QVERIFY(Write_Rows(Bl_Path(), "bl4", {{"вода", "200", "bld", "", ""}}, false));
         Select("bbl00010004");
-        QCOMPARE(Child_Texts("bbl00010004"), QStringList({"Вода     [200]", "Кисель     [200]", "Морс     [200]"}));
+        QCOMPARE(Child_Texts("bbl00010004"), QStringList({"вода     [200]", "Кисель     [200]", "Морс     [200]"}));
     }
 
     void Products_Load_On_First_Selection()
@@ -443,6 +443,7 @@ private slots:
         QCOMPARE(Selected_Key(), dish_key);
         QCOMPARE(dish->Dish_Name, dish_name);
         QCOMPARE(dish->Base_Name, QStringLiteral("Сборник рецептур"));
+        QCOMPARE(dish->Recipe_Table, QStringLiteral("bl1"));
         QCOMPARE(dish->Node_Text, clsTree_Adapter::Node_Text(Node(dish_key)));
     }
 
