@@ -463,6 +463,29 @@ private slots:
         QCOMPARE(clsRecipe_Browser::Dish_Name_Of(text), name);
     }
 
+    void Recipe_Table_By_Base_Name_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("table");  // empty: none
+        QTest::newRow("exact") << "Детское питание" << "bl2";
+        QTest::newRow("pattern characters") << "База 100% _*?[" << "bl5";
+        QTest::newRow("no wildcard match") << "База 100x _x?[" << "";
+        QTest::newRow("quotes") << "База 'Мамина' \"кухня\"" << "bl6";
+        QTest::newRow("missing") << "Нет такой" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void Recipe_Table_By_Base_Name()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, table);
+        QVERIFY(Add_Base("База 100% _*?[", "bl5"));
+        QVERIFY(Add_Base("База 'Мамина' \"кухня\"", "bl6"));
+        const std::optional<QString> found = Recipe_Table_Of(name);
+        QCOMPARE(found.has_value(), !table.isEmpty());
+        if (found)
+            QCOMPARE(*found, table);
+    }
+
     void Positions_Above_9999_Are_Reported_Once()
     {
         QList<Recipe_Row> rows;
