@@ -107,7 +107,9 @@ private slots:
         QVERIFY(!Window_Loading);
         f.Show();
         QCOMPARE(f.child->isMaximized(), maximised);
-        if (!maximised)
+        if (maximised)
+            QCOMPARE(f.child->geometry(), f.area.viewport()->rect());
+        else
             QCOMPARE(f.child->geometry(), QRect(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top()),
                                                 Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height())));
         QCOMPARE(Stored_Maximised(Section), maximised);
