@@ -3,6 +3,7 @@
 #include "export/busy_pointer.h"
 #include "export/calc_card.h"
 #include "pricing/menu_figures.h"
+#include "pricing/price_lookup.h"
 #include "settings/helpers.h"
 #include "model/error.h"
 #include "model/messages.h"
@@ -41,9 +42,8 @@ std::vector<clsMenu_Dish> Variant_Sheet_Dishes(int j)
             const auto lines = Menu_Dishes(slot);
             if (lines->Count() > 0)
                 dish.Group = lines->Item(1)->clsProds()->ID;
-            for (const auto& line : *lines)
-                dish.Cost += line->clsProds()->En;
         }
+        dish.Cost = Bludo_Cost(slot);
         dishes.push_back(dish);
     }
     return dishes;

@@ -19,7 +19,6 @@ QString Base_Name_Of_Slot(int slot)
 
 }
 
-double Sale_Price(double cost, double markup) { return cost * (100 + markup) / 100; }
 
 QString Menu_Dish_Text(const QString& name, double price, const QString& out)
 {
@@ -61,7 +60,7 @@ clsMenu_Tree Menu_Tree_Nodes()
             }
             const QString key = QStringLiteral("blu") + Code4(j) + Code4(slot);
             dishes[g].push_back({key, groups[g].second,
-                                 Menu_Dish_Text(header->FullName, Sale_Price(Bludo_Cost(slot), header->SV), header->out),
+                                 Menu_Dish_Text(header->FullName, Current_Price(Bludo_Cost(slot), header->SV), header->out),
                                  Menu_Icon_Dish});
             if (slot == last_slot)
                 tree.Last_Added_Key = key;

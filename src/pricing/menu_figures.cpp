@@ -1,5 +1,7 @@
 #include "pricing/menu_figures.h"
 
+#include "pricing/price_correction_figures.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -12,18 +14,6 @@ struct clsGroup
     int Count = 0;
 };
 
-}
-
-double Menu_Sale_Price(double cost, double sv)
-{
-    return cost * (sv + 100) / 100;
-}
-
-QString Menu_Price_Text(double price)
-{
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(price, 'f', 2);
 }
 
 std::vector<clsMenu_Sheet_Line> Menu_Sheet_Lines(const std::vector<clsMenu_Dish>& dishes)
@@ -53,7 +43,7 @@ std::vector<clsMenu_Sheet_Line> Menu_Sheet_Lines(const std::vector<clsMenu_Dish>
             line.Name = dish.Name;
             line.Number = QStringLiteral("%1/%2").arg(group.Count).arg(d + 1);
             line.Out = dish.Out;
-            line.Price = Menu_Price_Text(Menu_Sale_Price(dish.Cost, dish.SV));
+            line.Price = Price_Text(Current_Price(dish.Cost, dish.SV));
             lines.push_back(line);
         }
     }

@@ -30,9 +30,3 @@ struct clsMenu_Sheet_Line
 // The groups in the order each first occurs; under each group line its dishes in the
 // variant's order. Nothing at all when the variant has a single group with an empty name.
 std::vector<clsMenu_Sheet_Line> Menu_Sheet_Lines(const std::vector<clsMenu_Dish>& dishes);
-
-// The sale price of a dish: cost × (SV + 100) / 100.
-double Menu_Sale_Price(double cost, double sv);
-
-// A price in the format "0.00" of the default locale: two decimals, no group separators.
-QString Menu_Price_Text(double price);

@@ -1,4 +1,5 @@
 #include "pricing/menu_figures.h"
+#include "pricing/price_correction_figures.h"
 
 #include "support/test_support.h"
 
@@ -89,7 +90,7 @@ private slots:
         const auto sheet = Menu_Sheet_Lines({Dish("A", "S", cost, sv)});
         QCOMPARE(sheet.size(), std::size_t(2));
         QCOMPARE(sheet[1].Price, text);
-        QCOMPARE(Menu_Price_Text(Menu_Sale_Price(cost, sv)), text);
+        QCOMPARE(Price_Text(Current_Price(cost, sv)), text);
     }
 };
 
