@@ -98,7 +98,7 @@ int Run_Tool(const QStringList& args, QString* output = nullptr)
 
 Q_DECLARE_METATYPE(Names)
 
-class Test_Tables : public QObject
+class tstTables : public QObject
 {
     Q_OBJECT
 
@@ -177,7 +177,7 @@ private slots:
     void Large_Set_Sizes();
 };
 
-void Test_Tables::initTestCase()
+void tstTables::initTestCase()
 {
     QVERIFY(m_Demo_Dir.isValid());
     QString output;
@@ -202,7 +202,7 @@ void Test_Tables::initTestCase()
     }
 }
 
-void Test_Tables::Layout_data()
+void tstTables::Layout_data()
 {
     QTest::addColumn<Names>("names");
     QTest::addColumn<Names>("expected");
@@ -215,7 +215,7 @@ void Test_Tables::Layout_data()
     QTest::newRow("renamed") << renamed << renamed;
 }
 
-void Test_Tables::Layout()
+void tstTables::Layout()
 {
     QFETCH(Names, names);
     QFETCH(Names, expected);
@@ -260,7 +260,7 @@ void Test_Tables::Layout()
     QVERIFY(rows[1]["l2"].isNull());
 }
 
-void Test_Tables::Menu_Without_Code_Dish()
+void tstTables::Menu_Without_Code_Dish()
 {
     QTemporaryDir dir;
     Create_Options options;
@@ -270,7 +270,7 @@ void Test_Tables::Menu_Without_Code_Dish()
     QVERIFY(Is_Auto_Key(Path(dir, "db101.mdb"), "Menu", "ID"));
 }
 
-void Test_Tables::Product_Code_Unique()
+void tstTables::Product_Code_Unique()
 {
     QTemporaryDir dir;
     QVERIFY(Create_Base_Files(dir.path()));
@@ -281,7 +281,7 @@ void Test_Tables::Product_Code_Unique()
     QVERIFY(!writer.Error().isEmpty());
 }
 
-void Test_Tables::Refuses_Existing_data()
+void tstTables::Refuses_Existing_data()
 {
     QTest::addColumn<QString>("present");
     QTest::newRow("costing") << "db101.mdb";
@@ -289,7 +289,7 @@ void Test_Tables::Refuses_Existing_data()
     QTest::newRow("recipe bases") << "bl_base.mdb";
 }
 
-void Test_Tables::Refuses_Existing()
+void tstTables::Refuses_Existing()
 {
     QFETCH(QString, present);
     QTemporaryDir dir;
@@ -306,7 +306,7 @@ void Test_Tables::Refuses_Existing()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{present});
 }
 
-void Test_Tables::Refuses_Clashing_Names()
+void tstTables::Refuses_Clashing_Names()
 {
     // Both tables come from one settings key, so a hand-set value names them alike.
     QTemporaryDir dir;
@@ -325,7 +325,7 @@ void Test_Tables::Refuses_Clashing_Names()
     QVERIFY(!Create_Base_Files(Path(dir, "missing"), &error));
 }
 
-void Test_Tables::Dish_Table()
+void tstTables::Dish_Table()
 {
     QTemporaryDir dir;
     QVERIFY(Create_Base_Files(dir.path()));
@@ -343,7 +343,7 @@ void Test_Tables::Dish_Table()
     QVERIFY(!QFile::exists(Path(dir, "none.mdb")));
 }
 
-void Test_Tables::Lookups_Use_Indexes_data()
+void tstTables::Lookups_Use_Indexes_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("query");
@@ -356,7 +356,7 @@ void Test_Tables::Lookups_Use_Indexes_data()
 }
 
 // A lookup that scans the whole table grows with the base; each of these must go by an index.
-void Test_Tables::Lookups_Use_Indexes()
+void tstTables::Lookups_Use_Indexes()
 {
     QFETCH(QString, file);
     QFETCH(QString, query);
@@ -378,7 +378,7 @@ void Test_Tables::Lookups_Use_Indexes()
     QVERIFY2(plan.contains("USING INDEX") || plan.contains("USING COVERING INDEX"), qPrintable(plan));
 }
 
-void Test_Tables::Writer_Rolls_Back()
+void tstTables::Writer_Rolls_Back()
 {
     QTemporaryDir dir;
     QVERIFY(Create_Base_Files(dir.path()));
@@ -396,7 +396,7 @@ void Test_Tables::Writer_Rolls_Back()
     QVERIFY(!writer.Commit());
 }
 
-void Test_Tables::Demo_Is_Made_Once()
+void tstTables::Demo_Is_Made_Once()
 {
     const QStringList files = {"db101.mdb", "db011.MDB", "bl_base.mdb"};
     QList<QByteArray> before;
@@ -412,7 +412,7 @@ void Test_Tables::Demo_Is_Made_Once()
     QCOMPARE(Run_Tool({"--unknown", "x"}), 2);
 }
 
-void Test_Tables::Demo_Keeps_Incomplete_Set()
+void tstTables::Demo_Keeps_Incomplete_Set()
 {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("DB"));
@@ -431,7 +431,7 @@ void Test_Tables::Demo_Keeps_Incomplete_Set()
     QVERIFY(!QFile::exists(dir.path() + "/other/DB/db101.mdb"));
 }
 
-void Test_Tables::Demo_Seasonal_Retention_data()
+void tstTables::Demo_Seasonal_Retention_data()
 {
     QTest::addColumn<QString>("product");
     QTest::addColumn<int>("month");
@@ -445,7 +445,7 @@ void Test_Tables::Demo_Seasonal_Retention_data()
     }
 }
 
-void Test_Tables::Demo_Seasonal_Retention()
+void tstTables::Demo_Seasonal_Retention()
 {
     QFETCH(QString, product);
     QFETCH(int, month);
@@ -456,7 +456,7 @@ void Test_Tables::Demo_Seasonal_Retention()
     QCOMPARE(row[QStringLiteral("Потери%1").arg(month)].toDouble(), retention);
 }
 
-void Test_Tables::Demo_Lists()
+void tstTables::Demo_Lists()
 {
     QVERIFY(m_Products.size() >= 60);
     QSet<int> codes;
@@ -518,7 +518,7 @@ void Test_Tables::Demo_Lists()
     QVERIFY(negative_rule);
 }
 
-void Test_Tables::Demo_Recipes()
+void tstTables::Demo_Recipes()
 {
     QVERIFY(m_Bases.size() >= 2);
     int dishes = 0;
@@ -569,7 +569,7 @@ void Test_Tables::Demo_Recipes()
     QVERIFY(dishes >= 30);
 }
 
-void Test_Tables::Demo_Menu()
+void tstTables::Demo_Menu()
 {
     QVERIFY(!m_Menu.isEmpty());
     QSet<QString> dishes;
@@ -620,7 +620,7 @@ void Test_Tables::Demo_Menu()
     QVERIFY(dishes.size() >= 5);
 }
 
-void Test_Tables::Large_Set_Sizes()
+void tstTables::Large_Set_Sizes()
 {
     QTemporaryDir first, second;
     Large_Set_Size size;
@@ -677,5 +677,5 @@ void Test_Tables::Large_Set_Sizes()
     QVERIFY(QDir(third.path()).entryList(QDir::Files).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(Test_Tables)
+QTEST_GUILESS_MAIN(tstTables)
 #include "test_tables.moc"

@@ -108,7 +108,7 @@ private:
 
 } // namespace
 
-class tst_calc_app : public QObject
+class tstCalc_App : public QObject
 {
     Q_OBJECT
 
@@ -133,7 +133,7 @@ private:
     QString Menu_Template() const { return Templates + QStringLiteral("/menucalc.xlt"); }
 };
 
-void tst_calc_app::initTestCase()
+void tstCalc_App::initTestCase()
 {
     // Keeps the office profile out of the user's own data folder.
     QStandardPaths::setTestModeEnabled(true);
@@ -142,7 +142,7 @@ void tst_calc_app::initTestCase()
     QVERIFY(QFile::exists(Menu_Template()));
 }
 
-void tst_calc_app::column_number_data()
+void tstCalc_App::column_number_data()
 {
     QTest::addColumn<QString>("letters");
     QTest::addColumn<int>("number");
@@ -164,14 +164,14 @@ void tst_calc_app::column_number_data()
     QTest::newRow("too long") << "ZZZZZZZZZZ" << 0;
 }
 
-void tst_calc_app::column_number()
+void tstCalc_App::column_number()
 {
     QFETCH(QString, letters);
     QFETCH(int, number);
     QCOMPARE(Column_Number(letters), number);
 }
 
-void tst_calc_app::cell_address_data()
+void tstCalc_App::cell_address_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
@@ -183,7 +183,7 @@ void tst_calc_app::cell_address_data()
     QTest::newRow("AZ2") << 2 << 52 << "$AZ$2";
 }
 
-void tst_calc_app::cell_address()
+void tstCalc_App::cell_address()
 {
     QFETCH(int, row);
     QFETCH(int, column);
@@ -193,7 +193,7 @@ void tst_calc_app::cell_address()
     QCOMPARE(app->Cell_Address(row, QString(address).remove(QLatin1Char('$')).remove(QRegularExpression(QStringLiteral("\\d")))), address);
 }
 
-void tst_calc_app::written_cells_are_stored_as_written()
+void tstCalc_App::written_cells_are_stored_as_written()
 {
     const QString folder = m_Dir.filePath(QStringLiteral("written"));
     auto app = Hidden_App(folder);
@@ -249,7 +249,7 @@ void tst_calc_app::written_cells_are_stored_as_written()
     QVERIFY(QFile::exists(folder + QStringLiteral("/calc_001.pdf")));
 }
 
-void tst_calc_app::borders_are_stored_per_edge()
+void tstCalc_App::borders_are_stored_per_edge()
 {
     const QString folder = m_Dir.filePath(QStringLiteral("borders"));
     auto app = Hidden_App(folder);
@@ -282,7 +282,7 @@ void tst_calc_app::borders_are_stored_per_edge()
     QCOMPARE(book.Edge("B12", "TopBorder2"), QStringLiteral("none"));
 }
 
-void tst_calc_app::stored_workbooks_are_numbered_and_closed()
+void tstCalc_App::stored_workbooks_are_numbered_and_closed()
 {
     const QString folder = m_Dir.filePath(QStringLiteral("numbered"));
     QVERIFY(QDir().mkpath(folder));
@@ -326,7 +326,7 @@ void tst_calc_app::stored_workbooks_are_numbered_and_closed()
     QCOMPARE(Open_Documents(), documents);
 }
 
-void tst_calc_app::unusable_template_is_a_clear_error_data()
+void tstCalc_App::unusable_template_is_a_clear_error_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("content");
@@ -339,7 +339,7 @@ void tst_calc_app::unusable_template_is_a_clear_error_data()
                                 << "Файл шаблона не является электронной таблицей: %1";
 }
 
-void tst_calc_app::unusable_template_is_a_clear_error()
+void tstCalc_App::unusable_template_is_a_clear_error()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, content);
@@ -362,7 +362,7 @@ void tst_calc_app::unusable_template_is_a_clear_error()
     QVERIFY(Error_Number([&] { app->Set_Range_Value(QStringLiteral("A1"), 1); }) != 0);
 }
 
-void tst_calc_app::one_row_selection_has_no_inside_lines()
+void tstCalc_App::one_row_selection_has_no_inside_lines()
 {
     auto app = Hidden_App();
     app->Open_Workbook(Calc_Template());
@@ -378,7 +378,7 @@ void tst_calc_app::one_row_selection_has_no_inside_lines()
     app->Show();
 }
 
-void tst_calc_app::one_office_serves_every_app_object()
+void tstCalc_App::one_office_serves_every_app_object()
 {
     auto first = Hidden_App();
     const pid_t office = Office_Process_Id();
@@ -397,7 +397,7 @@ void tst_calc_app::one_office_serves_every_app_object()
     QCOMPARE(Office_Process_Id(), office);
 }
 
-void tst_calc_app::office_killed_mid_work_is_reported_and_replaced()
+void tstCalc_App::office_killed_mid_work_is_reported_and_replaced()
 {
     auto app = Hidden_App();
     app->Open_Workbook(Calc_Template());
@@ -422,5 +422,5 @@ void tst_calc_app::office_killed_mid_work_is_reported_and_replaced()
     QVERIFY(QFile::exists(m_Dir.filePath(QStringLiteral("after_kill/calc_001.xlsx"))));
 }
 
-QTEST_MAIN(tst_calc_app)
+QTEST_MAIN(tstCalc_App)
 #include "test_calc_app.moc"

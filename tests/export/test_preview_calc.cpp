@@ -57,7 +57,7 @@ const QList<clsLine_Input> Three_Lines = {
 
 }
 
-class tst_Preview_Calc : public QObject
+class tstPreview_Calc : public QObject
 {
     Q_OBJECT
 
@@ -98,13 +98,13 @@ private:
     QString m_Out;
 };
 
-void tst_Preview_Calc::initTestCase()
+void tstPreview_Calc::initTestCase()
 {
     Use_Russian_Locale();
     QVERIFY(QFileInfo::exists(QStringLiteral(KOLMIRT_TEST_TEMPLATES "/calc.xlt")));
 }
 
-void tst_Preview_Calc::init()
+void tstPreview_Calc::init()
 {
     m_Settings = std::make_unique<clsTemp_Settings>();
     m_Base = std::make_unique<QTemporaryDir>();
@@ -120,14 +120,14 @@ void tst_Preview_Calc::init()
     QVERIFY(Start_Excel());
 }
 
-void tst_Preview_Calc::cleanup()
+void tstPreview_Calc::cleanup()
 {
     m_Messages.reset();
     m_Base.reset();
     m_Settings.reset();
 }
 
-QStringList tst_Preview_Calc::Stored() const
+QStringList tstPreview_Calc::Stored() const
 {
     QStringList files;
     for (const QString& name : QDir(m_Out).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name))
@@ -135,7 +135,7 @@ QStringList tst_Preview_Calc::Stored() const
     return files;
 }
 
-clsRead_Cell tst_Preview_Calc::Template_Cell(const QString& address)
+clsRead_Cell tstPreview_Calc::Template_Cell(const QString& address)
 {
     clsStored_Book book(Template_Path());
     if (!book.Is_Open())
@@ -143,7 +143,7 @@ clsRead_Cell tst_Preview_Calc::Template_Cell(const QString& address)
     return book.Cell(address);
 }
 
-void tst_Preview_Calc::card_rows_data()
+void tstPreview_Calc::card_rows_data()
 {
     QTest::addColumn<int>("lines");
     QTest::addColumn<double>("markup");
@@ -160,7 +160,7 @@ void tst_Preview_Calc::card_rows_data()
     QTest::newRow("two lines, markup 0.25") << 2 << 0.25 << 10 << 11 << 12 << 13 << 15 << QStringLiteral("Наценка (,25%):");
 }
 
-void tst_Preview_Calc::card_rows()
+void tstPreview_Calc::card_rows()
 {
     QFETCH(int, lines);
     QFETCH(double, markup);
@@ -259,7 +259,7 @@ void tst_Preview_Calc::card_rows()
     QVERIFY(at("A", 8).Text.startsWith(QLatin1Char(' ')));
 }
 
-void tst_Preview_Calc::card_header()
+void tstPreview_Calc::card_header()
 {
     Reg_Save(9, QStringLiteral("Name_Org"), QStringLiteral("ООО \"Ромашка\""));
     Reg_Save(9, QStringLiteral("Name_Pop"), QStringLiteral("Столовая № 1"));
@@ -283,7 +283,7 @@ void tst_Preview_Calc::card_header()
     QCOMPARE(book.Cell("D2").Text, QStringLiteral("Столовая № 1"));
 }
 
-void tst_Preview_Calc::date_in_one_cell()
+void tstPreview_Calc::date_in_one_cell()
 {
     const clsRead_Cell e5 = Template_Cell(QStringLiteral("E5"));
     const clsRead_Cell h5 = Template_Cell(QStringLiteral("H5"));
@@ -300,7 +300,7 @@ void tst_Preview_Calc::date_in_one_cell()
     QCOMPARE(book.Cell("H5").Formula, h5.Formula);
 }
 
-void tst_Preview_Calc::cards_of_one_command()
+void tstPreview_Calc::cards_of_one_command()
 {
     Fill_Slot(1, Three_Lines.mid(0, 1), QStringLiteral("150"), QStringLiteral("Суп"));
     Fill_Slot(2, Three_Lines.mid(1, 2), QStringLiteral("100"), QStringLiteral("Салат"));
@@ -322,7 +322,7 @@ void tst_Preview_Calc::cards_of_one_command()
     }
 }
 
-void tst_Preview_Calc::line_without_mass()
+void tstPreview_Calc::line_without_mass()
 {
     Fill_Slot(1, {{QStringLiteral("Вода"), 0.0, 0.0}, {QStringLiteral("Лук репчатый"), 0.05, 1.5}});
     Preview_Calc(1, QDate(2024, 3, 5), 0, QString());
@@ -338,7 +338,7 @@ void tst_Preview_Calc::line_without_mass()
     QCOMPARE(book.Cell("L10").Value, 150.0);
 }
 
-void tst_Preview_Calc::price_texts_data()
+void tstPreview_Calc::price_texts_data()
 {
     QTest::addColumn<double>("brutto");
     QTest::addColumn<double>("en");
@@ -350,7 +350,7 @@ void tst_Preview_Calc::price_texts_data()
     QTest::newRow("free") << 0.1 << 0.0 << QStringLiteral("0,00");
 }
 
-void tst_Preview_Calc::price_texts()
+void tstPreview_Calc::price_texts()
 {
     QFETCH(double, brutto);
     QFETCH(double, en);
@@ -363,7 +363,7 @@ void tst_Preview_Calc::price_texts()
     QCOMPARE(book.Cell("J8").Text, text);
 }
 
-void tst_Preview_Calc::empty_names_and_number()
+void tstPreview_Calc::empty_names_and_number()
 {
     const clsRead_Cell d1 = Template_Cell(QStringLiteral("D1"));
     const clsRead_Cell d2 = Template_Cell(QStringLiteral("D2"));
@@ -379,7 +379,7 @@ void tst_Preview_Calc::empty_names_and_number()
     QVERIFY(book.Cell("G3").Text.isEmpty());
 }
 
-void tst_Preview_Calc::Make_Units_Base()
+void tstPreview_Calc::Make_Units_Base()
 {
     Set_Default_Base_Names();
     Data_Subdir = QStringLiteral("DB");
@@ -399,7 +399,7 @@ void tst_Preview_Calc::Make_Units_Base()
     Connect_Base(Calc_Base_File, EDI_Table);
 }
 
-void tst_Preview_Calc::unit_koef_data()
+void tstPreview_Calc::unit_koef_data()
 {
     QTest::addColumn<int>("unit");
     QTest::addColumn<double>("koef");   // 0: none
@@ -410,7 +410,7 @@ void tst_Preview_Calc::unit_koef_data()
     QTest::newRow("no such unit") << 99 << 0.0;
 }
 
-void tst_Preview_Calc::unit_koef()
+void tstPreview_Calc::unit_koef()
 {
     QFETCH(int, unit);
     QFETCH(double, koef);
@@ -422,7 +422,7 @@ void tst_Preview_Calc::unit_koef()
     QCOMPARE(m_Messages->Texts(), QStringList());
 }
 
-void tst_Preview_Calc::recalculated_prices()
+void tstPreview_Calc::recalculated_prices()
 {
     Make_Units_Base();
     Reg_Save(15, QStringLiteral("bReCalcPrice"), QStringLiteral("1"));
@@ -441,7 +441,7 @@ void tst_Preview_Calc::recalculated_prices()
     QCOMPARE(book.Cell("L9").Value, 150.0);
 }
 
-void tst_Preview_Calc::template_missing()
+void tstPreview_Calc::template_missing()
 {
     QVERIFY(QFile::remove(Template_Path()));
     Fill_Slot(1, Three_Lines);
@@ -457,7 +457,7 @@ void tst_Preview_Calc::template_missing()
     QVERIFY(Stored().isEmpty());
 }
 
-void tst_Preview_Calc::slot_without_lines_data()
+void tstPreview_Calc::slot_without_lines_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<bool>("listed");   // the slot holds a list, an empty one
@@ -467,7 +467,7 @@ void tst_Preview_Calc::slot_without_lines_data()
     QTest::newRow("slot 0") << 0 << false;
 }
 
-void tst_Preview_Calc::slot_without_lines()
+void tstPreview_Calc::slot_without_lines()
 {
     QFETCH(int, slot);
     QFETCH(bool, listed);
@@ -491,7 +491,7 @@ void tst_Preview_Calc::slot_without_lines()
         QCOMPARE(Menu_Dishes(2)->Count(), 0);
 }
 
-void tst_Preview_Calc::no_display_and_no_folder()
+void tstPreview_Calc::no_display_and_no_folder()
 {
     QVERIFY(!Display_Present());
     Reg_Save(1, QStringLiteral("Export_Folder"), QString());
@@ -514,7 +514,7 @@ void tst_Preview_Calc::no_display_and_no_folder()
     QCOMPARE(Stored().size(), 1);
 }
 
-void tst_Preview_Calc::template_not_a_spreadsheet()
+void tstPreview_Calc::template_not_a_spreadsheet()
 {
     QFile file(Template_Path());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -538,7 +538,7 @@ void tst_Preview_Calc::template_not_a_spreadsheet()
     QCOMPARE(Stored().size(), 1);
 }
 
-void tst_Preview_Calc::office_gone_reported_once()
+void tstPreview_Calc::office_gone_reported_once()
 {
     Fill_Slot(1, Three_Lines);
     const int generation = Office_Link().Generation;
@@ -564,5 +564,5 @@ void tst_Preview_Calc::office_gone_reported_once()
     QCOMPARE(Stored().size(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_Preview_Calc)
+QTEST_GUILESS_MAIN(tstPreview_Calc)
 #include "test_preview_calc.moc"

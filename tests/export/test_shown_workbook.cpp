@@ -37,7 +37,7 @@ using css::uno::UNO_QUERY_THROW;
 // What the user gets on a desktop: the workbook in a Calc window. Runs on a virtual X
 // display of its own, in a process of its own (the office is started once per run, shown
 // or headless for the whole run).
-class tst_shown_workbook : public QObject
+class tstShown_Workbook : public QObject
 {
     Q_OBJECT
 
@@ -136,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_shown_workbook)
+QTEST_GUILESS_MAIN(tstShown_Workbook)
 #include "test_shown_workbook.moc"

@@ -16,7 +16,7 @@
 
 // Runs in a process of its own: the office is started once per run, so its failure to
 // start can only be seen before any other test has started one.
-class tst_start_excel : public QObject
+class tstStart_Excel : public QObject
 {
     Q_OBJECT
 
@@ -26,7 +26,7 @@ private slots:
 };
 
 // An office program that starts and then never answers.
-void tst_start_excel::office_that_never_answers()
+void tstStart_Excel::office_that_never_answers()
 {
     clsTemp_Settings settings;
     clsTest_Messages messages;
@@ -84,7 +84,7 @@ void tst_start_excel::office_that_never_answers()
     QVERIFY(messages.Boxes.isEmpty());
 }
 
-void tst_start_excel::office_that_cannot_start_is_reported_once()
+void tstStart_Excel::office_that_cannot_start_is_reported_once()
 {
     clsTemp_Settings settings;
     clsTest_Messages messages;
@@ -107,5 +107,5 @@ void tst_start_excel::office_that_cannot_start_is_reported_once()
     QCOMPARE(lines.last(), QStringLiteral("Код ошибки 0068-00001"));
 }
 
-QTEST_MAIN(tst_start_excel)
+QTEST_MAIN(tstStart_Excel)
 #include "test_start_excel.moc"

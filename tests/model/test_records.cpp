@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class tst_records : public QObject
+class tstRecords : public QObject
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ private slots:
     void slots_create_entries_on_first_access();
 };
 
-void tst_records::bludo_creates_its_record_once()
+void tstRecords::bludo_creates_its_record_once()
 {
     clsBludo b;
     auto first = b.clsProds();
@@ -36,7 +36,7 @@ void tst_records::bludo_creates_its_record_once()
     QCOMPARE(first->Form_Num(), 0);
 }
 
-void tst_records::bludo_record_can_be_replaced()
+void tstRecords::bludo_record_can_be_replaced()
 {
     clsBludo b;
     auto p = std::make_shared<clsProds>();
@@ -45,14 +45,14 @@ void tst_records::bludo_record_can_be_replaced()
     QCOMPARE(b.clsProds()->FullName, QString("Борщ"));
 }
 
-void tst_records::remove_moves_later_items_up_data()
+void tstRecords::remove_moves_later_items_up_data()
 {
     QTest::addColumn<bool>("by_key");
     QTest::newRow("by position") << false;
     QTest::newRow("by key") << true;
 }
 
-void tst_records::remove_moves_later_items_up()
+void tstRecords::remove_moves_later_items_up()
 {
     QFETCH(bool, by_key);
     colBludo list;
@@ -73,7 +73,7 @@ void tst_records::remove_moves_later_items_up()
     QVERIFY(again.get() != a.get());
 }
 
-void tst_records::empty_keys_store_unkeyed_items()
+void tstRecords::empty_keys_store_unkeyed_items()
 {
     colBludo list;
     auto first = list.Add();
@@ -83,7 +83,7 @@ void tst_records::empty_keys_store_unkeyed_items()
     QVERIFY_THROWS_EXCEPTION(clsError, list.Item(QString()));
 }
 
-void tst_records::duplicate_key_is_an_error()
+void tstRecords::duplicate_key_is_an_error()
 {
     colBaseBlud list;
     list.Add("Борщ", "250", "k1");
@@ -97,7 +97,7 @@ void tst_records::duplicate_key_is_an_error()
     QCOMPARE(list.Item("k1")->NameBlud, QString("Борщ"));
 }
 
-void tst_records::missing_index_or_key_is_an_error_data()
+void tstRecords::missing_index_or_key_is_an_error_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("key");
@@ -108,7 +108,7 @@ void tst_records::missing_index_or_key_is_an_error_data()
     QTest::newRow("key of other case") << 0 << "A";
 }
 
-void tst_records::missing_index_or_key_is_an_error()
+void tstRecords::missing_index_or_key_is_an_error()
 {
     QFETCH(int, index);
     QFETCH(QString, key);
@@ -125,7 +125,7 @@ void tst_records::missing_index_or_key_is_an_error()
     QCOMPARE(list.Count(), 2);
 }
 
-void tst_records::items_are_shared_references()
+void tstRecords::items_are_shared_references()
 {
     colBludo list;
     list.Add();
@@ -137,7 +137,7 @@ void tst_records::items_are_shared_references()
     QCOMPARE(held->clsProds()->En, 12.5);
 }
 
-void tst_records::enumeration_follows_list_order()
+void tstRecords::enumeration_follows_list_order()
 {
     colBaseBlud list;
     list.Add("Щи", "250");
@@ -149,7 +149,7 @@ void tst_records::enumeration_follows_list_order()
     QCOMPARE(names, QStringList({"Щи", "Каша", "Компот"}));
 }
 
-void tst_records::prods_add_fills_figures_in_order()
+void tstRecords::prods_add_fills_figures_in_order()
 {
     colProds list;
     double f[colProds::Figure_Count];
@@ -173,7 +173,7 @@ void tst_records::prods_add_fills_figures_in_order()
     QCOMPARE(list.Item("k").get(), p.get());
 }
 
-void tst_records::ration_list_creates_its_dishes_on_first_read()
+void tstRecords::ration_list_creates_its_dishes_on_first_read()
 {
     colRation r;
     auto dishes = r.colBludo();
@@ -189,7 +189,7 @@ void tst_records::ration_list_creates_its_dishes_on_first_read()
     QVERIFY(clsRation().clsBludo());
 }
 
-void tst_records::base_list_keeps_its_description()
+void tstRecords::base_list_keeps_its_description()
 {
     colBaseBlud list;
     QVERIFY(list.clsHarBase());
@@ -202,7 +202,7 @@ void tst_records::base_list_keeps_its_description()
     QCOMPARE(list.clsHarBase()->Param1_Object.get(), static_cast<void*>(object.get()));
 }
 
-void tst_records::menu_dishes_start_with_one_empty_slot()
+void tstRecords::menu_dishes_start_with_one_empty_slot()
 {
     Menu_Dishes.Resize(4);
     Create_Menu_Dishes();
@@ -210,7 +210,7 @@ void tst_records::menu_dishes_start_with_one_empty_slot()
     QVERIFY(!Menu_Dishes.Has(1));
 }
 
-void tst_records::slots_create_entries_on_first_access()
+void tstRecords::slots_create_entries_on_first_access()
 {
     clsSlots<colBludo> s;
     s.Resize(2);
@@ -222,5 +222,5 @@ void tst_records::slots_create_entries_on_first_access()
     QVERIFY_THROWS_EXCEPTION(clsError, s(0));
 }
 
-QTEST_APPLESS_MAIN(tst_records)
+QTEST_APPLESS_MAIN(tstRecords)
 #include "test_records.moc"

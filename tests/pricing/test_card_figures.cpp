@@ -22,7 +22,7 @@ colBludo Make_Lines(const QList<double>& brutto, const QList<double>& en)
 
 }
 
-class tst_Card_Figures : public QObject
+class tstCard_Figures : public QObject
 {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ private slots:
     void markup_format();
 };
 
-void tst_Card_Figures::figures_data()
+void tstCard_Figures::figures_data()
 {
     QTest::addColumn<double>("d");
     QTest::addColumn<QString>("dSumm");
@@ -91,7 +91,7 @@ void tst_Card_Figures::figures_data()
                                      << 750.0 << true << -150.0 << 6.0;
 }
 
-void tst_Card_Figures::figures()
+void tstCard_Figures::figures()
 {
     QFETCH(double, d);
     QFETCH(QString, dSumm);
@@ -131,7 +131,7 @@ void tst_Card_Figures::figures()
     QCOMPARE(f.Sale_Price, sale_price);
 }
 
-void tst_Card_Figures::undefined_divisors()
+void tstCard_Figures::undefined_divisors()
 {
     const colBludo lines = Make_Lines({0.0, 0.05}, {0.0, 1.5});
     auto settings = Card_Figure_Settings(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
@@ -152,7 +152,7 @@ void tst_Card_Figures::undefined_divisors()
     QCOMPARE(f.Lines[1].Summ, 150.0);
 }
 
-void tst_Card_Figures::settings_texts_data()
+void tstCard_Figures::settings_texts_data()
 {
     QTest::addColumn<QString>("dSumm");
     QTest::addColumn<QString>("dKoefPrice");
@@ -170,7 +170,7 @@ void tst_Card_Figures::settings_texts_data()
     QTest::newRow("whole number rounds to even") << "2,5" << "1" << "1" << "0" << 2.0 << 1.0 << false;
 }
 
-void tst_Card_Figures::settings_texts()
+void tstCard_Figures::settings_texts()
 {
     QFETCH(QString, dSumm);
     QFETCH(QString, dKoefPrice);
@@ -186,7 +186,7 @@ void tst_Card_Figures::settings_texts()
     QCOMPARE(s.ReCalc_Wanted(), recalc);
 }
 
-void tst_Card_Figures::markup_format_data()
+void tstCard_Figures::markup_format_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
@@ -202,12 +202,12 @@ void tst_Card_Figures::markup_format_data()
     QTest::newRow("rounds to nothing") << 0.001 << ",";
 }
 
-void tst_Card_Figures::markup_format()
+void tstCard_Figures::markup_format()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(Format_Markup_Percent(value), text);
 }
 
-QTEST_GUILESS_MAIN(tst_Card_Figures)
+QTEST_GUILESS_MAIN(tstCard_Figures)
 #include "test_card_figures.moc"
