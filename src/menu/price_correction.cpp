@@ -1,0 +1,3 @@
+#include "menu/price_correction.h"
+
+std::optional<QString> CorPrice(const QString&) { return std::nullopt; }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+// The price of a product per unit of the recipe masses, as bought from a supplier and raised
+// by the markups that apply to it, and the cost of a dish of the menu workspace. Nothing is
+// cached: every call reads the costing database (connection 1) and the settings afresh.
+// After a call connection 1 is current and holds the last query opened here.
+
+// The unit price of a product.
+//  supplier: 0 = any supplier (the product must then have exactly one price row of any
+//            supplier); otherwise the price row of that supplier.
+//  product_code: 0 is looked up as product 1.
+//  apply_row_markup: raise the price by the price row's "Nac".
+//  sale_point: "ID" of the sale point whose markup rule applies; 0 = none.
+//  apply_unit_koef: multiply by the coefficient of the price row's unit ("EdI").
+// Not exactly one price row gives 0; an empty "Price" gives 0; a unit that is not found once
+// gives coefficient 1; no sale-point rule, or several, gives no sale-point markup. The global
+// markup ("GlobalNac" of section "Calc") is always applied last. Markups compound and may be
+// negative. No message is shown for any of these.
+double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
+                      long long sale_point, bool apply_unit_koef);
+
+// The same with the global markup given, for callers that price many lines at once and read
+// the setting once for all of them.
+double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
+                      long long sale_point, bool apply_unit_koef, double global_nac);
+
+// "Koef" of the unit whose "ID" is unit_id; 1 when not exactly one unit row has that "ID" or
+// its "Koef" is empty or not a finite number.
+double Get_EdI_Koef(long long unit_id);
+
+// "Koef" of the one unit row with that "ID"; nothing when there is none, several, or its
+// "Koef" is empty or not a finite number. The costing card's unit lookup shares it.
+std::optional<double> Read_EdI_Koef(long long unit_id);
+
+// The global markup in percent: "GlobalNac" of section "Calc", default "0". An empty text,
+// or one that is not a finite number, counts as 0. Read on every call.
+double Get_Global_Nac();
+
+// The cost of one portion of the dish in slot `slot` of Menu_Dishes: the sum of En over its
+// lines in order; 0 for a slot number outside 1..S or a slot without lines. The dish's own
+// markup is not included.
+double Bludo_Cost(int slot);
