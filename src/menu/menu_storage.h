@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// Stored menus: the menu table (Menu_Table) of the costing database, connection 1, one row
+// per product line of each dish, keyed by the menu's date, the sale point's code and the
+// variant's name. The dish-level columns (NameBl, Code_Dish, Out, Kol) repeat on every line
+// of the dish; the table has no column for a dish's slot.
+//
+// The functions work on the menu workspace (model/workspace.h) and take the window's inputs
+// as plain values; the window itself looks the sale point's code up (ShowKodReal), refreshes
+// the sale-point lock (Button) afterwards and rebuilds its tree. Questions and information
+// boxes go through clsMessages. Every name (variant, base, dish, product) is a bound value,
+// so any text, apostrophes included, is stored and matched literally. Engine errors are
+// thrown as clsError for the caller's handler guard to show; a failed save of a variant
+// leaves its old rows whole, a failed read leaves the workspace as it was.
+
+// A menu date as it is stored and compared: dd.mm.yyyy.
+QString Menu_Date_Text(const QDate& date);
+
+// The save command: for each variant of Menu_Variants in order, stores it with
+// SaveMenuToBase when it holds dishes; otherwise shows "В меню: " + its name + line break +
+// "нет рецептур" (information icon, title "Меню") and stores nothing for it. The workspace
+// is left unchanged.
+void Save_Menu(const QDate& date, qlonglong kod_real);
+
+// Stores variant j (1-based row of Menu_Variants) for the date and the sale point, with the
+// busy pointer shown until it returns. When the variant is already stored there, asks
+// name + " на " + dd.mm.yyyy + line break + " уже существует в базе." + line break +
+// " Удалить его?" (Yes/No, question icon, title "Удаление меню"); No stores nothing and
+// returns false. The old rows are deleted and the new ones inserted in one transaction, so
+// the variant holds exactly its old rows or exactly its new ones whatever happens. Every
+// product line of each dish header (in list order) whose slot holds lines becomes one row.
+// Returns true when the new rows were committed.
+bool SaveMenuToBase(const QDate& date, qlonglong kod_real, int variant);
+
+// The entries of the date list cboMenu: each stored (date, sale point) pair once, as its
+// stored text, ordered by the real date, oldest first (pairs of one date by sale-point code).
+// An empty list means nothing is stored: the window then leaves cboMenu as it is.
+QStringList Load_Menu_Dates();
+
+// The names of the variants stored for the date and sale point, in the order of their first
+// stored row; a single empty name when there are none (the window keeps it as
+// Read_Menu_Names).
+QStringList MenuReadNames(const QDate& date, qlonglong kod_real);
+
+// The 1-based row of Menu_Variants whose name equals `name` ignoring letter case (the first
+// such row); -1 when there is none.
+int GetIDMenuGromName(const QString& name);
+
+// Reads the variant stored under `name` for the date and sale point into the workspace: its
+// dishes are appended to the Variant_Dishes entry of GetIDMenuGromName(name) (nothing is
+// read when there is none), each with a slot of Menu_Dishes (the free slot 1 first, then new
+// last slots) holding its lines. Dishes come base by base, bases and dishes in the order of
+// their first stored row; a dish is the rows of one base with one NameBl, Code_Dish, Out and
+// Kol, so same-named dishes of one base are told apart by output, markup and code. Header:
+// FullName = ShortName = NameBl, out = Out as decimal text, SV = Kol, ID_Price = Code_Dish
+// (empty when null, as in menus stored before the column existed). Lines in stored order:
+// Kod = KodProd, FullName = FN, ShortName = SN, Brutto, Netto, NameND = NameBl, out = Out,
+// ID = BaseName, En = Price.
+void ReadMenuFromBase(const QDate& date, qlonglong kod_real, const QString& name);
+
+// What the read command of the window gets from its controls.
+struct Read_Menu_Request
+{
+    QString Menu_Text;     // the text of cboMenu
+    int Menu_Index = -1;   // the 0-based index of its chosen entry, -1 for none
+    qlonglong Kod_Real = -1;
+};
+
+struct Read_Menu_Result
+{
+    // True when a stored menu replaced the workspace: the window then rebuilds its tree,
+    // selects the first node and sets dtpDate to Date.
+    bool Replaced = false;
+    QDate Date;
+    // The new Read_Menu_Names of the window; empty when no date was chosen (the window's
+    // list stays as it was).
+    QStringList Read_Menu_Names;
+};
+
+// The core of the read command cmdReadMenu_Click. Nothing happens when the text is empty or
+// no entry is chosen, or the entry is not a date. Otherwise the variants stored for that
+// date and sale point replace the whole workspace without a question: Menu_Variants gets
+// one row per stored name, Variant_Dishes as many fresh entries, Menu_Dishes one free slot,
+// and each variant is read with ReadMenuFromBase. With nothing stored the workspace stays.
+// The window refreshes the sale-point lock (Button) in every case.
+Read_Menu_Result Read_Menu(const Read_Menu_Request& request);
