@@ -38,13 +38,13 @@ QList<Recipe_Base_Row> Load_Recipe_Bases();
 // Whether the recipe-base database has a table of that exact name.
 bool Recipe_Table_Exists(const QString& table_name);
 
-// The dish header rows of a recipe table (`l15` contains "bld"), ordered by `l1`. Nothing
-// when the table does not exist (check Recipe_Table_Exists first to tell the user).
-QList<Recipe_Dish_Row> Load_Base_Dishes(const QString& recipe_table);
+// The dish header rows of a recipe table (`l15` contains "bld"), ordered by `l1`; nothing
+// (no list) when the recipe-base database has no table of that name.
+std::optional<QList<Recipe_Dish_Row>> Load_Base_Dishes(const QString& recipe_table);
 
 // The product rows (`l15` begins with "pro") of the dish whose `l1` equals `dish_name`
-// exactly, in the table's stored order.
-QList<Recipe_Product_Row> Load_Dish_Products(const QString& recipe_table, const QString& dish_name);
+// exactly, in the table's stored order; no list when the table does not exist.
+std::optional<QList<Recipe_Product_Row>> Load_Dish_Products(const QString& recipe_table, const QString& dish_name);
 
 // The `BD_Table` of the first row of the table of bases whose `BD_Name` equals `base_name`
 // exactly; nothing when there is none.

@@ -90,9 +90,13 @@ private:
     void Load_Dishes(QTreeWidgetItem* base_node);
     void Show_Spis_Prod(QTreeWidgetItem* dish_node);
     void On_Key_Down(int key, Qt::KeyboardModifiers shift, bool& handled);
+    // Selects the first node of the searched level that contains the search text.
     void Search_Level();
+    // Selects the nearest sibling above (-1) or below (+1) that contains the search text.
     bool Step_To_Match(int direction);
     void Show_Search_Text();
+    // The recipe table of base i (1-based position in the table of bases); empty if none.
+    QString Recipe_Table_Of_Base(int i) const;
 
     clsTree_Adapter* m_Tree;
     QPointer<QLabel> m_LblBuff;
