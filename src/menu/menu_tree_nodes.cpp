@@ -1,6 +1,76 @@
 #include "menu/menu_tree_nodes.h"
 
-clsMenu_Tree Menu_Tree_First_Nodes() { return {}; }
-clsMenu_Tree Menu_Tree_Nodes() { return {}; }
-QString Menu_Dish_Text(const QString& name, double, const QString&) { return name; }
+#include "model/workspace.h"
+#include "pricing/price_correction_figures.h"
+#include "pricing/price_lookup.h"
+#include "settings/helpers.h"
+
+namespace {
+
+QString Variant_Key(int j) { return QStringLiteral("mmn") + Code4(j); }
+
+// The display name of the base a dish came from: the ID of the first line of its slot.
+QString Base_Name_Of_Slot(int slot)
+{
+    if (!Menu_Dishes.Has(slot) || Menu_Dishes(slot)->Count() == 0)
+        return {};
+    return Menu_Dishes(slot)->Item(1)->clsProds()->ID;
+}
+
+}
+
 double Sale_Price(double cost, double markup) { return cost * (100 + markup) / 100; }
+
+QString Menu_Dish_Text(const QString& name, double price, const QString& out)
+{
+    return name + QStringLiteral(" [") + Price_Text(price) + QStringLiteral("]") + QStringLiteral(" [") + out
+           + QStringLiteral("]");
+}
+
+clsMenu_Tree Menu_Tree_First_Nodes()
+{
+    clsMenu_Tree tree;
+    for (int j = 1; j <= int(Menu_Variants.size()); ++j)
+        tree.Nodes.push_back({Variant_Key(j), {}, Menu_Variants[std::size_t(j - 1)].Name, 0});
+    return tree;
+}
+
+clsMenu_Tree Menu_Tree_Nodes()
+{
+    clsMenu_Tree tree;
+    const int last_slot = Menu_Dishes.Upper();
+    for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
+        const QString variant_key = Variant_Key(j);
+        tree.Nodes.push_back({variant_key, {}, Menu_Variants[std::size_t(j - 1)].Name, Menu_Icon_Variant});
+        if (!Variant_Dishes.Has(j))
+            continue;
+        // Groups of this variant in the order of their first dish: name and key.
+        std::vector<std::pair<QString, QString>> groups;
+        // Dishes are collected per group, so that parents come before children.
+        std::vector<std::vector<clsMenu_Tree_Node>> dishes;
+        for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
+            const auto header = entry->clsProds();
+            const int slot = header->ID.trimmed().toInt();
+            const QString base = Base_Name_Of_Slot(slot);
+            std::size_t g = 0;
+            while (g < groups.size() && groups[g].first != base)
+                ++g;
+            if (g == groups.size()) {
+                groups.emplace_back(base, QStringLiteral("smn") + Code4(j) + Code4(int(groups.size()) + 1));
+                dishes.emplace_back();
+            }
+            const QString key = QStringLiteral("blu") + Code4(j) + Code4(slot);
+            dishes[g].push_back({key, groups[g].second,
+                                 Menu_Dish_Text(header->FullName, Sale_Price(Bludo_Cost(slot), header->SV), header->out),
+                                 Menu_Icon_Dish});
+            if (slot == last_slot)
+                tree.Last_Added_Key = key;
+        }
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            tree.Nodes.push_back({groups[g].second, variant_key, groups[g].first, Menu_Icon_Group});
+            for (auto& node : dishes[g])
+                tree.Nodes.push_back(std::move(node));
+        }
+    }
+    return tree;
+}

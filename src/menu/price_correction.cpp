@@ -1,3 +1,53 @@
 #include "menu/price_correction.h"
 
-std::optional<QString> CorPrice(const QString&) { return std::nullopt; }
+#include "menu/menu_keys.h"
+#include "model/messages.h"
+#include "model/workspace.h"
+#include "pricing/price_correction_figures.h"
+#include "pricing/price_lookup.h"
+#include "settings/helpers.h"
+
+std::optional<QString> CorPrice(const QString& key)
+{
+    if (!isBl(key))
+        return std::nullopt;
+    // The dish node's grandparent is its variant node.
+    const QString variant_key = QStringLiteral("mmn") + key.mid(3, 4);
+    const int j = FIndex(variant_key);
+
+    std::shared_ptr<clsProds> found;
+    if (Variant_Dishes.Has(j)) {
+        for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
+            const auto header = entry->clsProds();
+            if (QStringLiteral("blu") + Code4(SIndex(variant_key)) + Code4(header->ID.trimmed().toInt()) == key) {
+                found = header;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        Show_Error(QStringLiteral("Рецептура не обнаружена в массиве!"), {}, {}, 0);
+        return std::nullopt;
+    }
+
+    const QString title = QStringLiteral("Корректировка цены");
+    const double cost = Bludo_Cost(found->ID.trimmed().toInt());
+    // The new markup is the typed price over the cost: a dish without cost has none.
+    if (cost == 0) {
+        Msg_Box(QStringLiteral("Цена не может быть задана наценкой для блюда без стоимости") + QLatin1Char('\n')
+                    + QStringLiteral("Стоимость продуктов блюда равна нулю"),
+                Msg_Buttons::OK, Msg_Icon::Exclamation, title);
+        return std::nullopt;
+    }
+    const QString answer = Input_Box(QStringLiteral("Введите стоимость готового изделия:"), title,
+                                     Price_Text(Current_Price(cost, found->SV)));
+    if (answer.trimmed().isEmpty())
+        return std::nullopt;
+    const auto price = Read_Price_Answer(answer);
+    if (!price) {
+        Show_Error(QStringLiteral("Цена может быть указана только числом!"), {}, {}, 0);
+        return std::nullopt;
+    }
+    found->SV = Markup_For_Price(*price, cost);
+    return key;
+}

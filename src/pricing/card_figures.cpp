@@ -1,9 +1,7 @@
 #include "pricing/card_figures.h"
 
+#include "pricing/price_lookup.h"
 #include "settings/settings_store.h"
-#include "data/connection_layer.h"
-#include "data/tables.h"
-#include "model/shared_values.h"
 
 #include <QLocale>
 
@@ -64,19 +62,11 @@ clsCard_Figure_Settings Read_Card_Figure_Settings()
 
 std::optional<double> Find_Unit_Koef(long long unit_id)
 {
-    Set_Active_Base(QStringLiteral("1"));
-    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(EDI_Table) + QStringLiteral(" WHERE ID = ?"),
-               {unit_id});
-    if (Rec_Count() != 1)
+    // A coefficient of 0 could not divide a price.
+    const auto koef = Read_EdI_Koef(unit_id);
+    if (!koef || *koef == 0)
         return std::nullopt;
-    const QVariant koef = Get_Field(QStringLiteral("Koef")).Value();
-    if (koef.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double k = koef.toDouble(&ok);
-    if (!ok || k == 0 || !std::isfinite(k))
-        return std::nullopt;
-    return k;
+    return koef;
 }
 
 double ReCalc_Price(double price, double koef, double dKoefPrice)

@@ -1,6 +1,44 @@
 #include "pricing/price_correction_figures.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+constexpr int Max_Answer_Length = 15;
+
+}
+
 double Current_Price(double cost, double markup) { return (markup + 100) * cost / 100; }
+
 double Markup_For_Price(double price, double cost) { return price / cost * 100 - 100; }
-std::optional<double> Read_Price_Answer(const QString&) { return std::nullopt; }
-QString Price_Text(double) { return {}; }
+
+std::optional<double> Read_Price_Answer(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral("^(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    QString t = text.trimmed();
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point != QLatin1String(".") && point != QLatin1String(","))
+        t.replace(point, QStringLiteral(","));
+    if (t.size() > Max_Answer_Length || !plain.match(t).hasMatch())
+        return std::nullopt;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString Price_Text(double price)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(price, 'f', 2);
+    // A price that rounds to zero is shown without a sign.
+    if (std::fabs(price) < 0.005)
+        text = locale.toString(0.0, 'f', 2);
+    return text;
+}

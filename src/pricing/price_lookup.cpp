@@ -1,8 +1,120 @@
 #include "pricing/price_lookup.h"
 
-double Get_Prod_Price(long long, long long, bool, long long, bool) { return 0; }
-double Get_Prod_Price(long long, long long, bool, long long, bool, double) { return 0; }
-double Get_EdI_Koef(long long) { return 1; }
-std::optional<double> Read_EdI_Koef(long long) { return std::nullopt; }
-double Get_Global_Nac() { return 0; }
-double Bludo_Cost(int) { return 0; }
+#include "data/connection_layer.h"
+#include "data/tables.h"
+#include "model/shared_values.h"
+#include "model/workspace.h"
+#include "settings/settings_store.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+constexpr int Section_Calc = 15;
+
+// A stored value as a number: null, or a text that is no finite number, gives nothing.
+std::optional<double> Number_Of(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    double v = 0;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        v = QLocale().toDouble(text, &ok);
+        if (!ok)
+            v = QLocale::c().toDouble(text, &ok);
+    } else {
+        v = value.toDouble(&ok);
+    }
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+double Raised(double price, double markup) { return (100 + markup) * price / 100; }
+
+}
+
+std::optional<double> Read_EdI_Koef(long long unit_id)
+{
+    Set_Active_Base(QStringLiteral("1"));
+    Open_Query(QStringLiteral("SELECT Koef FROM ") + Quote_Ident(EDI_Table) + QStringLiteral(" WHERE ID = ?"),
+               {unit_id});
+    if (Rec_Count() != 1)
+        return std::nullopt;
+    return Number_Of(Get_Field(QStringLiteral("Koef")).Value());
+}
+
+double Get_EdI_Koef(long long unit_id) { return Read_EdI_Koef(unit_id).value_or(1); }
+
+double Get_Global_Nac()
+{
+    const QString text = Reg_Get(Section_Calc, QStringLiteral("GlobalNac"), QStringLiteral("0"));
+    if (text.trimmed().isEmpty())
+        return 0;
+    return Number_Of(text).value_or(0);
+}
+
+double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup, long long sale_point,
+                      bool apply_unit_koef)
+{
+    return Get_Prod_Price(supplier, product_code, apply_row_markup, sale_point, apply_unit_koef, Get_Global_Nac());
+}
+
+double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup, long long sale_point,
+                      bool apply_unit_koef, double global_nac)
+{
+    if (product_code == 0)
+        product_code = 1;
+    Set_Active_Base(QStringLiteral("1"));
+    const QString table = Quote_Ident(Price_Table);
+    if (supplier != 0)
+        Open_Query(QStringLiteral("SELECT Price, Nac, EdI FROM ") + table + QStringLiteral(" WHERE ID_Sel = ? AND KodProd = ?"),
+                   {supplier, product_code});
+    else
+        Open_Query(QStringLiteral("SELECT Price, Nac, EdI FROM ") + table + QStringLiteral(" WHERE KodProd = ? AND ID_Sel > 0"),
+                   {product_code});
+    // Two deliveries are two rows: the lookup never picks one of them.
+    if (Rec_Count() != 1)
+        return 0;
+
+    double p = Number_Of(Get_Field(QStringLiteral("Price")).Value()).value_or(0);
+    if (apply_row_markup) {
+        if (const auto nac = Number_Of(Get_Field(QStringLiteral("Nac")).Value()))
+            p = Raised(p, *nac);
+    }
+    // The unit is taken before the sale-point query replaces the record set.
+    double k = 1;
+    const QVariant unit = Get_Field(QStringLiteral("EdI")).Value();
+    if (!unit.isNull()) {
+        bool ok = false;
+        const long long unit_id = unit.toLongLong(&ok);
+        if (ok)
+            k = Get_EdI_Koef(unit_id);
+    }
+    if (sale_point != 0) {
+        Set_Active_Base(QStringLiteral("1"));
+        Open_Query(QStringLiteral("SELECT Nac FROM ") + table + QStringLiteral(" WHERE ID_Real = ? AND KodProd = ?"),
+                   {sale_point, product_code});
+        if (Rec_Count() == 1) {
+            if (const auto nac = Number_Of(Get_Field(QStringLiteral("Nac")).Value()))
+                p = Raised(p, *nac);
+        }
+    }
+    if (apply_unit_koef)
+        p = k * p;
+    return Raised(p, global_nac);
+}
+
+double Bludo_Cost(int slot)
+{
+    if (!Menu_Dishes.Has(slot))
+        return 0;
+    double cost = 0;
+    for (const auto& line : *Menu_Dishes(slot))
+        cost += line->clsProds()->En;
+    return cost;
+}
