@@ -2,8 +2,8 @@
 
 #include "model/error.h"
 #include "model/messages.h"
+#include "settings/program_locale.h"
 
-#include <QLocale>
 #include <QStringList>
 
 #include <cmath>
@@ -75,10 +75,9 @@ QString Month_Name(const QVariant& month, bool capitalise, bool genitive)
     bool ok = false;
     double number = 0;
     if (month.typeId() == QMetaType::QString) {
-        const QString text = month.toString().trimmed();
-        number = QLocale().toDouble(text, &ok);
-        if (!ok)
-            number = QLocale::c().toDouble(text, &ok);
+        const std::optional<double> read = Text_To_Number(month.toString());
+        ok = read.has_value();
+        number = read.value_or(0);
     } else {
         number = month.toDouble(&ok);
     }
@@ -97,14 +96,12 @@ double Sum_Out_Parts(QString& out)
     out.replace(QLatin1Char('/'), marker);
     out.replace(QLatin1Char('\\'), marker);
 
-    const QLocale locale;
     double sum = 0;
     for (const QString& part : out.split(marker)) {
-        bool ok = false;
-        const double value = locale.toDouble(part.trimmed(), &ok);
-        if (!ok)
+        const std::optional<double> value = Text_To_Number(part);
+        if (!value)
             Type_Mismatch();
-        sum += value;
+        sum += *value;
     }
     return sum;
 }

@@ -166,7 +166,9 @@ void Resolve_Folders()
     Prod_Base_File = get(3, "dbProd", QStringLiteral("db011.MDB"));
     Prod_Table = get(3, "tbProd", QStringLiteral("dt010"));
     Price_Table = get(3, "tbProdCalc", QStringLiteral("dt102"));
-    Real_Table = get(3, "tbProdCalc", QStringLiteral("dt103"));
+    // The sale-point table has a key of its own: reading "tbProdCalc" for it too would make
+    // one stored name stand for both tables.
+    Real_Table = get(3, "tbRealCalc", QStringLiteral("dt103"));
     Nakl_Table = get(3, "tbNakl", QStringLiteral("dt104"));
     Menu_Table = get(3, "tbMenu", QStringLiteral("Menu"));
     EDI_Table = get(3, "tbEDI", QStringLiteral("dt105"));

@@ -9,8 +9,6 @@ class tstHelpers : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Use_Russian_Locale(); }
-
     void Error_Box()
     {
         clsTest_Messages messages;
@@ -152,6 +150,7 @@ private slots:
         QTest::newRow("one") << "200" << 200.0 << "200";
         QTest::newRow("decimal comma") << "1,5/2" << 3.5 << "1,5<DR>2";
         QTest::newRow("spaces") << " 100 / 50 " << 150.0 << " 100 <DR> 50 ";
+        QTest::newRow("decimal point") << "1.5/2,25" << 3.75 << "1.5<DR>2,25";
     }
     void Output_Parts()
     {
@@ -168,7 +167,8 @@ private slots:
         QTest::newRow("trailing separator") << "150/";
         QTest::newRow("letters") << "150/гарнир";
         QTest::newRow("empty") << "";
-        QTest::newRow("decimal point") << "1.5";
+        QTest::newRow("two separators") << "1,5.0";
+        QTest::newRow("grouped") << "1,500,5";
     }
     void Output_Parts_Not_A_Number()
     {

@@ -25,7 +25,6 @@ private slots:
     void init()
     {
         m_Settings = std::make_unique<clsTemp_Settings>();
-        Use_Russian_Locale();
     }
     void cleanup() { m_Settings.reset(); }
 
@@ -175,12 +174,30 @@ private slots:
         QCOMPARE(*value, QStringLiteral("x_") + key);
     }
 
-    void Price_Key_Names_Both_Tables()
+    void Price_And_Sale_Point_Tables_data()
     {
-        Reg_Save(3, QStringLiteral("tbProdCalc"), QStringLiteral("prices"));
+        QTest::addColumn<QString>("price_key");   // empty: not stored
+        QTest::addColumn<QString>("real_key");
+        QTest::addColumn<QString>("price_table");
+        QTest::addColumn<QString>("real_table");
+        QTest::newRow("neither") << "" << "" << "dt102" << "dt103";
+        QTest::newRow("price only") << "prices" << "" << "prices" << "dt103";
+        QTest::newRow("sale points only") << "" << "points" << "dt102" << "points";
+        QTest::newRow("both") << "prices" << "points" << "prices" << "points";
+    }
+    void Price_And_Sale_Point_Tables()
+    {
+        QFETCH(QString, price_key);
+        QFETCH(QString, real_key);
+        QFETCH(QString, price_table);
+        QFETCH(QString, real_table);
+        if (!price_key.isEmpty())
+            Reg_Save(3, QStringLiteral("tbProdCalc"), price_key);
+        if (!real_key.isEmpty())
+            Reg_Save(3, QStringLiteral("tbRealCalc"), real_key);
         Resolve_Folders();
-        QCOMPARE(Price_Table, QStringLiteral("prices"));
-        QCOMPARE(Real_Table, QStringLiteral("prices"));
+        QCOMPARE(Price_Table, price_table);
+        QCOMPARE(Real_Table, real_table);
     }
 
     void Base_Folder_Without_Trailing_Separator()

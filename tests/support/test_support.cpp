@@ -1,9 +1,14 @@
 #include "support/test_support.h"
 
 #include "model/error.h"
+#include "settings/program_locale.h"
 
-#include <QLocale>
+#include <QCoreApplication>
 #include <QSettings>
+
+// Every test runs in the program's locale from the moment its application object exists,
+// as the program does, whatever LANG and LC_ALL say.
+Q_COREAPP_STARTUP_FUNCTION(Use_Program_Locale)
 
 clsTest_Messages::clsTest_Messages() { Set_Messages(this); }
 
@@ -44,7 +49,7 @@ clsTemp_Settings::clsTemp_Settings()
 
 clsTemp_Settings::~clsTemp_Settings() = default;
 
-void Use_Russian_Locale() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+void Use_Russian_Locale() { Use_Program_Locale(); }
 
 long Error_Number(const std::function<void()>& call, QString* description)
 {

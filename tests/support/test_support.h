@@ -60,5 +60,6 @@ private:
 // description goes to `description` when given.
 long Error_Number(const std::function<void()>& call, QString* description = nullptr);
 
-// Pins the Russian locale as the default for number formatting.
+// Sets the program's locale again, for a test that changed the default locale. Every test
+// already has it from the construction of its application object on.
 void Use_Russian_Locale();

@@ -1,0 +1,105 @@
+#include "shell/application.h"
+#include "shell/widget_messages.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+Q_DECLARE_METATYPE(Msg_Buttons)
+Q_DECLARE_METATYPE(Msg_Answer)
+
+// The real message boxes of the program, shown and answered by clicking one of their buttons.
+class tstWidget_Messages : public QObject
+{
+    Q_OBJECT
+
+    struct Shown
+    {
+        QStringList Buttons;   // in the box's order, without access-key marks
+        QString Text;
+        QString Title;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    };
+
+    // Shows the box, notes what it shows and clicks the button whose text is `click`.
+    static Msg_Answer Show_And_Click(Msg_Buttons buttons, Msg_Icon icon, const QString& click, Shown& shown)
+    {
+        bool clicked = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || clicked)
+                return;
+            clicked = true;
+            shown.Text = box->text();
+            shown.Title = box->windowTitle();
+            shown.Icon = box->icon();
+            QAbstractButton* target = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                const QString text = button->text().remove(QLatin1Char('&'));
+                shown.Buttons << text;
+                if (text == click)
+                    target = button;
+            }
+            if (target)
+                target->click();
+            else
+                box->reject();
+        });
+        poll.start();
+        clsWidget_Messages messages;
+        return messages.Msg_Box(QStringLiteral("Продолжить загрузку?"), buttons, icon, QStringLiteral("Ошибка"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        auto* app = static_cast<clsApplication*>(QCoreApplication::instance());
+        QVERIFY2(app->Qt_Texts_Loaded(), "Qt's Russian translations are not installed");
+    }
+
+    void Standard_Buttons_In_Russian_data()
+    {
+        QTest::addColumn<Msg_Buttons>("buttons");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<Msg_Answer>("answer");
+        QTest::newRow("yes no, yes") << Msg_Buttons::Yes_No << QStringList{"Да", "Нет"} << "Да" << Msg_Answer::Yes;
+        QTest::newRow("yes no, no") << Msg_Buttons::Yes_No << QStringList{"Да", "Нет"} << "Нет" << Msg_Answer::No;
+        QTest::newRow("yes no cancel") << Msg_Buttons::Yes_No_Cancel << QStringList{"Да", "Нет", "Отмена"}
+                                       << "Отмена" << Msg_Answer::Cancel;
+        QTest::newRow("ok") << Msg_Buttons::OK << QStringList{"ОК"} << "ОК" << Msg_Answer::OK;
+        QTest::newRow("ok cancel") << Msg_Buttons::OK_Cancel << QStringList{"ОК", "Отмена"} << "ОК"
+                                   << Msg_Answer::OK;
+        QTest::newRow("retry cancel") << Msg_Buttons::Retry_Cancel << QStringList{"Повторить", "Отмена"}
+                                      << "Повторить" << Msg_Answer::Retry;
+    }
+    void Standard_Buttons_In_Russian()
+    {
+        QFETCH(Msg_Buttons, buttons);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, click);
+        QFETCH(Msg_Answer, answer);
+        Shown shown;
+        QCOMPARE(Show_And_Click(buttons, Msg_Icon::Critical, click, shown), answer);
+        QStringList sorted_shown = shown.Buttons, sorted_wanted = texts;
+        // The order of the buttons is the platform's; the set is what matters.
+        sorted_shown.sort();
+        sorted_wanted.sort();
+        QCOMPARE(sorted_shown, sorted_wanted);
+        QCOMPARE(shown.Text, QStringLiteral("Продолжить загрузку?"));
+        QCOMPARE(shown.Title, QStringLiteral("Ошибка"));
+        QCOMPARE(shown.Icon, QMessageBox::Critical);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    clsApplication app(argc, argv);
+    tstWidget_Messages test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_widget_messages.moc"
