@@ -20,6 +20,8 @@
 #include "model/workspace.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,6 +188,33 @@ void frmMenu::Build_Controls()
     m_Popup = new clsPopup_Menu(m_trvMenu);
     // Installed after the adapter's, so it sees the mouse first.
     m_trvMenu->viewport()->installEventFilter(this);
+    Set_Access_Keys();
+}
+
+void frmMenu::Set_Access_Keys()
+{
+    const auto add = [this](const QString& caption, std::function<void()> action) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (!key.isEmpty())
+            m_Access_Keys.insert(key[0].toCombined(), std::move(action));
+    };
+    for (QLabel* label : {m_lblDate, m_lblReal, m_lblBl, m_lblMenu, m_lblOut}) {
+        QWidget* buddy = label->buddy();
+        add(label->text(), [buddy] { buddy->setFocus(Qt::ShortcutFocusReason); });
+    }
+    add(m_cmdReadMenu->text(), [this] { m_cmdReadMenu->click(); });
+    // Some letters are also those of the main window's menus ("&Базы", "&Действия"): inside
+    // this window its own controls are meant.
+    for (QWidget* control : m_Client->findChildren<QWidget*>())
+        if (control->focusPolicy() != Qt::NoFocus)
+            control->installEventFilter(this);
+}
+
+bool frmMenu::Access_Key(QKeyEvent* key)
+{
+    if (key->modifiers() != Qt::AltModifier)
+        return false;
+    return m_Access_Keys.contains(key->keyCombination().toCombined());
 }
 
 void frmMenu::Connect_Handlers()
@@ -214,6 +243,8 @@ void frmMenu::Form_Load()
     {
         clsWindow_Loading loading;
         Restore_Window_Geometry(this, Caption);
+        if (!isMaximized())
+            m_Restored_Position = pos();
     }
     m_Tree_Building = false;
 
@@ -243,11 +274,37 @@ void frmMenu::Form_Load()
 
 bool frmMenu::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (Access_Key(key)) {
+            if (event->type() == QEvent::ShortcutOverride)
+                m_Access_Keys.value(key->keyCombination().toCombined())();
+            event->accept();
+            return true;
+        }
+    }
     if (m_trvMenu && watched == m_trvMenu->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
         && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
         return true;
     return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void frmMenu::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (m_Restored_Position) {
+        clsWindow_Loading loading;
+        move(*m_Restored_Position);
+        m_Restored_Position.reset();
+    }
+}
+
+void frmMenu::changeEvent(QEvent* event)
+{
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Guarded(Module, "Form_Resize", [this] { Form_Resize(); });
 }
 
 void frmMenu::resizeEvent(QResizeEvent* event)

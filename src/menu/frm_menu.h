@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMdiSubWindow>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -122,12 +127,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The main window's area places a new child window where it likes: the first showing puts
+    // it back where its stored geometry says.
+    void showEvent(QShowEvent* event) override;
+    // Maximising, minimising and restoring change the size as well.
+    void changeEvent(QEvent* event) override;
     // Keeps a right click on the menu tree from selecting the node under the mouse: the
-    // pop-up's commands act on the node selected before.
+    // pop-up's commands act on the node selected before. Gives the window's own access keys
+    // precedence over the main window's menus while a control of the window has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Build_Controls();
+    void Set_Access_Keys();
+    bool Access_Key(QKeyEvent* key);
     void Form_Load();
     void Connect_Handlers();
     void Menu_Node_Expanded(QTreeWidgetItem* node, bool expanded);
@@ -162,4 +175,7 @@ private:
     QList<std::pair<QString, QString>> m_Expand_States;
     bool m_Tree_Building = false;
     QStringList m_Read_Menu_Names;
+    std::optional<QPoint> m_Restored_Position;
+    // Alt + letter of a caption, and what it does.
+    QHash<int, std::function<void()>> m_Access_Keys;
 };
