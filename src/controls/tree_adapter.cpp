@@ -93,6 +93,10 @@ QTreeWidgetItem* clsTree_Adapter::Selected_Node() const { return m_Tree->current
 void clsTree_Adapter::Select_Node(QTreeWidgetItem* node)
 {
     m_Tree->setCurrentItem(node);
+    // Scrolled into view only when it is shown: the view would otherwise expand its ancestors.
+    for (QTreeWidgetItem* parent = node ? node->parent() : nullptr; parent; parent = parent->parent())
+        if (!parent->isExpanded())
+            return;
     if (node)
         m_Tree->scrollToItem(node);
 }

@@ -49,7 +49,8 @@ public:
 
     // The selected (current) node; nullptr when nothing is selected.
     QTreeWidgetItem* Selected_Node() const;
-    // Makes the node the selected one (nullptr: none is).
+    // Makes the node the selected one (nullptr: none is) and scrolls it into view when its
+    // ancestors are expanded; collapsed ancestors stay collapsed.
     void Select_Node(QTreeWidgetItem* node);
 
     // Node properties; a null node gives an empty key and text, position 0, no parent.

@@ -4,11 +4,30 @@
 #include "data/tables.h"
 #include "model/shared_values.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString Recipe_Base_Connection = QStringLiteral("3");
 
 QString Field_Text(const char* name) { return Get_Field(QString::fromLatin1(name)).Value().toString(); }
+
+// Table names as the engine compares them: Latin letters without regard to case.
+bool Same_Table_Name(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+        if (lower(x) != lower(y))
+            return false;
+    }
+    return true;
+}
 
 }
 
@@ -34,8 +53,17 @@ bool Recipe_Table_Exists(const QString& table_name)
     if (table_name.isEmpty())
         return false;
     Set_Active_Base(Recipe_Base_Connection);
-    Open_Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"), {table_name});
-    return Rec_Count() > 0;
+    Open_Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    const int count = Rec_Count();
+    if (count > 0)
+        Move_First();
+    for (int i = 0; i < count; ++i) {
+        if (Same_Table_Name(Field_Text("name"), table_name))
+            return true;
+        if (i + 1 < count)
+            Move_Next();
+    }
+    return false;
 }
 
 std::optional<QList<Recipe_Dish_Row>> Load_Base_Dishes(const QString& recipe_table)
@@ -44,7 +72,7 @@ std::optional<QList<Recipe_Dish_Row>> Load_Base_Dishes(const QString& recipe_tab
         return std::nullopt;
     QList<Recipe_Dish_Row> rows;
     Open_Query(QStringLiteral("SELECT l1, l2 FROM ") + Quote_Ident(recipe_table) +
-                   QStringLiteral(" WHERE l15 LIKE ? ORDER BY l1"),
+                   QStringLiteral(" WHERE l15 LIKE ?"),
                {QStringLiteral("*bld*")});
     const int count = Rec_Count();
     rows.reserve(count);
@@ -55,6 +83,11 @@ std::optional<QList<Recipe_Dish_Row>> Load_Base_Dishes(const QString& recipe_tab
         if (i + 1 < count)
             Move_Next();
     }
+    // Names in any letter case sort together, as people read them; dishes of one name keep
+    // their stored order.
+    std::stable_sort(rows.begin(), rows.end(), [](const Recipe_Dish_Row& a, const Recipe_Dish_Row& b) {
+        return a.l1.compare(b.l1, Qt::CaseInsensitive) < 0;
+    });
     return rows;
 }
 

@@ -35,10 +35,12 @@ struct Recipe_Product_Row
 // Every row of the table of bases, in its stored order (the same at every reading).
 QList<Recipe_Base_Row> Load_Recipe_Bases();
 
-// Whether the recipe-base database has a table of that exact name.
+// Whether the recipe-base database has a table of that name (Latin letters in any case, as the
+// engine finds tables).
 bool Recipe_Table_Exists(const QString& table_name);
 
-// The dish header rows of a recipe table (`l15` contains "bld"), ordered by `l1`; nothing
+// The dish header rows of a recipe table (`l15` contains "bld"), ordered by `l1` without
+// regard to letter case (rows of one name in stored order); nothing
 // (no list) when the recipe-base database has no table of that name.
 std::optional<QList<Recipe_Dish_Row>> Load_Base_Dishes(const QString& recipe_table);
 

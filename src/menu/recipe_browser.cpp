@@ -180,6 +180,7 @@ std::optional<clsRecipe_Browser::Picked_Dish> clsRecipe_Browser::Selected_Dish()
     dish.Node_Text = clsTree_Adapter::Node_Text(node);
     dish.Dish_Name = Dish_Name_Of(dish.Node_Text);
     dish.Base_Name = clsTree_Adapter::Node_Text(node->parent());
+    dish.Recipe_Table = Recipe_Table_Of_Base(Key_First_Num(clsTree_Adapter::Node_Key(node)));
     return dish;
 }
 

@@ -62,6 +62,9 @@ public:
         QString Node_Text;
         QString Dish_Name;   // the node text up to the first "     ["
         QString Base_Name;   // the parent base node's text (its display name)
+        // The recipe table the dish and its products were read from: the base's row of the
+        // table of bases as read when the tree was filled.
+        QString Recipe_Table;
     };
     // The selected dish; when a product is selected its dish becomes the selected node first.
     // Nothing when the root, a base or nothing is selected.
