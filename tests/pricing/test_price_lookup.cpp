@@ -1,0 +1,233 @@
+#include "pricing/price_lookup.h"
+
+#include "../menu/menu_test_bases.h"
+
+#include "model/workspace.h"
+#include "settings/settings_store.h"
+
+#include <QtTest>
+
+class tstPrice_Lookup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void prod_price_data();
+    void prod_price();
+    void unit_koef_data();
+    void unit_koef();
+    void global_nac_data();
+    void global_nac();
+    void global_nac_read_on_every_call();
+    void bludo_cost_data();
+    void bludo_cost();
+
+private:
+    std::unique_ptr<clsTemp_Settings> m_Settings;
+    std::unique_ptr<clsMenu_Test_Bases> m_Bases;
+    std::unique_ptr<clsTest_Messages> m_Messages;
+};
+
+void tstPrice_Lookup::initTestCase()
+{
+    Use_Russian_Locale();
+    m_Settings = std::make_unique<clsTemp_Settings>();
+    m_Messages = std::make_unique<clsTest_Messages>();
+    m_Bases = std::make_unique<clsMenu_Test_Bases>();
+    auto& b = *m_Bases;
+    b.Unit(1, 1.0);
+    b.Unit(3, 0.001);
+    b.Unit(4, QVariant());   // empty coefficient
+    b.Unit(6, 0.0);
+    b.Sale_Point(2, QStringLiteral("Буфет"));
+    b.Sale_Point(3, QStringLiteral("Школа"));
+
+    b.Price_Row(1, 1, 7.0);                                     // product 1: what code 0 prices
+    b.Price_Row(10, 1, 50.0, 10.0, 3);                          // every markup and the unit
+    b.Markup_Row(10, 2, 20.0);
+    b.Price_Row(11, 1, 40.0);                                   // two suppliers
+    b.Price_Row(11, 2, 45.0, 10.0);
+    b.Price_Row(12, 1, 30.0, QVariant(), 99);                   // a unit that does not exist
+    b.Price_Row(13, 1, QVariant(), 10.0, 3);                    // empty price
+    b.Price_Row(14, 1, 20.0);                                   // no markup, no unit
+    b.Price_Row(15, 1, 100.0);                                  // two rules for one sale point
+    b.Markup_Row(15, 2, 20.0);
+    b.Markup_Row(15, 2, 30.0);
+    b.Price_Row(16, 1, 100.0);                                  // a rule with empty markup
+    b.Markup_Row(16, 2, QVariant());
+    b.Price_Row(17, 1, 100.0, -20.0);                           // negative markups
+    b.Markup_Row(17, 2, -10.0);
+    b.Markup_Row(19, 2, 15.0);                                  // a rule but no price row
+    b.Price_Row(20, 1, 8.0, QVariant(), 4);                     // unit with empty coefficient
+    b.Price_Row(21, 1, 8.0, QVariant(), 6);                     // unit coefficient 0
+    b.Price_Row(22, 3, 12.0);                                   // two deliveries of one supplier
+    b.Price_Row(22, 3, 13.0);
+    QVERIFY2(b.Is_Valid(), qPrintable(b.Error()));
+    b.Connect();
+}
+
+void tstPrice_Lookup::init() { m_Messages->Clear(); }
+
+void tstPrice_Lookup::cleanupTestCase()
+{
+    m_Bases.reset();
+    m_Messages.reset();
+}
+
+void tstPrice_Lookup::prod_price_data()
+{
+    QTest::addColumn<qlonglong>("supplier");
+    QTest::addColumn<qlonglong>("code");
+    QTest::addColumn<bool>("row_markup");
+    QTest::addColumn<qlonglong>("sale_point");
+    QTest::addColumn<bool>("unit");
+    QTest::addColumn<QString>("global");
+    QTest::addColumn<double>("expected");
+
+    const QString five = QStringLiteral("5");
+    const QString zero = QStringLiteral("0");
+    QTest::newRow("every markup and the unit") << 0LL << 10LL << true << 2LL << true << five << 0.0693;
+    QTest::newRow("the same without the global markup") << 0LL << 10LL << true << 2LL << true << zero << 0.066;
+    QTest::newRow("no row markup") << 0LL << 10LL << false << 2LL << true << zero << 0.06;
+    QTest::newRow("no sale point") << 0LL << 10LL << true << 0LL << true << zero << 0.055;
+    QTest::newRow("a sale point without a rule") << 0LL << 10LL << true << 3LL << true << zero << 0.055;
+    QTest::newRow("no unit coefficient") << 0LL << 10LL << true << 2LL << false << zero << 66.0;
+    QTest::newRow("everything off: the row's price") << 0LL << 10LL << false << 0LL << false << zero << 50.0;
+    QTest::newRow("the supplier asked for") << 1LL << 10LL << true << 0LL << false << zero << 55.0;
+    QTest::newRow("another supplier has no row") << 2LL << 10LL << true << 0LL << false << zero << 0.0;
+    QTest::newRow("two suppliers, any asked: 0") << 0LL << 11LL << true << 0LL << false << zero << 0.0;
+    QTest::newRow("two suppliers, the second asked") << 2LL << 11LL << true << 0LL << false << zero << 49.5;
+    QTest::newRow("two suppliers, the first asked") << 1LL << 11LL << true << 0LL << false << zero << 40.0;
+    QTest::newRow("two deliveries of one supplier") << 3LL << 22LL << true << 0LL << false << zero << 0.0;
+    QTest::newRow("code 0 is product 1") << 0LL << 0LL << true << 0LL << true << zero << 7.0;
+    QTest::newRow("unit not found: coefficient 1") << 0LL << 12LL << true << 0LL << true << zero << 30.0;
+    QTest::newRow("empty coefficient: 1") << 0LL << 20LL << true << 0LL << true << zero << 8.0;
+    QTest::newRow("coefficient 0") << 0LL << 21LL << true << 0LL << true << zero << 0.0;
+    QTest::newRow("coefficient 0 not applied") << 0LL << 21LL << true << 0LL << false << zero << 8.0;
+    QTest::newRow("empty price") << 0LL << 13LL << true << 0LL << true << five << 0.0;
+    QTest::newRow("no markup, no unit, global 5") << 0LL << 14LL << true << 0LL << true << five << 21.0;
+    QTest::newRow("two rules for the sale point: none") << 0LL << 15LL << true << 2LL << true << zero << 100.0;
+    QTest::newRow("rule with empty markup") << 0LL << 16LL << true << 2LL << true << zero << 100.0;
+    QTest::newRow("negative markups lower the price") << 0LL << 17LL << true << 2LL << true << zero << 72.0;
+    QTest::newRow("negative global markup") << 0LL << 14LL << true << 0LL << true << QStringLiteral("-10") << 18.0;
+    QTest::newRow("decimal global markup") << 0LL << 14LL << true << 0LL << true << QStringLiteral("2,5") << 20.5;
+    QTest::newRow("global markup with a point") << 0LL << 14LL << true << 0LL << true << QStringLiteral("2.5") << 20.5;
+    QTest::newRow("global markup not a number") << 0LL << 14LL << true << 0LL << true << QStringLiteral("abc") << 20.0;
+    QTest::newRow("empty global markup") << 0LL << 14LL << true << 0LL << true << QString() << 20.0;
+    QTest::newRow("a rule but no price row") << 0LL << 19LL << true << 2LL << true << zero << 0.0;
+    QTest::newRow("no rows at all") << 0LL << 18LL << true << 2LL << true << five << 0.0;
+}
+
+void tstPrice_Lookup::prod_price()
+{
+    QFETCH(qlonglong, supplier);
+    QFETCH(qlonglong, code);
+    QFETCH(bool, row_markup);
+    QFETCH(qlonglong, sale_point);
+    QFETCH(bool, unit);
+    QFETCH(QString, global);
+    QFETCH(double, expected);
+    Reg_Save(15, QStringLiteral("GlobalNac"), global);
+    Set_Active_Base(QStringLiteral("3"));
+    const double price = Get_Prod_Price(supplier, code, row_markup, sale_point, unit);
+    QVERIFY2(std::fabs(price - expected) < 1e-12, qPrintable(QString::number(price, 'g', 17)));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    // Connection 1 is left current, even when the caller had another one.
+    Open_Query(QStringLiteral("SELECT count(*) AS n FROM ") + Quote_Ident(EDI_Table));
+    QCOMPARE(Get_Field(QStringLiteral("n")).Value().toInt(), 4);
+}
+
+void tstPrice_Lookup::unit_koef_data()
+{
+    QTest::addColumn<qlonglong>("unit");
+    QTest::addColumn<double>("koef");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("kilogram") << 3LL << 0.001 << true;
+    QTest::newRow("gram") << 1LL << 1.0 << true;
+    QTest::newRow("coefficient 0") << 6LL << 0.0 << true;
+    QTest::newRow("empty coefficient") << 4LL << 1.0 << false;
+    QTest::newRow("no such unit") << 99LL << 1.0 << false;
+}
+
+void tstPrice_Lookup::unit_koef()
+{
+    QFETCH(qlonglong, unit);
+    QFETCH(double, koef);
+    QFETCH(bool, found);
+    QCOMPARE(Get_EdI_Koef(unit), koef);
+    QCOMPARE(Read_EdI_Koef(unit).has_value(), found);
+    QCOMPARE(m_Messages->Texts(), QStringList());
+}
+
+void tstPrice_Lookup::global_nac_data()
+{
+    QTest::addColumn<QVariant>("stored");   // invalid: not stored
+    QTest::addColumn<double>("expected");
+    QTest::newRow("not stored") << QVariant() << 0.0;
+    QTest::newRow("whole") << QVariant(QStringLiteral("5")) << 5.0;
+    QTest::newRow("comma") << QVariant(QStringLiteral("12,5")) << 12.5;
+    QTest::newRow("negative") << QVariant(QStringLiteral("-3")) << -3.0;
+    QTest::newRow("empty") << QVariant(QString()) << 0.0;
+    QTest::newRow("blank") << QVariant(QStringLiteral("  ")) << 0.0;
+    QTest::newRow("garbage") << QVariant(QStringLiteral("5%")) << 0.0;
+}
+
+void tstPrice_Lookup::global_nac()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(double, expected);
+    if (stored.isValid())
+        Reg_Save(15, QStringLiteral("GlobalNac"), stored);
+    else
+        Reg_Delete(15, QStringLiteral("GlobalNac"));
+    QCOMPARE(Get_Global_Nac(), expected);
+}
+
+void tstPrice_Lookup::global_nac_read_on_every_call()
+{
+    Reg_Save(15, QStringLiteral("GlobalNac"), QStringLiteral("0"));
+    QCOMPARE(Get_Prod_Price(0, 14, true, 0, true), 20.0);
+    Reg_Save(15, QStringLiteral("GlobalNac"), QStringLiteral("10"));
+    QCOMPARE(Get_Prod_Price(0, 14, true, 0, true), 22.0);
+}
+
+void tstPrice_Lookup::bludo_cost_data()
+{
+    QTest::addColumn<QList<QList<double>>>("slot_costs");   // the En of each slot's lines
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<double>("cost");
+    QTest::newRow("sum of the lines") << QList<QList<double>>{{1.5, 2.25}} << 1 << 3.75;
+    QTest::newRow("second slot") << QList<QList<double>>{{1.5}, {4, 0.5, 0.25}} << 2 << 4.75;
+    QTest::newRow("slot above the last") << QList<QList<double>>{{1.5, 2.25}} << 2 << 0.0;
+    QTest::newRow("slot 0") << QList<QList<double>>{{1.5}} << 0 << 0.0;
+    QTest::newRow("untouched slot") << QList<QList<double>>{{}} << 1 << 0.0;
+    QTest::newRow("negative line cost") << QList<QList<double>>{{3, -1}} << 1 << 2.0;
+}
+
+void tstPrice_Lookup::bludo_cost()
+{
+    QFETCH(QList<QList<double>>, slot_costs);
+    QFETCH(int, slot);
+    QFETCH(double, cost);
+    Create_Menu_Dishes();
+    Menu_Dishes.Resize(int(slot_costs.size()));
+    for (qsizetype s = 0; s < slot_costs.size(); ++s) {
+        if (slot_costs[s].isEmpty())
+            continue;
+        for (double en : slot_costs[s])
+            Menu_Dishes(int(s) + 1)->Add()->clsProds()->En = en;
+    }
+    const int upper = Menu_Dishes.Upper();
+    const bool had = Menu_Dishes.Has(slot);
+    QCOMPARE(Bludo_Cost(slot), cost);
+    // Asking creates nothing.
+    QCOMPARE(Menu_Dishes.Upper(), upper);
+    QCOMPARE(Menu_Dishes.Has(slot), had);
+}
+
+QTEST_GUILESS_MAIN(tstPrice_Lookup)
+#include "test_price_lookup.moc"
