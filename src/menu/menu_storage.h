@@ -67,6 +67,7 @@ struct Read_Menu_Request
 {
     QString Menu_Text;     // the text of cboMenu
     int Menu_Index = -1;   // the 0-based index of its chosen entry, -1 for none
+    QString Entry_Text;    // the text of that entry
     qlonglong Kod_Real = -1;
 };
 
@@ -81,8 +82,8 @@ struct Read_Menu_Result
     QStringList Read_Menu_Names;
 };
 
-// The core of the read command cmdReadMenu_Click. Nothing happens when the text is empty or
-// no entry is chosen, or the entry is not a date. Otherwise the variants stored for that
+// The core of the read command cmdReadMenu_Click. Nothing happens when the text is empty, no
+// entry is chosen or the entry's text is not a date dd.mm.yyyy. Otherwise the variants stored for that
 // date and sale point replace the whole workspace without a question: Menu_Variants gets
 // one row per stored name, Variant_Dishes as many fresh entries, Menu_Dishes one free slot,
 // and each variant is read with ReadMenuFromBase. With nothing stored the workspace stays.
