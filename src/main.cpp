@@ -1,4 +1,5 @@
 #include "menu/frm_menu.h"
+#include "export/exit_check.h"
 #include "shell/application.h"
 #include "shell/mdi_main.h"
 #include "shell/start_up.h"
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     const Start_UP::Start_Result started = Start_UP::Main(app.arguments().mid(1));
     if (!started.Window)
         return started.Exit_Code;
+    Run_Exit_Check();
     return app.exec();
 }

@@ -140,7 +140,7 @@ bool Display_Present()
 
 std::unique_ptr<clsSpreadsheet_App> Create_Spreadsheet_App(const clsSpreadsheet_Options& options)
 {
-    return std::make_unique<clsCalc_App>(options, Office_Link(options.Office_Folder));
+    return std::make_unique<clsCalc_App>(options, Office_Link(options.Office_Folder, options.Start_Limit));
 }
 
 clsCalc_App::clsCalc_App(const clsSpreadsheet_Options& options, const clsOffice_Link& link)
@@ -215,7 +215,7 @@ void clsCalc_App::Write(const Reference<css::table::XCell>& cell, const QVariant
         Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(To_OUString(text));
 }
 
-void clsCalc_App::Open_Workbook(const QString& template_path)
+void clsCalc_App::Open_Workbook(const QString& template_path, const QString& kind)
 {
     const QFileInfo info(template_path);
     const QString shown_path = QDir::toNativeSeparators(template_path);
@@ -230,7 +230,7 @@ void clsCalc_App::Open_Workbook(const QString& template_path)
         throw Not_A_Spreadsheet(template_path);
 
     Workbook workbook;
-    workbook.Base_Name = info.completeBaseName();
+    workbook.Base_Name = kind.isEmpty() ? info.completeBaseName() : kind;
     Call(QStringLiteral("Не удалось открыть шаблон %1").arg(shown_path), [&] {
         const css::beans::PropertyValue properties[] = {
             Property("AsTemplate", Any(true)),

@@ -16,7 +16,7 @@ public:
     clsCalc_App(const clsSpreadsheet_Options& options, const clsOffice_Link& link);
     ~clsCalc_App() override;
 
-    void Open_Workbook(const QString& template_path) override;
+    void Open_Workbook(const QString& template_path, const QString& kind = {}) override;
 
     void Set_Range_Value(const QString& address, const QVariant& value) override;
     void Set_Cell_Value(int row, int column, const QVariant& value) override;

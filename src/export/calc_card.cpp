@@ -1,5 +1,7 @@
 #include "export/calc_card.h"
 
+#include "export/busy_pointer.h"
+#include "export/office.h"
 #include "settings/helpers.h"
 #include "settings/settings_store.h"
 #include "pricing/card_figures.h"
@@ -8,8 +10,10 @@
 #include "model/shared_values.h"
 #include "model/workspace.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -18,6 +22,11 @@ namespace {
 constexpr int Section_Documents = 1;
 constexpr int Section_User = 9;
 constexpr int Section_Calc = 15;
+
+// The user waits at most this long for an office that does not answer, over both tries;
+// the first try leaves the second some time of its own.
+constexpr std::chrono::milliseconds Start_Budget{20000};
+constexpr std::chrono::milliseconds First_Try_Limit{12000};
 
 // Thrown out of a step when the card cannot go on; the user has been told already.
 struct Card_Stopped
@@ -89,8 +98,16 @@ QVariant Cell_Number(const std::optional<double>& value)
     return value ? QVariant(*value) : QVariant();
 }
 
+// A box shown in the middle of a busy command, with the normal pointer over it.
+void Tell(const QString& text, Msg_Icon icon, const QString& title = App_Title)
+{
+    const clsNormal_Pointer pointer;
+    Msg_Box(text, Msg_Buttons::OK, icon, title);
+}
+
 void Report_Office_Gone(const clsError& e)
 {
+    const clsNormal_Pointer pointer;
     Msg_Box(QStringLiteral("Калькуляция не закончена: ") + e.Description(), Msg_Buttons::OK, Msg_Icon::Critical,
             App_Title);
 }
@@ -107,11 +124,9 @@ void Step(const std::function<void()>& action)
             Excel_App.reset();
             throw Card_Stopped{};
         }
-        Msg_Box(QStringLiteral("Возникла ошибка: ") + e.Description(), Msg_Buttons::OK, Msg_Icon::Critical,
-                App_Title);
+        Tell(QStringLiteral("Возникла ошибка: ") + e.Description(), Msg_Icon::Critical);
     } catch (const std::exception& e) {
-        Msg_Box(QStringLiteral("Возникла ошибка: ") + QString::fromLocal8Bit(e.what()), Msg_Buttons::OK,
-                Msg_Icon::Critical, App_Title);
+        Tell(QStringLiteral("Возникла ошибка: ") + QString::fromLocal8Bit(e.what()), Msg_Icon::Critical);
     }
 }
 
@@ -129,11 +144,18 @@ void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& 
 
     const QString template_path = Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt");
     if (!QFileInfo(template_path).isFile()) {
+        const clsNormal_Pointer pointer;
         Show_Error(QStringLiteral("Нет шаблона калькуляции"), QStringLiteral("frmMenu"), QStringLiteral("Preview_Calc"), 0);
         return;
     }
     if (!Excel_App)
         return;
+    // The workspace is only read: a slot is never created here.
+    if (!Menu_Dishes.Has(lngBl) || Menu_Dishes(lngBl)->Count() == 0) {
+        Tell(QStringLiteral("У блюда нет ни одного продукта: калькуляционная карточка не составлена."),
+             Msg_Icon::Exclamation);
+        return;
+    }
 
     // The lines and the unit are read before the workbook is made: without them there is
     // nothing sensible to write.
@@ -250,6 +272,11 @@ QString Text_Formula(const QString& text)
     return QStringLiteral("=\"") + quoted + QLatin1Char('"');
 }
 
+static void Release_Excel_App()
+{
+    Excel_App.reset();
+}
+
 bool Start_Excel()
 {
     clsSpreadsheet_Options options;
@@ -258,16 +285,34 @@ bool Start_Excel()
     options.Office_Folder = Reg_Get(Section_Documents, QStringLiteral("Office_Folder"), QString());
 
     Excel_App.reset();
+    // Workbooks filled here would be closed unseen: nothing would come of the command.
+    if (!options.Visible && options.Store_Folder.trimmed().isEmpty()) {
+        Msg_Box(QStringLiteral("Нет экрана, на котором можно показать книгу LibreOffice Calc.\n"
+                               "Чтобы книги сохранялись в папку, укажите её в параметре \"Export_Folder\" "
+                               "раздела \"Documents\" настроек программы."),
+                Msg_Buttons::OK, Msg_Icon::Exclamation, App_Title);
+        return false;
+    }
+    On_Office_End(Release_Excel_App);
+
     QString cause;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            Excel_App = Create_Spreadsheet_App(options);
-            if (Excel_App)
-                return true;
-        } catch (const clsError& e) {
-            cause = e.Description();
-        } catch (const std::exception& e) {
-            cause = QString::fromLocal8Bit(e.what());
+    {
+        const clsBusy_Pointer busy;
+        const auto until = std::chrono::steady_clock::now() + Start_Budget;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                break;
+            options.Start_Limit = attempt == 0 ? std::min(left, First_Try_Limit) : left;
+            try {
+                Excel_App = Create_Spreadsheet_App(options);
+                if (Excel_App)
+                    return true;
+            } catch (const clsError& e) {
+                cause = e.Description();
+            } catch (const std::exception& e) {
+                cause = QString::fromLocal8Bit(e.what());
+            }
         }
     }
     QString text = QStringLiteral("Ошибка запуска LibreOffice Calc\n") + cause;
@@ -280,6 +325,7 @@ bool Start_Excel()
 
 void Preview_Calc(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl)
 {
+    const clsBusy_Pointer busy;
     try {
         Write_Card(lngBl, datDate, dDopNac, sNumRaskl);
     } catch (const Card_Stopped&) {

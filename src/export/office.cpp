@@ -19,6 +19,7 @@
 #include <osl/file.hxx>
 #include <rtl/ustring.hxx>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -51,7 +53,6 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-constexpr auto Start_Deadline = std::chrono::seconds(30);
 constexpr auto End_Deadline = std::chrono::seconds(10);
 constexpr auto Poll_Step = std::chrono::milliseconds(50);
 
@@ -85,6 +86,8 @@ struct clsOffice_State
     bool Headless = true;
     QString Profile;
     bool End_Registered = false;
+    bool Post_Routine_Added = false;
+    std::vector<void (*)()> Releases;
 };
 
 // Never destroyed: its references must not be released by static destructors running
@@ -148,36 +151,30 @@ void Kill_Child(pid_t pid)
     Wait_Child_End(pid, std::chrono::seconds(5));
 }
 
-QString Profiles_Dir()
+// The option that names a profile on the office's command line.
+QByteArray Profile_Option(const QString& profile)
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath() + QStringLiteral("/kolmirt");
-    return base + QStringLiteral("/office");
+    return "-env:UserInstallation=" + From_OUString(Office_Url(profile)).toUtf8();
 }
 
-// Profiles of earlier runs whose office has ended (one left open for the user outlives
-// its program).
-void Remove_Stale_Profiles(const QString& dir)
+// Whether process pid runs an office on this profile (its command line names the profile).
+bool Office_Runs_On(pid_t pid, const QString& profile)
 {
-    const auto entries = QDir(dir).entryInfoList({QStringLiteral("profile-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        QFile pid_file(entry.filePath() + QLatin1Char('/') + Pid_File);
-        bool stale;
-        if (pid_file.open(QIODevice::ReadOnly)) {
-            const pid_t pid = pid_t(pid_file.readAll().trimmed().toLong());
-            stale = pid <= 0 || (kill(pid, 0) != 0 && errno == ESRCH);
-        } else {
-            stale = entry.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
-        }
-        if (stale)
-            QDir(entry.filePath()).removeRecursively();
-    }
+    if (pid <= 0)
+        return false;
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(qint64(pid)));
+    if (!cmdline.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray wanted = Profile_Option(profile);
+    for (const QByteArray& arg : cmdline.readAll().split('\0'))
+        if (arg == wanted)
+            return true;
+    return false;
 }
 
 QString Make_Profile()
 {
-    const QString dir = Profiles_Dir();
+    const QString dir = Office_Profiles_Folder();
     if (!QDir().mkpath(dir))
         throw Not_Started(QStringLiteral("нельзя создать папку профиля %1").arg(dir));
     Remove_Stale_Profiles(dir);
@@ -209,7 +206,7 @@ pid_t Spawn_Office(const QString& program_folder, const QString& profile, const 
     for (const char* arg : {"--norestore", "--nologo", "--nodefault", "--nolockcheck"})
         args.emplace_back(arg);
     args.push_back("--accept=pipe,name=" + pipe_name.toUtf8() + ";urp;StarOffice.ComponentContext");
-    args.push_back("-env:UserInstallation=" + From_OUString(Office_Url(profile)).toUtf8());
+    args.push_back(Profile_Option(profile));
     std::vector<char*> argv;
     for (auto& arg : args)
         argv.push_back(arg.data());
@@ -292,12 +289,31 @@ bool Documents_Shown(const clsOffice_State& s)
     return false;
 }
 
-void End_Office()
+void Forget_Office(clsOffice_State& s)
+{
+    Drop_Connection(s);
+    Kill_Child(s.Pid);
+    s.Pid = 0;
+    Remove_Profile(s);
+}
+
+void End_Office_Link()
 {
     clsOffice_State& s = State();
+    // The owners of office objects let go of them first, while the connection still stands.
+    std::vector<void (*)()> releases;
+    {
+        std::lock_guard guard(s.Lock);
+        releases = s.Releases;
+    }
+    for (void (*release)() : releases)
+        release();
     std::lock_guard guard(s.Lock);
-    if (!s.Connected)
+    if (!s.Connected) {
+        if (s.Pid)
+            Forget_Office(s);
         return;
+    }
     const pid_t pid = s.Pid;
     // Calls into an office that hangs must not keep the program from ending.
     auto ending = std::async(std::launch::async, [&s] {
@@ -328,7 +344,7 @@ void End_Office()
     s.Pid = 0;
 }
 
-void Start_Office(clsOffice_State& s, const QString& program_folder)
+void Start_Office(clsOffice_State& s, const QString& program_folder, std::chrono::milliseconds start_limit)
 {
     const Reference<css::uno::XComponentContext> local = Local_Context(s);
     s.Headless = !Display_Present();
@@ -351,7 +367,7 @@ void Start_Office(clsOffice_State& s, const QString& program_folder)
         return Not_Started(reason);
     };
     const rtl::OUString url = To_OUString(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe_name));
-    const auto until = std::chrono::steady_clock::now() + Start_Deadline;
+    const auto until = std::chrono::steady_clock::now() + start_limit;
     try {
         Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
         int restarts = 0;
@@ -374,7 +390,7 @@ void Start_Office(clsOffice_State& s, const QString& program_folder)
                 break;
             } catch (const css::connection::NoConnectException&) {
                 if (std::chrono::steady_clock::now() >= until)
-                    throw fail(QStringLiteral("офис не ответил за %1 с").arg(std::chrono::seconds(Start_Deadline).count()));
+                    throw fail(QStringLiteral("офис не ответил за %1 с").arg(double(start_limit.count()) / 1000, 0, 'f', 0));
                 std::this_thread::sleep_for(Poll_Step);
             }
         }
@@ -390,6 +406,12 @@ void Start_Office(clsOffice_State& s, const QString& program_folder)
         std::atexit(End_Office);
         s.End_Registered = true;
     }
+    // With an application object the office ends while the program still runs whole: at
+    // exit the static objects that hold office references may already be gone.
+    if (!s.Post_Routine_Added && QCoreApplication::instance()) {
+        qAddPostRoutine(End_Office);
+        s.Post_Routine_Added = true;
+    }
 }
 
 bool Connection_Works(clsOffice_State& s)
@@ -401,14 +423,6 @@ bool Connection_Works(clsOffice_State& s)
     } catch (const css::uno::RuntimeException&) {
         return false;
     }
-}
-
-void Forget_Office(clsOffice_State& s)
-{
-    Drop_Connection(s);
-    Kill_Child(s.Pid);
-    s.Pid = 0;
-    Remove_Profile(s);
 }
 
 } // namespace
@@ -435,16 +449,54 @@ QString Office_Message(const css::uno::Exception& e)
     return From_OUString(e.Message);
 }
 
-clsOffice_Link Office_Link(const QString& program_folder)
+clsOffice_Link Office_Link(const QString& program_folder, std::chrono::milliseconds start_limit)
 {
     clsOffice_State& s = State();
     std::lock_guard guard(s.Lock);
     if (!Connection_Works(s)) {
         if (s.Connected || s.Pid)
             Forget_Office(s);
-        Start_Office(s, program_folder.isEmpty() ? Office_Program_Dir : program_folder);
+        Start_Office(s, program_folder.isEmpty() ? Office_Program_Dir : program_folder, start_limit);
     }
     return {s.Desktop, s.Generation, s.Headless};
+}
+
+void On_Office_End(void (*release)())
+{
+    clsOffice_State& s = State();
+    std::lock_guard guard(s.Lock);
+    if (std::find(s.Releases.begin(), s.Releases.end(), release) == s.Releases.end())
+        s.Releases.push_back(release);
+}
+
+void End_Office()
+{
+    End_Office_Link();
+}
+
+QString Office_Profiles_Folder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath() + QStringLiteral("/kolmirt");
+    return base + QStringLiteral("/office");
+}
+
+void Remove_Stale_Profiles(const QString& folder)
+{
+    const auto entries = QDir(folder).entryInfoList({QStringLiteral("profile-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        QFile pid_file(entry.filePath() + QLatin1Char('/') + Pid_File);
+        bool stale;
+        if (pid_file.open(QIODevice::ReadOnly)) {
+            stale = !Office_Runs_On(pid_t(pid_file.readAll().trimmed().toLong()), entry.filePath());
+        } else {
+            // A profile being made by a program starting right now has no pid file yet.
+            stale = entry.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+        }
+        if (stale)
+            QDir(entry.filePath()).removeRecursively();
+    }
 }
 
 void Office_Gone(int generation)

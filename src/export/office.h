@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 #include <sys/types.h>
@@ -21,10 +22,33 @@ struct clsOffice_Link
     bool Headless = true;
 };
 
+// How long a new office is waited for unless the caller says otherwise.
+constexpr std::chrono::milliseconds Office_Start_Limit{30000};
+
 // The connection to the running office, starting one when there is none or the previous
-// one is gone; a new office is started from program_folder (empty: the installed office).
-// Throws clsError Err::Office_Not_Started.
-clsOffice_Link Office_Link(const QString& program_folder = {});
+// one is gone; a new office is started from program_folder (empty: the installed office)
+// and given start_limit to answer. Throws clsError Err::Office_Not_Started.
+clsOffice_Link Office_Link(const QString& program_folder = {},
+                           std::chrono::milliseconds start_limit = Office_Start_Limit);
+
+// Registers a routine that lets go of every office object its owner holds. They all run,
+// once, when the program ends and before the connection to the office is ended, so that no
+// office object outlives the connection it came from. A routine registered twice runs once.
+void On_Office_End(void (*release)());
+
+// Ends the program's office now, as the end of the program does: the release routines run,
+// then the office is ended unless the user still has documents of it open. Runs by itself
+// when the application object is destroyed and, failing that, at exit; later calls do nothing
+// until an office is started again.
+void End_Office();
+
+// The folder holding the office profiles of this user's runs.
+QString Office_Profiles_Folder();
+
+// Removes the profiles in folder whose office no longer runs. A profile belongs to a running
+// office only when the process named in its pid file is an office started on that very
+// profile: a process id reused by another program does not keep a profile.
+void Remove_Stale_Profiles(const QString& folder);
 
 // Marks the office of that generation as gone (it died or its bridge broke), so that the
 // next Office_Link starts a new one.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <memory>
 
 // The spreadsheet operations the exports rely on, over one application object. Each
@@ -28,8 +29,9 @@ class clsSpreadsheet_App
 public:
     virtual ~clsSpreadsheet_App() = default;
 
-    // Makes a new, untitled workbook from a template file; it becomes the active one.
-    virtual void Open_Workbook(const QString& template_path) = 0;
+    // Makes a new, untitled workbook from a template file; it becomes the active one. kind
+    // names its stored files ("menu" gives menu_001.xlsx); empty: the template's name.
+    virtual void Open_Workbook(const QString& template_path, const QString& kind = {}) = 0;
 
     // A text beginning with "=" is entered as a formula, any other text as text, a number
     // as a number; a null value empties the cell.
@@ -73,11 +75,13 @@ struct clsSpreadsheet_Options
     // Show each finished workbook to the user in a Calc window.
     bool Visible = true;
     // When not empty, each finished workbook is also stored here as .xlsx and .pdf, named
-    // after its template with a running number ("calc_001.xlsx").
+    // after its kind or template with a running number ("calc_001.xlsx").
     QString Store_Folder;
     // The folder of the office's program files; empty for the installed office. Used when
     // the office is started, which happens once per run.
     QString Office_Folder;
+    // How long a new office is waited for.
+    std::chrono::milliseconds Start_Limit{30000};
 };
 
 // A new application object on the program's office, which is started on first use and

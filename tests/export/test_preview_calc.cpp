@@ -7,23 +7,9 @@
 #include "model/shared_values.h"
 #include "model/workspace.h"
 
+#include "stored_book.h"
 #include "support/test_support.h"
 
-#include <com/sun/star/awt/FontSlant.hpp>
-#include <com/sun/star/awt/FontWeight.hpp>
-#include <com/sun/star/beans/PropertyValue.hpp>
-#include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/frame/XController.hpp>
-#include <com/sun/star/frame/XModel.hpp>
-#include <com/sun/star/lang/XComponent.hpp>
-#include <com/sun/star/sheet/XSpreadsheet.hpp>
-#include <com/sun/star/sheet/XSpreadsheetView.hpp>
-#include <com/sun/star/table/BorderLine2.hpp>
-#include <com/sun/star/table/CellContentType.hpp>
-#include <com/sun/star/table/XCell.hpp>
-#include <com/sun/star/table/XCellRange.hpp>
-#include <com/sun/star/text/XText.hpp>
-#include <com/sun/star/util/XCloseable.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -39,88 +25,6 @@ using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 
 namespace {
-
-// Line kinds as a stored workbook gives them back.
-enum class Line { None, Thin, Medium };
-
-Line Line_Kind(const css::table::BorderLine2& line)
-{
-    const int width = line.OuterLineWidth + line.InnerLineWidth + line.LineDistance;
-    if (width == 0)
-        return Line::None;
-    return width < 45 ? Line::Thin : Line::Medium;
-}
-
-struct clsRead_Cell
-{
-    css::table::CellContentType Type = css::table::CellContentType_EMPTY;
-    double Value = 0;
-    QString Text;      // as shown
-    QString Formula;
-    bool Bold = false;
-    bool Italic = false;
-    Line Left = Line::None, Top = Line::None, Bottom = Line::None, Right = Line::None;
-
-    bool Empty() const { return Type == css::table::CellContentType_EMPTY; }
-};
-
-// A stored workbook opened hidden in the program's office, for reading its active sheet.
-class clsStored_Book
-{
-public:
-    explicit clsStored_Book(const QString& path)
-    {
-        const clsOffice_Link link = Office_Link();
-        css::beans::PropertyValue hidden;
-        hidden.Name = rtl::OUString("Hidden");
-        hidden.Value = Any(true);
-        m_Document = link.Desktop->loadComponentFromURL(Office_Url(path), rtl::OUString("_blank"), 0,
-                                                        css::uno::Sequence<css::beans::PropertyValue>(&hidden, 1));
-        if (!m_Document.is())
-            return;
-        Reference<css::frame::XModel> model(m_Document, UNO_QUERY_THROW);
-        Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY_THROW);
-        m_Sheet.set(view->getActiveSheet(), UNO_QUERY_THROW);
-    }
-    ~clsStored_Book()
-    {
-        if (m_Document.is())
-            Reference<css::util::XCloseable>(m_Document, UNO_QUERY_THROW)->close(true);
-    }
-    bool Is_Open() const { return m_Sheet.is(); }
-
-    clsRead_Cell Cell(const QString& address) const
-    {
-        const auto range = m_Sheet->getCellRangeByName(To_OUString(address));
-        const Reference<css::table::XCell> cell = range->getCellByPosition(0, 0);
-        clsRead_Cell c;
-        c.Type = cell->getType();
-        c.Value = cell->getValue();
-        c.Formula = From_OUString(cell->getFormula());
-        c.Text = From_OUString(Reference<css::text::XText>(cell, UNO_QUERY_THROW)->getString());
-        Reference<css::beans::XPropertySet> props(cell, UNO_QUERY_THROW);
-        float weight = 0;
-        props->getPropertyValue(rtl::OUString("CharWeight")) >>= weight;
-        c.Bold = weight >= css::awt::FontWeight::BOLD;
-        css::awt::FontSlant slant = css::awt::FontSlant_NONE;
-        props->getPropertyValue(rtl::OUString("CharPosture")) >>= slant;
-        c.Italic = slant == css::awt::FontSlant_ITALIC;
-        const auto edge = [&](const char* name) {
-            css::table::BorderLine2 line;
-            props->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= line;
-            return Line_Kind(line);
-        };
-        c.Left = edge("LeftBorder2");
-        c.Top = edge("TopBorder2");
-        c.Bottom = edge("BottomBorder2");
-        c.Right = edge("RightBorder2");
-        return c;
-    }
-
-private:
-    Reference<css::lang::XComponent> m_Document;
-    Reference<css::table::XCellRange> m_Sheet;
-};
 
 struct clsLine_Input
 {
@@ -173,6 +77,9 @@ private slots:
     void unit_koef();
     void recalculated_prices();
     void template_missing();
+    void slot_without_lines_data();
+    void slot_without_lines();
+    void no_display_and_no_folder();
     void template_not_a_spreadsheet();
     void office_gone_reported_once();
 
@@ -213,7 +120,6 @@ void tst_Preview_Calc::init()
 
 void tst_Preview_Calc::cleanup()
 {
-    Excel_App.reset();
     m_Messages.reset();
     m_Base.reset();
     m_Settings.reset();
@@ -244,10 +150,12 @@ void tst_Preview_Calc::card_rows_data()
     QTest::addColumn<int>("sale_row");
     QTest::addColumn<int>("out_row");
     QTest::addColumn<int>("sign_row");
+    QTest::addColumn<QString>("markup_label");
 
-    QTest::newRow("three lines, markup 10") << 3 << 10.0 << 11 << 12 << 13 << 14 << 16;
-    QTest::newRow("three lines, no markup") << 3 << 0.0 << 11 << 0 << 12 << 13 << 15;
-    QTest::newRow("one line, markup 12.5") << 1 << 12.5 << 9 << 10 << 11 << 12 << 14;
+    QTest::newRow("three lines, markup 10") << 3 << 10.0 << 11 << 12 << 13 << 14 << 16 << QStringLiteral("Наценка (10,%):");
+    QTest::newRow("three lines, no markup") << 3 << 0.0 << 11 << 0 << 12 << 13 << 15 << QString();
+    QTest::newRow("one line, markup 12.5") << 1 << 12.5 << 9 << 10 << 11 << 12 << 14 << QStringLiteral("Наценка (12,5%):");
+    QTest::newRow("two lines, markup 0.25") << 2 << 0.25 << 10 << 11 << 12 << 13 << 15 << QStringLiteral("Наценка (,25%):");
 }
 
 void tst_Preview_Calc::card_rows()
@@ -259,6 +167,7 @@ void tst_Preview_Calc::card_rows()
     QFETCH(int, sale_row);
     QFETCH(int, out_row);
     QFETCH(int, sign_row);
+    QFETCH(QString, markup_label);
 
     Fill_Slot(1, Three_Lines.mid(0, lines));
     Preview_Calc(1, QDate(2024, 3, 5), markup, QStringLiteral("17"));
@@ -307,8 +216,7 @@ void tst_Preview_Calc::card_rows()
     };
     check_total(total_row, QStringLiteral("Общая стоимость сырьевого набора на 100 блюд"), total * 100);
     if (markup_row != 0)
-        check_total(markup_row, QStringLiteral("Наценка (") + Format_Markup_Percent(markup) + QStringLiteral("%):"),
-                    total * markup);
+        check_total(markup_row, markup_label, total * markup);
     check_total(sale_row, QStringLiteral("Продажная цена одного блюда"), (markup + 100) * total / 100);
     if (markup_row == 0)
         QCOMPARE(at("A", sale_row - 1).Text, QStringLiteral("Общая стоимость сырьевого набора на 100 блюд"));
@@ -501,6 +409,63 @@ void tst_Preview_Calc::template_missing()
         QCOMPARE(box.Title, QStringLiteral("Колмирт"));
     }
     QVERIFY(Stored().isEmpty());
+}
+
+void tst_Preview_Calc::slot_without_lines_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("listed");   // the slot holds a list, an empty one
+    QTest::newRow("slot never filled") << 2 << false;
+    QTest::newRow("slot with an empty list") << 2 << true;
+    QTest::newRow("slot beyond the last") << 7 << false;
+    QTest::newRow("slot 0") << 0 << false;
+}
+
+void tst_Preview_Calc::slot_without_lines()
+{
+    QFETCH(int, slot);
+    QFETCH(bool, listed);
+    Fill_Slot(1, Three_Lines);
+    Menu_Dishes.Resize(3);
+    if (listed)
+        Menu_Dishes.Set(slot, std::make_shared<colBludo>());
+    Preview_Calc(slot, QDate(2024, 3, 5), 10, QStringLiteral("4"));
+
+    QCOMPARE(m_Messages->Texts(),
+             QStringList{QStringLiteral("У блюда нет ни одного продукта: калькуляционная карточка не составлена.")});
+    QCOMPARE(m_Messages->Boxes.first().Icon, Msg_Icon::Exclamation);
+    QCOMPARE(m_Messages->Boxes.first().Title, App_Title);
+    QVERIFY(Stored().isEmpty());
+    // The workspace is as it was.
+    QCOMPARE(Menu_Dishes.Upper(), 3);
+    QVERIFY(Menu_Dishes.Has(1));
+    QCOMPARE(Menu_Dishes.Has(2), listed);
+    QVERIFY(!Menu_Dishes.Has(3));
+    if (listed)
+        QCOMPARE(Menu_Dishes(2)->Count(), 0);
+}
+
+void tst_Preview_Calc::no_display_and_no_folder()
+{
+    QVERIFY(!Display_Present());
+    Reg_Save(1, QStringLiteral("Export_Folder"), QString());
+    Fill_Slot(1, Three_Lines);
+    QVERIFY(!Start_Excel());
+    QVERIFY(!Excel_App);
+    QCOMPARE(m_Messages->Boxes.size(), 1);
+    const auto& box = m_Messages->Boxes.first();
+    QCOMPARE(box.Text, QStringLiteral("Нет экрана, на котором можно показать книгу LibreOffice Calc.\n"
+                                      "Чтобы книги сохранялись в папку, укажите её в параметре \"Export_Folder\" "
+                                      "раздела \"Documents\" настроек программы."));
+    QCOMPARE(box.Icon, Msg_Icon::Exclamation);
+    QCOMPARE(box.Title, App_Title);
+
+    // Once the folder is set the cards are stored there.
+    Reg_Save(1, QStringLiteral("Export_Folder"), m_Out);
+    QVERIFY(Start_Excel());
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    QCOMPARE(m_Messages->Boxes.size(), 1);
+    QCOMPARE(Stored().size(), 1);
 }
 
 void tst_Preview_Calc::template_not_a_spreadsheet()

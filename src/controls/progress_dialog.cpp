@@ -1,0 +1,61 @@
+#include "controls/progress_dialog.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace {
+
+// Commands quicker than this show no dialog at all.
+constexpr int Show_After_Ms = 500;
+
+}
+
+clsProgress_Dialog::clsProgress_Dialog(QWidget* parent) : m_Parent(parent) {}
+
+clsProgress_Dialog::~clsProgress_Dialog()
+{
+    Finish();
+}
+
+void clsProgress_Dialog::Start(int total, const QString& title)
+{
+    Finish();
+    m_Title = title;
+    m_Total = total < 0 ? 0 : total;
+    m_Done = 0;
+    m_Dialog = new QProgressDialog(m_Parent);
+    m_Dialog->setWindowTitle(title);
+    m_Dialog->setCancelButtonText(QStringLiteral("Отмена"));
+    m_Dialog->setWindowModality(Qt::ApplicationModal);
+    m_Dialog->setMinimumDuration(Show_After_Ms);
+    m_Dialog->setAutoClose(false);
+    m_Dialog->setAutoReset(false);
+    m_Dialog->setRange(0, m_Total);
+    Show_Count();
+    m_Dialog->setValue(0);
+}
+
+void clsProgress_Dialog::Show_Count()
+{
+    m_Dialog->setLabelText(QStringLiteral("%1: готово %2 из %3").arg(m_Title).arg(m_Done).arg(m_Total));
+}
+
+bool clsProgress_Dialog::Step()
+{
+    if (!m_Dialog)
+        return true;
+    ++m_Done;
+    Show_Count();
+    m_Dialog->setValue(m_Done > m_Total ? m_Total : m_Done);
+    // The Cancel button is pressed between two items: the command runs on this thread.
+    QCoreApplication::processEvents();
+    return m_Dialog && !m_Dialog->wasCanceled();
+}
+
+void clsProgress_Dialog::Finish()
+{
+    if (!m_Dialog)
+        return;
+    m_Dialog->close();
+    delete m_Dialog;
+}

@@ -1,0 +1,154 @@
+#include "export/menu_sheet.h"
+
+#include "export/busy_pointer.h"
+#include "export/calc_card.h"
+#include "pricing/menu_figures.h"
+#include "settings/helpers.h"
+#include "model/error.h"
+#include "model/messages.h"
+#include "model/shared_values.h"
+#include "model/workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+const QString Module = QStringLiteral("frmMenu");
+const QString Procedure = QStringLiteral("Preview_Menu");
+
+// Thrown out of a step when the export cannot go on; the user has been told already.
+struct Export_Stopped
+{
+};
+
+// The dishes of variant j as the sheet lists them; nothing for a variant without any.
+std::vector<clsMenu_Dish> Variant_Sheet_Dishes(int j)
+{
+    std::vector<clsMenu_Dish> dishes;
+    if (!Variant_Dishes.Has(j))
+        return dishes;
+    for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
+        const auto header = entry->clsProds();
+        clsMenu_Dish dish;
+        dish.Name = header->FullName;
+        dish.Out = header->out;
+        dish.SV = header->SV;
+        const int slot = header->ID.trimmed().toInt();
+        if (Menu_Dishes.Has(slot)) {
+            const auto lines = Menu_Dishes(slot);
+            if (lines->Count() > 0)
+                dish.Group = lines->Item(1)->clsProds()->ID;
+            for (const auto& line : *lines)
+                dish.Cost += line->clsProds()->En;
+        }
+        dishes.push_back(dish);
+    }
+    return dishes;
+}
+
+QVariant Text_Value(const QString& text)
+{
+    return text.startsWith(QLatin1Char('=')) ? QVariant(Text_Formula(text)) : QVariant(text);
+}
+
+clsSpreadsheet_App& App()
+{
+    if (!Excel_App)
+        throw clsError(Err::Office_Gone, QStringLiteral("нет связи с LibreOffice Calc"));
+    return *Excel_App;
+}
+
+void Office_Lost(const clsError& e)
+{
+    const clsNormal_Pointer pointer;
+    Msg_Box(QStringLiteral("Экспорт меню не закончен: ") + e.Description(), Msg_Buttons::OK, Msg_Icon::Critical,
+            App_Title);
+    Excel_App.reset();
+    throw Export_Stopped{};
+}
+
+// One write: a failure is passed over, except the loss of the office, which ends the export.
+void Step(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const clsError& e) {
+        if (e.Number() == Err::Office_Gone)
+            Office_Lost(e);
+    } catch (const std::exception&) {
+    }
+}
+
+void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& dishes)
+{
+    try {
+        App().Open_Workbook(template_path, QStringLiteral("menu"));
+    } catch (const clsError& e) {
+        if (e.Number() == Err::Office_Gone)
+            Office_Lost(e);
+        // Every other variant would fail the same way.
+        const clsNormal_Pointer pointer;
+        Show_Error(e.Description(), Module, Procedure, e.Number());
+        throw Export_Stopped{};
+    }
+
+    int r = Menu_First_Row;
+    for (const clsMenu_Sheet_Line& line : Menu_Sheet_Lines(dishes)) {
+        if (line.Group) {
+            Step([&] { App().Set_Cell_Value(r, Menu_Name_Col, Text_Value(line.Name)); });
+            Step([&] { App().Set_Bold(App().Cell_Address(r, Menu_Name_Col), Menu_Mark_Groups); });
+        } else {
+            Step([&] { App().Set_Cell_Value(r, Menu_First_Col, Text_Formula(line.Number)); });
+            Step([&] { App().Set_Cell_Value(r, Menu_Name_Col, Text_Value(line.Name)); });
+            Step([&] { App().Set_Cell_Value(r, Menu_Out_Col, Text_Value(line.Out)); });
+            Step([&] { App().Set_Cell_Value(r, Menu_Price_Col, line.Price); });
+        }
+        ++r;
+    }
+    Step([&] { App().Show(); });
+}
+
+struct clsProgress_End
+{
+    clsProgress& Progress;
+    ~clsProgress_End() { Progress.Finish(); }
+};
+
+}
+
+void Preview_Menu(clsProgress& progress)
+{
+    const clsBusy_Pointer busy;
+    if (!Start_Excel())
+        return;
+
+    std::vector<std::vector<clsMenu_Dish>> sheets;
+    for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
+        auto dishes = Variant_Sheet_Dishes(j);
+        if (!dishes.empty())
+            sheets.push_back(std::move(dishes));
+    }
+    if (sheets.empty())
+        return;
+
+    const QString template_path = Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/menucalc.xlt");
+    if (!QFileInfo(template_path).isFile()) {
+        const clsNormal_Pointer pointer;
+        Show_Error(QStringLiteral("Нет шаблона меню: ") + QDir::toNativeSeparators(template_path), Module, Procedure, 0);
+        return;
+    }
+
+    progress.Start(int(sheets.size()), QStringLiteral("Экспорт меню"));
+    const clsProgress_End end{progress};
+    try {
+        for (const auto& dishes : sheets) {
+            Write_Sheet(template_path, dishes);
+            if (!progress.Step())
+                break;
+        }
+    } catch (const Export_Stopped&) {
+    }
+}

@@ -1,0 +1,105 @@
+#include "menu/costing_commands.h"
+
+#include "export/busy_pointer.h"
+#include "export/calc_card.h"
+#include "menu/menu_keys.h"
+#include "settings/helpers.h"
+#include "model/messages.h"
+#include "model/workspace.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The dish headers of variant j; none for a variant that does not exist.
+std::vector<std::shared_ptr<clsProds>> Variant_Headers(int j)
+{
+    std::vector<std::shared_ptr<clsProds>> headers;
+    if (!Variant_Dishes.Has(j))
+        return headers;
+    for (const auto& entry : *Variant_Dishes(j)->colBludo())
+        headers.push_back(entry->clsProds());
+    return headers;
+}
+
+int Slot_Of(const clsProds& header)
+{
+    return header.ID.trimmed().toInt();
+}
+
+struct clsCard
+{
+    int Slot = 0;
+    double SV = 0;
+    QString Number;
+};
+
+// Makes the cards in order with the progress shown; a lost office or a stop ends the run.
+void Make_Cards(const std::vector<clsCard>& cards, const QDate& date, clsProgress& progress)
+{
+    progress.Start(int(cards.size()), QStringLiteral("Экспорт калькуляции"));
+    struct clsEnd
+    {
+        clsProgress& Progress;
+        ~clsEnd() { Progress.Finish(); }
+    } end{progress};
+    for (const clsCard& card : cards) {
+        if (!Excel_App)
+            break;
+        Preview_Calc(card.Slot, date, card.SV, card.Number);
+        if (!progress.Step())
+            break;
+    }
+}
+
+}
+
+void Calc_Prev(const QString& node_key, const QDate& date, clsProgress& progress)
+{
+    if (isSMenu(node_key)) {
+        Msg_Box(QStringLiteral("Просмотр группы недоступен"), Msg_Buttons::OK, Msg_Icon::None, App_Title);
+        return;
+    }
+    if (!isBl(node_key) && !isMMenu(node_key))
+        return;
+
+    const clsBusy_Pointer busy;
+    if (!Start_Excel())
+        return;
+    const int j = FIndex(node_key);
+    std::vector<clsCard> cards;
+    if (isBl(node_key)) {
+        const int s = SIndex(node_key);
+        for (const auto& header : Variant_Headers(j)) {
+            if (Slot_Of(*header) == s) {
+                cards.push_back({s, header->SV, header->ID_Price});
+                break;
+            }
+        }
+    } else {
+        for (const auto& header : Variant_Headers(j))
+            cards.push_back({Slot_Of(*header), header->SV, header->ID_Price});
+    }
+    Make_Cards(cards, date, progress);
+}
+
+void Calc_Prev_All(const QStringList& node_keys, const QDate& date, clsProgress& progress)
+{
+    const clsBusy_Pointer busy;
+    if (!Start_Excel())
+        return;
+    std::vector<clsCard> cards;
+    for (const QString& key : node_keys) {
+        if (!isBl(key))
+            continue;
+        // A dish node sits under a group node under its variant's node "mmn" + Code4(j).
+        const QString variant = QStringLiteral("mmn") + Code4(FIndex(key));
+        const int j = FIndex(variant);
+        for (const auto& header : Variant_Headers(j)) {
+            if (QStringLiteral("blu") + Code4(Key_Last_Num(variant)) + Code4(Slot_Of(*header)) == key)
+                cards.push_back({Slot_Of(*header), header->SV, QString()});
+        }
+    }
+    Make_Cards(cards, date, progress);
+}

@@ -1,0 +1,258 @@
+#include "menu/menu_export.h"
+
+#include "controls/progress_dialog.h"
+#include "export/busy_pointer.h"
+#include "export/calc_card.h"
+#include "export/menu_sheet.h"
+
+#include "export_workspace.h"
+#include "../export/stored_book.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QtTest>
+
+// The menu sheets of the menu window's export over a workspace filled by hand, against the
+// office, with the sheets stored and read back.
+class tstMenu_Export : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<clsTemp_Settings> m_Settings;
+    std::unique_ptr<clsExport_Workspace> m_Menu;
+    std::unique_ptr<clsTest_Messages> m_Messages;
+    int m_Buttons = 0;
+
+    QStringList Sheets() const { return Stored_Books(m_Menu->Out(), QStringLiteral("menu")); }
+
+    void Export(clsProgress& progress = No_Progress())
+    {
+        Export_Menu([this] { ++m_Buttons; }, progress);
+    }
+
+    // One cell as "text" or "*text" when bold.
+    static QString Shown(const clsStored_Book& book, const QString& address)
+    {
+        const clsRead_Cell c = book.Cell(address);
+        return (c.Bold ? QStringLiteral("*") : QString()) + c.Text;
+    }
+
+    // Rows from..to of columns A, B, I, J joined with "|".
+    static QStringList Rows(const clsStored_Book& book, int from, int to)
+    {
+        QStringList rows;
+        for (int r = from; r <= to; ++r) {
+            QStringList cells;
+            for (const char* column : {"A", "B", "I", "J"})
+                cells << Shown(book, QLatin1String(column) + QString::number(r));
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Use_Russian_Locale();
+        QVERIFY(QFileInfo::exists(QStringLiteral(KOLMIRT_TEST_TEMPLATES "/menucalc.xlt")));
+    }
+
+    void init()
+    {
+        m_Settings = std::make_unique<clsTemp_Settings>();
+        m_Menu = std::make_unique<clsExport_Workspace>();
+        m_Messages = std::make_unique<clsTest_Messages>();
+        m_Buttons = 0;
+        Menu_First_Row = 10;
+        Menu_First_Col = 1;
+        Menu_Name_Col = 2;
+        Menu_Out_Col = 9;
+        Menu_Price_Col = 10;
+        Menu_Mark_Groups = true;
+    }
+
+    void cleanup()
+    {
+        m_Messages.reset();
+        m_Menu.reset();
+        m_Settings.reset();
+    }
+
+    void groups_numbers_and_prices()
+    {
+        m_Menu->Add(1, {QStringLiteral("A"), QStringLiteral("S"), {15.0, 5.0}, 10});
+        m_Menu->Add(1, {QStringLiteral("C"), QStringLiteral("T"), {7.5}, 0, {}, QStringLiteral("200/10")});
+        m_Menu->Add(1, {QStringLiteral("B"), QStringLiteral("S"), {1234.5}, 0});
+        const int slot_count = Menu_Dishes.Upper();
+        Export();
+        QCOMPARE(m_Messages->Texts(), QStringList());
+        QCOMPARE(m_Buttons, 1);
+        QCOMPARE(Sheets().size(), 1);
+        clsStored_Book book(Sheets().first());
+        QCOMPARE(Rows(book, 10, 15), (QStringList{
+                                          QStringLiteral("|*S||"),
+                                          QStringLiteral("2/1|A|200|22,00"),
+                                          QStringLiteral("2/3|B|200|1234,50"),
+                                          QStringLiteral("|*T||"),
+                                          QStringLiteral("1/2|C|200/10|7,50"),
+                                          QStringLiteral("|||"),
+                                      }));
+        // The number is a formula that shows the text as written, the price a text.
+        QCOMPARE(book.Cell(QStringLiteral("A11")).Formula, QStringLiteral("=\"2/1\""));
+        QCOMPARE(book.Cell(QStringLiteral("J11")).Type, css::table::CellContentType_TEXT);
+        QCOMPARE(Menu_Dishes.Upper(), slot_count);
+        QVERIFY(!Busy_Pointer_Shown());
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    void variants_that_hold_dishes()
+    {
+        m_Menu->Add(2, {QStringLiteral("Щи"), QStringLiteral("Супы"), {5.0}, 10});
+        m_Menu->Add(2, {QStringLiteral("Суп-лапша"), QStringLiteral("Супы"), {4.0}, 25});
+        Export();
+        QCOMPARE(Sheets().size(), 1);
+        clsStored_Book book(Sheets().first());
+        QCOMPARE(Rows(book, 10, 12), (QStringList{QStringLiteral("|*Супы||"), QStringLiteral("2/1|Щи|200|5,50"),
+                                                   QStringLiteral("2/2|Суп-лапша|200|5,00")}));
+
+        m_Menu->Add(3, {QStringLiteral("Чай"), QStringLiteral("Напитки"), {1.0}, 0});
+        Export();
+        QCOMPARE(Sheets().size(), 3);
+        QCOMPARE(clsStored_Book(Sheets().last()).Cell(QStringLiteral("B11")).Text, QStringLiteral("Чай"));
+        QCOMPARE(m_Buttons, 2);
+    }
+
+    void nothing_to_export()
+    {
+        Export();
+        QCOMPARE(m_Messages->Texts(), QStringList());
+        QVERIFY(Sheets().isEmpty());
+        QCOMPARE(m_Buttons, 1);
+    }
+
+    void layout_settings_data()
+    {
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("groups bold") << true;
+        QTest::newRow("groups explicitly not bold") << false;
+    }
+    void layout_settings()
+    {
+        QFETCH(bool, mark);
+        Menu_First_Row = 5;
+        Menu_First_Col = 3;
+        Menu_Name_Col = 4;
+        Menu_Out_Col = 6;
+        Menu_Price_Col = 8;
+        Menu_Mark_Groups = mark;
+        m_Menu->Add(1, {QStringLiteral("Плов"), QStringLiteral("Вторые блюда"), {30.0}, 0});
+        Export();
+        QCOMPARE(Sheets().size(), 1);
+        clsStored_Book book(Sheets().first());
+        // A heading cell of the template, bold there, made plain when groups are not marked.
+        QCOMPARE(book.Cell(QStringLiteral("D5")).Text, QStringLiteral("Вторые блюда"));
+        QCOMPARE(book.Cell(QStringLiteral("D5")).Bold, mark);
+        QCOMPARE(book.Cell(QStringLiteral("C6")).Text, QStringLiteral("1/1"));
+        QCOMPARE(book.Cell(QStringLiteral("D6")).Text, QStringLiteral("Плов"));
+        QCOMPARE(book.Cell(QStringLiteral("F6")).Text, QStringLiteral("200"));
+        QCOMPARE(book.Cell(QStringLiteral("H6")).Text, QStringLiteral("30,00"));
+    }
+
+    void only_an_unnamed_group()
+    {
+        m_Menu->Add(1, {QStringLiteral("Хлеб"), QString(), {1.0}, 0});
+        Export();
+        QCOMPARE(Sheets().size(), 1);
+        clsStored_Book book(Sheets().first());
+        QCOMPARE(Rows(book, 10, 11), (QStringList{QStringLiteral("|||"), QStringLiteral("|||")}));
+    }
+
+    void template_faults_data()
+    {
+        QTest::addColumn<QByteArray>("content");   // null: no template at all
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("Нет шаблона меню: %1");
+        QTest::newRow("not a spreadsheet") << QByteArray("просто текст\n")
+                                           << QStringLiteral("Файл шаблона не является электронной таблицей: %1");
+    }
+    void template_faults()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        const QString path = m_Menu->Template(QStringLiteral("menucalc.xlt"));
+        QVERIFY(QFile::remove(path));
+        if (!content.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        m_Menu->Add(1, {QStringLiteral("Щи"), QStringLiteral("Супы"), {5.0}, 0});
+        m_Menu->Add(2, {QStringLiteral("Чай"), QStringLiteral("Напитки"), {1.0}, 0});
+        Export();
+        QCOMPARE(m_Messages->Boxes.size(), 1);
+        const auto& box = m_Messages->Boxes.first();
+        const QStringList lines = box.Text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), text.arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(lines.mid(1, 1), QStringList{QStringLiteral("frmMenu")});
+        QCOMPARE(lines.mid(2, 1), QStringList{QStringLiteral("Preview_Menu")});
+        QCOMPARE(box.Title, QStringLiteral("Колмирт"));
+        QVERIFY(Sheets().isEmpty());
+        QCOMPARE(m_Buttons, 1);
+        QVERIFY(!Busy_Pointer_Shown());
+    }
+
+    void progress_and_stop()
+    {
+        for (int j = 1; j <= 3; ++j)
+            m_Menu->Add(j, {QStringLiteral("Блюдо %1").arg(j), QStringLiteral("Супы"), {5.0}, 0});
+        clsTest_Progress progress;
+        progress.Stop_After = 2;
+        progress.Busy_Probe = [] { return Busy_Pointer_Shown(); };
+        Export(progress);
+        QCOMPARE(progress.Total, 3);
+        QCOMPARE(progress.Title, QStringLiteral("Экспорт меню"));
+        QCOMPARE(progress.Steps, 2);
+        QCOMPARE(progress.Finished, 1);
+        QCOMPARE(progress.Busy_At_Step, (QList<bool>{true, true}));
+        QCOMPARE(Sheets().size(), 2);
+        QCOMPARE(m_Buttons, 1);
+        QVERIFY(!Busy_Pointer_Shown());
+    }
+
+    void cancel_in_the_dialog()
+    {
+        for (int j = 1; j <= 3; ++j)
+            m_Menu->Add(j, {QStringLiteral("Блюдо %1").arg(j), QStringLiteral("Супы"), {5.0}, 0});
+        clsProgress_Dialog progress;
+        QString label;
+        // Pressed while the first sheet is being made: the export ends once it is done.
+        QTimer::singleShot(0, [&] {
+            QVERIFY(progress.Dialog());
+            label = progress.Dialog()->labelText();
+            progress.Dialog()->cancel();
+        });
+        Export(progress);
+        QCOMPARE(label, QStringLiteral("Экспорт меню: готово 1 из 3"));
+        QCOMPARE(Sheets().size(), 1);
+        QVERIFY(!progress.Dialog());
+        QCOMPARE(m_Buttons, 1);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    void office_lost_between_commands()
+    {
+        m_Menu->Add(1, {QStringLiteral("Щи"), QStringLiteral("Супы"), {5.0}, 0});
+        Export();
+        QCOMPARE(Sheets().size(), 1);
+        // Each command starts its own application object, so a lost office is started anew.
+        Excel_App.reset();
+        Export();
+        QCOMPARE(Sheets().size(), 2);
+        QCOMPARE(m_Messages->Texts(), QStringList());
+    }
+};
+
+QTEST_MAIN(tstMenu_Export)
+#include "test_menu_export.moc"

@@ -1,0 +1,97 @@
+#include "pricing/menu_figures.h"
+
+#include "support/test_support.h"
+
+#include <QtTest>
+
+namespace {
+
+clsMenu_Dish Dish(const char* name, const char* group, double cost = 10, double sv = 0)
+{
+    clsMenu_Dish d;
+    d.Name = QString::fromUtf8(name);
+    d.Out = QStringLiteral("200/10");
+    d.Group = QString::fromUtf8(group);
+    d.Cost = cost;
+    d.SV = sv;
+    return d;
+}
+
+// Lines as "G:<name>" and "<number> <name>" texts.
+QStringList Texts(const std::vector<clsMenu_Sheet_Line>& lines)
+{
+    QStringList texts;
+    for (const auto& line : lines)
+        texts << (line.Group ? QStringLiteral("G:") + line.Name : line.Number + QLatin1Char(' ') + line.Name);
+    return texts;
+}
+
+}
+
+class tstMenu_Figures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Use_Russian_Locale(); }
+
+    void groups_data()
+    {
+        QTest::addColumn<std::vector<clsMenu_Dish>>("dishes");
+        QTest::addColumn<QStringList>("lines");
+
+        QTest::newRow("two bases, mixed order")
+            << std::vector{Dish("A", "S"), Dish("C", "T"), Dish("B", "S")}
+            << QStringList{"G:S", "2/1 A", "2/3 B", "G:T", "1/2 C"};
+        QTest::newRow("one base") << std::vector{Dish("A", "S"), Dish("B", "S"), Dish("C", "S")}
+                                  << QStringList{"G:S", "3/1 A", "3/2 B", "3/3 C"};
+        QTest::newRow("only an unnamed group") << std::vector{Dish("A", ""), Dish("B", "")} << QStringList{};
+        QTest::newRow("an unnamed group beside a named one")
+            << std::vector{Dish("A", ""), Dish("B", "S")} << QStringList{"G:", "1/1 A", "G:S", "1/2 B"};
+        QTest::newRow("no dishes") << std::vector<clsMenu_Dish>{} << QStringList{};
+        QTest::newRow("groups told apart by case") << std::vector{Dish("A", "Супы"), Dish("B", "супы")}
+                                                   << QStringList{"G:Супы", "1/1 A", "G:супы", "1/2 B"};
+    }
+    void groups()
+    {
+        QFETCH(std::vector<clsMenu_Dish>, dishes);
+        QFETCH(QStringList, lines);
+        const auto sheet = Menu_Sheet_Lines(dishes);
+        QCOMPARE(Texts(sheet), lines);
+        for (const auto& line : sheet) {
+            if (line.Group) {
+                QVERIFY(line.Number.isEmpty());
+                QVERIFY(line.Price.isEmpty());
+            } else {
+                QCOMPARE(line.Out, QStringLiteral("200/10"));
+            }
+        }
+    }
+
+    void prices_data()
+    {
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<double>("sv");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("markup 10 on 20") << 20.0 << 10.0 << QStringLiteral("22,00");
+        QTest::newRow("no markup") << 7.5 << 0.0 << QStringLiteral("7,50");
+        QTest::newRow("thousands, no separator") << 1234.5 << 0.0 << QStringLiteral("1234,50");
+        QTest::newRow("rounded to kopecks") << 8.0 << 12.5 << QStringLiteral("9,00");
+        QTest::newRow("third decimal rounds up") << 1.0 << 0.6 << QStringLiteral("1,01");
+        QTest::newRow("free dish") << 0.0 << 10.0 << QStringLiteral("0,00");
+        QTest::newRow("negative markup") << 10.0 << -15.0 << QStringLiteral("8,50");
+    }
+    void prices()
+    {
+        QFETCH(double, cost);
+        QFETCH(double, sv);
+        QFETCH(QString, text);
+        const auto sheet = Menu_Sheet_Lines({Dish("A", "S", cost, sv)});
+        QCOMPARE(sheet.size(), std::size_t(2));
+        QCOMPARE(sheet[1].Price, text);
+        QCOMPARE(Menu_Price_Text(Menu_Sale_Price(cost, sv)), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(tstMenu_Figures)
+#include "test_menu_figures.moc"
