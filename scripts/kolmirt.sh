@@ -2,11 +2,25 @@
 # Sets the program up on Debian 12 and then starts it or runs its tests.
 #   scripts/kolmirt.sh run    install what is missing, build, start on the demo bases
 #   scripts/kolmirt.sh test   install what is missing, build, run all tests
+#   scripts/kolmirt.sh sanitize   the same with AddressSanitizer and UndefinedBehaviorSanitizer,
+#                                 in a build folder of its own
 set -euo pipefail
 
 mode=${1:-run}
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KOLMIRT_BUILD_DIR:-$top/build}
+options=()
+case "$mode" in
+  run|test) ;;
+  sanitize)
+    build=${KOLMIRT_SANITIZE_BUILD_DIR:-$top/build-sanitize}
+    options=(-DKOLMIRT_SANITIZE=ON)
+    ;;
+  *)
+    echo "usage: $0 run|test|sanitize" >&2
+    exit 2
+    ;;
+esac
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -23,8 +37,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-jobs=$(nproc)
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+jobs=${KOLMIRT_JOBS:-$(nproc)}
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 cmake --build "$build" --parallel "$jobs"
 
 case "$mode" in
@@ -35,8 +49,13 @@ case "$mode" in
     cd "$build"
     ctest --output-on-failure --parallel "$jobs" "${@:2}"
     ;;
-  *)
-    echo "usage: $0 run|test" >&2
-    exit 2
+  sanitize)
+    # Any finding fails its test. The system's libraries have no frame pointers, so leaks are
+    # traced the slow way, which the suppressions need to recognise them.
+    export ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:fast_unwind_on_malloc=0
+    export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    cd "$build"
+    ctest --output-on-failure --parallel "$jobs" "${@:2}"
     ;;
 esac

@@ -94,8 +94,8 @@ frmAbout2::frmAbout2(QWidget* parent)
 
     m_tmrScroll = new QTimer(this);
     m_tmrScroll->setObjectName(QStringLiteral("tmrScroll"));
-    m_tmrScroll->setInterval(1);
-    connect(m_tmrScroll, &QTimer::timeout, this, &frmAbout2::Scroll_Tick);
+    m_tmrScroll->setInterval(Scroll_Interval);
+    connect(m_tmrScroll, &QTimer::timeout, this, &frmAbout2::Scroll_Due);
 
     m_Credits_Top = Heading_Bottom();
     Place_Credits();
@@ -114,6 +114,13 @@ void frmAbout2::Scroll_Tick()
     Place_Credits();
 }
 
+void frmAbout2::Scroll_Due()
+{
+    const qint64 due = m_Scroll_Clock.elapsed() / Scroll_Interval;
+    for (; m_Steps_Done < due; ++m_Steps_Done)
+        Scroll_Tick();
+}
+
 void frmAbout2::Place_Credits() { m_picCredits->move(Px(Margin), m_Credits_Top / Twips_Per_Pixel); }
 
 void frmAbout2::showEvent(QShowEvent* event)
@@ -124,6 +131,8 @@ void frmAbout2::showEvent(QShowEvent* event)
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    m_Scroll_Clock.start();
+    m_Steps_Done = 0;
     m_tmrScroll->start();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QPushButton;
@@ -25,10 +26,12 @@ public:
     int Credits_Height() const;
     int Heading_Bottom() const;
 
-    // Twips the panel moves up on each tick.
+    // The panel moves up Scroll_Step twips every Scroll_Interval milliseconds of wall time.
     static constexpr int Scroll_Step = 5;
+    static constexpr int Scroll_Interval = 15;
 
 public slots:
+    // One step up, starting again below the heading once the panel has passed it.
     void Scroll_Tick();
 
 protected:
@@ -36,6 +39,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The steps due since the box was shown: a late timer is made up for, so the speed does
+    // not depend on how busy the program is.
+    void Scroll_Due();
     void Place_Credits();
 
     QFrame* m_pnlHeading = nullptr;
@@ -45,4 +51,6 @@ private:
     QPushButton* m_cmdOK = nullptr;
     QTimer* m_tmrScroll = nullptr;
     int m_Credits_Top = 0;
+    QElapsedTimer m_Scroll_Clock;
+    qint64 m_Steps_Done = 0;
 };

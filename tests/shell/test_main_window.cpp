@@ -241,7 +241,7 @@ private slots:
         QVERIFY(about->cmdOK()->isDefault());
         QCOMPARE(about->frameGeometry().center(), about->screen()->availableGeometry().center());
         QVERIFY(about->tmrScroll()->isActive());
-        QCOMPARE(about->tmrScroll()->interval(), 1);
+        QCOMPARE(about->tmrScroll()->interval(), frmAbout2::Scroll_Interval);
 
         // A second command shows the same box.
         main.About_Action()->trigger();

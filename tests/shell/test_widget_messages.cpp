@@ -2,14 +2,19 @@
 #include "shell/widget_messages.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 Q_DECLARE_METATYPE(Msg_Buttons)
 Q_DECLARE_METATYPE(Msg_Answer)
 
-// The real message boxes of the program, shown and answered by clicking one of their buttons.
+// Qt's own texts in Russian: the real message boxes of the program, shown and answered by
+// clicking one of their buttons, and the context menu of a text box.
 class tstWidget_Messages : public QObject
 {
     Q_OBJECT
@@ -92,6 +97,19 @@ private slots:
         QCOMPARE(shown.Text, QStringLiteral("Продолжить загрузку?"));
         QCOMPARE(shown.Title, QStringLiteral("Ошибка"));
         QCOMPARE(shown.Icon, QMessageBox::Critical);
+    }
+
+    void Text_Box_Menu_In_Russian()
+    {
+        QLineEdit box(QStringLiteral("1,5"));
+        std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+        QVERIFY2(texts.contains(QStringLiteral("Копировать")), qPrintable(texts.join(QStringLiteral(", "))));
+        QVERIFY2(texts.contains(QStringLiteral("Вставить")), qPrintable(texts.join(QStringLiteral(", "))));
+        QVERIFY2(texts.contains(QStringLiteral("Выделить всё")), qPrintable(texts.join(QStringLiteral(", "))));
     }
 };
 
