@@ -23,24 +23,26 @@
 namespace {
 
 const QString No_Connection_Text = QStringLiteral("Нет такого подключения к базе");
-const QString No_Records_Text = QStringLiteral("Текущая база (результат выполнения запроса) не содержит записей");
 constexpr int Base_List_Cells = 10;
 
 // One open database file with its record set.
 class clsConnection
 {
 public:
-    explicit clsConnection(const QString& path);
+    // A file that must not be written is opened read-only.
+    clsConnection(const QString& path, bool read_only);
     ~clsConnection();
     clsConnection(const clsConnection&) = delete;
     clsConnection& operator=(const clsConnection&) = delete;
 
     sqlite3* Handle() const { return m_Handle; }
+    bool Read_Only() const { return m_Read_Only; }
     std::unique_ptr<clsRecord_Set> Records;
 
 private:
     QString m_Name;
     sqlite3* m_Handle = nullptr;
+    bool m_Read_Only = false;
 };
 
 struct clsLayer_State
@@ -79,17 +81,22 @@ void Set_Current_Path(const QString& path)
 
 QStringList Blank_Row() { return QStringList(Base_List_Cells, QString()); }
 
-clsConnection::clsConnection(const QString& path) : m_Name(QStringLiteral("kolmirt_base_%1").arg(++State().Serial))
+clsConnection::clsConnection(const QString& path, bool read_only)
+    : m_Name(QStringLiteral("kolmirt_base_%1").arg(++State().Serial))
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_Name);
     db.setDatabaseName(path);
+    if (read_only)
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     const QString refused = QStringLiteral("Файл базы \"%1\" не открывается как база данных: %2");
     if (!db.open()) {
         const QSqlError error = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_Name);
-        throw clsError(Engine_Error_Offset + (error.nativeErrorCode().toLong() & 0xff),
-                       refused.arg(path, error.databaseText()), QStringLiteral("SQLite"));
+        const int code = error.nativeErrorCode().toInt();
+        throw clsError(Engine_Error_Offset + (code & 0xff),
+                       refused.arg(path, Engine::Sqlite_Description(code, error.databaseText())),
+                       QStringLiteral("SQLite"));
     }
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
@@ -101,6 +108,8 @@ clsConnection::clsConnection(const QString& path) : m_Name(QStringLiteral("kolmi
         // A file that is no database, or a damaged one, fails here rather than at first use.
         Engine::clsStatement schema(m_Handle, QStringLiteral("SELECT type, name, sql FROM sqlite_master"));
         schema.Run();
+        // The system may refuse writing only when the file is opened.
+        m_Read_Only = read_only || sqlite3_db_readonly(m_Handle, "main") == 1;
     } catch (const clsError& e) {
         db.close();
         db = QSqlDatabase();
@@ -142,14 +151,6 @@ clsConnection* Current_Connection()
     }
     Show_Base_Error(No_Connection_Text);
     return nullptr;
-}
-
-void Report_Engine_Error(const clsError& error)
-{
-    if (error.Number() == Engine::No_Current_Record)
-        Msg_Box(No_Records_Text, Msg_Buttons::OK, Msg_Icon::None, App_Title);
-    else
-        Show_Base_Error(error.Description());
 }
 
 bool Activate(const QString& connection)
@@ -195,7 +196,9 @@ bool Open(const QString& query, const QVariantList& params)
         State().Current_Position = c->Records->Absolute_Position();
         return true;
     } catch (const clsError& e) {
-        Report_Engine_Error(e);
+        // Opening and the moves over a set just read meet no "no current record": a set without
+        // rows is told by its position instead.
+        Show_Base_Error(e.Description());
         return false;
     }
 }
@@ -272,7 +275,7 @@ void Connect_Base(const QString& file_name, const QString& source)
         s.Cleanup_Registered = true;
     }
     // Nothing is registered until the file and the source have opened.
-    auto connection = std::make_unique<clsConnection>(path);
+    auto connection = std::make_unique<clsConnection>(path, Engine::Write_Refused(path));
     connection->Records = std::make_unique<clsRecord_Set>(connection->Handle(), source, QVariantList());
     if (row == s.Base_List.size()) {
         s.Base_List.push_back(Blank_Row());
@@ -413,6 +416,13 @@ int Rec_Position()
 }
 
 int Current_Position() { return State().Current_Position; }
+
+bool Read_Only_Base(int connection)
+{
+    const auto& s = State();
+    return connection >= 1 && std::size_t(connection) <= s.Connections.size()
+           && s.Connections[std::size_t(connection - 1)] && s.Connections[std::size_t(connection - 1)]->Read_Only();
+}
 
 void Add_Table_Field(const QString& field_name, const QString& table_name, int type_code, bool allow_zero_length)
 {

@@ -15,10 +15,25 @@
 // or from the user is passed in `params` and bound to a "?" placeholder.
 //
 // Engine errors that an operation passes on are thrown as clsError with the engine's
-// number and description (3021 "no current record" among them).
+// number and a Russian description (3021 "no current record" among them); for errors of
+// SQLite the engine's own text follows in brackets. Open_Query, Rec_Count and Rec_Position
+// report none of them as "no current record": a set without rows or without a current
+// record is told by Current_Position and the results.
+//
+// Every connection waits a few seconds for a lock that another program or copy holds before
+// it gives up with the busy error (20005). A file or folder that cannot be written (a
+// read-only share, a file marked read-only) is opened read-only: everything can be read, and
+// each write fails with the read-only error (20008).
+//
+// Set_Field converts the value to the type declared for the field's column: a number field
+// takes numbers and texts that are numbers with "," or "." as the decimal separator (a
+// whole-number field rounds half to even), a date field dates and texts "dd.mm.yyyy" or ISO
+// dates; an empty text there stores null. Anything else is refused with error 3421 and
+// nothing is set. A text field takes numbers as texts in the program's number format and
+// dates as "dd.mm.yyyy".
 
 // Errors of the SQLite engine are numbered from this offset plus its primary result code
-// (20008: attempt to write a read-only database; 20026: not a database).
+// (20005: busy; 20008: attempt to write a read-only database; 20026: not a database).
 inline constexpr long Engine_Error_Offset = 20000;
 
 // A field of the current record, read by its value.
@@ -60,6 +75,9 @@ int Rec_Count();
 int Rec_Position();
 // The layer's one position value, shared by all connections.
 int Current_Position();
+// Whether connection n (numbered as for Set_Active_Base) is open read-only because its file
+// or folder cannot be written; false when there is no such connection.
+bool Read_Only_Base(int connection);
 
 // Type code 10 is text.
 void Add_Table_Field(const QString& field_name, const QString& table_name, int type_code, bool allow_zero_length);

@@ -2,11 +2,15 @@
 
 #include "model/error.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
 #include <QSet>
 #include <QStringList>
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
 
 
@@ -57,6 +61,165 @@ QByteArray Statement_Row_Key(sqlite3_stmt* stmt, int first, int count)
 
 }
 
+// The kind of a column from its declared type, by the engine's own affinity rules; a column
+// of number affinity whose type names a date or a time holds dates.
+clsRecord_Set::Field_Kind clsRecord_Set::Kind_Of(const char* declared)
+{
+    using Kind = Field_Kind;
+    const QByteArray type = QByteArray(declared ? declared : "").toUpper();
+    if (type.contains("INT"))
+        return Kind::Integer;
+    if (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT"))
+        return Kind::Text;
+    if (type.isEmpty() || type.contains("BLOB"))
+        return Kind::Any;
+    if (type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB"))
+        return Kind::Real;
+    if (type.contains("DATE") || type.contains("TIME"))
+        return Kind::Date;
+    return Kind::Number;
+}
+
+namespace {
+
+bool Is_Whole_Type(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
+bool Is_Number_Type(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double: return true;
+    default: return Is_Whole_Type(v);
+    }
+}
+
+bool Is_Text_Type(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar || v.typeId() == QMetaType::QByteArray;
+}
+
+// A number written with "," or "." as the decimal separator.
+bool Read_Number(const QString& text, double& number)
+{
+    QString plain = text.trimmed();
+    plain.replace(u',', u'.');
+    bool ok = false;
+    number = QLocale::c().toDouble(plain, &ok);
+    return ok && std::isfinite(number);
+}
+
+// A date as "dd.mm.yyyy" (the program's short date) or in ISO form, with or without a time.
+QVariant Read_Date(const QString& text)
+{
+    const QString plain = text.trimmed();
+    for (const char* format : {"d.M.yyyy", "yyyy-MM-dd"}) {
+        const QDate date = QDate::fromString(plain, QLatin1String(format));
+        if (date.isValid())
+            return date;
+    }
+    for (const char* format : {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm"}) {
+        const QDateTime moment = QDateTime::fromString(plain, QLatin1String(format));
+        if (moment.isValid())
+            return moment;
+    }
+    const QDateTime moment = QDateTime::fromString(plain, Qt::ISODate);
+    if (moment.isValid())
+        return moment;
+    return {};
+}
+
+[[noreturn]] void Refuse_Value(const QString& field, const QVariant& value, bool date)
+{
+    const QString shown = value.toString();
+    Engine::Raise(Engine::Data_Type_Conversion,
+                  (date ? QStringLiteral("Ошибка преобразования типа данных: поле \"%1\" принимает только даты, "
+                                         "а \"%2\" не дата.")
+                        : QStringLiteral("Ошибка преобразования типа данных: поле \"%1\" принимает только числа, "
+                                         "а \"%2\" не число."))
+                      .arg(field, shown));
+}
+
+}
+
+QVariant clsRecord_Set::Converted(const Field& field, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull() || field.Kind == Field_Kind::Any)
+        return value;
+    const bool text = Is_Text_Type(value);
+    // An empty text in a field of numbers or dates stands for no value.
+    if (text && field.Kind != Field_Kind::Text && value.toString().trimmed().isEmpty())
+        return {};
+    switch (field.Kind) {
+    case Field_Kind::Any: break;
+    case Field_Kind::Text:
+        if (Is_Whole_Type(value) && value.typeId() != QMetaType::Bool)
+            return QString::number(value.toLongLong());
+        if (Is_Number_Type(value) && value.typeId() != QMetaType::Bool) {
+            QLocale locale;
+            locale.setNumberOptions(QLocale::OmitGroupSeparator);
+            return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+        }
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        return value;
+    case Field_Kind::Date:
+        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+            return value;
+        if (text) {
+            const QVariant date = Read_Date(value.toString());
+            if (date.isValid())
+                return date;
+        }
+        Refuse_Value(field.Name, value, true);
+    case Field_Kind::Integer:
+    case Field_Kind::Real:
+    case Field_Kind::Number: {
+        if (Is_Whole_Type(value))
+            return field.Kind == Field_Kind::Real ? QVariant(value.toDouble()) : QVariant(value.toLongLong());
+        double number = 0;
+        if (Is_Number_Type(value))
+            number = value.toDouble();
+        else if (!text || !Read_Number(value.toString(), number))
+            Refuse_Value(field.Name, value, false);
+        if (!std::isfinite(number))
+            Refuse_Value(field.Name, value, false);
+        if (field.Kind == Field_Kind::Real)
+            return number;
+        // Whole numbers are kept whole; a whole-number field rounds half to even.
+        constexpr double Limit = 9007199254740992.0;
+        const double whole = std::nearbyint(number);
+        if (field.Kind == Field_Kind::Integer) {
+            if (std::fabs(whole) > Limit)
+                Refuse_Value(field.Name, value, false);
+            return qlonglong(whole);
+        }
+        if (whole == number && std::fabs(whole) <= Limit)
+            return qlonglong(whole);
+        return number;
+    }
+    }
+    return value;
+}
+
 clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantList& params)
     : m_Db(db), m_Plan(Engine::Plan_Source(source)), m_Params(params)
 {
@@ -77,25 +240,27 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
     stmt->Bind(params);
 
     sqlite3_stmt* h = stmt->Handle();
-    const int first = m_Plan.Editable ? 1 : 0;
-    const int count = sqlite3_column_count(h) - first;
+    // The rowid of an editable set is its last column.
+    const int count = sqlite3_column_count(h) - (m_Plan.Editable ? 1 : 0);
     m_Fields.resize(std::size_t(count));
     QHash<QString, int> seen;
     for (int c = 0; c < count; ++c) {
         Field& f = m_Fields[std::size_t(c)];
-        f.Name = QString::fromUtf8(sqlite3_column_name(h, c + first));
-        const char* table = sqlite3_column_table_name(h, c + first);
-        const char* column = sqlite3_column_origin_name(h, c + first);
+        f.Name = QString::fromUtf8(sqlite3_column_name(h, c));
+        const char* table = sqlite3_column_table_name(h, c);
+        const char* column = sqlite3_column_origin_name(h, c);
         if (m_Plan.Editable && table && column &&
-            QString::fromUtf8(table).compare(m_Plan.Table, Qt::CaseInsensitive) == 0)
+            QString::fromUtf8(table).compare(m_Plan.Table, Qt::CaseInsensitive) == 0) {
             f.Column = QString::fromUtf8(column);
+            f.Kind = Kind_Of(sqlite3_column_decltype(h, c));
+        }
         ++seen[f.Name];
     }
     // Fields of several tables under one name are told apart by their table.
     for (int c = 0; c < count; ++c) {
         Field& f = m_Fields[std::size_t(c)];
-        const char* table = sqlite3_column_table_name(h, c + first);
-        const char* column = sqlite3_column_origin_name(h, c + first);
+        const char* table = sqlite3_column_table_name(h, c);
+        const char* column = sqlite3_column_origin_name(h, c);
         if (seen.value(f.Name) > 1 && table && column)
             f.Name = QString::fromUtf8(table) + u'.' + QString::fromUtf8(column);
         if (!m_Field_Index.contains(f.Name))
@@ -106,10 +271,10 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
     while (stmt->Step()) {
         m_Cells.resize((m_Row_Count + 1) * width);
         if (m_Plan.Editable)
-            m_Rowids.push_back(sqlite3_column_int64(h, 0));
+            m_Rowids.push_back(sqlite3_column_int64(h, count));
         Cell* row = m_Cells.data() + m_Row_Count * width;
         for (std::size_t c = 0; c < width; ++c)
-            Read_Cell(h, first + int(c), row[c]);
+            Read_Cell(h, int(c), row[c]);
         ++m_Row_Count;
     }
     m_Position = m_Row_Count ? 0 : -1;
@@ -180,7 +345,7 @@ int clsRecord_Set::Field_Index(const QString& name) const
     for (int c = 0; c < count; ++c)
         if (m_Fields[std::size_t(c)].Name.compare(name, Qt::CaseInsensitive) == 0)
             return m_Last_Field = c;
-    Engine::Raise(Engine::Item_Not_Found);
+    Engine::Raise(Engine::Item_Not_Found, QStringLiteral("В наборе записей нет поля \"%1\".").arg(name));
 }
 
 void clsRecord_Set::Require_Current() const
@@ -295,8 +460,9 @@ void clsRecord_Set::Find_First(const QString& criterion, const QVariantList& par
     int found = -1;
     if (m_Plan.Editable) {
         QSet<std::int64_t> rowids;
+        const int rowid_column = int(width);
         while (stmt.Step())
-            rowids.insert(sqlite3_column_int64(h, 0));
+            rowids.insert(sqlite3_column_int64(h, rowid_column));
         for (std::size_t r = 0; r < m_Row_Count && found < 0; ++r)
             if (rowids.contains(m_Rowids[r]))
                 found = int(r);
@@ -348,9 +514,10 @@ void clsRecord_Set::Set_Value(const QString& field_name, const QVariant& value)
         Require_Current();
         Engine::Raise(Engine::Update_Without_Edit);
     }
-    if (m_Fields[std::size_t(f)].Column.isEmpty())
+    const Field& field = m_Fields[std::size_t(f)];
+    if (field.Column.isEmpty())
         Engine::Raise(Engine::Field_Not_Updatable);
-    m_Buffer[std::size_t(f)] = value;
+    m_Buffer[std::size_t(f)] = Converted(field, value);
     m_Changed[std::size_t(f)] = true;
 }
 

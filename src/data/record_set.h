@@ -57,15 +57,22 @@ private:
         std::uint32_t Length;
         Cell_Type Type;
     };
+    // What a value written to the field is converted to, from the column's declared type.
+    enum class Field_Kind : std::uint8_t { Any, Text, Integer, Real, Number, Date };
     struct Field
     {
         QString Name;
         // The table column it comes from; empty for an expression.
         QString Column;
+        Field_Kind Kind = Field_Kind::Any;
     };
     enum class Edit_Mode { None, Edit, Add };
 
     int Field_Index(const QString& name) const;
+    // The value as the field's column type takes it; a value it cannot take is refused with
+    // Data_Type_Conversion.
+    static QVariant Converted(const Field& field, const QVariant& value);
+    static Field_Kind Kind_Of(const char* declared_type);
     void Read_Cell(sqlite3_stmt* stmt, int column, Cell& cell);
     QVariant Cell_Value(const Cell& cell) const;
     const Cell* Current_Row() const;

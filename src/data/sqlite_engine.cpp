@@ -6,8 +6,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -21,16 +24,74 @@ const QString Engine_Source = QStringLiteral("Engine");
 QString Engine_Text(long number)
 {
     switch (number) {
-    case Invalid_Argument: return QStringLiteral("Invalid argument.");
-    case Update_Without_Edit: return QStringLiteral("Update or CancelUpdate without AddNew or Edit.");
-    case No_Current_Record: return QStringLiteral("No current record.");
-    case Read_Only: return QStringLiteral("Cannot update. Database or object is read-only.");
-    case Text_After_Statement: return QStringLiteral("Characters found after end of SQL statement.");
-    case Field_Not_Updatable: return QStringLiteral("Field cannot be updated.");
-    case Record_Deleted: return QStringLiteral("Record is deleted.");
-    case Invalid_Field_Type: return QStringLiteral("Invalid field data type.");
-    case Item_Not_Found: return QStringLiteral("Item not found in this collection.");
-    default: return QStringLiteral("Engine error %1.").arg(number);
+    case Invalid_Argument: return QStringLiteral("Недопустимый аргумент.");
+    case Update_Without_Edit: return QStringLiteral("Запись не переведена в режим изменения или добавления.");
+    case No_Current_Record: return QStringLiteral("Нет текущей записи.");
+    case Read_Only: return QStringLiteral("Изменение невозможно: база данных или набор записей доступны только для чтения.");
+    case Text_After_Statement: return QStringLiteral("После окончания инструкции SQL есть лишний текст.");
+    case Field_Not_Updatable: return QStringLiteral("Поле не может быть изменено.");
+    case Record_Deleted: return QStringLiteral("Запись удалена.");
+    case Invalid_Field_Type: return QStringLiteral("Недопустимый тип данных поля.");
+    case Item_Not_Found: return QStringLiteral("Элемент не найден в коллекции.");
+    case Data_Type_Conversion: return QStringLiteral("Ошибка преобразования типа данных.");
+    default: return QStringLiteral("Ошибка ядра базы данных %1.").arg(number);
+    }
+}
+
+// The name after an SQLite message's prefix, as in "no such table: dt999".
+bool Message_Name(const QString& text, const char* prefix, QString& name)
+{
+    if (!text.startsWith(QLatin1String(prefix)))
+        return false;
+    name = text.mid(qsizetype(qstrlen(prefix)));
+    return true;
+}
+
+QString Sqlite_Text(int result_code, const QString& engine_text)
+{
+    QString name;
+    switch (result_code & 0xff) {
+    case SQLITE_ERROR:
+        if (Message_Name(engine_text, "no such table: ", name))
+            return QStringLiteral("В базе данных нет таблицы \"%1\"").arg(name);
+        if (Message_Name(engine_text, "no such column: ", name))
+            return QStringLiteral("Нет поля \"%1\"").arg(name);
+        if (Message_Name(engine_text, "duplicate column name: ", name))
+            return QStringLiteral("Поле \"%1\" в таблице уже есть").arg(name);
+        if (engine_text.contains(QLatin1String("syntax error")))
+            return QStringLiteral("Синтаксическая ошибка в запросе");
+        return QStringLiteral("Ошибка в запросе к базе данных");
+    case SQLITE_PERM: return QStringLiteral("Нет прав доступа к файлу базы данных");
+    case SQLITE_ABORT:
+    case SQLITE_INTERRUPT: return QStringLiteral("Действие с базой данных прервано");
+    case SQLITE_BUSY:
+        return QStringLiteral("База данных занята другой программой или копией программы, повторите действие позже");
+    case SQLITE_LOCKED: return QStringLiteral("Таблица заблокирована другим действием с той же базой данных");
+    case SQLITE_NOMEM: return QStringLiteral("Недостаточно памяти");
+    case SQLITE_READONLY:
+        if (result_code == SQLITE_READONLY_ROLLBACK)
+            return QStringLiteral("Файл базы данных не восстановлен после прерванной записи: он доступен только для чтения");
+        return QStringLiteral("База данных доступна только для чтения: изменения не могут быть сохранены");
+    case SQLITE_IOERR: return QStringLiteral("Ошибка чтения или записи файла базы данных");
+    case SQLITE_CORRUPT: return QStringLiteral("Файл базы данных повреждён");
+    case SQLITE_FULL: return QStringLiteral("Диск или база данных переполнены: данные не могут быть записаны");
+    case SQLITE_CANTOPEN: return QStringLiteral("Файл базы данных не открывается");
+    case SQLITE_PROTOCOL: return QStringLiteral("Ошибка блокировки файла базы данных");
+    case SQLITE_TOOBIG: return QStringLiteral("Значение слишком велико для базы данных");
+    case SQLITE_CONSTRAINT:
+        switch (result_code) {
+        case SQLITE_CONSTRAINT_NOTNULL: return QStringLiteral("Нарушено ограничение таблицы: поле не может быть пустым");
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            return QStringLiteral("Нарушено ограничение таблицы: такое значение ключа уже есть");
+        case SQLITE_CONSTRAINT_CHECK:
+            return QStringLiteral("Нарушено ограничение таблицы: значение не допускается проверкой поля");
+        default: return QStringLiteral("Нарушено ограничение таблицы");
+        }
+    case SQLITE_MISMATCH: return QStringLiteral("Несовпадение типов данных");
+    case SQLITE_RANGE: return QStringLiteral("Номер параметра запроса вне допустимых пределов");
+    case SQLITE_NOTADB: return QStringLiteral("Файл не является базой данных");
+    default: return QStringLiteral("Ошибка базы данных");
     }
 }
 
@@ -243,8 +304,8 @@ bool Is_Query_Text(const std::vector<Token>& tokens)
     return false;
 }
 
-// Finds the single table of an editable SELECT and the place for the rowid; false when the
-// rows cannot be traced back to single table rows.
+// Finds the single table of an editable SELECT and the place for the rowid, the start of its
+// FROM; false when the rows cannot be traced back to single table rows.
 bool Find_Single_Table(const std::vector<Token>& t, qsizetype& insert_at, QString& table, QString& qualifier)
 {
     if (t.empty() || !t[0].Is("SELECT"))
@@ -254,7 +315,6 @@ bool Find_Single_Table(const std::vector<Token>& t, qsizetype& insert_at, QStrin
         return false;
     if (i < t.size() && t[i].Is("ALL"))
         ++i;
-    insert_at = t[i - 1].End;
     std::size_t from = 0;
     for (std::size_t k = i; k < t.size(); ++k) {
         if (t[k].Depth == 0 && t[k].Is("FROM")) {
@@ -266,6 +326,7 @@ bool Find_Single_Table(const std::vector<Token>& t, qsizetype& insert_at, QStrin
     }
     if (from == 0 || from == i || from + 1 >= t.size())
         return false;
+    insert_at = t[from].Start;
     std::size_t k = from + 1;
     const Token& name = t[k];
     if (name.Kind != Token::Word && name.Kind != Token::Quoted)
@@ -299,10 +360,31 @@ void Raise(long number) { throw clsError(number, Engine_Text(number), Engine_Sou
 
 void Raise(long number, const QString& description) { throw clsError(number, description, Engine_Source); }
 
+QString Sqlite_Description(int result_code, const QString& engine_text)
+{
+    const QString text = Sqlite_Text(result_code, engine_text);
+    return engine_text.isEmpty() ? text : text + QStringLiteral(" (") + engine_text + u')';
+}
+
 void Raise_Sqlite(sqlite3* db, int result_code)
 {
     const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(result_code));
-    throw clsError(Engine_Error_Offset + (result_code & 0xff), text, QStringLiteral("SQLite"));
+    // The connection's extended code tells the kind of a constraint or a read-only refusal.
+    int code = db ? sqlite3_extended_errcode(db) : result_code;
+    if ((code & 0xff) != (result_code & 0xff))
+        code = result_code;
+    throw clsError(Engine_Error_Offset + (result_code & 0xff), Sqlite_Description(code, text), QStringLiteral("SQLite"));
+}
+
+bool Write_Refused(const QString& file_path)
+{
+    const auto refused = [](const QFileInfo& info) {
+        if (!info.isWritable())
+            return true;
+        return info.ownerId() == uint(::geteuid()) && !info.permissions().testFlag(QFileDevice::WriteOwner);
+    };
+    const QFileInfo file(file_path);
+    return refused(file) || refused(QFileInfo(file.absolutePath()));
 }
 
 QString Unquote_Name(const QString& name)
@@ -330,22 +412,23 @@ QString Quote_Name(const QString& name)
 
 namespace {
 
-// The rows of a one-column query on a schema; false on any engine error.
-bool Read_Names(sqlite3* db, const char* sql, const QString& argument, QStringList& names)
+// The rows of a one-column query on a schema; the connection's extended result code of the
+// first engine error, SQLITE_OK when there is none.
+int Read_Names(sqlite3* db, const char* sql, const QString& argument, QStringList& names)
 {
     names.clear();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        return false;
+        return sqlite3_extended_errcode(db);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalizer(stmt, sqlite3_finalize);
     const QByteArray text = argument.toUtf8();
     if (sqlite3_bind_parameter_count(stmt) > 0
         && sqlite3_bind_text(stmt, 1, text.constData(), int(text.size()), SQLITE_STATIC) != SQLITE_OK)
-        return false;
+        return sqlite3_extended_errcode(db);
     int step;
     while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
         names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    return step == SQLITE_DONE;
+    return step == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
 }
 
 const QString* Find_Name(const QStringList& names, const QString& name)
@@ -358,21 +441,34 @@ const QString* Find_Name(const QStringList& names, const QString& name)
 
 }
 
-bool Find_Missing(const QString& path, const QList<Table_Columns>& layout, QString& missing_table,
-                  QString& missing_column)
+namespace {
+
+Schema_Read Schema_Result(int result_code)
 {
-    missing_table.clear();
-    missing_column.clear();
+    if (result_code == SQLITE_OK)
+        return Schema_Read::Read;
+    if (result_code == SQLITE_READONLY_ROLLBACK)
+        return Schema_Read::Not_Recovered;
+    if ((result_code & 0xff) == SQLITE_BUSY || (result_code & 0xff) == SQLITE_LOCKED)
+        return Schema_Read::Busy;
+    return Schema_Read::Unreadable;
+}
+
+int Read_Schema(const QString& path, bool read_only, const QList<Table_Columns>& layout, QString& missing_table,
+                QString& missing_column)
+{
     sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                       read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(db, sqlite3_close);
     if (opened != SQLITE_OK)
-        return false;
+        return db ? sqlite3_extended_errcode(db) : opened;
+    sqlite3_busy_timeout(db, Busy_Timeout_Ms);
     // Reading the schema once up front; the engine's own look-ups then cost nothing. Its names
     // ignore the case of ASCII letters only, so a miss is confirmed over the whole lists.
     QStringList tables;
-    if (!Read_Names(db, "SELECT name FROM sqlite_master WHERE type = 'table'", QString(), tables))
-        return false;
+    if (const int rc = Read_Names(db, "SELECT name FROM sqlite_master WHERE type = 'table'", QString(), tables))
+        return rc;
     for (const Table_Columns& table : layout) {
         const QByteArray name = table.Name.toUtf8();
         const bool known = sqlite3_table_column_metadata(db, "main", name.constData(), nullptr, nullptr, nullptr,
@@ -381,7 +477,7 @@ bool Find_Missing(const QString& path, const QList<Table_Columns>& layout, QStri
         const QString* stored = known ? &table.Name : Find_Name(tables, table.Name);
         if (!stored) {
             missing_table = table.Name;
-            return true;
+            return SQLITE_OK;
         }
         QStringList columns;
         bool columns_read = false;
@@ -391,18 +487,33 @@ bool Find_Missing(const QString& path, const QList<Table_Columns>& layout, QStri
                              == SQLITE_OK)
                 continue;
             if (!columns_read) {
-                if (!Read_Names(db, "SELECT name FROM pragma_table_info(?)", *stored, columns))
-                    return false;
+                if (const int rc = Read_Names(db, "SELECT name FROM pragma_table_info(?)", *stored, columns))
+                    return rc;
                 columns_read = true;
             }
             if (!Find_Name(columns, column)) {
                 missing_table = table.Name;
                 missing_column = column;
-                return true;
+                return SQLITE_OK;
             }
         }
     }
-    return true;
+    return SQLITE_OK;
+}
+
+}
+
+Schema_Read Find_Missing(const QString& path, bool read_only, const QList<Table_Columns>& layout,
+                         QString& missing_table, QString& missing_column)
+{
+    missing_table.clear();
+    missing_column.clear();
+    const Schema_Read result = Schema_Result(Read_Schema(path, read_only, layout, missing_table, missing_column));
+    if (result != Schema_Read::Read) {
+        missing_table.clear();
+        missing_column.clear();
+    }
+    return result;
 }
 
 void Prepare_Connection(sqlite3* db)
@@ -413,6 +524,8 @@ void Prepare_Connection(sqlite3* db)
     for (int args = 2; rc == SQLITE_OK && args <= 3; ++args)
         rc = sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         Like_Function, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_busy_timeout(db, Busy_Timeout_Ms);
     if (rc != SQLITE_OK)
         Raise_Sqlite(db, rc);
 }
@@ -425,7 +538,7 @@ clsStatement::clsStatement(sqlite3* db, const QString& sql) : m_Db(db)
     if (rc != SQLITE_OK)
         Raise_Sqlite(db, rc);
     if (!m_Stmt)
-        Raise(Invalid_Argument, QStringLiteral("Empty SQL statement."));
+        Raise(Invalid_Argument, QStringLiteral("Пустая инструкция SQL."));
     for (; tail && *tail; ++tail) {
         if (*tail != ';' && !QChar::isSpace(uchar(*tail))) {
             sqlite3_finalize(m_Stmt);
@@ -443,9 +556,9 @@ void clsStatement::Bind(const QVariantList& values, int first)
 {
     const int expected = Parameter_Count() - first + 1;
     if (values.size() < expected)
-        Raise(Too_Few_Parameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+        Raise(Too_Few_Parameters, QStringLiteral("Слишком мало параметров запроса: ожидается %1.").arg(expected));
     if (values.size() > expected)
-        Raise(Too_Few_Parameters, QStringLiteral("Too many parameters. Expected %1.").arg(expected));
+        Raise(Too_Few_Parameters, QStringLiteral("Слишком много параметров запроса: ожидается %1.").arg(expected));
     for (int k = 0; k < values.size(); ++k)
         Bind_Value(first + k, values[k]);
 }
@@ -527,7 +640,7 @@ Source_Plan Plan_Source(const QString& source)
         plan.Table = Unquote_Name(text);
         const QString quoted = Quote_Name(text);
         plan.Plain_Sql = QStringLiteral("SELECT * FROM ") + quoted;
-        plan.Sql = QStringLiteral("SELECT ") + quoted + QStringLiteral(".rowid, * FROM ") + quoted;
+        plan.Sql = QStringLiteral("SELECT *, ") + quoted + QStringLiteral(".rowid FROM ") + quoted;
         plan.Editable = true;
         return plan;
     }
@@ -536,7 +649,7 @@ Source_Plan Plan_Source(const QString& source)
     QString qualifier;
     if (Find_Single_Table(tokens, insert_at, plan.Table, qualifier)) {
         plan.Editable = true;
-        plan.Sql = text.left(insert_at) + u' ' + qualifier + QStringLiteral(".rowid,") + text.mid(insert_at);
+        plan.Sql = text.left(insert_at) + QStringLiteral(", ") + qualifier + QStringLiteral(".rowid ") + text.mid(insert_at);
     } else {
         plan.Table.clear();
         plan.Sql = text;

@@ -15,7 +15,7 @@ struct sqlite3_stmt;
 
 namespace Engine {
 
-// Numbers of the errors the engine raises itself, with the engine's habitual texts.
+// Numbers of the errors the engine raises itself; their descriptions are in Russian.
 constexpr long Invalid_Argument = 3001;
 constexpr long Update_Without_Edit = 3020;
 constexpr long No_Current_Record = 3021;
@@ -26,11 +26,26 @@ constexpr long Field_Not_Updatable = 3164;
 constexpr long Record_Deleted = 3167;
 constexpr long Invalid_Field_Type = 3259;
 constexpr long Item_Not_Found = 3265;
+// A value that the field's type cannot take (a text that is no number in a number field).
+constexpr long Data_Type_Conversion = 3421;
+
+// How long every connection waits for a lock held by another program or copy before it
+// reports the base as busy, in milliseconds.
+constexpr int Busy_Timeout_Ms = 3000;
 
 [[noreturn]] void Raise(long number);
 [[noreturn]] void Raise(long number, const QString& description);
-// The last error of the connection, numbered from its SQLite result code.
+// The last error of the connection, numbered from its SQLite result code, described in
+// Russian with the engine's own text after it.
 [[noreturn]] void Raise_Sqlite(sqlite3* db, int result_code);
+// The Russian description of an SQLite result code (primary or extended) with the engine's
+// text in brackets after it.
+QString Sqlite_Description(int result_code, const QString& engine_text);
+
+// Whether the program must not write to a database file: the system refuses to write the file
+// or its folder (a read-only share), or the owner's write permission is cleared on either, so
+// that a file marked read-only is left alone even by a user whom the system lets write anyway.
+bool Write_Refused(const QString& file_path);
 
 // Quotes a name as an SQL identifier; a name already in double quotes or brackets is
 // taken without them first.
@@ -43,13 +58,27 @@ struct Table_Columns
     QString Name;
     QStringList Columns;
 };
-// Finds the first table of the layout the database file lacks, or the first column its table
-// lacks (names compared without regard to case), over a read-only connection of its own so
-// that the file is left as it is; false when the file cannot be read as a database.
-bool Find_Missing(const QString& path, const QList<Table_Columns>& layout, QString& missing_table,
-                  QString& missing_column);
+// How far a file's schema could be read.
+enum class Schema_Read {
+    Read,
+    // Another connection kept the file locked past the busy timeout.
+    Busy,
+    // A hot journal left by an interrupted write cannot be rolled back: the file is read-only.
+    Not_Recovered,
+    // No database, or a damaged one.
+    Unreadable,
+};
 
-// Switches the double-quoted-string fallback off and installs the program's LIKE.
+// Finds the first table of the layout the database file lacks, or the first column its table
+// lacks (names compared without regard to case), over a connection of its own that reads only
+// the schema. Unless read_only, the connection may write, so that a file left with a hot
+// journal by an interrupted write is rolled back to its last stored state, as any later
+// connection would; read_only opens it as it is.
+Schema_Read Find_Missing(const QString& path, bool read_only, const QList<Table_Columns>& layout,
+                         QString& missing_table, QString& missing_column);
+
+// Switches the double-quoted-string fallback off, installs the program's LIKE and sets the
+// busy timeout.
 void Prepare_Connection(sqlite3* db);
 
 // One prepared statement; finalized on destruction.
@@ -79,7 +108,8 @@ private:
 // What a record-set source turns into.
 struct Source_Plan
 {
-    // The text to run; when Editable, its first result column is the source table's rowid.
+    // The text to run; when Editable, its last result column is the source table's rowid, so
+    // that the columns asked for keep their positions (ORDER BY 2).
     QString Sql;
     // The text as given (a table name is made a SELECT), without the rowid.
     QString Plain_Sql;

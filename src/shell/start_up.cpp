@@ -17,14 +17,13 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <unistd.h>
-
 namespace Start_UP {
 
 namespace {
 
 const QString Module = QStringLiteral("Start_UP");
 const QString Procedure = QStringLiteral("Main");
+const QString Program_Title = QStringLiteral("Колмирт");
 
 const QStringList Default_Menu_Names = {QStringLiteral("Основное меню"), QStringLiteral("Диетическое меню"),
                                         QStringLiteral("Банкетное меню")};
@@ -68,16 +67,6 @@ QString Base_Path(const QString& file_name) { return Data_Folder() + QLatin1Char
 
 void Refuse(const QString& text) { Show_Error(text, Module, Procedure, 0); }
 
-// Writable for the user by both the system's answer and the owner's permission bits, so that a
-// folder marked read-only is left alone even by a user whom the system lets write anyway.
-bool Is_Writable(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isWritable())
-        return false;
-    return info.ownerId() != uint(::geteuid()) || info.permissions().testFlag(QFileDevice::WriteOwner);
-}
-
 QList<Engine::Table_Columns> Layout_Of(Base_File file)
 {
     QList<Engine::Table_Columns> layout;
@@ -95,7 +84,9 @@ bool Has_Database_Header(const QString& path)
     return file.read(Magic.size()) == Magic && file.size() >= 100;
 }
 
-// Reads only the file's schema, over one read-only connection, so the check changes nothing.
+// Reads only the file's schema, over a connection of its own. A file that can be written is
+// opened for writing, so that one left with a hot journal by an interrupted write is rolled
+// back to its last stored state here, as the program's own connection would do.
 bool Check_Base(const QString& file_name, const QList<Engine::Table_Columns>& layout)
 {
     const QString path = Base_Path(file_name);
@@ -105,10 +96,20 @@ bool Check_Base(const QString& file_name, const QList<Engine::Table_Columns>& la
         return false;
     }
 
-    QString problem;
     QString missing_table;
     QString missing_column;
-    if (!Engine::Find_Missing(path, layout, missing_table, missing_column))
+    const Engine::Schema_Read result =
+        Engine::Find_Missing(path, Engine::Write_Refused(path), layout, missing_table, missing_column);
+    QString problem;
+    if (result == Engine::Schema_Read::Not_Recovered)
+        problem = QStringLiteral("Файл базы не восстановлен после прерванной записи, так как доступен только для "
+                                 "чтения:\n")
+                  + path;
+    else if (result == Engine::Schema_Read::Busy)
+        problem = QStringLiteral("Файл базы занят другой программой или копией программы. Повторите запуск "
+                                 "позже:\n")
+                  + path;
+    else if (result != Engine::Schema_Read::Read)
         problem = damaged;
     else if (!missing_column.isEmpty())
         problem = QStringLiteral("В таблице \"%1\" базы %2 нет поля \"%3\"").arg(missing_table, path, missing_column);
@@ -119,11 +120,22 @@ bool Check_Base(const QString& file_name, const QList<Engine::Table_Columns>& la
         Refuse(problem);
         return false;
     }
-    if (!Is_Writable(path)) {
-        Refuse(QStringLiteral("Файл базы доступен только для чтения:\n") + path);
-        return false;
-    }
     return true;
+}
+
+// One box for all the bases that are open read-only.
+void Warn_Read_Only()
+{
+    QStringList paths;
+    const QStringList files = {Calc_Base_File, Prod_Base_File, Bl_List_File};
+    for (int connection = 1; connection <= 3; ++connection) {
+        if (Read_Only_Base(connection))
+            paths << Base_Path(files[connection - 1]);
+    }
+    if (!paths.isEmpty())
+        Msg_Box(QStringLiteral("Базы доступны только для чтения, изменения в них сохранить нельзя:\n")
+                    + paths.join(QLatin1Char('\n')),
+                Msg_Buttons::OK, Msg_Icon::Exclamation, Program_Title);
 }
 
 }
@@ -154,10 +166,6 @@ bool Check_Base_Files()
 
 bool Check_Base_Contents()
 {
-    if (!Is_Writable(Data_Folder())) {
-        Refuse(QStringLiteral("Папка баз доступна только для чтения:\n") + Data_Folder());
-        return false;
-    }
     return Check_Base(Calc_Base_File, Layout_Of(Base_File::Calc))
            && Check_Base(Prod_Base_File, Layout_Of(Base_File::Prod))
            && Check_Base(Bl_List_File, Layout_Of(Base_File::Bl));
@@ -170,6 +178,13 @@ void Ensure_Code_Dish()
     Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Menu_Table));
     if (flExist(Field))
         return;
+    if (Read_Only_Base(1)) {
+        Msg_Box(QStringLiteral("В таблице \"%1\" нет поля \"%2\", а база %3 доступна только для чтения: поле не "
+                               "добавлено.")
+                    .arg(Menu_Table, Field, Base_Path(Calc_Base_File)),
+                Msg_Buttons::OK, Msg_Icon::Exclamation, Program_Title);
+        return;
+    }
     // Nothing may stay open on the menu table while it changes.
     Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Nakl_Table));
     Add_Table_Field(Field, Menu_Table, 10, true);
@@ -266,6 +281,7 @@ void Start_Steps(const QStringList& arguments, Start_Result& result)
             opening = Base_Path(file_name);
             Connect_Base(file_name, source);
         }
+        Warn_Read_Only();
         opening = Base_Path(Calc_Base_File);
         Ensure_Code_Dish();
     } catch (const clsError& error) {

@@ -36,11 +36,14 @@ QString Parse_Command_Line(const QStringList& pieces, const QString& program_fol
 
 // Whether the three database files are in the data folder; any error while looking is false.
 bool Check_Base_Files();
-// Whether the three files are databases with the tables and columns the program works on, in a
-// folder that can be written; says what is wrong, naming the file, when they are not.
+// Whether the three files are databases with the tables and columns the program works on; says
+// what is wrong, naming the file, when they are not. A file left by an interrupted write is
+// rolled back to its last stored state on the way; one that another copy keeps locked past a
+// short wait is reported as busy. Files that cannot be written pass: they are used read-only.
 bool Check_Base_Contents();
 
-// Adds the "Code_Dish" column to the menu table when it is missing.
+// Adds the "Code_Dish" column to the menu table when it is missing; on a read-only costing base
+// it says that the column cannot be added and goes on without it.
 void Ensure_Code_Dish();
 
 // Fills Menu_Names from the settings, storing the three default names when there is none.

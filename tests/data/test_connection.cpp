@@ -1,4 +1,6 @@
+#include "data/connection_handle.h"
 #include "data/connection_layer.h"
+#include "data/sqlite_engine.h"
 #include "model/error.h"
 #include "model/shared_values.h"
 #include "support/test_support.h"
@@ -15,7 +17,6 @@
 namespace {
 
 const QString No_Connection = QStringLiteral("Нет такого подключения к базе");
-const QString No_Records = QStringLiteral("Текущая база (результат выполнения запроса) не содержит записей");
 
 // Runs SQL on a file directly, outside the layer.
 void Exec_File(const QString& file, const QString& sql)
@@ -106,6 +107,11 @@ private slots:
     void Rollback_Leaves_Old_Data_Whole();
     void Not_A_Database_Is_Refused();
     void Read_Only_Database_Refuses_Writes();
+    void Writes_Take_The_Column_Type_data();
+    void Writes_Take_The_Column_Type();
+    void Engine_Errors_In_Russian_data();
+    void Engine_Errors_In_Russian();
+    void Counting_Without_A_Current_Record();
 };
 
 void tstConnection::init()
@@ -126,7 +132,11 @@ void tstConnection::init()
         "INSERT INTO dt101 (l1, l2) VALUES ('Поставщик А', 'первый'), ('Поставщик Б', NULL), ('Поставщик В', 'третий');"
         "CREATE TABLE dt102 (ID INTEGER PRIMARY KEY AUTOINCREMENT, KodProd INTEGER, ID_Sel INTEGER, Price REAL);"
         "INSERT INTO dt102 (KodProd, ID_Sel, Price) VALUES (1, 1, 10.5), (1, 2, 11.25), (2, 1, 99.0);"
-        "CREATE TABLE Menu (ID INTEGER PRIMARY KEY AUTOINCREMENT, \"Date\" TEXT, NameMenu TEXT, Code_Dish TEXT);"));
+        "CREATE TABLE Menu (ID INTEGER PRIMARY KEY AUTOINCREMENT, \"Date\" TEXT, NameMenu TEXT, Code_Dish TEXT);"
+        "CREATE TABLE Types (ID INTEGER PRIMARY KEY AUTOINCREMENT, Whole INTEGER, Number REAL, Num NUMERIC, Day DATE,"
+        " Moment DATETIME, Txt TEXT, Free);"
+        "INSERT INTO Types (Whole, Number, Num, Day, Moment, Txt, Free)"
+        " VALUES (1, 1.5, 1, '2000-01-01', '2000-01-01T00:00:00', 'было', 'было');"));
     Exec_File(Prod(), QStringLiteral(
         "CREATE TABLE dt010 (Код INTEGER, Имя TEXT, Имя2 TEXT, l72 INTEGER, Out REAL);"
         "INSERT INTO dt010 VALUES (1, 'Молоко', 'Молоко коровье 3,2%', 0, 100);"
@@ -191,7 +201,8 @@ void tstConnection::Failure_Messages_data()
     QTest::newRow("unknown number") << 2 << No_Connection;
     QTest::newRow("unknown path") << 3 << No_Connection;
     QTest::newRow("no connection yet") << 4 << No_Connection;
-    QTest::newRow("engine error in Open_Query") << 5 << QStringLiteral("no such table: nope");
+    QTest::newRow("engine error in Open_Query")
+        << 5 << QStringLiteral("В базе данных нет таблицы \"nope\" (no such table: nope)");
 }
 
 void tstConnection::Failure_Messages()
@@ -314,7 +325,7 @@ void tstConnection::Open_Query_Error_Keeps_Previous_Set()
     QCOMPARE(Current_Position(), 1);
     clsTest_Messages boxes;
     Open_Query(QStringLiteral("SELECT * FROM dt010 WHERE Код = ?"));
-    Check_Box(boxes, QStringLiteral("Too few parameters. Expected 1."));
+    Check_Box(boxes, QStringLiteral("Слишком мало параметров запроса: ожидается 1."));
     QCOMPARE(Text("Имя"), QStringLiteral("Сыр"));
     QCOMPARE(Current_Position(), 1);
 }
@@ -372,6 +383,14 @@ void tstConnection::Dialect_Queries_data()
                                          << "Имя" << QStringList{"Soup"};
     QTest::newRow("cyrillic alias") << "2" << "SELECT Имя AS Название FROM dt010 WHERE Код = 1" << "Название"
                                     << QStringList{"Молоко"};
+    // The editable set's row id must not shift the columns a position refers to.
+    QTest::newRow("order by position") << "2" << "SELECT Имя, Код FROM dt010 ORDER BY 2 DESC" << "Имя"
+                                       << QStringList{"Soup", "ЯЙЦО", "Морковь", "Сыр", "Молоко"};
+    QTest::newRow("order by positions of *") << "2" << "SELECT * FROM dt010 ORDER BY 5, 1 DESC" << "Имя"
+                                             << QStringList{"ЯЙЦО", "Морковь", "Сыр", "Soup", "Молоко"};
+    QTest::newRow("order by position with alias")
+        << "1" << "SELECT p.Price AS Цена, p.KodProd FROM dt102 p WHERE p.KodProd = 1 ORDER BY 1 DESC" << "Цена"
+        << QStringList{"11.25", "10.5"};
     QTest::newRow("same names in a join")
         << "1" << "SELECT * FROM dt101, dt102 WHERE dt101.ID = dt102.ID_Sel AND dt102.Price > 50" << "dt102.ID"
         << QStringList{"3"};
@@ -539,9 +558,9 @@ void tstConnection::Record_Errors_data()
     QTest::addColumn<int>("action");
     QTest::addColumn<long>("number");
     QTest::addColumn<QString>("description");
-    const QString no_record = QStringLiteral("No current record.");
-    const QString no_edit = QStringLiteral("Update or CancelUpdate without AddNew or Edit.");
-    const QString no_item = QStringLiteral("Item not found in this collection.");
+    const QString no_record = QStringLiteral("Нет текущей записи.");
+    const QString no_edit = QStringLiteral("Запись не переведена в режим изменения или добавления.");
+    const QString no_item = QStringLiteral("В наборе записей нет поля \"Нет такого\".");
     QTest::newRow("read on an empty set") << true << 0 << 3021L << no_record;
     QTest::newRow("write on an empty set") << true << 1 << 3021L << no_record;
     QTest::newRow("edit on an empty set") << true << 2 << 3021L << no_record;
@@ -641,12 +660,12 @@ void tstConnection::Double_Quotes_Are_Identifiers_Only()
     {
         clsTest_Messages boxes;
         Open_Query(QStringLiteral("SELECT \"Имяя\" FROM dt010"));
-        Check_Box(boxes, QStringLiteral("no such column: Имяя"));
+        Check_Box(boxes, QStringLiteral("Нет поля \"Имяя\" (no such column: Имяя)"));
     }
     {
         clsTest_Messages boxes;
         Open_Query(QStringLiteral("SELECT * FROM dt010 WHERE Имя = \"Сыр\""));
-        Check_Box(boxes, QStringLiteral("no such column: Сыр"));
+        Check_Box(boxes, QStringLiteral("Нет поля \"Сыр\" (no such column: Сыр)"));
     }
     QString text;
     QVERIFY(Error_Number([] { Execute_Sql(QStringLiteral("CREATE TABLE t (a TEXT DEFAULT \"q\", CHECK (a <> \"b\"))")); },
@@ -703,7 +722,7 @@ void tstConnection::Find_First_Without_Match()
     QCOMPARE(Text("Имя"), QStringLiteral("Сыр"));
     QString text;
     QVERIFY(Error_Number([] { Find_First(QStringLiteral("Нет_поля = 1")); }, &text) > Engine_Error_Offset);
-    QCOMPARE(text, QStringLiteral("no such column: Нет_поля"));
+    QCOMPARE(text, QStringLiteral("Нет поля \"Нет_поля\" (no such column: Нет_поля)"));
 }
 
 void tstConnection::Add_Table_Field_Types()
@@ -725,7 +744,7 @@ void tstConnection::Add_Table_Field_Types()
              Engine_Error_Offset + SQLITE_CONSTRAINT);
     QCOMPARE(Error_Number([] { Add_Table_Field(QStringLiteral("Kol"), QStringLiteral("Menu"), 4, true); }, &text),
              Engine_Error_Offset + SQLITE_ERROR);
-    QCOMPARE(text, QStringLiteral("duplicate column name: Kol"));
+    QCOMPARE(text, QStringLiteral("Поле \"Kol\" в таблице уже есть (duplicate column name: Kol)"));
     QCOMPARE(Error_Number([] { Add_Table_Field(QStringLiteral("X"), QStringLiteral("Menu"), 99, true); }), 3259L);
 }
 
@@ -804,28 +823,257 @@ void tstConnection::Not_A_Database_Is_Refused()
 
 void tstConnection::Read_Only_Database_Refuses_Writes()
 {
+    const QString read_only_text =
+        QStringLiteral("База данных доступна только для чтения: изменения не могут быть сохранены "
+                       "(attempt to write a readonly database)");
     Connect_All();
     Set_Active_Base(QStringLiteral("2"));
     Execute_Sql(QStringLiteral("PRAGMA query_only = ON"));
     Rec_Edit();
     Set_Field(QStringLiteral("Имя"), QStringLiteral("x"));
-    QCOMPARE(Error_Number(Rec_Update), Engine_Error_Offset + SQLITE_READONLY);
+    QString text;
+    QCOMPARE(Error_Number(Rec_Update, &text), Engine_Error_Offset + SQLITE_READONLY);
+    QCOMPARE(text, read_only_text);
     QCOMPARE(Rows_Of(Prod(), QStringLiteral("SELECT Имя FROM dt010 WHERE Код = 1")), QStringList{"Молоко"});
+    QVERIFY(!Read_Only_Base(2));
 
+    // A file marked read-only, and a copy in a folder marked read-only, are opened read-only,
+    // whoever runs the program: reading works, writing fails with the read-only error.
     const QString file = m_Data + QStringLiteral("/ro.db");
+    const QString folder = m_Data + QStringLiteral("/ro_folder");
     QFile::remove(file);
     QVERIFY(QFile::copy(Prod(), file));
+    QVERIFY(QDir().mkpath(folder));
+    QFile::remove(folder + QStringLiteral("/prod.db"));
+    QVERIFY(QFile::copy(Prod(), folder + QStringLiteral("/prod.db")));
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    {
-        QFile probe(file);
-        if (probe.open(QIODevice::ReadWrite))
-            QSKIP("file permissions are not enforced for this user");
-    }
+    const QFileDevice::Permissions folder_permissions = QFile::permissions(folder);
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QStringList before = Rows_Of(file, QStringLiteral("SELECT * FROM dt010 ORDER BY rowid"));
+    clsTest_Messages boxes;
     Connect_Base(QStringLiteral("ro.db"), QStringLiteral("dt010"));
+    Connect_Base(QStringLiteral("ro_folder/prod.db"), QStringLiteral("dt010"));
+    for (const char* connection : {"4", "5"}) {
+        Set_Active_Base(QString::fromLatin1(connection));
+        QVERIFY(Read_Only_Base(QString::fromLatin1(connection).toInt()));
+        Open_Query(QStringLiteral("SELECT * FROM dt010 WHERE Код > ?"), {1});
+        QCOMPARE(Rec_Count(), 4);
+        QCOMPARE(Text("Имя"), QStringLiteral("Сыр"));
+        Rec_Edit();
+        Set_Field(QStringLiteral("Имя"), QStringLiteral("x"));
+        QCOMPARE(Error_Number(Rec_Update, &text), Engine_Error_Offset + SQLITE_READONLY);
+        QCOMPARE(text, read_only_text);
+        QCOMPARE(Error_Number([] { Execute_Sql(QStringLiteral("DELETE FROM dt010")); }),
+                 Engine_Error_Offset + SQLITE_READONLY);
+    }
+    QVERIFY(boxes.Boxes.isEmpty());
+    QVERIFY(QFile::setPermissions(folder, folder_permissions));
+    QCOMPARE(Rows_Of(file, QStringLiteral("SELECT * FROM dt010 ORDER BY rowid")), before);
+    QCOMPARE(Rows_Of(folder + QStringLiteral("/prod.db"), QStringLiteral("SELECT * FROM dt010 ORDER BY rowid")), before);
+}
+
+void tstConnection::Writes_Take_The_Column_Type_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    // The stored type and value, or empty when the value is refused.
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("real, comma text") << "Number" << QVariant("5,5") << "real|5.5";
+    QTest::newRow("real, point text") << "Number" << QVariant("5.5") << "real|5.5";
+    QTest::newRow("real, signed text with blanks") << "Number" << QVariant(" -0,25 ") << "real|-0.25";
+    QTest::newRow("real, number") << "Number" << QVariant(7.25) << "real|7.25";
+    QTest::newRow("real, whole number") << "Number" << QVariant(3) << "real|3.0";
+    QTest::newRow("real, empty text") << "Number" << QVariant("") << "null|<null>";
+    QTest::newRow("real, null") << "Number" << QVariant() << "null|<null>";
+    QTest::newRow("real, word") << "Number" << QVariant("пять") << "";
+    QTest::newRow("real, number with a word") << "Number" << QVariant("5 руб") << "";
+    QTest::newRow("real, two separators") << "Number" << QVariant("1.234,5") << "";
+    QTest::newRow("real, date") << "Number" << QVariant(QDate(2024, 1, 5)) << "";
+    QTest::newRow("integer, text") << "Whole" << QVariant("42") << "integer|42";
+    QTest::newRow("integer, half rounds to even") << "Whole" << QVariant("2,5") << "integer|2";
+    QTest::newRow("integer, half rounds up to even") << "Whole" << QVariant("3.5") << "integer|4";
+    QTest::newRow("integer, fraction") << "Whole" << QVariant(7.6) << "integer|8";
+    QTest::newRow("integer, empty text") << "Whole" << QVariant("") << "null|<null>";
+    QTest::newRow("integer, word") << "Whole" << QVariant("12 шт") << "";
+    QTest::newRow("numeric, whole text") << "Num" << QVariant("10") << "integer|10";
+    QTest::newRow("numeric, fraction text") << "Num" << QVariant("10,25") << "real|10.25";
+    QTest::newRow("numeric, empty text") << "Num" << QVariant("") << "null|<null>";
+    QTest::newRow("numeric, word") << "Num" << QVariant("много") << "";
+    QTest::newRow("date, short date") << "Day" << QVariant("05.01.2024") << "text|2024-01-05";
+    QTest::newRow("date, ISO text") << "Day" << QVariant("2024-01-05") << "text|2024-01-05";
+    QTest::newRow("date, date") << "Day" << QVariant(QDate(2024, 1, 5)) << "text|2024-01-05";
+    QTest::newRow("date, empty text") << "Day" << QVariant("") << "null|<null>";
+    QTest::newRow("date, word") << "Day" << QVariant("завтра") << "";
+    QTest::newRow("date, no such day") << "Day" << QVariant("31.02.2024") << "";
+    QTest::newRow("date, number") << "Day" << QVariant(45000) << "";
+    QTest::newRow("date and time, text") << "Moment" << QVariant("05.01.2024 13:45:00") << "text|2024-01-05T13:45:00";
+    QTest::newRow("date and time, word") << "Moment" << QVariant("утром") << "";
+    QTest::newRow("text, number text kept") << "Txt" << QVariant("5.5") << "text|5.5";
+    QTest::newRow("text, number") << "Txt" << QVariant(5.5) << "text|5,5";
+    QTest::newRow("text, small number") << "Txt" << QVariant(0.0001) << "text|0,0001";
+    QTest::newRow("text, whole number") << "Txt" << QVariant(42) << "text|42";
+    QTest::newRow("text, date") << "Txt" << QVariant(QDate(2024, 1, 5)) << "text|05.01.2024";
+    QTest::newRow("text, empty text") << "Txt" << QVariant("") << "text|";
+    QTest::newRow("untyped, text as given") << "Free" << QVariant("5,5") << "text|5,5";
+}
+
+void tstConnection::Writes_Take_The_Column_Type()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, stored);
+    Use_Russian_Locale();
+    clsTest_Messages boxes;
+    Connect_All();
+    Set_Active_Base(QStringLiteral("1"));
+    const QString read_back = QStringLiteral("SELECT typeof(%1), %1 FROM Types").arg(column);
+    const QStringList before = Rows_Of(Calc(), read_back);
+    Open_Query(QStringLiteral("SELECT * FROM Types"));
     Rec_Edit();
-    Set_Field(QStringLiteral("Имя"), QStringLiteral("x"));
-    QCOMPARE(Error_Number(Rec_Update), Engine_Error_Offset + SQLITE_READONLY);
-    QCOMPARE(Error_Number([] { Execute_Sql(QStringLiteral("DELETE FROM dt010")); }), Engine_Error_Offset + SQLITE_READONLY);
+    QString text;
+    const long number = Error_Number([&] { Set_Field(column, value); }, &text);
+    if (stored.isEmpty()) {
+        QCOMPARE(number, 3421L);
+        QVERIFY2(text.startsWith(QStringLiteral("Ошибка преобразования типа данных: поле \"") + column + u'"'),
+                 qPrintable(text));
+        QVERIFY2(text.contains(u'"' + value.toString() + u'"'), qPrintable(text));
+        // Nothing was set, so storing the record writes nothing.
+        Rec_Update();
+        QCOMPARE(Rows_Of(Calc(), read_back), before);
+    } else {
+        QCOMPARE(number, 0L);
+        Rec_Update();
+        QCOMPARE(Rows_Of(Calc(), read_back), QStringList{stored});
+        // The record holds what the file holds, of the same type.
+        const QVariant read = Get_Field(column).Value();
+        const QString type = stored.section(u'|', 0, 0);
+        QCOMPARE(read.isNull(), type == QLatin1String("null"));
+        if (type == QLatin1String("real"))
+            QCOMPARE(read.typeId(), QMetaType::Double);
+        else if (type == QLatin1String("integer"))
+            QCOMPARE(read.typeId(), QMetaType::LongLong);
+        else if (type == QLatin1String("text"))
+            QCOMPARE(read.toString(), stored.section(u'|', 1));
+    }
+    QVERIFY(boxes.Boxes.isEmpty());
+}
+
+void tstConnection::Engine_Errors_In_Russian_data()
+{
+    QTest::addColumn<int>("situation");
+    QTest::addColumn<long>("number");
+    // "%1" stands for the data folder.
+    QTest::addColumn<QString>("description");
+    QTest::newRow("no current record") << 0 << 3021L << "Нет текущей записи.";
+    QTest::newRow("no such table") << 1 << Engine_Error_Offset + SQLITE_ERROR
+                                   << "В базе данных нет таблицы \"nope\" (no such table: nope)";
+    QTest::newRow("no such column") << 2 << Engine_Error_Offset + SQLITE_ERROR
+                                    << "Нет поля \"nope\" (no such column: nope)";
+    QTest::newRow("read-only") << 3 << Engine_Error_Offset + SQLITE_READONLY
+                               << "База данных доступна только для чтения: изменения не могут быть сохранены "
+                                  "(attempt to write a readonly database)";
+    QTest::newRow("busy") << 4 << Engine_Error_Offset + SQLITE_BUSY
+                          << "База данных занята другой программой или копией программы, повторите действие позже "
+                             "(database is locked)";
+    QTest::newRow("locked") << 5 << Engine_Error_Offset + SQLITE_LOCKED
+                            << "Таблица заблокирована другим действием с той же базой данных (database table is locked)";
+    QTest::newRow("key constraint") << 6 << Engine_Error_Offset + SQLITE_CONSTRAINT
+                                    << "Нарушено ограничение таблицы: такое значение ключа уже есть "
+                                       "(UNIQUE constraint failed: dt101.ID)";
+    QTest::newRow("not a database") << 7 << Engine_Error_Offset + SQLITE_NOTADB
+                                    << "Файл базы \"%1/junk.mdb\" не открывается как база данных: "
+                                       "Файл не является базой данных (file is not a database)";
+    QTest::newRow("disk full") << 8 << Engine_Error_Offset + SQLITE_FULL
+                               << "Диск или база данных переполнены: данные не могут быть записаны "
+                                  "(database or disk is full)";
+    QTest::newRow("I/O") << 9 << Engine_Error_Offset + SQLITE_IOERR
+                         << "Ошибка чтения или записи файла базы данных (disk I/O error)";
+    QTest::newRow("unknown field") << 10 << 3265L << "В наборе записей нет поля \"Нет такого\".";
+}
+
+void tstConnection::Engine_Errors_In_Russian()
+{
+    QFETCH(int, situation);
+    QFETCH(long, number);
+    QFETCH(QString, description);
+    clsTest_Messages boxes;
+    Connect_All();
+    Set_Active_Base(QStringLiteral("1"));
+    sqlite3* other = nullptr;
+    if (situation == 4) {
+        // Another connection holds the file; this one gives up sooner than it would in use.
+        QCOMPARE(sqlite3_open(Calc().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(Connection_Handle(1), 100);
+    }
+    if (situation == 7) {
+        QFile junk(m_Data + QStringLiteral("/junk.mdb"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray("Standard Jet DB").repeated(400));
+    }
+    const std::function<void()> actions[] = {
+        [] {
+            Open_Query(QStringLiteral("SELECT * FROM dt101 WHERE ID < 0"));
+            Get_Field(QStringLiteral("l1"));
+        },
+        [] { Execute_Sql(QStringLiteral("DELETE FROM nope")); },
+        [] { Execute_Sql(QStringLiteral("UPDATE dt101 SET nope = 1")); },
+        [] {
+            Execute_Sql(QStringLiteral("PRAGMA query_only = ON"));
+            Execute_Sql(QStringLiteral("DELETE FROM dt101"));
+        },
+        [] { Execute_Sql(QStringLiteral("DELETE FROM dt101")); },
+        // A table that one statement of a connection reads while another drops it; the layer's own
+        // statements never overlap, so the engine's answer is raised as it comes.
+        [] { Engine::Raise_Sqlite(nullptr, SQLITE_LOCKED); },
+        [] { Execute_Sql(QStringLiteral("INSERT INTO dt101 (ID, l1) VALUES (1, 'x')")); },
+        [] { Connect_Base(QStringLiteral("junk.mdb"), QStringLiteral("dt010")); },
+        [] {
+            Open_Query(QStringLiteral("PRAGMA page_count"));
+            Execute_Sql(QStringLiteral("PRAGMA max_page_count = ") + Get_Field(QStringLiteral("page_count")).Value().toString());
+            Execute_Sql(QStringLiteral("INSERT INTO dt101 (l1) VALUES (?)"), {QString(100000, u'ж')});
+        },
+        // A failing disk cannot be made here; the engine's answer is raised as it comes.
+        [] { Engine::Raise_Sqlite(nullptr, SQLITE_IOERR_WRITE); },
+        [] { Get_Field(QStringLiteral("Нет такого")); },
+    };
+    QString text;
+    QCOMPARE(Error_Number(actions[situation], &text), number);
+    QCOMPARE(text, description.contains(QLatin1String("%1")) ? description.arg(m_Data) : description);
+    if (other) {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    QVERIFY(boxes.Boxes.isEmpty());
+    if (situation >= 3 && situation <= 8)
+        QCOMPARE(Rows_Of(Calc(), QStringLiteral("SELECT count(*) FROM dt101")), QStringList{"3"});
+}
+
+void tstConnection::Counting_Without_A_Current_Record()
+{
+    clsTest_Messages boxes;
+    Connect_All();
+    Set_Active_Base(QStringLiteral("2"));
+    Move_Last();
+    Move_Next();
+    // Another connection's move sets the one position; back on the set that has no current record,
+    // the count is asked of it, and it tells its rows and no record, without a box.
+    Set_Active_Base(QStringLiteral("1"));
+    Move_First();
+    QCOMPARE(Current_Position(), 0);
+    Set_Active_Base(QStringLiteral("2"));
+    QCOMPARE(Rec_Count(), 5);
+    QCOMPARE(Current_Position(), -1);
+    // The same after the current record was deleted.
+    Open_Query(QStringLiteral("SELECT * FROM dt010 WHERE Код = 1"));
+    Rec_Delete();
+    Set_Active_Base(QStringLiteral("1"));
+    Move_First();
+    Set_Active_Base(QStringLiteral("2"));
+    QCOMPARE(Rec_Count(), 0);
+    QCOMPARE(Current_Position(), -1);
+    QCOMPARE(Rec_Position(), 0);
+    QVERIFY(boxes.Boxes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tstConnection)

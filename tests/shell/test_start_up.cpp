@@ -4,20 +4,154 @@
 #include "support/test_bases.h"
 #include "data/connection_layer.h"
 #include "data/tables.h"
+#include "data/transaction.h"
+#include "model/error.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
+
+// The test program run again as a child that writes to a base: it stops in the middle of a
+// transaction that has already changed the file, to be killed there.
+const char* const Writer_Switch = "--interrupted-writer";
+// The test program run again as another copy that holds a base under an exclusive lock for the
+// given milliseconds.
+const char* const Holder_Switch = "--lock-holder";
+const char* const Ready = "ready";
+
+constexpr int Product_Rows = 3000;
+
+int Exec(sqlite3* db, const char* sql)
+{
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+    return rc;
+}
+
+void Say_Ready()
+{
+    std::printf("%s\n", Ready);
+    std::fflush(stdout);
+}
+
+// Rewrites every product in one transaction with a cache so small that the changed pages reach
+// the file before the commit, then waits to be killed.
+int Run_Interrupted_Writer(const char* path, const QString& table)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 2;
+    const QByteArray update = QStringLiteral("UPDATE \"%1\" SET \"Имя\" = 'испорчено', \"Имя2\" = hex(randomblob(300))")
+                                  .arg(table)
+                                  .toUtf8();
+    if (Exec(db, "PRAGMA cache_size = 5") || Exec(db, "BEGIN") || Exec(db, update.constData()))
+        return 3;
+    Say_Ready();
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+    return 4;
+}
+
+int Run_Lock_Holder(const char* path, int milliseconds)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK || Exec(db, "BEGIN EXCLUSIVE"))
+        return 2;
+    Say_Ready();
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+    return 0;
+}
+
+// The test program again, with the arguments, once it says it is ready.
+bool Start_Child(QProcess& child, const QStringList& arguments)
+{
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForStarted() || !child.waitForReadyRead(30000))
+        return false;
+    return child.readLine().trimmed() == Ready;
+}
+
+// A query on a file read as it lies on the disk, without a look at its journal.
+QString Raw_Value(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    const QByteArray uri = "file:" + QFile::encodeName(path) + "?immutable=1";
+    QString value;
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A folder made read-only by the system for everyone, root included, as a read-only share is: a
+// read-only bind mount over itself, in a mount namespace of this test's thread alone, so nothing
+// outside the test sees it. Undone on destruction.
+class clsRead_Only_Mount
+{
+public:
+    explicit clsRead_Only_Mount(const QString& folder) : m_Path(QFile::encodeName(folder))
+    {
+        static bool own_namespace = false;
+        if (!own_namespace) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+                m_Error = QString::fromLocal8Bit(std::strerror(errno));
+                return;
+            }
+            own_namespace = true;
+        }
+        if (::mount(m_Path.constData(), m_Path.constData(), nullptr, MS_BIND, nullptr) != 0) {
+            m_Error = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        m_Mounted = true;
+        if (::mount(nullptr, m_Path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            m_Error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~clsRead_Only_Mount()
+    {
+        if (m_Mounted)
+            ::umount2(m_Path.constData(), MNT_DETACH);
+    }
+    clsRead_Only_Mount(const clsRead_Only_Mount&) = delete;
+    clsRead_Only_Mount& operator=(const clsRead_Only_Mount&) = delete;
+    // Why the folder could not be made read-only; empty when it is.
+    const QString& Error() const { return m_Error; }
+
+private:
+    QByteArray m_Path;
+    bool m_Mounted = false;
+    QString m_Error;
+};
 
 const QString Missing_Bases = QStringLiteral("Нет полного комплекта баз\nStart_UP\nMain\nКод: 0");
 
@@ -386,28 +520,237 @@ private slots:
                                           .arg(bases->File_Path(Calc_Base_File))));
     }
 
-    void Read_Only_Folder()
+    // Fills the product table with committed rows, then lets a child process rewrite them all and
+    // kills it in the middle of that transaction.
+    void Make_Interrupted_Write(const clsTest_Bases& bases)
     {
-        auto bases = Make_Bases(false);
-        QVERIFY(bases->Is_Valid());
-        const QFile::Permissions writable = QFile::permissions(bases->Data_Folder());
-        QVERIFY(QFile::setPermissions(bases->Data_Folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser
-                                                                 | QFile::ExeUser));
-        Expect_Refused({QStringLiteral("/DIR:") + bases->Root()}, bases->Root(),
-                       Start_Up_Error(QStringLiteral("Папка баз доступна только для чтения:\n") + bases->Data_Folder()));
-        QVERIFY(QFile::setPermissions(bases->Data_Folder(), writable));
+        const QString path = bases.File_Path(Prod_Base_File);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const QByteArray fill = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                                               "INSERT INTO \"%2\" (\"Код\", \"Имя\", \"Имя2\") "
+                                               "SELECT x, 'Продукт ' || x, hex(randomblob(300)) FROM n")
+                                    .arg(Product_Rows)
+                                    .arg(Prod_Table)
+                                    .toUtf8();
+        const int filled = Exec(db, fill.constData());
+        sqlite3_close(db);
+        QCOMPARE(filled, SQLITE_OK);
+
+        QProcess writer;
+        QVERIFY(Start_Child(writer, {QString::fromLatin1(Writer_Switch), path, Prod_Table}));
+        writer.kill();
+        QVERIFY(writer.waitForFinished());
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        // The file itself holds changed rows; only its journal can give the stored ones back.
+        QVERIFY(QFileInfo(path + QStringLiteral("-journal")).size() > 0);
+        QVERIFY(Raw_Value(path, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"Имя\" = 'испорчено'").arg(Prod_Table))
+                    .toInt()
+                > 0);
     }
 
-    void Read_Only_File()
+    void Interrupted_Write_Recovered()
     {
-        auto bases = Make_Bases(false);
+        auto bases = Make_Bases();
         QVERIFY(bases->Is_Valid());
-        const QString path = bases->File_Path(Calc_Base_File);
+        Make_Interrupted_Write(*bases);
+        if (QTest::currentTestFailed())
+            return;
+        const QString path = bases->File_Path(Prod_Base_File);
+
+        clsTest_Messages messages;
+        const Start_UP::Start_Result result = Start_UP::Main({QStringLiteral("/DIR:") + bases->Root()});
+        QVERIFY(result.Window);
+        QCOMPARE(messages.Texts(), QStringList());
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+        const QList<QVariantMap> rows = Read_Table(path, Prod_Table);
+        QCOMPARE(rows.size(), Product_Rows);
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(rows[i].value(QStringLiteral("Имя")).toString(), QStringLiteral("Продукт %1").arg(i + 1));
+        Set_Active_Base(QStringLiteral("2"));
+        Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Prod_Table) + QStringLiteral(" WHERE \"Имя\" = ?"),
+                   {QStringLiteral("испорчено")});
+        QCOMPARE(Rec_Count(), 0);
+        QCOMPARE(messages.Texts(), QStringList());
+    }
+
+    void Interrupted_Write_On_A_Read_Only_File()
+    {
+        auto bases = Make_Bases();
+        QVERIFY(bases->Is_Valid());
+        Make_Interrupted_Write(*bases);
+        if (QTest::currentTestFailed())
+            return;
+        const QString path = bases->File_Path(Prod_Base_File);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
         Expect_Refused({QStringLiteral("/DIR:") + bases->Root()}, bases->Root(),
-                       Start_Up_Error(QStringLiteral("Файл базы доступен только для чтения:\n") + path));
+                       Start_Up_Error(QStringLiteral("Файл базы не восстановлен после прерванной записи, так как "
+                                                     "доступен только для чтения:\n")
+                                      + path));
+    }
+
+    void Base_Locked_By_Another_Copy_data()
+    {
+        QTest::addColumn<int>("hold_ms");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("released soon: waited for") << 500 << true;
+        QTest::newRow("kept: busy") << 60000 << false;
+    }
+    void Base_Locked_By_Another_Copy()
+    {
+        QFETCH(int, hold_ms);
+        QFETCH(bool, starts);
+        auto bases = Make_Bases();
+        QVERIFY(bases->Is_Valid());
+        const QString path = bases->File_Path(Prod_Base_File);
+        QProcess holder;
+        QVERIFY(Start_Child(holder, {QString::fromLatin1(Holder_Switch), path, QString::number(hold_ms)}));
+        QElapsedTimer timer;
+        timer.start();
+        if (starts) {
+            clsTest_Messages messages;
+            const Start_UP::Start_Result result = Start_UP::Main({QStringLiteral("/DIR:") + bases->Root()});
+            QVERIFY(result.Window);
+            QCOMPARE(messages.Texts(), QStringList());
+            QVERIFY(holder.waitForFinished());
+            QCOMPARE(holder.exitCode(), 0);
+        } else {
+            Expect_Refused({QStringLiteral("/DIR:") + bases->Root()}, bases->Root(),
+                           Start_Up_Error(QStringLiteral("Файл базы занят другой программой или копией программы. "
+                                                         "Повторите запуск позже:\n")
+                                          + path));
+            // Waited for a while, not for the other copy's whole minute.
+            QVERIFY(timer.elapsed() >= 2000);
+            QVERIFY(timer.elapsed() < 30000);
+            holder.kill();
+            holder.waitForFinished();
+        }
+    }
+
+    void Read_Only_Bases_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("files marked read-only") << "files";
+        QTest::newRow("folder marked read-only") << "folder";
+        QTest::newRow("read-only share") << "mount";
+    }
+    void Read_Only_Bases()
+    {
+        QFETCH(QString, how);
+        auto bases = Make_Bases(false, 2);
+        QVERIFY(bases->Is_Valid());
+        const QString folder = bases->Data_Folder();
+        const QStringList paths = {bases->File_Path(Calc_Base_File), bases->File_Path(Prod_Base_File),
+                                   bases->File_Path(Bl_List_File)};
+        const QFile::Permissions writable = QFile::permissions(folder);
+        std::unique_ptr<clsRead_Only_Mount> mount;
+        if (how == QLatin1String("files")) {
+            for (const QString& path : paths)
+                QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+        } else if (how == QLatin1String("folder")) {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser));
+        } else {
+            mount = std::make_unique<clsRead_Only_Mount>(folder);
+            if (!mount->Error().isEmpty()) {
+                if (::geteuid() != 0)
+                    QSKIP("only root can mount a read-only folder; the rows marked read-only cover this user");
+                QFAIL(qPrintable(QStringLiteral("no read-only mount for root: ") + mount->Error()));
+            }
+            // Not even root can write there.
+            QFile probe(paths[0]);
+            QVERIFY(!probe.open(QIODevice::ReadWrite));
+        }
+        const auto before = Folder_Snapshot(folder);
+
+        clsTest_Messages messages;
+        const Start_UP::Start_Result result = Start_UP::Main({QStringLiteral("/DIR:") + bases->Root()});
+        QVERIFY(result.Window);
+        QCOMPARE(result.Exit_Code, 0);
+        QCOMPARE(messages.Texts(),
+                 QStringList({QStringLiteral("Базы доступны только для чтения, изменения в них сохранить нельзя:\n")
+                                  + paths.join(QLatin1Char('\n')),
+                              QStringLiteral("В таблице \"%1\" нет поля \"Code_Dish\", а база %2 доступна только для "
+                                             "чтения: поле не добавлено.")
+                                  .arg(Menu_Table, paths[0])}));
+        for (const auto& box : messages.Boxes) {
+            QCOMPARE(box.Icon, Msg_Icon::Exclamation);
+            QCOMPARE(box.Buttons, Msg_Buttons::OK);
+            QCOMPARE(box.Title, QStringLiteral("Колмирт"));
+        }
+        messages.Clear();
+
+        // Everything reads.
+        Set_Active_Base(QStringLiteral("1"));
+        Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Menu_Table));
+        QCOMPARE(Rec_Count(), 2);
+        QCOMPARE(Get_Field(QStringLiteral("NameBl")).Value().toString(), QStringLiteral("Борщ 1"));
+        Set_Active_Base(QStringLiteral("2"));
+        Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Prod_Table));
+        QVERIFY(flExist(QStringLiteral("Код")));
+        QVERIFY(messages.Boxes.isEmpty());
+
+        // Every write fails with a clear message and changes nothing.
+        const QString refused = QStringLiteral("База данных доступна только для чтения: изменения не могут быть сохранены "
+                                               "(attempt to write a readonly database)");
+        Set_Active_Base(QStringLiteral("1"));
+        Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Menu_Table));
+        Rec_Edit();
+        Set_Field(QStringLiteral("NameBl"), QStringLiteral("Щи"));
+        QString text;
+        QCOMPARE(Error_Number(Rec_Update, &text), Engine_Error_Offset + 8);
+        QCOMPARE(text, refused);
+        QCOMPARE(Error_Number(
+                     [] {
+                         clsTransaction trans(1);
+                         trans.Execute(QStringLiteral("DELETE FROM ") + Quote_Ident(Menu_Table));
+                         trans.Commit();
+                     },
+                     &text),
+                 Engine_Error_Offset + 8);
+        QCOMPARE(text, refused);
+        Set_Active_Base(QStringLiteral("2"));
+        QCOMPARE(Error_Number([] { Execute_Sql(QStringLiteral("DELETE FROM ") + Quote_Ident(Prod_Table)); }, &text),
+                 Engine_Error_Offset + 8);
+        QCOMPARE(text, refused);
+        QVERIFY(messages.Boxes.isEmpty());
+
+        Init_Base_List();
+        QCOMPARE(Folder_Snapshot(folder), before);
+        mount.reset();
+        QVERIFY(QFile::setPermissions(folder, writable));
+        for (const QString& path : paths)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+        QVERIFY(!Table_Columns(paths[0], Menu_Table).contains(QStringLiteral("Code_Dish")));
+    }
+
+    void Code_Dish_Skipped_On_A_Read_Only_Base()
+    {
+        auto bases = Make_Bases(false, 1);
+        QVERIFY(bases->Is_Valid());
+        const QString calc = bases->File_Path(Calc_Base_File);
+        QVERIFY(QFile::setPermissions(calc, QFile::ReadOwner | QFile::ReadUser));
+        clsTest_Messages messages;
+        Connect_All(bases->Root());
+        Start_UP::Ensure_Code_Dish();
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("В таблице \"%1\" нет поля \"Code_Dish\", а база %2 "
+                                                              "доступна только для чтения: поле не добавлено.")
+                                                   .arg(Menu_Table, calc)});
+        Init_Base_List();
+        QVERIFY(!Table_Columns(calc, Menu_Table).contains(QStringLiteral("Code_Dish")));
     }
 };
 
-QTEST_MAIN(tstStart_Up)
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], Writer_Switch) == 0)
+        return Run_Interrupted_Writer(argv[2], QString::fromUtf8(argv[3]));
+    if (argc == 4 && qstrcmp(argv[1], Holder_Switch) == 0)
+        return Run_Lock_Holder(argv[2], std::atoi(argv[3]));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    tstStart_Up test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_start_up.moc"
