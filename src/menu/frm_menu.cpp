@@ -1,13 +1,16 @@
 #include "menu/frm_menu.h"
 
 #include "controls/date_picker.h"
+#include "controls/progress_dialog.h"
 #include "controls/guard.h"
 #include "controls/image_lists.h"
 #include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
 #include "controls/window_geometry.h"
+#include "menu/costing_commands.h"
 #include "menu/menu_add.h"
+#include "menu/menu_export.h"
 #include "menu/menu_keys.h"
 #include "menu/menu_storage.h"
 #include "menu/menu_tree_nodes.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTreeWidget>
@@ -480,9 +484,28 @@ void frmMenu::cPMenu_Click(int position)
         case Item_Save:
             Save_Command();
             break;
+        case Item_Export_Menu_Excel: {
+            clsProgress_Dialog progress(this);
+            Export_Menu([this] { Button(); }, progress);
+            break;
+        }
         case Item_Clear:
             Clear_Menu(true);
             break;
+        case Item_Export_Calc_Excel: {
+            clsProgress_Dialog progress(this);
+            Calc_Prev(clsTree_Adapter::Node_Key(m_Menu_Tree->Selected_Node()), m_dtpDate->Value(), progress);
+            break;
+        }
+        case Item_Export_All_Calc_Excel: {
+            QStringList keys;
+            const int count = m_Menu_Tree->Node_Count();
+            for (int n = 1; n <= count; ++n)
+                keys << clsTree_Adapter::Node_Key(m_Menu_Tree->Node_By_Number(n));
+            clsProgress_Dialog progress(this);
+            Calc_Prev_All(keys, m_dtpDate->Value(), progress);
+            break;
+        }
         default:
             if (position >= 1 && position <= m_Popup->Item_Count()
                 && m_Popup->Item_Key(position) == QLatin1String("CorPrice"))
@@ -631,6 +654,7 @@ void frmMenu::cmdReadMenu_Click()
         Read_Menu_Request request;
         request.Menu_Text = m_cboMenu->currentText();
         request.Menu_Index = m_cboMenu->currentIndex();
+        request.Entry_Text = request.Menu_Index >= 0 ? m_cboMenu->itemText(request.Menu_Index) : QString();
         if (!request.Menu_Text.isEmpty() && request.Menu_Index >= 0)
             request.Kod_Real = Selected_Sale_Point();
         const Read_Menu_Result result = Read_Menu(request);
