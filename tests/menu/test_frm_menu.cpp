@@ -704,6 +704,101 @@ private slots:
         }
     }
 
+    void Save_And_Read()
+    {
+        frmMenu* menu = Open_Menu();
+        menu->dtpDate()->Set_Value(QDate(2031, 3, 14));
+        menu->cboReal()->setCurrentIndex(1);
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        const QString shown = clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QStringList empty_variants;
+        for (qsizetype j = 1; j < Menu_Names.size(); ++j)
+            empty_variants << QStringLiteral("В меню: ") + Menu_Names[j] + QStringLiteral("\nнет рецептур");
+        QCOMPARE(m_Messages.Texts(), empty_variants);
+        QVERIFY(!menu->cboReal()->isEnabled());
+        Close_Menu();
+
+        // The stored date is listed when the window opens again and reads the menu back.
+        menu = Open_Menu();
+        const int entry = menu->cboMenu()->findText(QStringLiteral("14.03.2031"));
+        QVERIFY(entry >= 0);
+        menu->cboMenu()->setCurrentIndex(entry);
+        menu->cboReal()->setCurrentIndex(1);
+        m_Messages.Clear();
+        QTest::mouseClick(menu->cmdReadMenu(), Qt::LeftButton);
+        QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
+        QCOMPARE(menu->dtpDate()->Value(), QDate(2031, 3, 14));
+        QCOMPARE(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"))), shown);
+        QCOMPARE(menu->Menu_Tree()->Selected_Node(), Variant_Node(menu, 1));
+        QCOMPARE(menu->Read_Menu_Names(), QStringList{Menu_Names[0]});
+        // Only the stored variant is back; the list is locked by its dish.
+        QCOMPARE(menu->Menu_Tree()->Child_Count(nullptr), 1);
+        QVERIFY(!menu->cboReal()->isEnabled());
+    }
+
+    void Price_Correction_data()
+    {
+        QTest::addColumn<int>("gesture");
+        QTest::newRow("double-click") << 0;
+        QTest::newRow("Enter") << 1;
+        QTest::newRow("pop-up") << 2;
+    }
+    void Price_Correction()
+    {
+        QFETCH(int, gesture);
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        QTreeWidgetItem* dish = tree->Node_By_Key(QStringLiteral("blu00010001"));
+        tree->Select_Node(dish);
+        m_Messages.Clear();
+        m_Messages.Type(QStringLiteral("100"));
+        const QRect place = menu->trvMenu()->visualItemRect(dish);
+        switch (gesture) {
+        case 0:
+            // The system's sequence: a click, then the second press that makes it double.
+            QTest::mouseClick(menu->trvMenu()->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            QTest::mouseDClick(menu->trvMenu()->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            break;
+        case 1: QTest::keyClick(menu->trvMenu(), Qt::Key_Return); break;
+        default:
+            When_Popup_Opens([](QMenu*) {});
+            QTest::mouseClick(menu->trvMenu()->viewport(), Qt::RightButton, Qt::NoModifier, place.center());
+            QVERIFY(menu->Popup()->Choose(frmMenu::Item_CorPrice));
+            break;
+        }
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        QVERIFY(m_Messages.Boxes[0].Is_Prompt);
+        QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Введите стоимость готового изделия:"));
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Корректировка цены"));
+        dish = tree->Node_By_Key(QStringLiteral("blu00010001"));
+        QCOMPARE(clsTree_Adapter::Node_Text(dish), Borsch + QStringLiteral(" [100,00] [150]"));
+        QCOMPARE(tree->Selected_Node(), dish);
+    }
+
+    void Price_Correction_Not_On_Groups()
+    {
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("smn00010001")));
+        m_Messages.Clear();
+        QTest::keyClick(menu->trvMenu(), Qt::Key_Return);
+        menu->cPMenu_Click(frmMenu::Item_CorPrice);
+        QCOMPARE(m_Messages.Texts(), QStringList());
+    }
+
+    void Costing_Of_A_Group()
+    {
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("smn00010001")));
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Export_Calc_Excel));
+        QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Просмотр группы недоступен")});
+    }
+
     void Reopening()
     {
         frmMenu* menu = Open_Menu();
