@@ -98,6 +98,8 @@ QTreeWidget* Make_Tree(QWidget* parent, const char* name, const QString& tip)
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One line of text beside a small image on every row: the view need not measure each row.
+    tree->setUniformRowHeights(true);
     return tree;
 }
 
@@ -378,14 +380,23 @@ void frmMenu::Generate_Tree_Menu()
     const clsMenu_Tree tree = Menu_Tree_Nodes();
 
     m_Tree_Building = true;
-    m_trvMenu->setUpdatesEnabled(false);
     m_Menu_Tree->Clear();
     // The old node went with the old tree; without a dish in the last slot there is none.
     m_Last_Added_Node = nullptr;
     m_Menu_Tree->Set_Image_List(&imlMainV());
+    // Parents come just before their children: the last variant and group are kept at hand.
+    std::pair<QString, QTreeWidgetItem*> variant, group;
     for (const clsMenu_Tree_Node& node : tree.Nodes) {
-        QTreeWidgetItem* parent = node.Parent_Key.isEmpty() ? nullptr : m_Menu_Tree->Node_By_Key(node.Parent_Key);
+        QTreeWidgetItem* parent = nullptr;
+        if (!node.Parent_Key.isEmpty())
+            parent = node.Parent_Key == group.first     ? group.second
+                     : node.Parent_Key == variant.first ? variant.second
+                                                        : m_Menu_Tree->Node_By_Key(node.Parent_Key);
         QTreeWidgetItem* item = m_Menu_Tree->Add_Node(parent, node.Key, node.Text, node.Image);
+        if (isMMenu(node.Key))
+            variant = {node.Key, item};
+        else if (isSMenu(node.Key))
+            group = {node.Key, item};
         if (!tree.Last_Added_Key.isEmpty() && node.Key == tree.Last_Added_Key)
             m_Last_Added_Node = item;
     }
@@ -397,7 +408,6 @@ void frmMenu::Generate_Tree_Menu()
         if (m_Menu_Tree->Child_Count(item) > 0)
             clsTree_Adapter::Set_Expanded(item, ShowExpandByKey(clsTree_Adapter::Node_Key(item)));
     }
-    m_trvMenu->setUpdatesEnabled(true);
 }
 
 int frmMenu::GetIndexByKey(const QString& key, const clsTree_Adapter& tree)
