@@ -26,8 +26,12 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QHash>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -88,6 +92,25 @@ QPushButton* Make_Button(QWidget* parent, const char* name, const QString& text,
     return button;
 }
 
+void Fit_Column(QTreeWidget* tree)
+{
+    const QAbstractItemView* view = tree;
+    tree->header()->resizeSection(0, std::max(view->sizeHintForColumn(0), tree->viewport()->width()));
+}
+
+// Fits the column once the tree has laid out what changed; several requests before then fit once.
+void Request_Fit(QTreeWidget* tree)
+{
+    const char* const pending = "kolmirt_fit_pending";
+    if (tree->property(pending).toBool())
+        return;
+    tree->setProperty(pending, true);
+    QTimer::singleShot(0, tree, [tree, pending] {
+        tree->setProperty(pending, false);
+        Fit_Column(tree);
+    });
+}
+
 QTreeWidget* Make_Tree(QWidget* parent, const char* name, const QString& tip)
 {
     auto* tree = new QTreeWidget(parent);
@@ -100,6 +123,14 @@ QTreeWidget* Make_Tree(QWidget* parent, const char* name, const QString& tip)
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One line of text beside a small image on every row: the view need not measure each row.
     tree->setUniformRowHeights(true);
+    // The one column is as wide as its longest row in sight, or the tree: a long name and the
+    // brackets after it are scrolled to, not cut short.
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setResizeContentsPrecision(0);
+    const auto fit = [tree] { Request_Fit(tree); };
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, fit);
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, fit);
+    QObject::connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, tree, fit);
     return tree;
 }
 
@@ -194,6 +225,7 @@ void frmMenu::Build_Controls()
     m_Popup = new clsPopup_Menu(m_trvMenu);
     // Installed after the adapter's, so it sees the mouse first.
     m_trvMenu->viewport()->installEventFilter(this);
+    m_trvBl->viewport()->installEventFilter(this);
     Set_Access_Keys();
 }
 
@@ -280,6 +312,11 @@ void frmMenu::Form_Load()
 
 bool frmMenu::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize) {
+        for (QTreeWidget* tree : {m_trvBl, m_trvMenu})
+            if (tree && watched == tree->viewport())
+                Request_Fit(tree);
+    }
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (Access_Key(key)) {
@@ -299,6 +336,9 @@ bool frmMenu::eventFilter(QObject* watched, QEvent* event)
 void frmMenu::showEvent(QShowEvent* event)
 {
     QMdiSubWindow::showEvent(event);
+    // The child window carries the program's icon, which its main window has.
+    if (mdiArea())
+        setWindowIcon(mdiArea()->window()->windowIcon());
     if (m_Restored_Position) {
         clsWindow_Loading loading;
         move(*m_Restored_Position);

@@ -133,7 +133,8 @@ protected:
     // Maximising, minimising and restoring change the size as well.
     void changeEvent(QEvent* event) override;
     // Keeps a right click on the menu tree from selecting the node under the mouse: the
-    // pop-up's commands act on the node selected before. Gives the window's own access keys
+    // pop-up's commands act on the node selected before. Fits the trees' columns to their
+    // width. Gives the window's own access keys
     // precedence over the main window's menus while a control of the window has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
