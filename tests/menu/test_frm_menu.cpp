@@ -566,6 +566,15 @@ private slots:
         QVERIFY(!menu->cboReal()->isEnabled());
         menu->Button();
         QVERIFY(menu->cboReal()->isEnabled());
+        // Saving refreshes it as well.
+        menu->dtpDate()->Set_Value(QDate(2030, 1, 9));
+        Add_Dish(menu, 1, QStringLiteral("щи"), QString());
+        QVERIFY(!menu->cboReal()->isEnabled());
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QVERIFY(menu->cboReal()->isEnabled());
+        menu->Clear_Menu(false);
+        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
 
         // A dish in the first variant keeps it locked whatever the others hold.
         menu->Menu_Tree()->Select_Node(Variant_Node(menu, 1));
