@@ -19,7 +19,10 @@ clsGrid_Adapter::clsGrid_Adapter(QTableWidget* grid) : QObject(grid), m_Grid(gri
     m_Grid->verticalHeader()->hide();
     m_Grid->horizontalHeader()->setSectionsMovable(true);
     m_Grid->installEventFilter(this);
-    m_Grid->viewport()->installEventFilter(this);
+    // Kept apart: events still arrive while the view is being destroyed, when it can no
+    // longer be asked for its viewport.
+    m_Viewport = m_Grid->viewport();
+    m_Viewport->installEventFilter(this);
 
     connect(m_Grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int index, int, int size) {
         emit Column_Width_Changed(index + 1, Pixels_To_Twips(size));
@@ -221,9 +224,9 @@ bool clsGrid_Adapter::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == m_Grid->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_Viewport && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        emit Mouse_Up(mouse->button(), mouse->modifiers(), m_Grid->viewport()->mapTo(m_Grid, mouse->position().toPoint()));
+        emit Mouse_Up(mouse->button(), mouse->modifiers(), m_Viewport->mapTo(m_Grid, mouse->position().toPoint()));
     }
     return false;
 }

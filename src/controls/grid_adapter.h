@@ -9,6 +9,7 @@
 #include <algorithm>
 
 class QTableWidget;
+class QWidget;
 
 // The grid of the windows over a QTableWidget. Rows and columns are numbered from 1; 0 means
 // none. Columns carry a text key, a header, an alignment, a width in twips and a visible flag
@@ -101,6 +102,7 @@ private:
     void Finish_Edit(bool commit);
 
     QTableWidget* m_Grid;
+    QWidget* m_Viewport;
     QStringList m_Keys;
     bool m_Editable = false;
     int m_Edit_Row = 0;

@@ -23,7 +23,10 @@ clsTree_Adapter::clsTree_Adapter(QTreeWidget* tree) : QObject(tree), m_Tree(tree
     // Right click and the context-menu key come through Context_Menu_Requested alone.
     m_Tree->setContextMenuPolicy(Qt::PreventContextMenu);
     m_Tree->installEventFilter(this);
-    m_Tree->viewport()->installEventFilter(this);
+    // Kept apart: events still arrive while the view is being destroyed, when it can no
+    // longer be asked for its viewport.
+    m_Viewport = m_Tree->viewport();
+    m_Viewport->installEventFilter(this);
 
     connect(m_Tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { emit Selection_Changed(current); });
@@ -192,10 +195,10 @@ bool clsTree_Adapter::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == m_Tree->viewport()) {
+    if (watched == m_Viewport) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPoint position = m_Tree->viewport()->mapTo(m_Tree, mouse->position().toPoint());
+            const QPoint position = m_Viewport->mapTo(m_Tree, mouse->position().toPoint());
             if (event->type() == QEvent::MouseButtonPress) {
                 emit Mouse_Down(mouse->button(), mouse->modifiers(), position);
             } else {

@@ -9,6 +9,7 @@
 #include <QVector>
 
 class QTreeWidget;
+class QWidget;
 class QTreeWidgetItem;
 
 // The tree of the windows over a QTreeWidget (one column, no header, single selection):
@@ -91,6 +92,7 @@ private:
     void Forget(QTreeWidgetItem* node);
 
     QTreeWidget* m_Tree;
+    QWidget* m_Viewport;
     const QList<QIcon>* m_Images = nullptr;
     QHash<QString, QTreeWidgetItem*> m_By_Key;
     QVector<QTreeWidgetItem*> m_Nodes;

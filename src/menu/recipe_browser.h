@@ -19,11 +19,13 @@ class QTreeWidgetItem;
 // image 27), under it the recipe bases (keys "bbl0001" + Code4(i), image 22, text `BD_Name`),
 // under each base its dishes (keys "blu" + Code4(i) + Code4(k), image 23, text
 // l1 + "     [" + l2 + "]") and under each dish its products (keys "pro" + Code4(i) + Code4(k)
-// + Code4(n), image 24, text l21 + "     [" + net mass as "0.000" in the default locale + "]").
+// + Code4(n), image 24, text l21 + "     [" + net mass as "0.000" in the default locale + "]";
+// a mass that is not a number is shown as stored).
 //
 // Only the table of bases is read when the window opens (Prepare_Tree_Bl); a base's dishes
 // are read the first time it is selected, a dish's products the first time the dish is
-// selected. A base whose recipe table does not exist gets a message naming the table and no
+// selected; each is read once, even when it finds nothing. Dishes sort by name in any letter
+// case. A base whose recipe table does not exist gets a message naming the table and no
 // dishes; the tree stays usable. Positions above 9999 cannot be keyed: the Code4 message is
 // shown once and the nodes from there on are not added.
 //

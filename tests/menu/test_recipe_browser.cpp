@@ -486,6 +486,24 @@ private slots:
             QCOMPARE(*found, table);
     }
 
+    void Product_Text_data()
+    {
+        QTest::addColumn<QString>("mass");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("point") << "12.5" << "12,500";
+        QTest::newRow("comma") << "0,1255" << "0,126";
+        QTest::newRow("whole") << "150" << "150,000";
+        QTest::newRow("spaces") << " 7 " << "7,000";
+        QTest::newRow("not a number") << "по вкусу" << "по вкусу";
+        QTest::newRow("empty") << "" << "";
+    }
+    void Product_Text()
+    {
+        QFETCH(QString, mass);
+        QFETCH(QString, shown);
+        QCOMPARE(clsRecipe_Browser::Product_Text("Соль", mass), "Соль     [" + shown + "]");
+    }
+
     void Positions_Above_9999_Are_Reported_Once()
     {
         QList<Recipe_Row> rows;
