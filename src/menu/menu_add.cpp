@@ -133,6 +133,7 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
     if (variant < 1 || variant > Variant_Dishes.Upper())
         throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
 
+    const clsRead_Snapshot snapshot;
     // A table that is not there (or lacks a column) would leave the previous rows in place.
     const auto missing = Missing_Recipe_Column(table_name);
     if (!missing || !missing->isEmpty()) {

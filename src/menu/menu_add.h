@@ -26,7 +26,8 @@ struct clsAdd_Options
 // the variant's list, one slot (the free slot 1 or a new last slot) filled with its lines.
 // Messages (text, icon, title):
 //  - recipe table missing in the recipe-base file: "Таблица рецептур <table> не найдена в базе
-//    рецептур" / "Добавление невозможно", exclamation, "Меню";
+//    рецептур" / "Добавление невозможно", exclamation, "Меню"; a table without one of the
+//    columns read: "В таблице рецептур <table> нет столбца <column>" / the same, likewise;
 //  - no header row: "Ошибка в блюде." / "Возможно для данной рецептуры не указан выход";
 //  - an output or mass text with a part that is not a number: "Блюдо <name>: текст <text> не
 //    является числом" / "Добавление невозможно", exclamation, "Меню";
@@ -40,7 +41,10 @@ struct clsAdd_Options
 //  - a seasonal product without retention for the month: the error box "Для продукта: <name>"
 //    / "Имеется нулевое значение выхода", "frmMenu", "Add_Bludo_To_Menu", 0; the line keeps
 //    its scaled gross mass. A line whose code is empty or names no product gets no correction.
-// Names (dish, table) are matched literally, whatever characters they hold.
+// Names (dish, table) are matched literally, whatever characters they hold. A line whose code
+// is empty or not a whole number costs 0 (it is not priced as product 1). The reads of one
+// call share one read transaction per file; the product database is current afterwards.
+// A variant number outside Variant_Dishes throws clsError (subscript out of range).
 bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, double requested_out,
                        int variant, long long sale_point, const clsAdd_Options& options = {});
 
@@ -79,10 +83,14 @@ struct clsAdd_Command
 };
 
 enum class Add_Result {
-    Refused,       // a first check failed (its message shown): refresh the sale-point lock
-    Stopped,       // the base is not in the table of bases or txtOut is not a number: nothing shown
-                   // by the first, message by the second; the lock is not touched
-    Tried,         // Add_Bludo_To_Menu ran (whether or not it added): rebuild, disable cboReal
+    // A first check failed and its message was shown: the window refreshes the sale-point lock.
+    Refused,
+    // The dish's base is not in the table of bases (nothing shown), or txtOut holds no
+    // positive number (its message shown): nothing else happens.
+    Stopped,
+    // Add_Bludo_To_Menu ran, whether or not it added the dish: the window rebuilds the menu
+    // tree, selects Last_Added_Node and disables cboReal.
+    Tried,
 };
 
 // Messages of the first checks: no menu-tree node: "Необходимо выделить область вставки",

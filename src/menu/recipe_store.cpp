@@ -2,12 +2,47 @@
 
 #include "data/connection_layer.h"
 #include "data/tables.h"
+#include "model/error.h"
 #include "model/shared_values.h"
 
 namespace {
 
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
+// Connections in the order the snapshot ends them: the product database last.
+const char* const Snapshot_Bases[3] = {"1", "3", "2"};
+
+}
+
+clsRead_Snapshot::clsRead_Snapshot()
+{
+    for (int i = 0; i < 3; ++i) {
+        Set_Active_Base(QLatin1String(Snapshot_Bases[i]));
+        try {
+            Execute_Sql(QStringLiteral("BEGIN"));
+            m_Begun[i] = true;
+        } catch (const clsError&) {
+            // Already inside a transaction of its own: its reads join it.
+        }
+    }
+}
+
+clsRead_Snapshot::~clsRead_Snapshot()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!m_Begun[i])
+            continue;
+        Set_Active_Base(QLatin1String(Snapshot_Bases[i]));
+        try {
+            Execute_Sql(QStringLiteral("COMMIT"));
+        } catch (const clsError&) {
+            try {
+                Execute_Sql(QStringLiteral("ROLLBACK"));
+            } catch (const clsError&) {
+                // Nothing was written: the read transaction ends with the connection.
+            }
+        }
+    }
 }
 
 QStringList Recipe_Columns()

@@ -11,6 +11,22 @@
 // product base. Names are always bound values; table names from the table of bases are
 // quoted as identifiers.
 
+// Holds the reads of one addition on the three files together: each file is read in one
+// read transaction (one snapshot and one lock for all its queries instead of one per query),
+// ended when the object goes. A file already in a transaction is left as it is. Afterwards
+// the product database is current, as after the last read of an addition.
+class clsRead_Snapshot
+{
+public:
+    clsRead_Snapshot();
+    ~clsRead_Snapshot();
+    clsRead_Snapshot(const clsRead_Snapshot&) = delete;
+    clsRead_Snapshot& operator=(const clsRead_Snapshot&) = delete;
+
+private:
+    bool m_Begun[3] = {false, false, false};
+};
+
 // The columns of a recipe table that adding a dish reads.
 QStringList Recipe_Columns();
 

@@ -6,6 +6,8 @@
 #include "model/workspace.h"
 #include "settings/settings_store.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -79,6 +81,8 @@ private slots:
     void command_refusals();
     void dish_name_of_node_data();
     void dish_name_of_node();
+    void reads_leave_the_files_free();
+    void reads_inside_a_transaction();
 
 private:
     QStringList Boxes() const
@@ -167,6 +171,16 @@ void tstMenu_Add::initTestCase()
 
     b.Base(QStringLiteral("Пустая"), QStringLiteral("no_such"), false);
     QVERIFY2(b.Is_Valid(), qPrintable(b.Error()));
+    {
+        // A recipe table of an older layout, without the product columns.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("short_table"));
+        db.setDatabaseName(b.File_Path(Bl_List_File));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE dt_short (l1 TEXT, l2 TEXT, l3 TEXT, l13 TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO dt_short VALUES ('Борщ', '200', NULL, '0')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("short_table"));
     b.Connect();
 }
 
@@ -338,6 +352,9 @@ void tstMenu_Add::failed_addition_data()
     QTest::newRow("recipe table missing")
         << QStringLiteral("Борщ") << QStringLiteral("no_such") << QString()
         << QStringList{QStringLiteral("E|Меню|Таблица рецептур no_such не найдена в базе рецептур\nДобавление невозможно")};
+    QTest::newRow("recipe table without the product columns")
+        << QStringLiteral("Борщ") << QStringLiteral("dt_short") << QString()
+        << QStringList{QStringLiteral("E|Меню|В таблице рецептур dt_short нет столбца l14\nДобавление невозможно")};
 }
 
 void tstMenu_Add::failed_addition()
@@ -577,6 +594,36 @@ void tstMenu_Add::dish_name_of_node()
     QFETCH(QString, text);
     QFETCH(QString, name);
     QCOMPARE(Dish_Name_Of_Node(text), name);
+}
+
+void tstMenu_Add::reads_leave_the_files_free()
+{
+    // After an addition, whole or refused, another writer can store rows in each file.
+    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Борщ"), Soups, 0, 1, 1, {{}, 4}));
+    QVERIFY(!Add_Bludo_To_Menu(QStringLiteral("Суп без продуктов"), Soups, 0, 1, 1, {{}, 3}));
+    for (const QString& file : {Calc_Base_File, Prod_Base_File, Bl_List_File}) {
+        clsBase_Writer writer;
+        QVERIFY(writer.Open(m_Bases->File_Path(file)));
+        QVERIFY2(writer.Create_Dish_Table(QStringLiteral("probe_") + QString::number(qHash(file))), qPrintable(writer.Error()));
+        QVERIFY2(writer.Commit(), qPrintable(writer.Error()));
+    }
+}
+
+void tstMenu_Add::reads_inside_a_transaction()
+{
+    // A transaction the caller holds on a file is neither ended nor disturbed.
+    Set_Active_Base(QStringLiteral("1"));
+    Begin_Trans();
+    Execute_Sql(QStringLiteral("INSERT INTO ") + Quote_Ident(Price_Table) + QStringLiteral(" (KodProd, ID_Sel, Price) VALUES (?, ?, ?)"),
+                {22, 5, 1.0});
+    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
+    // The second price row of product 22, seen inside the transaction, makes its price 0.
+    QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|0"});
+    Set_Active_Base(QStringLiteral("1"));
+    Rollback_Trans();
+    Reset_Menu_Workspace({QStringLiteral("Основное меню")});
+    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
+    QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|82.5"});
 }
 
 QTEST_GUILESS_MAIN(tstMenu_Add)

@@ -1,0 +1,419 @@
+// Adding a dish of 20 products to the menu (the ">" command, the addition itself and the menu
+// tree's node list) against a plain sqlite3 loop that makes the same reads: the header row,
+// the product rows, and for each line its price, unit and sale-point rows and its product row.
+// Both run on the large synthetic set with 1,000 and with 10,000 products, once as the set is
+// made and once with indexes on the columns the reads look up.
+
+#include "bench/large_set.h"
+#include "data/connection_layer.h"
+#include "data/tables.h"
+#include "menu/menu_add.h"
+#include "menu/menu_tree_nodes.h"
+#include "menu/menu_workspace.h"
+#include "model/messages.h"
+#include "model/shared_values.h"
+#include "model/workspace.h"
+#include "pricing/price_lookup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Month = 3;
+constexpr long long Sale_Point_Id = 2;
+const QString Base_Table = QStringLiteral("bl_large_1");
+const QString Base_Name = QStringLiteral("Сборник рецептур №1");
+
+class clsCounting_Messages : public clsMessages
+{
+public:
+    Msg_Answer Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&) override
+    {
+        ++Count;
+        std::fprintf(stderr, "unexpected message: %s\n", qUtf8Printable(text));
+        return Msg_Answer::OK;
+    }
+    QString Input_Box(const QString& text, const QString&, const QString& preset) override
+    {
+        ++Count;
+        std::fprintf(stderr, "unexpected prompt: %s\n", qUtf8Printable(text));
+        return preset;
+    }
+    int Count = 0;
+};
+
+struct clsSet
+{
+    QString Root;            // the base folder; its data subfolder holds the three files
+    QString Dish;            // a dish of Base_Table with 20 product rows
+};
+
+std::unique_ptr<QTemporaryDir> g_Dir;
+std::unique_ptr<QTemporaryDir> g_Settings_Dir;
+// By products and by whether the set is indexed.
+std::map<std::pair<int, bool>, clsSet> g_Sets;
+
+QString Data_Of(const QString& root) { return root + QStringLiteral("/DB"); }
+
+bool Exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_add_dish: %s: %s\n", sql.c_str(), error ? error : "?");
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+// Indexes on what the reads of adding a dish look up: the product code of the prices, the
+// dish name of the recipe tables.
+bool Add_Indexes(const QString& data)
+{
+    sqlite3* calc = nullptr;
+    sqlite3* bl = nullptr;
+    bool ok = sqlite3_open((data + u'/' + Calc_Base_File).toUtf8().constData(), &calc) == SQLITE_OK
+              && sqlite3_open((data + u'/' + Bl_List_File).toUtf8().constData(), &bl) == SQLITE_OK;
+    ok = ok && Exec(calc, "CREATE INDEX price_kod ON " + Quote_Ident(Price_Table).toStdString() + " (KodProd)");
+    for (int b = 1; ok && b <= 5; ++b)
+        ok = Exec(bl, QStringLiteral("CREATE INDEX bl_large_%1_l1 ON bl_large_%1 (l1)").arg(b).toStdString());
+    sqlite3_close(calc);
+    sqlite3_close(bl);
+    return ok;
+}
+
+QString Dish_Of_20(const QString& data)
+{
+    sqlite3* bl = nullptr;
+    QString name;
+    if (sqlite3_open_v2((data + u'/' + Bl_List_File).toUtf8().constData(), &bl, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = "SELECT l1 FROM " + Base_Table.toStdString()
+                                + " WHERE substr(l15, 1, 3) = 'pro' GROUP BY l1 HAVING count(*) = 20 ORDER BY l1 LIMIT 1";
+        if (sqlite3_prepare_v2(bl, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(bl);
+    return name;
+}
+
+bool Copy_Folder(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        if (!QFile::copy(from + u'/' + name, to + u'/' + name))
+            return false;
+    return true;
+}
+
+bool Set_Up()
+{
+    g_Dir = std::make_unique<QTemporaryDir>();
+    g_Settings_Dir = std::make_unique<QTemporaryDir>();
+    if (!g_Dir->isValid() || !g_Settings_Dir->isValid())
+        return false;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, g_Settings_Dir->path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, g_Settings_Dir->path());
+    Set_Default_Base_Names();
+    Data_Subdir = QStringLiteral("DB");
+    for (int products : {1000, 10000}) {
+        const QString plain = g_Dir->path() + QStringLiteral("/p%1").arg(products);
+        const QString indexed = plain + QStringLiteral("_indexed");
+        Large_Set_Size size;
+        size.Products = products;
+        if (!QDir().mkpath(Data_Of(plain)) || !Make_Large_Set(Data_Of(plain), size))
+            return false;
+        if (!Copy_Folder(Data_Of(plain), Data_Of(indexed)) || !Add_Indexes(Data_Of(indexed)))
+            return false;
+        const QString dish = Dish_Of_20(Data_Of(plain));
+        if (dish.isEmpty()) {
+            std::fprintf(stderr, "bench_add_dish: no dish of 20 products\n");
+            return false;
+        }
+        g_Sets[{products, false}] = {plain, dish};
+        g_Sets[{products, true}] = {indexed, dish};
+    }
+    return true;
+}
+
+const clsSet& Set_Of(const benchmark::State& state)
+{
+    return g_Sets.at({int(state.range(0)), state.range(1) != 0});
+}
+
+void BM_Add_Dish(benchmark::State& state)
+{
+    const clsSet& set = Set_Of(state);
+    Bases_Dir = set.Root;
+    Init_Base_List();
+    Connect_Base(Calc_Base_File, Nakl_Table);
+    Connect_Base(Prod_Base_File, Prod_Table);
+    Connect_Base(Bl_List_File, Bl_Bases_Table);
+    clsCounting_Messages messages;
+    Set_Messages(&messages);
+
+    clsAdd_Command command;
+    command.Menu_Key = QStringLiteral("mmn0001");
+    command.Browser_Key = QStringLiteral("blu00010001");
+    command.Browser_Text = set.Dish + QStringLiteral("     [200]");
+    command.Browser_Parent_Text = Base_Name;
+    command.Out_Text = QStringLiteral("150");
+    command.Sale_Point = [] { return Sale_Point_Id; };
+    command.Month = Month;
+    const QStringList variants{QStringLiteral("Основное меню"), QStringLiteral("Диетическое меню"),
+                               QStringLiteral("Банкетное меню")};
+    double cost = 0;
+    for (auto _ : state) {
+        Reset_Menu_Workspace(variants);
+        bool added = false;
+        Add_Dish_Command(command, &added);
+        const clsMenu_Tree tree = Menu_Tree_Nodes();
+        if (!added || tree.Nodes.size() != 5 || Menu_Dishes(1)->Count() != 20) {
+            state.SkipWithError("the dish was not added");
+            break;
+        }
+        cost = Bludo_Cost(1);
+        benchmark::DoNotOptimize(tree);
+    }
+    if (messages.Count != 0)
+        state.SkipWithError("messages were shown");
+    Set_Messages(nullptr);
+    state.counters["cost"] = cost;
+    Init_Base_List();
+}
+
+// One prepared statement, bound and stepped as a plain loop does.
+class clsRaw_Query
+{
+public:
+    clsRaw_Query(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &m_Stmt, nullptr); }
+    ~clsRaw_Query() { sqlite3_finalize(m_Stmt); }
+    sqlite3_stmt* operator*() const { return m_Stmt; }
+
+private:
+    sqlite3_stmt* m_Stmt = nullptr;
+};
+
+std::optional<double> Column_Number(sqlite3_stmt* stmt, int column)
+{
+    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
+        return std::nullopt;
+    return sqlite3_column_double(stmt, column);
+}
+
+struct clsRaw_Line
+{
+    std::string Kod, Short_Name, Full_Name;
+    double Brutto = 0, Netto = 0, En = 0;
+};
+
+void BM_Raw_Sqlite_Add_Dish(benchmark::State& state)
+{
+    const clsSet& set = Set_Of(state);
+    const QString data = Data_Of(set.Root);
+    sqlite3* calc = nullptr;
+    sqlite3* prod = nullptr;
+    sqlite3* bl = nullptr;
+    const int flags = SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2((data + u'/' + Calc_Base_File).toUtf8().constData(), &calc, flags, nullptr) != SQLITE_OK
+        || sqlite3_open_v2((data + u'/' + Prod_Base_File).toUtf8().constData(), &prod, flags, nullptr) != SQLITE_OK
+        || sqlite3_open_v2((data + u'/' + Bl_List_File).toUtf8().constData(), &bl, flags, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the set");
+        return;
+    }
+    const std::string table = Quote_Ident(Base_Table).toStdString();
+    const std::string prices = Quote_Ident(Price_Table).toStdString();
+    const std::string header_sql = "SELECT l1, l3, l2 FROM " + table + " WHERE l1 = ? AND l2 <> '' AND l13 = '0'";
+    const std::string lines_sql = "SELECT l2, l3, l14, l16, l17, l18, l20, l21 FROM " + table
+                                  + " WHERE l1 = ? AND substr(l15, 1, 3) = 'pro'";
+    const std::string price_sql = "SELECT Price, Nac, EdI FROM " + prices + " WHERE KodProd = ? AND ID_Sel > 0";
+    const std::string unit_sql = "SELECT Koef FROM " + Quote_Ident(EDI_Table).toStdString() + " WHERE ID = ?";
+    const std::string rule_sql = "SELECT Nac FROM " + prices + " WHERE ID_Real = ? AND KodProd = ?";
+    const std::string product_sql = "SELECT l72, " + Quote_Ident(QStringLiteral("Потери%1").arg(Month)).toStdString()
+                                    + " FROM " + Quote_Ident(Prod_Table).toStdString() + " WHERE "
+                                    + Quote_Ident(QStringLiteral("Код")).toStdString() + " = ?";
+    const std::string dish = set.Dish.toStdString();
+    const double requested = 150;
+    double cost = 0;
+    for (auto _ : state) {
+        double b = 0;
+        {
+            clsRaw_Query q(bl, header_sql);
+            sqlite3_bind_text(*q, 1, dish.c_str(), int(dish.size()), SQLITE_STATIC);
+            if (sqlite3_step(*q) != SQLITE_ROW) {
+                state.SkipWithError("no header row");
+                break;
+            }
+            QString out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(*q, 2)));
+            for (const QString& part : out.split(QRegularExpression(QStringLiteral("[/\\\\]"))))
+                b += part.toDouble();
+        }
+        std::vector<clsRaw_Line> lines;
+        {
+            clsRaw_Query q(bl, lines_sql);
+            sqlite3_bind_text(*q, 1, dish.c_str(), int(dish.size()), SQLITE_STATIC);
+            while (sqlite3_step(*q) == SQLITE_ROW) {
+                clsRaw_Line line;
+                line.Kod = reinterpret_cast<const char*>(sqlite3_column_text(*q, 2));
+                line.Brutto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(*q, 4)))
+                                  .replace(u',', u'.').toDouble() * requested / b;
+                line.Netto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(*q, 5)))
+                                 .replace(u',', u'.').toDouble() * requested / b;
+                line.Short_Name = reinterpret_cast<const char*>(sqlite3_column_text(*q, 6));
+                line.Full_Name = reinterpret_cast<const char*>(sqlite3_column_text(*q, 7));
+                lines.push_back(std::move(line));
+            }
+        }
+        cost = 0;
+        for (clsRaw_Line& line : lines) {
+            const long long code = std::stoll(line.Kod);
+            double p = 0;
+            long long unit = -1;
+            int rows = 0;
+            {
+                clsRaw_Query q(calc, price_sql);
+                sqlite3_bind_int64(*q, 1, code);
+                while (sqlite3_step(*q) == SQLITE_ROW) {
+                    if (++rows == 1) {
+                        p = Column_Number(*q, 0).value_or(0);
+                        if (const auto nac = Column_Number(*q, 1))
+                            p = (100 + *nac) * p / 100;
+                        if (sqlite3_column_type(*q, 2) != SQLITE_NULL)
+                            unit = sqlite3_column_int64(*q, 2);
+                    }
+                }
+            }
+            if (rows == 1) {
+                double k = 1;
+                if (unit >= 0) {
+                    clsRaw_Query q(calc, unit_sql);
+                    sqlite3_bind_int64(*q, 1, unit);
+                    if (sqlite3_step(*q) == SQLITE_ROW)
+                        k = Column_Number(*q, 0).value_or(1);
+                }
+                {
+                    clsRaw_Query q(calc, rule_sql);
+                    sqlite3_bind_int64(*q, 1, Sale_Point_Id);
+                    sqlite3_bind_int64(*q, 2, code);
+                    if (sqlite3_step(*q) == SQLITE_ROW)
+                        if (const auto nac = Column_Number(*q, 0))
+                            p = (100 + *nac) * p / 100;
+                }
+                p = k * p;
+            } else {
+                p = 0;
+            }
+            line.En = p * line.Brutto;
+            cost += line.En;
+            clsRaw_Query q(prod, product_sql);
+            sqlite3_bind_int64(*q, 1, code);
+            if (sqlite3_step(*q) == SQLITE_ROW && sqlite3_column_int(*q, 0) == 1) {
+                const double retention = sqlite3_column_double(*q, 1);
+                if (retention != 0)
+                    line.Brutto = line.Netto / (retention / 100);
+            }
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["cost"] = cost;
+    sqlite3_close(calc);
+    sqlite3_close(prod);
+    sqlite3_close(bl);
+}
+
+void Set_Args(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"products", "indexed"});
+    for (int indexed : {0, 1})
+        for (int products : {1000, 10000})
+            b->Args({products, indexed});
+}
+
+BENCHMARK(BM_Add_Dish)->Apply(Set_Args)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_Raw_Sqlite_Add_Dish)->Apply(Set_Args)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+// Keeps the best time of each run, the one least disturbed by the rest of the machine.
+class clsRatio_Reporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const std::string key = run.run_name.function_name + "/" + run.run_name.args;
+                const double time = run.GetAdjustedRealTime();
+                const auto known = m_Times.find(key);
+                if (known == m_Times.end() || time < known->second)
+                    m_Times[key] = time;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Time(const std::string& function, int products, int indexed) const
+    {
+        const std::string key = function + "/products:" + std::to_string(products) + "/indexed:" + std::to_string(indexed);
+        const auto found = m_Times.find(key);
+        return found == m_Times.end() ? 0 : found->second;
+    }
+    bool Print_Ratios() const
+    {
+        bool all = true;
+        for (int indexed : {0, 1}) {
+            for (int products : {1000, 10000}) {
+                const double layer = Time("BM_Add_Dish", products, indexed);
+                const double raw = Time("BM_Raw_Sqlite_Add_Dish", products, indexed);
+                if (layer <= 0 || raw <= 0) {
+                    all = false;
+                    continue;
+                }
+                std::printf("adding a dish of 20 products, %5d products, %s: %.0f us / plain sqlite3 %.0f us = %.2f "
+                            "(target: at most 2.00)\n",
+                            products, indexed ? "indexed   " : "as made   ", layer, raw, layer / raw);
+            }
+            const double small = Time("BM_Add_Dish", 1000, indexed);
+            const double large = Time("BM_Add_Dish", 10000, indexed);
+            if (small > 0 && large > 0)
+                std::printf("  %s: 10,000 products / 1,000 products = %.2f\n", indexed ? "indexed" : "as made",
+                            large / small);
+        }
+        return all;
+    }
+
+private:
+    std::map<std::string, double> m_Times;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!Set_Up()) {
+        std::fprintf(stderr, "bench_add_dish: the large sets could not be made\n");
+        return 1;
+    }
+    clsRatio_Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool all = reporter.Print_Ratios();
+    benchmark::Shutdown();
+    return all ? 0 : 1;
+}
