@@ -58,6 +58,7 @@ struct Table_Columns
     QString Name;
     QStringList Columns;
 };
+
 // How far a file's schema could be read.
 enum class Schema_Read {
     Read,

@@ -83,6 +83,9 @@ struct Table_Layout
 {
     QString Name;
     QList<Column_Def> Columns;
+    // Columns of the indexes the program's lookups go by (a product's prices, a stored menu,
+    // a dish's lines), so that a lookup costs the same however large the base grows.
+    QList<QStringList> Indexes = {};
 };
 
 Column_Def Col(const QString& name, const QString& type) { return {name, type}; }
@@ -92,12 +95,23 @@ Column_Def Auto_Key()
     return Col(QStringLiteral("ID"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
 }
 
-QString Create_Sql(const Table_Layout& table)
+// The table and then its indexes, each named after the table and its columns.
+QStringList Create_Sql(const Table_Layout& table)
 {
     QStringList definitions;
     for (const Column_Def& column : table.Columns)
         definitions << Quote_Ident(column.Name) + u' ' + column.Type;
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote_Ident(table.Name), definitions.join(u", "));
+    QStringList statements{
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote_Ident(table.Name), definitions.join(u", "))};
+    for (const QStringList& columns : table.Indexes) {
+        QStringList quoted;
+        for (const QString& column : columns)
+            quoted << Quote_Ident(column);
+        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                          .arg(Quote_Ident(table.Name + u'_' + columns.join(u'_')), Quote_Ident(table.Name),
+                               quoted.join(u", "));
+    }
+    return statements;
 }
 
 QList<Table_Layout> Calc_Tables(const Create_Options& options)
@@ -117,14 +131,15 @@ QList<Table_Layout> Calc_Tables(const Create_Options& options)
         {Client_Table_Name(), {Auto_Key(), Col("l1", text), Col("l2", text)}},
         {Price_Table_Name(),
          {Auto_Key(), Col("KodProd", integer), Col("ID_Sel", integer), Col("ID_Real", integer), Col("Kol", real),
-          Col("Price", real), Col("Nac", real), Col("Date", text), Col("EdI", integer)}},
+          Col("Price", real), Col("Nac", real), Col("Date", text), Col("EdI", integer)},
+         {{"KodProd", "ID_Real"}}},
         {Real_Table_Name(), {Auto_Key(), Col("l1", text)}},
         // Delivery notes: kept for the installation's own use; the program reads no column.
         {Nakl_Table_Name(),
          {Auto_Key(), Col("Nomer", text), Col("Date", text), Col("ID_Sel", integer), Col("KodProd", integer),
           Col("Kol", real), Col("Price", real)}},
         {EDI_Table_Name(), {Auto_Key(), Col("Pref", text), Col("Koef", real)}},
-        {Menu_Table_Name(), menu},
+        {Menu_Table_Name(), menu, {{"Date", "ID_Real", "NameMenu"}}},
     };
 }
 
@@ -149,7 +164,7 @@ QList<Table_Layout> Bl_Tables()
 
 Table_Layout Dish_Table(const QString& name)
 {
-    Table_Layout table{name, {}};
+    Table_Layout table{name, {}, {{QStringLiteral("l1")}}};
     for (int n = 1; n <= Dish_Table_Columns; ++n)
         table.Columns << Col(QStringLiteral("l%1").arg(n), QStringLiteral("TEXT"));
     return table;
@@ -192,7 +207,9 @@ bool Create_Tables(const QString& file_path, const QList<Table_Layout>& tables, 
         for (const Table_Layout& table : tables) {
             if (!ok)
                 break;
-            ok = Exec(query, Create_Sql(table), error);
+            for (const QString& sql : Create_Sql(table)) {
+                ok = ok && Exec(query, sql, error);
+            }
         }
     }
     if (ok && !db.commit()) {
@@ -524,9 +541,11 @@ bool clsBase_Writer::Create_Dish_Table(const QString& table_name)
         return false;
     }
     QSqlQuery query(m_State->Connection.Db());
-    if (!query.exec(Create_Sql(Dish_Table(table_name)))) {
-        m_Error = QStringLiteral("%1: %2").arg(table_name, query.lastError().text());
-        return false;
+    for (const QString& sql : Create_Sql(Dish_Table(table_name))) {
+        if (!query.exec(sql)) {
+            m_Error = QStringLiteral("%1: %2").arg(table_name, query.lastError().text());
+            return false;
+        }
     }
     return true;
 }

@@ -12,14 +12,18 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <numeric>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The hourglass while a variant is stored; gone on every way out, errors included. Without
+// The hourglass while variants are stored; gone on every way out, errors included. Without
 // a window system (tools, the tests' child programs) there is no pointer to change.
 class clsBusy_Pointer
 {
@@ -59,15 +63,16 @@ QList<QVariantList> Select_Rows(const QString& query, const QVariantList& params
 }
 
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-double Number_Of(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
 
-// An output as the dish header holds it: decimal text in the program's number format.
-QString Out_Text(double out)
+// The program's number format for an output as the dish header holds it: decimal text.
+QLocale Out_Locale()
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(out, 'g', 15);
+    return locale;
 }
+
+QString Out_Text(const QLocale& locale, double out) { return locale.toString(out, 'g', 15); }
 
 // The header's output text as a number; either decimal separator is accepted.
 double Out_Number(const QString& out)
@@ -110,60 +115,73 @@ QVariant Kod_Value(const QVariant& kod)
 const QStringList Row_Columns = {"Date", "ID_Real", "NameMenu", "BaseName", "NameBl", "Code_Dish", "Out",
                                  "Kol",  "KodProd", "Price",    "Brutto",   "Netto",  "SN",        "FN"};
 
-// Rows per INSERT statement: few statements to prepare, well under the engine's limit of
-// bound values.
-constexpr int Rows_Per_Insert = 64;
-
-QString Insert_Sql(int rows)
+QString Insert_Sql()
 {
     QStringList columns;
     for (const QString& column : Row_Columns)
         columns << Quote_Ident(column);
-    const QString one = u'(' + QStringList(Row_Columns.size(), QStringLiteral("?")).join(u',') + u')';
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-        .arg(Table(), columns.join(u", "), QStringList(rows, one).join(u','));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(Table(), columns.join(u", "), QStringList(Row_Columns.size(), QStringLiteral("?")).join(u", "));
 }
 
-// The rows of variant j, values in Row_Columns order, all in one list.
-QVariantList Variant_Rows(const QString& date_text, qlonglong kod_real, int variant, int& row_count)
+// One product line of a variant to store, its values checked and converted.
+struct Line_To_Store
 {
-    QVariantList values;
-    row_count = 0;
+    std::shared_ptr<const clsProds> Header;
+    std::shared_ptr<const clsProds> Line;
+    double Out;
+    QVariant Kod;
+};
+
+// The lines of variant j to store, in order: every line of each dish header whose slot holds
+// lines.
+std::vector<Line_To_Store> Variant_Lines(int variant)
+{
+    std::vector<Line_To_Store> lines;
     if (!Variant_Dishes.Has(variant))
-        return values;
-    const QString& name = Menu_Variants[std::size_t(variant - 1)].Name;
+        return lines;
     for (const auto& dish : *Variant_Dishes(variant)->colBludo()) {
-        const auto header = dish->clsProds();
+        const std::shared_ptr<const clsProds> header = dish->clsProds();
         bool ok = false;
         const int slot = header->ID.toInt(&ok);
         if (!ok || !Menu_Dishes.Has(slot))
             continue;
-        const auto lines = Menu_Dishes(slot);
-        if (lines->Count() == 0)
+        const auto slot_lines = Menu_Dishes(slot);
+        if (slot_lines->Count() == 0)
             continue;
         const double out = Out_Number(header->out);
-        for (const auto& entry : *lines) {
-            const auto line = entry->clsProds();
-            values << date_text << kod_real << name << line->ID << header->FullName << header->ID_Price << out
-                   << header->SV << Kod_Value(line->Kod) << line->En << line->Brutto << line->Netto
-                   << line->ShortName << line->FullName;
-            ++row_count;
+        for (const auto& entry : *slot_lines) {
+            std::shared_ptr<const clsProds> line = entry->clsProds();
+            QVariant kod = Kod_Value(line->Kod);
+            lines.push_back({header, std::move(line), out, std::move(kod)});
         }
     }
-    return values;
+    return lines;
 }
 
-void Insert_Rows(clsTransaction& trans, const QVariantList& values, int row_count)
+// Inserts the lines, one row each, the row's values in Row_Columns order.
+void Insert_Lines(clsTransaction& trans, const std::vector<Line_To_Store>& lines, const QString& date_text,
+                  qlonglong kod_real, const QString& name)
 {
-    const int width = int(Row_Columns.size());
-    QString full_sql;
-    QVariantList batch;
-    for (int first = 0; first < row_count; first += Rows_Per_Insert) {
-        const int rows = std::min(Rows_Per_Insert, row_count - first);
-        if (rows == Rows_Per_Insert && full_sql.isEmpty())
-            full_sql = Insert_Sql(Rows_Per_Insert);
-        batch = values.mid(qsizetype(first) * width, qsizetype(rows) * width);
-        trans.Execute(rows == Rows_Per_Insert ? full_sql : Insert_Sql(rows), batch);
+    const QString insert = Insert_Sql();
+    QVariantList row = {date_text, kod_real, name, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    const clsProds* header = nullptr;
+    for (const Line_To_Store& l : lines) {
+        if (l.Header.get() != header) {
+            header = l.Header.get();
+            row[4] = header->FullName;
+            row[5] = header->ID_Price;
+            row[6] = l.Out;
+            row[7] = header->SV;
+        }
+        row[3] = l.Line->ID;
+        row[8] = l.Kod;
+        row[9] = l.Line->En;
+        row[10] = l.Line->Brutto;
+        row[11] = l.Line->Netto;
+        row[12] = l.Line->ShortName;
+        row[13] = l.Line->FullName;
+        trans.Execute(insert, row);
     }
 }
 
@@ -176,37 +194,90 @@ QDate Date_Of_Text(const QString& text)
     return date;
 }
 
-// One stored row of a variant, as it is read.
+// One stored row of a menu, as it is read.
 struct Stored_Row
 {
     QString BaseName;
     QString NameBl;
     QString Code_Dish;
-    double Out = 0;
-    double Kol = 0;
+    double Out;
+    double Kol;
     QVariant KodProd;
-    double Price = 0;
-    double Brutto = 0;
-    double Netto = 0;
+    double Price;
+    double Brutto;
+    double Netto;
     QString SN;
     QString FN;
 };
 
-// The rows of one stored variant in stored order.
-std::vector<Stored_Row> Read_Variant_Rows(const QString& date_text, qlonglong kod_real, const QString& name)
+// The rows of one variant, in stored order.
+using Variant_Rows = std::vector<const Stored_Row*>;
+
+// A stored menu: the names of its variants in the order of their first row, and the rows of
+// each. Rows without a variant name belong to none.
+struct Stored_Menu
 {
-    const QList<QVariantList> rows = Select_Rows(
-        QStringLiteral("SELECT BaseName, NameBl, Code_Dish, Out, Kol, KodProd, Price, Brutto, Netto, SN, FN "
-                       "FROM %1 WHERE Date = ? AND ID_Real = ? AND NameMenu = ? ORDER BY ID")
-            .arg(Table()),
-        {date_text, kod_real, name});
-    std::vector<Stored_Row> stored;
-    stored.reserve(std::size_t(rows.size()));
-    for (const QVariantList& r : rows) {
-        stored.push_back({Text_Of(r[0]), Text_Of(r[1]), Text_Of(r[2]), Number_Of(r[3]), Number_Of(r[4]), r[5],
-                          Number_Of(r[6]), Number_Of(r[7]), Number_Of(r[8]), Text_Of(r[9]), Text_Of(r[10])});
+    // Rows stay where they are put, as the variants point at them.
+    std::deque<Stored_Row> Rows;
+    QStringList Names;
+    std::vector<Variant_Rows> Variants;
+};
+
+Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const QString* name = nullptr)
+{
+    QString query = QStringLiteral("SELECT NameMenu, BaseName, NameBl, Code_Dish, Out, Kol, KodProd, Price, Brutto, "
+                                   "Netto, SN, FN FROM %1 WHERE Date = ? AND ID_Real = ?")
+                        .arg(Table());
+    QVariantList params = {date_text, kod_real};
+    if (name) {
+        query += QStringLiteral(" AND NameMenu = ?");
+        params << *name;
     }
-    return stored;
+    Stored_Menu menu;
+    // The variant of each row, as an index into Names; -1 for none.
+    std::deque<qsizetype> variant_of;
+    QHash<QString, qsizetype> index;
+    qsizetype last = -1;
+    clsTransaction trans(1);
+    trans.Select_Each(query + QStringLiteral(" ORDER BY ID"), params, [&](const clsSelect_Row& r) {
+        qsizetype variant = -1;
+        if (!r.Is_Null(0)) {
+            const QString variant_name = r.Text(0);
+            // A variant's rows mostly come one after another.
+            if (last < 0 || variant_name != menu.Names[last]) {
+                auto found = index.constFind(variant_name);
+                if (found == index.constEnd()) {
+                    found = index.insert(variant_name, menu.Names.size());
+                    menu.Names << variant_name;
+                }
+                last = *found;
+            }
+            variant = last;
+        }
+        variant_of.push_back(variant);
+        menu.Rows.push_back({r.Text(1), r.Text(2), r.Text(3), r.Number(4), r.Number(5), r.Value(6), r.Number(7),
+                             r.Number(8), r.Number(9), r.Text(10), r.Text(11)});
+    });
+    menu.Variants.resize(std::size_t(menu.Names.size()));
+    for (std::size_t i = 0; i < menu.Rows.size(); ++i)
+        if (variant_of[i] >= 0)
+            menu.Variants[std::size_t(variant_of[i])].push_back(&menu.Rows[i]);
+    return menu;
+}
+
+// What tells the stored dishes of one base apart.
+struct Dish_Key
+{
+    QString NameBl;
+    QString Code_Dish;
+    double Out;
+    double Kol;
+    bool operator==(const Dish_Key&) const = default;
+};
+
+size_t qHash(const Dish_Key& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.NameBl, key.Code_Dish, key.Out, key.Kol);
 }
 
 // Slot 1 is free when it is the only slot and no dish header of any variant names it.
@@ -224,74 +295,160 @@ bool Slot_One_Free()
     return true;
 }
 
-// Appends the dishes of the rows to variant j: base by base in the order of their first
-// row, within a base dish by dish (name, code, output and markup) likewise.
-void Fill_Variant(int variant, const std::vector<Stored_Row>& rows)
+// A stored dish: its first row and all its rows, in stored order.
+struct Stored_Dish
 {
-    struct Dish
-    {
-        const Stored_Row* First;
-        std::vector<const Stored_Row*> Lines;
-    };
+    const Stored_Row* First;
+    std::vector<const Stored_Row*> Lines;
+};
+
+// The dishes of a variant's rows: base by base in the order of their first row, within a
+// base dish by dish (name, code, output and markup) likewise.
+std::vector<Stored_Dish> Group_Dishes(const Variant_Rows& rows)
+{
     struct Base
     {
-        std::vector<Dish> Dishes;
-        QHash<QString, std::size_t> By_Key;
+        std::vector<Stored_Dish> Dishes;
+        QHash<Dish_Key, std::size_t> By_Key;
     };
     std::vector<Base> bases;
     QHash<QString, std::size_t> base_index;
-    for (const Stored_Row& row : rows) {
-        auto found = base_index.constFind(row.BaseName);
-        if (found == base_index.constEnd()) {
-            found = base_index.insert(row.BaseName, bases.size());
-            bases.emplace_back();
+    // The lines of a dish are mostly stored one after another: a row like the one before
+    // belongs to the same dish.
+    auto same_dish = [](const Stored_Row& a, const Stored_Row& b) {
+        return a.NameBl == b.NameBl && a.BaseName == b.BaseName && a.Out == b.Out && a.Kol == b.Kol
+            && a.Code_Dish == b.Code_Dish;
+    };
+    const Stored_Row* previous = nullptr;
+    std::pair<std::size_t, std::size_t> current{0, 0};
+    for (const Stored_Row* row : rows) {
+        if (!previous || !same_dish(*previous, *row)) {
+            auto found = base_index.constFind(row->BaseName);
+            if (found == base_index.constEnd()) {
+                found = base_index.insert(row->BaseName, bases.size());
+                bases.emplace_back();
+            }
+            Base& base = bases[*found];
+            const Dish_Key key{row->NameBl, row->Code_Dish, row->Out, row->Kol};
+            auto dish = base.By_Key.constFind(key);
+            if (dish == base.By_Key.constEnd()) {
+                dish = base.By_Key.insert(key, base.Dishes.size());
+                base.Dishes.push_back({row, {}});
+            }
+            current = {*found, *dish};
         }
-        Base& base = bases[*found];
-        // The numbers are compared as stored, by their exact decimal form.
-        const QString key = row.NameBl + QChar(0) + row.Code_Dish + QChar(0) + QString::number(row.Out, 'g', 17)
-                          + QChar(0) + QString::number(row.Kol, 'g', 17);
-        auto dish = base.By_Key.constFind(key);
-        if (dish == base.By_Key.constEnd()) {
-            dish = base.By_Key.insert(key, base.Dishes.size());
-            base.Dishes.push_back({&row, {}});
-        }
-        base.Dishes[*dish].Lines.push_back(&row);
+        bases[current.first].Dishes[current.second].Lines.push_back(row);
+        previous = row;
     }
+    std::vector<Stored_Dish> dishes;
+    for (Base& base : bases)
+        for (Stored_Dish& dish : base.Dishes)
+            dishes.push_back(std::move(dish));
+    return dishes;
+}
 
+// Appends the dishes to variant j, each header with a slot of its lines.
+void Fill_Variant(int variant, const std::vector<Stored_Dish>& dishes)
+{
     if (Variant_Dishes.Upper() < variant)
         Variant_Dishes.Resize(variant);
     const auto headers = Variant_Dishes(variant)->colBludo();
-    for (const Base& base : bases) {
-        for (const Dish& dish : base.Dishes) {
-            const Stored_Row& first = *dish.First;
-            int slot = 1;
-            if (!Slot_One_Free()) {
-                Menu_Dishes.Resize(Menu_Dishes.Upper() + 1);
-                slot = Menu_Dishes.Upper();
-            }
-            const auto header = headers->Add()->clsProds();
-            header->FullName = first.NameBl;
-            header->ShortName = first.NameBl;
-            header->out = Out_Text(first.Out);
-            header->SV = first.Kol;
-            header->ID_Price = first.Code_Dish;
-            header->ID = QString::number(slot);
+    const QLocale locale = Out_Locale();
+    for (const Stored_Dish& dish : dishes) {
+        const Stored_Row& first = *dish.First;
+        int slot = 1;
+        if (!Slot_One_Free()) {
+            Menu_Dishes.Resize(Menu_Dishes.Upper() + 1);
+            slot = Menu_Dishes.Upper();
+        }
+        const auto header = headers->Add()->clsProds();
+        header->FullName = first.NameBl;
+        header->ShortName = first.NameBl;
+        header->out = Out_Text(locale, first.Out);
+        header->SV = first.Kol;
+        header->ID_Price = first.Code_Dish;
+        header->ID = QString::number(slot);
 
-            const auto lines = Menu_Dishes(slot);
-            for (const Stored_Row* row : dish.Lines) {
-                const auto line = lines->Add()->clsProds();
-                line->Kod = row->KodProd;
-                line->FullName = row->FN;
-                line->ShortName = row->SN;
-                line->Brutto = row->Brutto;
-                line->Netto = row->Netto;
-                line->NameND = row->NameBl;
-                line->out = header->out;
-                line->ID = row->BaseName;
-                line->En = row->Price;
-            }
+        const auto lines = Menu_Dishes(slot);
+        for (const Stored_Row* row : dish.Lines) {
+            const auto line = lines->Add()->clsProds();
+            line->Kod = row->KodProd;
+            line->FullName = row->FN;
+            line->ShortName = row->SN;
+            line->Brutto = row->Brutto;
+            line->Netto = row->Netto;
+            line->NameND = row->NameBl;
+            line->out = header->out;
+            line->ID = row->BaseName;
+            line->En = row->Price;
         }
     }
+}
+
+bool Has_Dishes(int variant) { return Variant_Dishes.Has(variant) && Variant_Dishes(variant)->colBludo()->Count() > 0; }
+
+// Stores the variants, in order, all in one transaction: each one's old rows are deleted and
+// its new rows inserted together, so whatever happens every variant holds exactly its old
+// rows or exactly its new ones. The lines are gathered and the questions asked first; a
+// line that cannot be stored stops the save before anything is changed. A variant without
+// dishes is told about when `report_empty`, and skipped. Returns the number of variants
+// stored.
+int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants, bool report_empty)
+{
+    clsBusy_Pointer busy;
+    const QString date_text = Menu_Date_Text(date);
+    const QString where = QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?");
+
+    QSet<QString> stored;
+    for (const QVariantList& r : Select_Rows(
+             QStringLiteral("SELECT DISTINCT NameMenu FROM %1 WHERE ID_Real = ? AND Date = ?").arg(Table()),
+             {kod_real, date_text}))
+        stored.insert(Text_Of(r[0]));
+
+    struct Plan
+    {
+        QString Name;
+        bool Replace;
+        std::vector<Line_To_Store> Lines;
+    };
+    std::vector<Plan> plans;
+    // No pointer over a box: the program waits for the user, not the other way.
+    auto ask = [&busy](const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) {
+        busy.Hide();
+        const Msg_Answer answer = Msg_Box(text, buttons, icon, title);
+        busy.Show();
+        return answer;
+    };
+    for (int j : variants) {
+        const QString& name = Menu_Variants[std::size_t(j - 1)].Name;
+        if (!Has_Dishes(j)) {
+            if (report_empty)
+                ask(QStringLiteral("В меню: ") + name + QStringLiteral("\nнет рецептур"), Msg_Buttons::OK,
+                    Msg_Icon::Information, QStringLiteral("Меню"));
+            continue;
+        }
+        std::vector<Line_To_Store> lines = Variant_Lines(j);
+        const bool replace = stored.contains(name);
+        if (replace
+            && ask(name + QStringLiteral(" на ") + date_text + QStringLiteral("\n уже существует в базе.\n Удалить его?"),
+                   Msg_Buttons::Yes_No, Msg_Icon::Question, QStringLiteral("Удаление меню"))
+                   != Msg_Answer::Yes)
+            continue;
+        // A later variant of the same name replaces this one, as if it were already stored.
+        stored.insert(name);
+        plans.push_back({name, replace, std::move(lines)});
+    }
+    if (plans.empty())
+        return 0;
+
+    clsTransaction trans(1);
+    for (const Plan& plan : plans) {
+        if (plan.Replace)
+            trans.Execute(QStringLiteral("DELETE FROM ") + Table() + where, {kod_real, date_text, plan.Name});
+        Insert_Lines(trans, plan.Lines, date_text, kod_real, plan.Name);
+    }
+    trans.Commit();
+    return int(plans.size());
 }
 
 }  // namespace
@@ -300,55 +457,16 @@ QString Menu_Date_Text(const QDate& date) { return date.toString(QStringLiteral(
 
 void Save_Menu(const QDate& date, qlonglong kod_real)
 {
-    for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
-        const bool has_dishes = Variant_Dishes.Has(j) && Variant_Dishes(j)->colBludo()->Count() > 0;
-        if (has_dishes)
-            SaveMenuToBase(date, kod_real, j);
-        else
-            Msg_Box(QStringLiteral("В меню: ") + Menu_Variants[std::size_t(j - 1)].Name + QStringLiteral("\nнет рецептур"),
-                    Msg_Buttons::OK, Msg_Icon::Information, QStringLiteral("Меню"));
-    }
+    std::vector<int> variants(Menu_Variants.size());
+    std::iota(variants.begin(), variants.end(), 1);
+    Store_Variants(date, kod_real, variants, true);
 }
 
 bool SaveMenuToBase(const QDate& date, qlonglong kod_real, int variant)
 {
     if (variant < 1 || variant > int(Menu_Variants.size()))
         throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
-    clsBusy_Pointer busy;
-    const QString date_text = Menu_Date_Text(date);
-    const QString& name = Menu_Variants[std::size_t(variant - 1)].Name;
-    const QVariantList key = {kod_real, date_text, name};
-    const QString where = QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?");
-
-    // Everything is gathered first, so that a line that cannot be stored stops the save
-    // before anything is asked or changed.
-    int row_count = 0;
-    const QVariantList values = Variant_Rows(date_text, kod_real, variant, row_count);
-
-    const bool stored = Select_Rows(QStringLiteral("SELECT count(*) FROM ") + Table() + where, key)
-                            .value(0)
-                            .value(0)
-                            .toLongLong()
-                      > 0;
-    if (stored) {
-        // No pointer over the question: the program waits for the user, not the other way.
-        busy.Hide();
-        const Msg_Answer answer =
-            Msg_Box(name + QStringLiteral(" на ") + date_text + QStringLiteral("\n уже существует в базе.\n Удалить его?"),
-                    Msg_Buttons::Yes_No, Msg_Icon::Question, QStringLiteral("Удаление меню"));
-        if (answer != Msg_Answer::Yes)
-            return false;
-        busy.Show();
-    }
-
-    // The old rows go and the new ones come in one transaction: a failure or a killed
-    // process in between leaves the old rows whole.
-    clsTransaction trans(1);
-    if (stored)
-        trans.Execute(QStringLiteral("DELETE FROM ") + Table() + where, key);
-    Insert_Rows(trans, values, row_count);
-    trans.Commit();
-    return true;
+    return Store_Variants(date, kod_real, {variant}, false) == 1;
 }
 
 QStringList Load_Menu_Dates()
@@ -412,7 +530,9 @@ void ReadMenuFromBase(const QDate& date, qlonglong kod_real, const QString& name
     const int variant = GetIDMenuGromName(name);
     if (variant < 1)
         return;
-    Fill_Variant(variant, Read_Variant_Rows(Menu_Date_Text(date), kod_real, name));
+    const Stored_Menu menu = Read_Stored_Menu(Menu_Date_Text(date), kod_real, &name);
+    if (!menu.Variants.empty())
+        Fill_Variant(variant, Group_Dishes(menu.Variants.front()));
 }
 
 Read_Menu_Result Read_Menu(const Read_Menu_Request& request)
@@ -424,29 +544,32 @@ Read_Menu_Result Read_Menu(const Read_Menu_Request& request)
     if (!date.isValid())
         return result;
 
-    result.Read_Menu_Names = MenuReadNames(date, request.Kod_Real);
-    if (result.Read_Menu_Names == QStringList{QString()})
+    // The whole menu in one read, so that its variants and their rows are one state of the
+    // file and a failing read leaves the workspace as it was. The names are those
+    // MenuReadNames gives.
+    const Stored_Menu menu = Read_Stored_Menu(Menu_Date_Text(date), request.Kod_Real);
+    result.Read_Menu_Names = menu.Names;
+    if (menu.Names.isEmpty()) {
+        result.Read_Menu_Names << QString();
         return result;
+    }
 
-    // Every variant is read before the workspace is touched, so a failing read leaves it whole.
-    const QString date_text = Menu_Date_Text(date);
-    std::vector<std::vector<Stored_Row>> variants;
-    variants.reserve(std::size_t(result.Read_Menu_Names.size()));
-    for (const QString& name : result.Read_Menu_Names)
-        variants.push_back(Read_Variant_Rows(date_text, request.Kod_Real, name));
+    std::vector<std::vector<Stored_Dish>> dishes;
+    dishes.reserve(menu.Variants.size());
+    for (const Variant_Rows& rows : menu.Variants)
+        dishes.push_back(Group_Dishes(rows));
 
-    const int count = int(result.Read_Menu_Names.size());
+    const int count = int(menu.Names.size());
     Menu_Variants.clear();
     for (int j = 1; j <= count; ++j)
-        Menu_Variants.push_back({result.Read_Menu_Names[j - 1], QString::number(j)});
+        Menu_Variants.push_back({menu.Names[j - 1], QString::number(j)});
     Variant_Dishes.Clear();
     Variant_Dishes.Resize(count);
     Create_Menu_Dishes();
-    for (int j = 1; j <= count; ++j) {
-        const int variant = GetIDMenuGromName(result.Read_Menu_Names[j - 1]);
-        if (variant >= 1)
-            Fill_Variant(variant, variants[std::size_t(j - 1)]);
-    }
+    // Each stored variant fills the row made for it: looking the row up by name, letter case
+    // ignored, would put the dishes of "МЕНЮ" into a row "Меню" and leave its own row empty.
+    for (int j = 1; j <= count; ++j)
+        Fill_Variant(j, dishes[std::size_t(j - 1)]);
     result.Replaced = true;
     result.Date = date;
     return result;

@@ -14,31 +14,34 @@
 // the sale-point lock (Button) afterwards and rebuilds its tree. Questions and information
 // boxes go through clsMessages. Every name (variant, base, dish, product) is a bound value,
 // so any text, apostrophes included, is stored and matched literally. Engine errors are
-// thrown as clsError for the caller's handler guard to show; a failed save of a variant
-// leaves its old rows whole, a failed read leaves the workspace as it was.
+// thrown as clsError for the caller's handler guard to show; a failed save leaves the old
+// rows whole, a failed read leaves the workspace as it was.
 
 // A menu date as it is stored and compared: dd.mm.yyyy.
 QString Menu_Date_Text(const QDate& date);
 
-// The save command: for each variant of Menu_Variants in order, stores it with
-// SaveMenuToBase when it holds dishes; otherwise shows "В меню: " + its name + line break +
-// "нет рецептур" (information icon, title "Меню") and stores nothing for it. The workspace
-// is left unchanged.
+// The save command: for each variant of Menu_Variants in order, stores it as SaveMenuToBase
+// does when it holds dishes; otherwise shows "В меню: " + its name + line break +
+// "нет рецептур" (information icon, title "Меню") and stores nothing for it. The questions
+// come first, variant by variant; then every variant to be stored is written in one
+// transaction, so a failure or a killed process leaves each of them with exactly its old
+// rows or exactly its new ones. The workspace is left unchanged.
 void Save_Menu(const QDate& date, qlonglong kod_real);
 
 // Stores variant j (1-based row of Menu_Variants) for the date and the sale point, with the
-// busy pointer shown until it returns. When the variant is already stored there, asks
-// name + " на " + dd.mm.yyyy + line break + " уже существует в базе." + line break +
-// " Удалить его?" (Yes/No, question icon, title "Удаление меню"); No stores nothing and
-// returns false. The old rows are deleted and the new ones inserted in one transaction, so
-// the variant holds exactly its old rows or exactly its new ones whatever happens. Every
-// product line of each dish header (in list order) whose slot holds lines becomes one row.
+// busy pointer shown while it works (not over the question). When the variant is already
+// stored there, asks name + " на " + dd.mm.yyyy + line break + " уже существует в базе." +
+// line break + " Удалить его?" (Yes/No, question icon, title "Удаление меню"); No stores
+// nothing and returns false. The old rows are deleted and the new ones inserted in one
+// transaction. Every product line of each dish header (in list order) whose slot holds
+// lines becomes one row; an output that is no number throws before anything is asked.
 // Returns true when the new rows were committed.
 bool SaveMenuToBase(const QDate& date, qlonglong kod_real, int variant);
 
 // The entries of the date list cboMenu: each stored (date, sale point) pair once, as its
-// stored text, ordered by the real date, oldest first (pairs of one date by sale-point code).
-// An empty list means nothing is stored: the window then leaves cboMenu as it is.
+// stored text, ordered by the real date, newest last (pairs of one date by sale-point code;
+// texts that are no date first). An empty list means nothing is stored: the window then
+// leaves cboMenu as it is.
 QStringList Load_Menu_Dates();
 
 // The names of the variants stored for the date and sale point, in the order of their first
@@ -83,9 +86,11 @@ struct Read_Menu_Result
 };
 
 // The core of the read command cmdReadMenu_Click. Nothing happens when the text is empty, no
-// entry is chosen or the entry's text is not a date dd.mm.yyyy. Otherwise the variants stored for that
-// date and sale point replace the whole workspace without a question: Menu_Variants gets
-// one row per stored name, Variant_Dishes as many fresh entries, Menu_Dishes one free slot,
-// and each variant is read with ReadMenuFromBase. With nothing stored the workspace stays.
-// The window refreshes the sale-point lock (Button) in every case.
+// entry is chosen or the entry's text is not a date dd.mm.yyyy. Otherwise the variants
+// stored for that date and sale point (MenuReadNames) replace the whole workspace without a
+// question: Menu_Variants gets one row per stored name, Variant_Dishes as many fresh entries,
+// Menu_Dishes one free slot, and each variant is read as ReadMenuFromBase reads it, into its
+// own row (names that differ only in letter case stay apart). The whole menu is read in one
+// query before the workspace is touched. With nothing stored the workspace stays. The window
+// refreshes the sale-point lock (Button) in every case.
 Read_Menu_Result Read_Menu(const Read_Menu_Request& request);

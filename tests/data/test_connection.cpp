@@ -12,7 +12,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -112,6 +114,7 @@ private slots:
     void Engine_Errors_In_Russian_data();
     void Engine_Errors_In_Russian();
     void Counting_Without_A_Current_Record();
+    void Lock_Released_Soon_Is_Waited_For();
 };
 
 void tstConnection::init()
@@ -1074,6 +1077,23 @@ void tstConnection::Counting_Without_A_Current_Record()
     QCOMPARE(Current_Position(), -1);
     QCOMPARE(Rec_Position(), 0);
     QVERIFY(boxes.Boxes.isEmpty());
+}
+
+void tstConnection::Lock_Released_Soon_Is_Waited_For()
+{
+    Connect_All();
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(Calc().toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    Set_Active_Base(QStringLiteral("1"));
+    QCOMPARE(Error_Number([] { Execute_Sql(QStringLiteral("DELETE FROM dt101 WHERE ID = 1")); }), 0L);
+    release.join();
+    sqlite3_close(other);
+    QCOMPARE(Rows_Of(Calc(), QStringLiteral("SELECT count(*) FROM dt101")), QStringList{"2"});
 }
 
 QTEST_GUILESS_MAIN(tstConnection)

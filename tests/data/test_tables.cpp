@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,6 +162,8 @@ private slots:
     void Refuses_Existing();
     void Refuses_Clashing_Names();
     void Dish_Table();
+    void Lookups_Use_Indexes_data();
+    void Lookups_Use_Indexes();
     void Writer_Rolls_Back();
 
     void Demo_Is_Made_Once();
@@ -336,6 +341,41 @@ void Test_Tables::Dish_Table()
     QVERIFY(!Create_Dish_Table(bl, "Сборник \"1\"", &error));
     QVERIFY(!Create_Dish_Table(Path(dir, "none.mdb"), "t", &error));
     QVERIFY(!QFile::exists(Path(dir, "none.mdb")));
+}
+
+void Test_Tables::Lookups_Use_Indexes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("prices of a product") << "db101.mdb" << "SELECT * FROM dt102 WHERE KodProd = 5";
+    QTest::newRow("prices at a sale point")
+        << "db101.mdb" << "SELECT * FROM dt102 WHERE KodProd = 5 AND ID_Real = 2";
+    QTest::newRow("stored menu of a date") << "db101.mdb"
+                                           << "SELECT * FROM Menu WHERE Date = '01.02.2026' AND ID_Real = 1";
+    QTest::newRow("lines of a dish") << "bl_base.mdb" << "SELECT * FROM \"Сборник\" WHERE l1 = 'Борщ'";
+}
+
+// A lookup that scans the whole table grows with the base; each of these must go by an index.
+void Test_Tables::Lookups_Use_Indexes()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, query);
+    QTemporaryDir dir;
+    QVERIFY(Create_Base_Files(dir.path()));
+    QString error;
+    QVERIFY2(Create_Dish_Table(Path(dir, "bl_base.mdb"), "Сборник", &error), qPrintable(error));
+    QString plan;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "plan");
+        db.setDatabaseName(Path(dir, file));
+        QVERIFY(db.open());
+        QSqlQuery explain(db);
+        QVERIFY2(explain.exec("EXPLAIN QUERY PLAN " + query), qPrintable(explain.lastError().text()));
+        while (explain.next())
+            plan += explain.value(3).toString() + u'\n';
+    }
+    QSqlDatabase::removeDatabase("plan");
+    QVERIFY2(plan.contains("USING INDEX") || plan.contains("USING COVERING INDEX"), qPrintable(plan));
 }
 
 void Test_Tables::Writer_Rolls_Back()

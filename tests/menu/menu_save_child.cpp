@@ -1,6 +1,6 @@
 // The child program of the save-kill test: stores the test menu over and over, generation
 // after generation, until it is killed. It says "ready" once it is about to store, and
-// "<variant> <generation>" after each variant it committed, straight to its output.
+// "<variant> <generation>" for each variant once a save committed, straight to its output.
 
 #include "menu/menu_storage.h"
 #include "save_kill_menu.h"
@@ -47,10 +47,9 @@ int main(int argc, char* argv[])
             Compose_Kill_Menu(generation);
             if (generation == first)
                 Say("ready");
-            for (int j = 1; j <= Kill_Variants; ++j) {
-                SaveMenuToBase(date, 1, j);
+            Save_Menu(date, 1);
+            for (int j = 1; j <= Kill_Variants; ++j)
                 Say(QByteArray::number(j) + ' ' + QByteArray::number(generation));
-            }
             messages.Clear();
         }
     } catch (const clsError& e) {

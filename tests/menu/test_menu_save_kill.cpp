@@ -99,7 +99,7 @@ private slots:
         QList<int> held(Kill_Variants, 0);
         int next = 1;
         int killed_mid_write = 0;
-        int commits_seen = 0;
+        int saves_seen = 0;
         QElapsedTimer save_time;
         qint64 generation_ms = 150;
 
@@ -125,7 +125,7 @@ private slots:
 
             // What the child reported as committed; the one after it may have committed too.
             QList<int> reported = held;
-            int commits = 0;
+            int reports = 0;
             int last_generation = next - 1;
             for (const QByteArray& line : said.split('\n')) {
                 const QList<QByteArray> parts = line.split(' ');
@@ -133,11 +133,11 @@ private slots:
                     continue;
                 reported[parts[0].toInt() - 1] = parts[1].toInt();
                 last_generation = std::max(last_generation, parts[1].toInt());
-                ++commits;
+                ++reports;
             }
-            if (commits >= Kill_Variants)
-                generation_ms = std::max<qint64>(20, save_time.elapsed() * Kill_Variants / commits);
-            commits_seen += commits;
+            if (reports >= Kill_Variants)
+                generation_ms = std::max<qint64>(20, save_time.elapsed() * Kill_Variants / reports);
+            saves_seen += reports;
 
             QList<QStringList> variants;
             int strangers = 0;
@@ -161,10 +161,10 @@ private slots:
             }
             next = last_generation + 1;
         }
-        qInfo("%d runs, %d killed while writing, %d commits between kills", Kill_Runs, killed_mid_write, commits_seen);
+        qInfo("%d runs, %d killed while writing, %d variants reported stored", Kill_Runs, killed_mid_write, saves_seen);
         // The test proves nothing unless many kills fell into writes and many saves got through.
         QVERIFY(killed_mid_write >= Kill_Runs / 4);
-        QVERIFY(commits_seen >= Kill_Runs);
+        QVERIFY(saves_seen >= Kill_Runs);
     }
 };
 

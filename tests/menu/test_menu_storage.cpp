@@ -366,8 +366,8 @@ private slots:
         QVERIFY(rows[0].contains("|Суп|"));
     }
 
-    // An engine error after the old rows were deleted: the variant keeps them whole and the
-    // pointer comes back.
+    // An engine error while the last variant is written, after the old rows of all three were
+    // deleted: every variant keeps its old rows whole and the pointer comes back.
     void Failed_Save_Keeps_Old_Rows()
     {
         Compose_Three(1);
@@ -381,12 +381,28 @@ private slots:
         Compose_Three(2);
         auto lines = Lines(100, 5);
         lines[90].FullName = QStringLiteral("сбой");
-        Add_Dish({1, "База 2", "Второе", "300", 0, "", lines});
+        Add_Dish({3, "База 2", "Второе", "300", 0, "", lines});
         clsTest_Messages messages;
-        QVERIFY(Error_Number([&] { SaveMenuToBase(m_Date, 1, 1); }) != 0);
-        QCOMPARE(messages.Boxes.size(), 1);
+        QVERIFY(Error_Number([&] { Save_Menu(m_Date, 1); }) != 0);
+        QCOMPARE(messages.Boxes.size(), 3);
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(Stored(), old_rows);
+    }
+
+    // Two variants of one name: the second is asked about as if the first were stored already,
+    // and Yes leaves only its rows.
+    void Variants_Of_One_Name()
+    {
+        Reset_Workspace({"Меню", "Меню"});
+        Add_Dish({1, "База 1", "Суп", "250", 0, "", Lines(1, 1)});
+        Add_Dish({2, "База 1", "Чай", "200", 0, "", Lines(2, 2)});
+        clsTest_Messages messages;
+        Save_Menu(m_Date, 1);
+        QCOMPARE(messages.Texts(), QStringList{"Меню на 05.03.2024\n уже существует в базе.\n Удалить его?"});
+        const QStringList rows = Stored();
+        QCOMPARE(rows.size(), 2);
+        for (const QString& row : rows)
+            QVERIFY2(row.contains("|Чай|"), qPrintable(row));
     }
 
     // An output that is no number stops the save before anything is asked or changed.
@@ -574,6 +590,12 @@ private slots:
                            "  dish Суп|Суп|250|0|", "    line 11|Капуста|к|20|18|Суп|250|Б1|1.5",
                            "    line 12|Морковь|к|20|18|Суп|250|Б1|1.5", "  dish Суп|Суп|300|0|",
                            "    line 11|Свёкла|к|20|18|Суп|300|Б1|1.5"};
+        QVariantList upper_menu = other;
+        upper_menu[2] = "МЕНЮ";
+        QTest::newRow("names apart only by letter case stay apart")
+            << QList<QVariantList>{s1, upper_menu}
+            << QStringList{"variant 1 Меню", "  dish Суп|Суп|250|0|", "    line 11|Капуста|к|20|18|Суп|250|Б1|1.5",
+                           "variant 2 МЕНЮ", "  dish Суп|Суп|300|0|", "    line 11|Свёкла|к|20|18|Суп|300|Б1|1.5"};
         QTest::newRow("variants in the order of their first row")
             << QList<QVariantList>{other_menu, s1}
             << QStringList{"variant 1 Другое", "  dish Суп|Суп|250|0|", "    line 11|Капуста|к|20|18|Суп|250|Б1|1.5",

@@ -23,7 +23,6 @@
 
 #include <sched.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -113,6 +112,30 @@ QString Raw_Value(const QString& path, const QString& sql)
     return value;
 }
 
+// Whatever a test does to them, a folder and its files are writable again when this goes, so
+// that the temporary folder can be removed.
+class clsWritable_Again
+{
+public:
+    clsWritable_Again(const QString& folder, const QStringList& files)
+        : m_Folder(folder), m_Files(files), m_Permissions(QFile::permissions(folder))
+    {
+    }
+    ~clsWritable_Again()
+    {
+        QFile::setPermissions(m_Folder, m_Permissions);
+        for (const QString& file : m_Files)
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    }
+    clsWritable_Again(const clsWritable_Again&) = delete;
+    clsWritable_Again& operator=(const clsWritable_Again&) = delete;
+
+private:
+    QString m_Folder;
+    QStringList m_Files;
+    QFile::Permissions m_Permissions;
+};
+
 // A folder made read-only by the system for everyone, root included, as a read-only share is: a
 // read-only bind mount over itself, in a mount namespace of this test's thread alone, so nothing
 // outside the test sees it. Undone on destruction.
@@ -124,18 +147,18 @@ public:
         static bool own_namespace = false;
         if (!own_namespace) {
             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-                m_Error = QString::fromLocal8Bit(std::strerror(errno));
+                Failed();
                 return;
             }
             own_namespace = true;
         }
         if (::mount(m_Path.constData(), m_Path.constData(), nullptr, MS_BIND, nullptr) != 0) {
-            m_Error = QString::fromLocal8Bit(std::strerror(errno));
+            Failed();
             return;
         }
         m_Mounted = true;
         if (::mount(nullptr, m_Path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            m_Error = QString::fromLocal8Bit(std::strerror(errno));
+            Failed();
     }
     ~clsRead_Only_Mount()
     {
@@ -146,10 +169,19 @@ public:
     clsRead_Only_Mount& operator=(const clsRead_Only_Mount&) = delete;
     // Why the folder could not be made read-only; empty when it is.
     const QString& Error() const { return m_Error; }
+    // The system does not let this user mount at all.
+    bool Not_Permitted() const { return m_Errno == EPERM; }
 
 private:
+    void Failed()
+    {
+        m_Errno = errno;
+        m_Error = QString::fromLocal8Bit(std::strerror(m_Errno));
+    }
+
     QByteArray m_Path;
     bool m_Mounted = false;
+    int m_Errno = 0;
     QString m_Error;
 };
 
@@ -642,7 +674,7 @@ private slots:
         const QString folder = bases->Data_Folder();
         const QStringList paths = {bases->File_Path(Calc_Base_File), bases->File_Path(Prod_Base_File),
                                    bases->File_Path(Bl_List_File)};
-        const QFile::Permissions writable = QFile::permissions(folder);
+        const clsWritable_Again writable(folder, paths);
         std::unique_ptr<clsRead_Only_Mount> mount;
         if (how == QLatin1String("files")) {
             for (const QString& path : paths)
@@ -651,11 +683,10 @@ private slots:
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser));
         } else {
             mount = std::make_unique<clsRead_Only_Mount>(folder);
-            if (!mount->Error().isEmpty()) {
-                if (::geteuid() != 0)
-                    QSKIP("only root can mount a read-only folder; the rows marked read-only cover this user");
-                QFAIL(qPrintable(QStringLiteral("no read-only mount for root: ") + mount->Error()));
-            }
+            if (mount->Not_Permitted())
+                QSKIP("this user may not mount a folder (root with the right to mount may); the rows marked "
+                      "read-only cover the rest");
+            QVERIFY2(mount->Error().isEmpty(), qPrintable(mount->Error()));
             // Not even root can write there.
             QFile probe(paths[0]);
             QVERIFY(!probe.open(QIODevice::ReadWrite));
@@ -716,10 +747,6 @@ private slots:
 
         Init_Base_List();
         QCOMPARE(Folder_Snapshot(folder), before);
-        mount.reset();
-        QVERIFY(QFile::setPermissions(folder, writable));
-        for (const QString& path : paths)
-            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
         QVERIFY(!Table_Columns(paths[0], Menu_Table).contains(QStringLiteral("Code_Dish")));
     }
 
