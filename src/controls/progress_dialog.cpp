@@ -1,6 +1,7 @@
 #include "controls/progress_dialog.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProgressDialog>
 
 namespace {
@@ -47,8 +48,9 @@ bool clsProgress_Dialog::Step()
     ++m_Done;
     Show_Count();
     m_Dialog->setValue(m_Done > m_Total ? m_Total : m_Done);
-    // The Cancel button is pressed between two items: the command runs on this thread.
-    QCoreApplication::processEvents();
+    // The Cancel button is pressed between two items: the command runs on this thread. Until
+    // the dialog shows, nothing the user does may start another command in the middle of this one.
+    QCoreApplication::processEvents(m_Dialog->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return m_Dialog && !m_Dialog->wasCanceled();
 }
 

@@ -15,6 +15,7 @@
 #include <com/sun/star/io/IOException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/sheet/FormulaResult.hpp>
+#include <com/sun/star/sheet/XCalculatable.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
@@ -31,6 +32,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 
 namespace css = ::com::sun::star;
@@ -256,6 +259,9 @@ void clsCalc_App::Open_Workbook(const QString& template_path, const QString& kin
         Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
         Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY_THROW);
         workbook.Sheet.set(view->getActiveSheet(), UNO_QUERY_THROW);
+        // The template's formulas follow the cells written; they are worked out once, when
+        // the workbook is finished, rather than after every single write.
+        Reference<css::sheet::XCalculatable>(document, UNO_QUERY_THROW)->enableAutomaticCalculation(false);
     });
     m_Workbooks.push_back(workbook);
     m_Selection.clear();
@@ -297,6 +303,8 @@ QVariant clsCalc_App::Cell_Value(int row, int column)
             number = true;
             break;
         case css::table::CellContentType_FORMULA: {
+            // Formulas wait for the end of the filling: this one is wanted now.
+            Reference<css::sheet::XCalculatable>(Active().Document, UNO_QUERY_THROW)->calculate();
             sal_Int32 kind = 0;
             Reference<css::beans::XPropertySet>(cell, UNO_QUERY_THROW)->getPropertyValue(rtl::OUString("FormulaResultType2")) >>= kind;
             number = kind == css::sheet::FormulaResult::VALUE;
@@ -410,11 +418,18 @@ void clsCalc_App::Store(const Workbook& workbook)
     if (!QDir().mkpath(folder.absolutePath()))
         throw clsError(File_Access_Error,
                        QStringLiteral("Нельзя создать папку %1").arg(QDir::toNativeSeparators(folder.absolutePath())));
+    // The search for a free number starts after the last one taken in this run, so a folder
+    // that fills up is not searched from its beginning for every workbook.
+    static std::map<QString, int> next_numbers;
+    const QString prefix = folder.absoluteFilePath(workbook.Base_Name);
+    int& next = next_numbers[prefix];
     QString base;
-    for (int n = 1;; ++n) {
-        base = folder.absoluteFilePath(QStringLiteral("%1_%2").arg(workbook.Base_Name).arg(n, 3, 10, QLatin1Char('0')));
-        if (!QFileInfo::exists(base + QStringLiteral(".xlsx")) && !QFileInfo::exists(base + QStringLiteral(".pdf")))
+    for (int n = std::max(next, 1);; ++n) {
+        base = QStringLiteral("%1_%2").arg(prefix).arg(n, 3, 10, QLatin1Char('0'));
+        if (!QFileInfo::exists(base + QStringLiteral(".xlsx")) && !QFileInfo::exists(base + QStringLiteral(".pdf"))) {
+            next = n;
             break;
+        }
     }
     Call(QStringLiteral("Не удалось сохранить книгу %1").arg(QDir::toNativeSeparators(base)), [&] {
         Reference<css::frame::XStorable> storable(workbook.Document, UNO_QUERY_THROW);
@@ -438,6 +453,16 @@ void clsCalc_App::Show()
     m_Selection.clear();
     std::optional<clsError> failure;
     for (const Workbook& workbook : workbooks) {
+        try {
+            Call(QStringLiteral("Не удалось пересчитать книгу"), [&] {
+                Reference<css::sheet::XCalculatable>(workbook.Document, UNO_QUERY_THROW)->enableAutomaticCalculation(true);
+            });
+        } catch (const clsError& e) {
+            if (e.Number() == Err::Office_Gone)
+                throw;
+            if (!failure)
+                failure = e;
+        }
         try {
             if (!m_Options.Store_Folder.isEmpty())
                 Store(workbook);

@@ -287,10 +287,10 @@ bool Start_Excel()
     Excel_App.reset();
     // Workbooks filled here would be closed unseen: nothing would come of the command.
     if (!options.Visible && options.Store_Folder.trimmed().isEmpty()) {
-        Msg_Box(QStringLiteral("Нет экрана, на котором можно показать книгу LibreOffice Calc.\n"
-                               "Чтобы книги сохранялись в папку, укажите её в параметре \"Export_Folder\" "
-                               "раздела \"Documents\" настроек программы."),
-                Msg_Buttons::OK, Msg_Icon::Exclamation, App_Title);
+        Tell(QStringLiteral("Нет экрана, на котором можно показать книгу LibreOffice Calc.\n"
+                            "Чтобы книги сохранялись в папку, укажите её в параметре \"Export_Folder\" "
+                            "раздела \"Documents\" настроек программы."),
+             Msg_Icon::Exclamation);
         return false;
     }
     On_Office_End(Release_Excel_App);
@@ -318,8 +318,7 @@ bool Start_Excel()
     QString text = QStringLiteral("Ошибка запуска LibreOffice Calc\n") + cause;
     if (!cause.contains(QLatin1String("libreoffice-calc")))
         text += QStringLiteral("\nУстановите пакет libreoffice-calc.");
-    Msg_Box(text + QStringLiteral("\nКод ошибки 0068-00001"), Msg_Buttons::OK, Msg_Icon::Critical,
-            QStringLiteral("Автоматизация"));
+    Tell(text + QStringLiteral("\nКод ошибки 0068-00001"), Msg_Icon::Critical, QStringLiteral("Автоматизация"));
     return false;
 }
 

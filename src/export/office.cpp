@@ -16,7 +16,6 @@
 #include <com/sun/star/uno/RuntimeException.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <cppuhelper/bootstrap.hxx>
-#include <osl/file.hxx>
 #include <rtl/ustring.hxx>
 
 #include <QCoreApplication>
@@ -26,6 +25,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
@@ -40,6 +40,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,11 +213,19 @@ pid_t Spawn_Office(const QString& program_folder, const QString& profile, const 
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
-    // The office finds its own bootstrap files; ours would only mislead it.
+    // The office finds its own bootstrap files; ours would only mislead it. It turns the
+    // file URLs it is given into paths in its locale's character set: under a locale that is
+    // not UTF-8 it gets one that is, or Cyrillic folder names could not be opened.
+    const bool utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    static char utf8_locale[] = "LC_ALL=C.UTF-8";
     std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        if (strncmp(*e, "URE_BOOTSTRAP=", 14) != 0)
-            env.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+        if (strncmp(*e, "URE_BOOTSTRAP=", 14) == 0 || (!utf8 && strncmp(*e, "LC_ALL=", 7) == 0))
+            continue;
+        env.push_back(*e);
+    }
+    if (!utf8)
+        env.push_back(utf8_locale);
     env.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -439,9 +448,9 @@ QString From_OUString(const rtl::OUString& text)
 
 rtl::OUString Office_Url(const QString& path)
 {
-    rtl::OUString url;
-    osl::FileBase::getFileURLFromSystemPath(To_OUString(QFileInfo(path).absoluteFilePath()), url);
-    return url;
+    // Percent-encoded UTF-8 whatever the program's locale: the office's own conversion of a
+    // path follows the locale's character set and loses Cyrillic names under LANG=C.
+    return To_OUString(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
 }
 
 QString Office_Message(const css::uno::Exception& e)

@@ -34,7 +34,13 @@ set(KOLMIRT_UNO_TYPES
   com.sun.star.lang.XMultiComponentFactory
   com.sun.star.lang.XServiceInfo
   com.sun.star.sheet.FormulaResult
+  com.sun.star.container.XNameAccess
+  com.sun.star.sheet.XCalculatable
   com.sun.star.sheet.XCellRangeAddressable
+  com.sun.star.sheet.XSheetCondition
+  com.sun.star.sheet.XSheetConditionalEntries
+  com.sun.star.sheet.XSheetConditionalEntry
+  com.sun.star.style.XStyleFamiliesSupplier
   com.sun.star.sheet.XSpreadsheet
   com.sun.star.sheet.XSpreadsheetDocument
   com.sun.star.sheet.XSpreadsheetView

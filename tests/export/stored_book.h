@@ -20,7 +20,14 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/sheet/XSheetCondition.hpp>
+#include <com/sun/star/sheet/XSheetConditionalEntries.hpp>
+#include <com/sun/star/sheet/XSheetConditionalEntry.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace css = ::com::sun::star;
@@ -45,6 +52,9 @@ struct clsRead_Cell
     bool Bold = false;
     bool Italic = false;
     Line Left = Line::None, Top = Line::None, Bottom = Line::None, Right = Line::None;
+
+    // A line on the left edge that a conditional format of the cell draws.
+    bool Column_Line = false;
 
     bool Empty() const { return Type == css::table::CellContentType_EMPTY; }
 };
@@ -99,10 +109,58 @@ public:
         c.Top = edge("TopBorder2");
         c.Bottom = edge("BottomBorder2");
         c.Right = edge("RightBorder2");
+        c.Column_Line = Conditional_Left_Line(address);
         return c;
     }
 
 private:
+    // Whether a conditional format that applies to the cell now gives it a left line.
+    bool Conditional_Left_Line(const QString& address) const
+    {
+        css::uno::Reference<css::sheet::XSheetConditionalEntries> entries(
+            css::uno::Reference<css::beans::XPropertySet>(m_Sheet->getCellRangeByName(To_OUString(address)),
+                                                          css::uno::UNO_QUERY_THROW)
+                ->getPropertyValue(rtl::OUString("ConditionalFormat")),
+            css::uno::UNO_QUERY);
+        if (!entries.is())
+            return false;
+        for (sal_Int32 i = 0; i < entries->getCount(); ++i) {
+            css::uno::Reference<css::sheet::XSheetConditionalEntry> entry(entries->getByIndex(i), css::uno::UNO_QUERY);
+            css::uno::Reference<css::sheet::XSheetCondition> condition(entry, css::uno::UNO_QUERY);
+            if (!entry.is() || !condition.is())
+                continue;
+            const css::uno::Reference<css::style::XStyleFamiliesSupplier> families(m_Document, css::uno::UNO_QUERY_THROW);
+            css::uno::Reference<css::container::XNameAccess> cell_styles(
+                families->getStyleFamilies()->getByName(rtl::OUString("CellStyles")), css::uno::UNO_QUERY_THROW);
+            css::uno::Reference<css::beans::XPropertySet> style(cell_styles->getByName(entry->getStyleName()),
+                                                                css::uno::UNO_QUERY_THROW);
+            css::table::BorderLine2 line;
+            style->getPropertyValue(rtl::OUString("LeftBorder2")) >>= line;
+            if (Line_Kind(line) == Line::None)
+                continue;
+            // The condition is a formula on the cell's row; its result decides.
+            if (Condition_Holds(address, condition->getFormula1()))
+                return true;
+        }
+        return false;
+    }
+
+    // Evaluates a condition formula for the cell by writing it into a spare cell of the sheet.
+    bool Condition_Holds(const QString& address, const rtl::OUString& formula) const
+    {
+        QString text = From_OUString(formula);
+        // Conditions of expression formats refer to the format's first row; the test cells are
+        // in rows of their own, so the row is given back explicitly.
+        const QString row = QString(address).remove(QRegularExpression(QStringLiteral("^[A-Z]+")));
+        text.replace(QRegularExpression(QStringLiteral("\\$A\\$?\\d+")), QStringLiteral("$A") + row);
+        text.replace(QRegularExpression(QStringLiteral("(?<![$A-Z])A\\d+")), QStringLiteral("$A") + row);
+        const css::uno::Reference<css::table::XCell> spare = m_Sheet->getCellRangeByName(rtl::OUString("Z200"))->getCellByPosition(0, 0);
+        spare->setFormula(To_OUString(QStringLiteral("=IF(") + text + QStringLiteral(";1;0)")));
+        const bool holds = spare->getValue() == 1;
+        spare->setFormula(rtl::OUString());
+        return holds;
+    }
+
     css::uno::Reference<css::lang::XComponent> m_Document;
     css::uno::Reference<css::table::XCellRange> m_Sheet;
 };

@@ -72,6 +72,8 @@ private slots:
     void date_in_one_cell();
     void cards_of_one_command();
     void line_without_mass();
+    void price_texts_data();
+    void price_texts();
     void empty_names_and_number();
     void unit_koef_data();
     void unit_koef();
@@ -228,7 +230,7 @@ void tst_Preview_Calc::card_rows()
     QVERIFY(at("I", out_row).Bold);
 
     for (const char* column : {"A", "B", "I", "J", "L"})
-        QVERIFY(at(column, out_row + 1).Empty());
+        QVERIFY(at(column, out_row + 1).Text.isEmpty());
 
     const QString signatures[] = {QStringLiteral("Зав. производством"), QStringLiteral("Экономист по ценам"),
                                   QStringLiteral("УТВЕРЖДАЮ: Директор")};
@@ -237,8 +239,24 @@ void tst_Preview_Calc::card_rows()
         QCOMPARE(c.Text, signatures[k]);
         QVERIFY(c.Bold);
         QVERIFY(c.Italic);
+        // The template's place to sign beside each of them.
+        QCOMPARE(at("I", sign_row + k).Text, QStringLiteral("________________ (подпись)"));
+        QCOMPARE(at("L", sign_row + k).Text, QStringLiteral("____________ (расшифровка подписи)"));
     }
     QVERIFY(at("B", sign_row + 3).Empty());
+    QVERIFY(at("I", sign_row + 3).Text.isEmpty());
+    for (int r = 8; r < sign_row; ++r) {
+        QVERIFY(!at("I", r).Text.contains(QStringLiteral("подпись")));
+        QVERIFY(!at("L", r).Text.contains(QStringLiteral("подпись")));
+    }
+
+    // The column lines of the product table follow its rows: the template draws them on the
+    // rows whose first cell holds a line number.
+    for (int r = 8; r <= last + 1; ++r)
+        for (const char* column : {"B", "I", "J", "L"})
+            QCOMPARE(at(column, r).Column_Line, r <= last);
+    QCOMPARE(at("A", 8).Text.trimmed(), QStringLiteral("1"));
+    QVERIFY(at("A", 8).Text.startsWith(QLatin1Char(' ')));
 }
 
 void tst_Preview_Calc::card_header()
@@ -256,6 +274,8 @@ void tst_Preview_Calc::card_header()
     QCOMPARE(book.Cell("A3").Text, QStringLiteral("КАЛЬКУЛЯЦИОННАЯ КАРТОЧКА № "));
     QCOMPARE(book.Cell("F4").Text, QStringLiteral("Котлета \"Домашняя\""));
     QCOMPARE(book.Cell("M4").Text, QStringLiteral("17"));
+    // The number right after the title, as the template shows it.
+    QCOMPARE(book.Cell("G3").Text, QStringLiteral("17"));
     QCOMPARE(book.Cell("C5").Text, QStringLiteral("05"));
     QCOMPARE(book.Cell("E5").Text, QStringLiteral("марта"));
     QCOMPARE(book.Cell("H5").Text, QStringLiteral("2024 г."));
@@ -318,6 +338,31 @@ void tst_Preview_Calc::line_without_mass()
     QCOMPARE(book.Cell("L10").Value, 150.0);
 }
 
+void tst_Preview_Calc::price_texts_data()
+{
+    QTest::addColumn<double>("brutto");
+    QTest::addColumn<double>("en");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("kopecks") << 0.12 << 6.0 << QStringLiteral("50,00");
+    QTest::newRow("one kopeck") << 100.0 << 1.0 << QStringLiteral("0,01");
+    QTest::newRow("below one kopeck") << 1000.0 << 1.2 << QStringLiteral("0,0012");
+    QTest::newRow("far below one kopeck") << 100000.0 << 3.5 << QStringLiteral("0,000035");
+    QTest::newRow("free") << 0.1 << 0.0 << QStringLiteral("0,00");
+}
+
+void tst_Preview_Calc::price_texts()
+{
+    QFETCH(double, brutto);
+    QFETCH(double, en);
+    QFETCH(QString, text);
+    Fill_Slot(1, {{QStringLiteral("Шафран"), brutto, en}});
+    Preview_Calc(1, QDate(2024, 3, 5), 0, QString());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    QCOMPARE(book.Cell("J8").Text, text);
+}
+
 void tst_Preview_Calc::empty_names_and_number()
 {
     const clsRead_Cell d1 = Template_Cell(QStringLiteral("D1"));
@@ -331,6 +376,7 @@ void tst_Preview_Calc::empty_names_and_number()
     QCOMPARE(book.Cell("D1").Formula, d1.Formula);
     QCOMPARE(book.Cell("D2").Formula, d2.Formula);
     QVERIFY(book.Cell("M4").Empty());
+    QVERIFY(book.Cell("G3").Text.isEmpty());
 }
 
 void tst_Preview_Calc::Make_Units_Base()

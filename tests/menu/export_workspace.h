@@ -133,6 +133,7 @@ public:
     int Finished = 0;
     QList<bool> Busy_At_Step;
     std::function<bool()> Busy_Probe;
+    std::function<void()> On_Step;   // runs at every step, before the answer
 
     void Start(int total, const QString& title) override
     {
@@ -144,6 +145,8 @@ public:
         ++Steps;
         if (Busy_Probe)
             Busy_At_Step << Busy_Probe();
+        if (On_Step)
+            On_Step();
         return Stop_After < 0 || Steps < Stop_After;
     }
     void Finish() override { ++Finished; }

@@ -180,11 +180,26 @@ private slots:
     void no_display_and_no_folder_told_once()
     {
         Reg_Save(1, QStringLiteral("Export_Folder"), QString());
+        // The box is shown with the normal pointer, though the command is busy around it.
+        struct clsPointer_Messages : clsTest_Messages
+        {
+            QList<bool> Busy;
+            Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) override
+            {
+                Busy << Busy_Pointer_Shown();
+                return clsTest_Messages::Msg_Box(text, buttons, icon, title);
+            }
+        };
+        m_Messages.reset();
+        auto messages = std::make_unique<clsPointer_Messages>();
+        auto* pointer_messages = messages.get();
+        m_Messages = std::move(messages);
         Calc_Prev(QStringLiteral("mmn0002"), QDate(2024, 3, 5));
         QCOMPARE(m_Messages->Boxes.size(), 1);
         QVERIFY(m_Messages->Boxes.first().Text.contains(QStringLiteral("\"Export_Folder\"")));
         Calc_Prev_All(m_Menu->Tree_Keys(), QDate(2024, 3, 5));
         QCOMPARE(m_Messages->Boxes.size(), 2);
+        QCOMPARE(pointer_messages->Busy, (QList<bool>{false, false}));
         QVERIFY(!Busy_Pointer_Shown());
     }
 };

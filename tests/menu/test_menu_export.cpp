@@ -8,11 +8,19 @@
 #include "export_workspace.h"
 #include "../export/stored_book.h"
 
+#include "export/office.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
+
+#include <sys/wait.h>
 
 // The menu sheets of the menu window's export over a workspace filled by hand, against the
 // office, with the sheets stored and read back.
@@ -141,23 +149,26 @@ private slots:
     void layout_settings()
     {
         QFETCH(bool, mark);
+        // The group line over the template's bold "УТВЕРЖДАЮ" in I5.
         Menu_First_Row = 5;
         Menu_First_Col = 3;
-        Menu_Name_Col = 4;
-        Menu_Out_Col = 6;
+        Menu_Name_Col = 9;
+        Menu_Out_Col = 7;
         Menu_Price_Col = 8;
         Menu_Mark_Groups = mark;
         m_Menu->Add(1, {QStringLiteral("Плов"), QStringLiteral("Вторые блюда"), {30.0}, 0});
         Export();
         QCOMPARE(Sheets().size(), 1);
         clsStored_Book book(Sheets().first());
-        // A heading cell of the template, bold there, made plain when groups are not marked.
-        QCOMPARE(book.Cell(QStringLiteral("D5")).Text, QStringLiteral("Вторые блюда"));
-        QCOMPARE(book.Cell(QStringLiteral("D5")).Bold, mark);
+        QCOMPARE(book.Cell(QStringLiteral("I5")).Text, QStringLiteral("Вторые блюда"));
+        QCOMPARE(book.Cell(QStringLiteral("I5")).Bold, mark);
         QCOMPARE(book.Cell(QStringLiteral("C6")).Text, QStringLiteral("1/1"));
-        QCOMPARE(book.Cell(QStringLiteral("D6")).Text, QStringLiteral("Плов"));
-        QCOMPARE(book.Cell(QStringLiteral("F6")).Text, QStringLiteral("200"));
+        QCOMPARE(book.Cell(QStringLiteral("I6")).Text, QStringLiteral("Плов"));
+        QCOMPARE(book.Cell(QStringLiteral("G6")).Text, QStringLiteral("200"));
         QCOMPARE(book.Cell(QStringLiteral("H6")).Text, QStringLiteral("30,00"));
+        // Nothing is written where the default layout would have put it.
+        QVERIFY(book.Cell(QStringLiteral("B10")).Empty());
+        QVERIFY(book.Cell(QStringLiteral("B11")).Empty());
     }
 
     void only_an_unnamed_group()
@@ -246,11 +257,46 @@ private slots:
         m_Menu->Add(1, {QStringLiteral("Щи"), QStringLiteral("Супы"), {5.0}, 0});
         Export();
         QCOMPARE(Sheets().size(), 1);
-        // Each command starts its own application object, so a lost office is started anew.
-        Excel_App.reset();
+        const pid_t office = Office_Process_Id();
+        QVERIFY(office > 0);
+        Kill(office);
+        // The next command starts a new office without troubling the user.
         Export();
         QCOMPARE(Sheets().size(), 2);
+        QVERIFY(Office_Process_Id() != office);
         QCOMPARE(m_Messages->Texts(), QStringList());
+    }
+
+    void office_lost_during_the_export()
+    {
+        for (int j = 1; j <= 3; ++j)
+            m_Menu->Add(j, {QStringLiteral("Блюдо %1").arg(j), QStringLiteral("Супы"), {5.0}, 0});
+        clsTest_Progress progress;
+        progress.On_Step = [&] {
+            if (progress.Steps == 1)
+                Kill(Office_Process_Id());
+        };
+        Export(progress);
+        QCOMPARE(Sheets().size(), 1);
+        QCOMPARE(m_Messages->Boxes.size(), 1);
+        QVERIFY2(m_Messages->Boxes.first().Text.startsWith(QStringLiteral("Экспорт меню не закончен: ")),
+                 qPrintable(m_Messages->Boxes.first().Text));
+        QCOMPARE(m_Messages->Boxes.first().Icon, Msg_Icon::Critical);
+        QCOMPARE(progress.Finished, 1);
+        QCOMPARE(m_Buttons, 1);
+        QVERIFY(!Busy_Pointer_Shown());
+    }
+
+private:
+    // Kills the office and waits until it is gone.
+    static void Kill(pid_t office)
+    {
+        QVERIFY(office > 0);
+        QCOMPARE(::kill(office, SIGKILL), 0);
+        QDeadlineTimer deadline(10000);
+        while (::waitpid(office, nullptr, WNOHANG) == 0 && !deadline.hasExpired())
+            QThread::msleep(10);
+        QVERIFY(!deadline.hasExpired());
     }
 };
 

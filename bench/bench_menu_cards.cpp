@@ -1,0 +1,194 @@
+// The costing cards of a whole menu of 100 dishes through the menu window's command
+// (Calc_Prev_All: one office start, then one card per dish) against the bare UNO loop of
+// the card benchmark writing and storing the same cards through the same office.
+
+#include "bench_cards_uno.h"
+
+#include "export/calc_card.h"
+#include "export/office.h"
+#include "menu/costing_commands.h"
+#include "settings/helpers.h"
+#include "settings/settings_store.h"
+#include "model/messages.h"
+#include "model/shared_values.h"
+#include "model/workspace.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Dish_Count = 100;
+constexpr int Variant_Count = 3;
+const QDate Card_Date(2024, 3, 5);
+
+QString Bare_Folder;
+QStringList Tree_Keys;
+
+class clsCounting_Messages : public clsMessages
+{
+public:
+    Msg_Answer Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&) override
+    {
+        ++Boxes;
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return Msg_Answer::OK;
+    }
+    QString Input_Box(const QString&, const QString&, const QString& preset) override { return preset; }
+    int Boxes = 0;
+};
+
+clsCounting_Messages Messages_Sink;
+
+const char* const Products[] = {"Говядина", "Картофель", "Морковь", "Лук репчатый", "Масло сливочное",
+                                "Молоко", "Мука пшеничная", "Соль", "Сахар", "Капуста белокочанная"};
+const char* const Bases[] = {"Сборник рецептур 1996", "Сборник рецептур 2004", "Диетическое питание"};
+
+// Dishes of 4 to 8 lines, spread over the variants, each variant's dishes in tree order.
+void Fill_Menu()
+{
+    Menu_Variants.clear();
+    Variant_Dishes.Clear();
+    Variant_Dishes.Resize(Variant_Count);
+    for (int j = 1; j <= Variant_Count; ++j)
+        Menu_Variants.push_back({QStringLiteral("Вариант %1").arg(j), QString::number(j)});
+    Menu_Dishes.Clear();
+    Menu_Dishes.Resize(Dish_Count);
+    for (int slot = 1; slot <= Dish_Count; ++slot) {
+        const int j = 1 + (slot - 1) % Variant_Count;
+        auto lines = std::make_shared<colBludo>();
+        const int line_count = 4 + slot % 5;
+        for (int i = 0; i < line_count; ++i) {
+            auto p = lines->Add()->clsProds();
+            p->FullName = QString::fromUtf8(Products[(slot + i) % 10]);
+            p->NameND = QStringLiteral("Блюдо %1").arg(slot);
+            p->out = slot % 2 ? QStringLiteral("200/10") : QStringLiteral("150");
+            p->Brutto = 0.01 * (1 + (slot * 7 + i * 3) % 20);
+            p->En = 0.05 * (1 + (slot * 5 + i) % 40);
+            p->ID = QString::fromUtf8(Bases[j - 1]);
+        }
+        Menu_Dishes.Set(slot, lines);
+        auto header = Variant_Dishes(j)->colBludo()->Add()->clsProds();
+        header->FullName = QStringLiteral("Блюдо %1").arg(slot);
+        header->out = lines->Item(1)->clsProds()->out;
+        header->SV = double(slot % 4) * 5;
+        header->ID = QString::number(slot);
+    }
+    // One group per variant: the variant node, its group node, its dishes.
+    Tree_Keys.clear();
+    for (int j = 1; j <= Variant_Count; ++j) {
+        Tree_Keys << QStringLiteral("mmn") + Code4(j) << QStringLiteral("smn") + Code4(j) + Code4(1);
+        for (const auto& entry : *Variant_Dishes(j)->colBludo())
+            Tree_Keys << QStringLiteral("blu") + Code4(j) + Code4(entry->clsProds()->ID.toInt());
+    }
+}
+
+void BM_Menu_Cards_Export(benchmark::State& state)
+{
+    const int boxes = Messages_Sink.Boxes;
+    for (auto _ : state)
+        Calc_Prev_All(Tree_Keys, Card_Date);
+    if (Messages_Sink.Boxes != boxes)
+        state.SkipWithError("the cards showed message boxes");
+    state.counters["per_card"] = benchmark::Counter(double(state.iterations()) * Dish_Count,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Menu_Cards_Bare_Uno(benchmark::State& state)
+{
+    const clsCard_Figure_Settings settings = Read_Card_Figure_Settings();
+    const rtl::OUString url = Office_Url(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
+    static int stored = 0;
+    for (auto _ : state) {
+        const clsOffice_Link link = Office_Link();
+        for (const QString& key : Tree_Keys) {
+            if (!key.startsWith(QLatin1String("blu")))
+                continue;
+            const int slot = Key_Last_Num(key);
+            const auto header = Variant_Dishes(Key_First_Num(key))->colBludo()->Item((slot - 1) / Variant_Count + 1)->clsProds();
+            const clsCard_Figures figures = Card_Figures(*Menu_Dishes(slot), header->SV, settings, std::nullopt);
+            Bare_Card(link.Desktop, url, figures, Card_Date, QString(),
+                      QStringLiteral("%1/calc_%2").arg(Bare_Folder).arg(++stored, 3, 10, QLatin1Char('0')));
+        }
+    }
+    state.counters["per_card"] = benchmark::Counter(double(state.iterations()) * Dish_Count,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_Menu_Cards_Export)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Menu_Cards_Bare_Uno)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+class clsRatio_Reporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto e = m_Times.find("BM_Menu_Cards_Export");
+        const auto b = m_Times.find("BM_Menu_Cards_Bare_Uno");
+        if (e == m_Times.end() || b == m_Times.end())
+            return;
+        std::printf("%d cards: export %.1f ms per card, bare UNO %.1f ms per card, ratio %.2f (target 1.25)\n",
+                    Dish_Count, e->second / Dish_Count, b->second / Dish_Count, e->second / b->second);
+    }
+
+private:
+    std::map<std::string, double> m_Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QTemporaryDir settings, bases, stored;
+    if (!settings.isValid() || !bases.isValid() || !stored.isValid())
+        return 1;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    Set_Messages(&Messages_Sink);
+    // Without a display both sides store every card, the only way it reaches the user there.
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    Reg_Save(1, QStringLiteral("Export_Folder"), stored.path() + QStringLiteral("/export"));
+    Bare_Folder = stored.path() + QStringLiteral("/bare");
+    QDir().mkpath(Bare_Folder);
+
+    Bases_Dir = bases.path();
+    Templates_Subdir = QStringLiteral("Шаблоны");
+    if (!QDir(Bases_Dir).mkpath(Templates_Subdir)
+        || !QFile::copy(QStringLiteral(KOLMIRT_BENCH_TEMPLATES "/calc.xlt"), Bases_Dir + QStringLiteral("/Шаблоны/calc.xlt"))) {
+        std::fprintf(stderr, "the costing template is not built\n");
+        return 1;
+    }
+    Fill_Menu();
+
+    // The office is started once, before any timing.
+    if (!Start_Excel())
+        return 1;
+    Preview_Calc(1, Card_Date, 0, QString());
+
+    benchmark::Initialize(&argc, argv);
+    clsRatio_Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return Messages_Sink.Boxes == 0 ? 0 : 1;
+}
