@@ -344,6 +344,7 @@ void frmMenu::showEvent(QShowEvent* event)
         move(*m_Restored_Position);
         m_Restored_Position.reset();
     }
+    m_Geometry_Applied = true;
 }
 
 void frmMenu::changeEvent(QEvent* event)
@@ -399,7 +400,10 @@ void frmMenu::Form_Resize()
     Set_Top(m_cmdAdd, T(m_trvBl) + 300);
     Set_Top(m_cmdDel, T(m_cmdAdd) + H(m_cmdAdd) + 50);
 
-    Store_Window_Geometry(this, Caption);
+    // Until the first showing has put the window where it belongs, its geometry is still
+    // being loaded.
+    if (m_Geometry_Applied)
+        Store_Window_Geometry(this, Caption);
 }
 
 // The menu tree.
@@ -471,15 +475,17 @@ void frmMenu::Menu_Node_Expanded(QTreeWidgetItem* node, bool expanded)
 {
     if (m_Tree_Building)
         return;
-    const QString key = clsTree_Adapter::Node_Key(node);
-    const QString flag = expanded ? QStringLiteral("True") : QStringLiteral("False");
-    for (auto& [state_key, state] : m_Expand_States) {
-        if (state_key == key) {
-            state = flag;
-            return;
+    Guarded(Module, expanded ? "trvMenu_Expand" : "trvMenu_Collapse", [&] {
+        const QString key = clsTree_Adapter::Node_Key(node);
+        const QString flag = expanded ? QStringLiteral("True") : QStringLiteral("False");
+        for (auto& [state_key, state] : m_Expand_States) {
+            if (state_key == key) {
+                state = flag;
+                return;
+            }
         }
-    }
-    m_Expand_States.append({key, flag});
+        m_Expand_States.append({key, flag});
+    });
 }
 
 void frmMenu::Show_Menu_Node(QTreeWidgetItem* node)

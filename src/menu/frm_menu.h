@@ -177,6 +177,7 @@ private:
     bool m_Tree_Building = false;
     QStringList m_Read_Menu_Names;
     std::optional<QPoint> m_Restored_Position;
+    bool m_Geometry_Applied = false;
     // Alt + letter of a caption, and what it does.
     QHash<int, std::function<void()>> m_Access_Keys;
 };

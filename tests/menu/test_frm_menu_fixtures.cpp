@@ -141,6 +141,9 @@ private slots:
         QTest::addColumn<QRect>("twips");          // left, top, width, height when not maximised
         QTest::newRow("nothing stored") << QStringList() << false << QRect(0, 0, 5655, 4755);
         QTest::newRow("normal") << QStringList{"0", "6000", "9000", "300", "450"} << false << QRect(450, 300, 9000, 6000);
+        // Values between two pixels: a store while opening would write the rounded ones back.
+        QTest::newRow("between pixels") << QStringList{"0", "6007", "9008", "301", "452"} << false
+                                        << QRect(450, 300, 9015, 6000);
         QTest::newRow("minimised") << QStringList{"1", "6000", "9000", "300", "450"} << true << QRect();
         QTest::newRow("maximised") << QStringList{"2", "6000", "9000", "300", "450"} << true << QRect();
         QTest::newRow("unreadable width") << QStringList{"0", "6000", "много", "300", "450"} << false
@@ -159,6 +162,10 @@ private slots:
         if (!maximised) {
             QCOMPARE(menu->pos(), QPoint(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top())));
             QCOMPARE(menu->size(), QSize(Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height())));
+            // Opening applies the stored geometry without storing it.
+            QTest::qWait(50);
+            for (qsizetype i = 0; i < stored.size(); ++i)
+                QCOMPARE(Reg_Get_Section(Section, keys[i]), stored[i]);
         }
     }
 
