@@ -656,6 +656,20 @@ private slots:
         QCOMPARE(tree->Selected_Node(), node);
     }
 
+    void Clear_Empty_Menu()
+    {
+        frmMenu* menu = Open_Menu();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Clear));
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        QCOMPARE(Child_Texts(*tree, nullptr), Menu_Names);
+        QCOMPARE(tree->Node_Count(), Menu_Names.size());
+        QCOMPARE(clsTree_Adapter::Node_Image(Variant_Node(menu, 1)), Menu_Icon_Variant);
+        QCOMPARE(tree->Selected_Node(), Variant_Node(menu, 1));
+        QCOMPARE(Menu_Dishes.Upper(), 1);
+        QVERIFY(menu->cboReal()->isEnabled());
+    }
+
     void Clear_Asks()
     {
         frmMenu* menu = Open_Menu();
