@@ -1,10 +1,10 @@
 #include "menu/frm_menu.h"
 
 #include "controls/date_picker.h"
-#include "controls/progress_dialog.h"
 #include "controls/guard.h"
 #include "controls/image_lists.h"
 #include "controls/popup_menu.h"
+#include "controls/progress_dialog.h"
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
 #include "controls/window_geometry.h"
@@ -23,12 +23,9 @@
 #include "model/workspace.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QHash>
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -36,7 +33,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 const QString frmMenu::Caption = QStringLiteral("Меню");
 
@@ -52,20 +53,16 @@ int H(const QWidget* w) { return Pixels_To_Twips(w->height()); }
 
 void Set_Left(QWidget* w, int twips) { w->move(Twips_To_Pixels(twips), w->y()); }
 void Set_Top(QWidget* w, int twips) { w->move(w->x(), Twips_To_Pixels(twips)); }
-// A negative size cannot be given: the rule that asks for it is skipped.
-bool Set_Width(QWidget* w, int twips)
+// A negative size cannot be given: the rule that asks for it is skipped, the others still apply.
+void Set_Width(QWidget* w, int twips)
 {
-    if (twips < 0)
-        return false;
-    w->resize(Twips_To_Pixels(twips), w->height());
-    return true;
+    if (twips >= 0)
+        w->resize(Twips_To_Pixels(twips), w->height());
 }
-bool Set_Height(QWidget* w, int twips)
+void Set_Height(QWidget* w, int twips)
 {
-    if (twips < 0)
-        return false;
-    w->resize(w->width(), Twips_To_Pixels(twips));
-    return true;
+    if (twips >= 0)
+        w->resize(w->width(), Twips_To_Pixels(twips));
 }
 
 void Place(QWidget* w, int left, int top, int width = -1, int height = -1)
