@@ -15,7 +15,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <numeric>
 #include <utility>
@@ -217,8 +216,8 @@ using Variant_Rows = std::vector<const Stored_Row*>;
 // each. Rows without a variant name belong to none.
 struct Stored_Menu
 {
-    // Rows stay where they are put, as the variants point at them.
-    std::deque<Stored_Row> Rows;
+    // Filled whole before the variants point into it.
+    std::vector<Stored_Row> Rows;
     QStringList Names;
     std::vector<Variant_Rows> Variants;
 };
@@ -235,7 +234,7 @@ Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const
     }
     Stored_Menu menu;
     // The variant of each row, as an index into Names; -1 for none.
-    std::deque<qsizetype> variant_of;
+    std::vector<qsizetype> variant_of;
     QHash<QString, qsizetype> index;
     qsizetype last = -1;
     clsTransaction trans(1);
