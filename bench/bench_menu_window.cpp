@@ -126,6 +126,14 @@ void Close_Menu()
     QCoreApplication::processEvents();
 }
 
+// Lets a view do its delayed layout and paint what changed, so that none of it is left over for
+// the next measurement: the layout runs on a zero timer and its paint after it.
+void Settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+}
+
 double Milliseconds(const std::function<void()>& work)
 {
     QElapsedTimer timer;
@@ -171,16 +179,18 @@ void BM_Menu_Tree_Rebuild(benchmark::State& state)
     }
     Fill_Workspace();
     const clsMenu_Tree nodes = Menu_Tree_Nodes();
+    // The same size, clear of the menu window, so that neither paints over the other.
     QTreeWidget bare(g_Main->Mdi_Area());
     bare.setHeaderHidden(true);
     bare.resize(menu->trvMenu()->size());
+    bare.move(g_Main->Mdi_Area()->width() - bare.width(), g_Main->Mdi_Area()->height() - bare.height());
     bare.show();
 
     clsPair& pair = g_Pairs["tree"];
     for (auto _ : state) {
         pair.Measured.push_back(Milliseconds([&] {
             menu->Generate_Tree_Menu();
-            QCoreApplication::processEvents();
+            Settle();
         }));
         pair.Floor.push_back(Milliseconds([&] {
             bare.clear();
@@ -190,7 +200,7 @@ void BM_Menu_Tree_Rebuild(benchmark::State& state)
                 auto* item = parent ? new QTreeWidgetItem(parent, {node.Text}) : new QTreeWidgetItem(&bare, {node.Text});
                 by_key.insert(node.Key, item);
             }
-            QCoreApplication::processEvents();
+            Settle();
         }));
     }
     Report(state, pair);
