@@ -1,3 +1,4 @@
+#include "menu/frm_menu.h"
 #include "export/exit_check.h"
 #include "shell/application.h"
 #include "shell/mdi_main.h"
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     clsApplication app(argc, argv);
+    Register_Window(Main_Command::Menu, [] { return new frmMenu; });
     const Start_UP::Start_Result started = Start_UP::Main(app.arguments().mid(1));
     if (!started.Window)
         return started.Exit_Code;

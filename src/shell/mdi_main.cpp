@@ -1,5 +1,7 @@
 #include "shell/mdi_main.h"
 
+#include "controls/image_lists.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -8,15 +10,12 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
 // Twips of a pixel on a 96 dpi screen.
 constexpr int Twips_Per_Pixel = 15;
 constexpr int Bottom_Strip_Twips = 255;
-constexpr int imlMainV_Count = 29;
-constexpr int imlMain_Count = 12;
 
 std::map<Main_Command, Window_Factory>& Factories()
 {
@@ -25,46 +24,6 @@ std::map<Main_Command, Window_Factory>& Factories()
 }
 
 mdiMain* g_Main_Window = nullptr;
-
-// Small tiles that tell the images apart by colour and shape.
-QIcon Drawn_Icon(int index, int count)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = QColor::fromHsv((index * 360 / count) % 360, 170, 210);
-    painter.setPen(colour.darker(160));
-    painter.setBrush(colour);
-    switch (index % 4) {
-    case 0: painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3); break;
-    case 1: painter.drawEllipse(QRectF(1.5, 1.5, 13, 13)); break;
-    case 2: {
-        QPainterPath path;
-        path.moveTo(8, 1.5);
-        path.lineTo(14.5, 14.5);
-        path.lineTo(1.5, 14.5);
-        path.closeSubpath();
-        painter.drawPath(path);
-        break;
-    }
-    default: painter.drawRect(QRectF(2.5, 4.5, 11, 8)); break;
-    }
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(8);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 2, 16, 14), Qt::AlignCenter, QString::number(index + 1));
-    return QIcon(pixmap);
-}
-
-QList<QIcon> Drawn_Icons(int count)
-{
-    QList<QIcon> icons;
-    for (int i = 0; i < count; ++i)
-        icons << Drawn_Icon(i, count);
-    return icons;
-}
 
 }
 
@@ -159,19 +118,9 @@ mdiMain::~mdiMain()
         g_Main_Window = nullptr;
 }
 
-const QList<QIcon>& mdiMain::imlMainV() const
-{
-    if (m_imlMainV.isEmpty())
-        m_imlMainV = Drawn_Icons(imlMainV_Count);
-    return m_imlMainV;
-}
+const QList<QIcon>& mdiMain::imlMainV() const { return ::imlMainV(); }
 
-const QList<QIcon>& mdiMain::imlMain() const
-{
-    if (m_imlMain.isEmpty())
-        m_imlMain = Drawn_Icons(imlMain_Count);
-    return m_imlMain;
-}
+const QList<QIcon>& mdiMain::imlMain() const { return ::imlMain(); }
 
 QAction* mdiMain::Add_Command(QMenu* menu, const QString& name, const QString& text, Main_Command command,
                               const QKeySequence& shortcut)

@@ -36,7 +36,8 @@ public:
 
     QMdiArea* Mdi_Area() const { return m_Area; }
 
-    // Node images of the menu window's trees (29 images) and the product window's pop-up images.
+    // Node images of the menu window's trees (29 images) and the product window's pop-up
+    // images: the program's image lists, drawn when a window first borrows them.
     const QList<QIcon>& imlMainV() const;
     const QList<QIcon>& imlMain() const;
 
@@ -64,9 +65,6 @@ private:
     QAction* Add_Hidden(QMenu* menu, const QString& name, const QString& text);
 
     QMdiArea* m_Area = nullptr;
-    // Drawn when a window first borrows them, not while the program starts.
-    mutable QList<QIcon> m_imlMainV;
-    mutable QList<QIcon> m_imlMain;
     std::map<Main_Command, QAction*> m_Actions;
     std::map<Main_Command, QPointer<QMdiSubWindow>> m_Windows;
     QAction* m_mnuAbout = nullptr;

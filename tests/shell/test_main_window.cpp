@@ -1,3 +1,4 @@
+#include "controls/image_lists.h"
 #include "shell/frm_about2.h"
 #include "shell/mdi_main.h"
 #include "model/shared_values.h"
@@ -75,6 +76,9 @@ private slots:
         QCOMPARE(main.Mdi_Area()->background(), main.palette().brush(QPalette::Dark));
         QCOMPARE(main.imlMainV().size(), 29);
         QVERIFY(!main.imlMain().isEmpty());
+        // The windows borrow the program's image lists through the main window.
+        QCOMPARE(&main.imlMainV(), &imlMainV());
+        QCOMPARE(&main.imlMain(), &imlMain());
         for (const QIcon& icon : main.imlMainV())
             QVERIFY(!icon.isNull());
 

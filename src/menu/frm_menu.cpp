@@ -1,0 +1,724 @@
+#include "menu/frm_menu.h"
+
+#include "controls/date_picker.h"
+#include "controls/guard.h"
+#include "controls/image_lists.h"
+#include "controls/popup_menu.h"
+#include "controls/progress_dialog.h"
+#include "controls/tree_adapter.h"
+#include "controls/twips.h"
+#include "controls/window_geometry.h"
+#include "menu/costing_commands.h"
+#include "menu/menu_add.h"
+#include "menu/menu_export.h"
+#include "menu/menu_keys.h"
+#include "menu/menu_storage.h"
+#include "menu/menu_tree_nodes.h"
+#include "menu/menu_workspace.h"
+#include "menu/price_correction.h"
+#include "menu/recipe_browser.h"
+#include "menu/sale_point_store.h"
+#include "model/messages.h"
+#include "model/shared_values.h"
+#include "model/workspace.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+const QString frmMenu::Caption = QStringLiteral("Меню");
+
+namespace {
+
+constexpr const char* Module = "frmMenu";
+
+// Twips geometry of a control, read from and written to its pixel geometry.
+int L(const QWidget* w) { return Pixels_To_Twips(w->x()); }
+int T(const QWidget* w) { return Pixels_To_Twips(w->y()); }
+int W(const QWidget* w) { return Pixels_To_Twips(w->width()); }
+int H(const QWidget* w) { return Pixels_To_Twips(w->height()); }
+
+void Set_Left(QWidget* w, int twips) { w->move(Twips_To_Pixels(twips), w->y()); }
+void Set_Top(QWidget* w, int twips) { w->move(w->x(), Twips_To_Pixels(twips)); }
+// A negative size cannot be given: the rule that asks for it is skipped, the others still apply.
+void Set_Width(QWidget* w, int twips)
+{
+    if (twips >= 0)
+        w->resize(Twips_To_Pixels(twips), w->height());
+}
+void Set_Height(QWidget* w, int twips)
+{
+    if (twips >= 0)
+        w->resize(w->width(), Twips_To_Pixels(twips));
+}
+
+void Place(QWidget* w, int left, int top, int width = -1, int height = -1)
+{
+    if (width < 0)
+        w->move(Twips_To_Pixels(left), Twips_To_Pixels(top));
+    else
+        w->setGeometry(Twips_To_Pixels(left), Twips_To_Pixels(top), Twips_To_Pixels(width), Twips_To_Pixels(height));
+}
+
+QLabel* Make_Label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QPushButton* Make_Button(QWidget* parent, const char* name, const QString& text, const QString& tip)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void Fit_Column(QTreeWidget* tree)
+{
+    const QAbstractItemView* view = tree;
+    tree->header()->resizeSection(0, std::max(view->sizeHintForColumn(0), tree->viewport()->width()));
+}
+
+// Fits the column once the tree has laid out what changed; several requests before then fit once.
+void Request_Fit(QTreeWidget* tree)
+{
+    const char* const pending = "kolmirt_fit_pending";
+    if (tree->property(pending).toBool())
+        return;
+    tree->setProperty(pending, true);
+    QTimer::singleShot(0, tree, [tree, pending] {
+        tree->setProperty(pending, false);
+        Fit_Column(tree);
+    });
+}
+
+QTreeWidget* Make_Tree(QWidget* parent, const char* name, const QString& tip)
+{
+    auto* tree = new QTreeWidget(parent);
+    tree->setObjectName(QString::fromLatin1(name));
+    tree->setToolTip(tip);
+    tree->setColumnCount(1);
+    tree->setHeaderHidden(true);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One line of text beside a small image on every row: the view need not measure each row.
+    tree->setUniformRowHeights(true);
+    // The one column is as wide as its longest row in sight, or the tree: a long name and the
+    // brackets after it are scrolled to, not cut short.
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setResizeContentsPrecision(0);
+    const auto fit = [tree] { Request_Fit(tree); };
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, fit);
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, fit);
+    QObject::connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, tree, fit);
+    return tree;
+}
+
+}
+
+frmMenu::frmMenu(QWidget* parent) : QMdiSubWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMenu"));
+    setWindowTitle(Caption);
+    Build_Controls();
+    Connect_Handlers();
+    Guarded(Module, "Form_Load", [this] { Form_Load(); });
+    Guarded(Module, "Form_Resize", [this] { Form_Resize(); });
+}
+
+frmMenu::~frmMenu() = default;
+
+void frmMenu::Build_Controls()
+{
+    m_Client = new QWidget(this);
+    m_Client->setObjectName(QStringLiteral("frmMenu_Client"));
+    setWidget(m_Client);
+    QWidget* c = m_Client;
+
+    m_lblDate = Make_Label(c, "lblDate", QStringLiteral("&Дата"));
+    m_dtpDate = new clsDate_Picker(c);
+    m_dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    m_dtpDate->setToolTip(QStringLiteral("Дата на которую составляется (составлено) меню"));
+    m_lblReal = Make_Label(c, "lblReal", QStringLiteral("д&ля"));
+    m_cboReal = new QComboBox(c);
+    m_cboReal->setObjectName(QStringLiteral("cboReal"));
+    m_cboReal->setEditable(false);
+    m_cboReal->setToolTip(QStringLiteral("Для кого составляется меню"));
+    m_cmdReadMenu = Make_Button(c, "cmdReadMenu", QStringLiteral("Загру&зить меню"),
+                                QStringLiteral("Загрузить выбранное меню"));
+    m_cboMenu = new QComboBox(c);
+    m_cboMenu->setObjectName(QStringLiteral("cboMenu"));
+    m_cboMenu->setEditable(true);
+    m_cboMenu->setInsertPolicy(QComboBox::NoInsert);
+    m_cboMenu->setToolTip(QStringLiteral("список дат на которые сохранено меню"));
+    m_lblBl = Make_Label(c, "lblBl", QStringLiteral("&Блюда"));
+    m_trvBl = Make_Tree(c, "trvBl", QStringLiteral("Доступ к рецептурам системы"));
+    m_trvBl->setAllColumnsShowFocus(true);
+    m_cmdAdd = Make_Button(c, "cmdAdd", QStringLiteral(">"), QStringLiteral("добавить рецептуру в меню"));
+    m_cmdDel = Make_Button(c, "cmdDel", QStringLiteral("<"), QStringLiteral("удалить рецептуру из меню"));
+    m_lblMenu = Make_Label(c, "lblMenu", QStringLiteral("&Меню"));
+    m_trvMenu = Make_Tree(c, "trvMenu", QStringLiteral("структура меню"));
+    m_LblBuff = Make_Label(c, "LblBuff", QString());
+    m_LblBuff->setEnabled(false);
+    m_LblBuff->setAttribute(Qt::WA_TranslucentBackground);
+    m_LblBuff->setAutoFillBackground(false);
+    m_lblOut = Make_Label(c, "lblOut", QStringLiteral("Пересчет на в&ыход"));
+    m_txtOut = new QLineEdit(c);
+    m_txtOut->setObjectName(QStringLiteral("txtOut"));
+    m_txtOut->setToolTip(QStringLiteral(
+        "на какой выход пересчитать рецептуру (если не заполняется, то выход не пересчитывается)"));
+
+    m_lblDate->setBuddy(m_dtpDate);
+    m_lblReal->setBuddy(m_cboReal);
+    m_lblBl->setBuddy(m_trvBl);
+    m_lblMenu->setBuddy(m_trvMenu);
+    m_lblOut->setBuddy(m_txtOut);
+
+    // The design places and sizes; the layout rules move them on every resize.
+    Place(m_lblDate, 120, 240);
+    Place(m_dtpDate, 600, 120, 1935, 375);
+    Place(m_lblReal, 2640, 240);
+    Place(m_cboReal, 3000, 120, 2895, 315);
+    Place(m_cmdReadMenu, 8280, 120, 1575, 375);
+    Place(m_cboMenu, 6000, 120, 2175, 315);
+    Place(m_lblBl, 120, 600, 1695, 255);
+    Place(m_trvBl, 120, 840, 5175, 5775);
+    Place(m_cmdAdd, 5280, 1560, 375, 375);
+    Place(m_cmdDel, 5280, 2400, 375, 375);
+    Place(m_lblMenu, 5640, 600, 1095, 255);
+    Place(m_trvMenu, 5640, 840, 3015, 5775);
+    Place(m_LblBuff, 120, 6720, 3135, 255);
+    Place(m_lblOut, 120, 7200);
+    Place(m_txtOut, 1680, 7200, 1335, 285);
+    for (QLabel* label : {m_lblDate, m_lblReal, m_lblOut})
+        label->adjustSize();
+    resize(Twips_To_Pixels(11100), Twips_To_Pixels(7695));
+
+    // Tab order follows the design's order of the controls.
+    QWidget* order[] = {m_dtpDate, m_cboReal, m_cboMenu, m_cmdReadMenu, m_trvBl, m_cmdAdd, m_cmdDel, m_trvMenu, m_txtOut};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+
+    m_Browser = new clsRecipe_Browser(m_trvBl, m_LblBuff);
+    m_Browser->Set_Output_Box(m_txtOut);
+    m_Menu_Tree = new clsTree_Adapter(m_trvMenu);
+    m_Popup = new clsPopup_Menu(m_trvMenu);
+    // Installed after the adapter's, so it sees the mouse first.
+    m_trvMenu->viewport()->installEventFilter(this);
+    m_trvBl->viewport()->installEventFilter(this);
+    Set_Access_Keys();
+}
+
+void frmMenu::Set_Access_Keys()
+{
+    const auto add = [this](const QString& caption, std::function<void()> action) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (!key.isEmpty())
+            m_Access_Keys.insert(key[0].toCombined(), std::move(action));
+    };
+    for (QLabel* label : {m_lblDate, m_lblReal, m_lblBl, m_lblMenu, m_lblOut}) {
+        QWidget* buddy = label->buddy();
+        add(label->text(), [buddy] { buddy->setFocus(Qt::ShortcutFocusReason); });
+    }
+    add(m_cmdReadMenu->text(), [this] { m_cmdReadMenu->click(); });
+    // Some letters are also those of the main window's menus ("&Базы", "&Действия"): inside
+    // this window its own controls are meant.
+    for (QWidget* control : m_Client->findChildren<QWidget*>())
+        if (control->focusPolicy() != Qt::NoFocus)
+            control->installEventFilter(this);
+}
+
+bool frmMenu::Access_Key(QKeyEvent* key)
+{
+    if (key->modifiers() != Qt::AltModifier)
+        return false;
+    return m_Access_Keys.contains(key->keyCombination().toCombined());
+}
+
+void frmMenu::Connect_Handlers()
+{
+    connect(m_cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(m_cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
+    connect(m_cmdReadMenu, &QPushButton::clicked, this, [this] { cmdReadMenu_Click(); });
+    connect(m_Browser, &clsRecipe_Browser::Add_Requested, this, [this] { cmdAdd_Click(); });
+
+    connect(m_Menu_Tree, &clsTree_Adapter::Node_Expanded, this,
+            [this](QTreeWidgetItem* node) { Menu_Node_Expanded(node, true); });
+    connect(m_Menu_Tree, &clsTree_Adapter::Node_Collapsed, this,
+            [this](QTreeWidgetItem* node) { Menu_Node_Expanded(node, false); });
+    connect(m_Menu_Tree, &clsTree_Adapter::Double_Click, this, [this](QTreeWidgetItem*) { Price_Correction(); });
+    connect(m_Menu_Tree, &clsTree_Adapter::Key_Down, this, [this](int key, Qt::KeyboardModifiers, bool&) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            Price_Correction();
+    });
+    connect(m_Menu_Tree, &clsTree_Adapter::Context_Menu_Requested, this,
+            [this](QPoint position) { Show_Popup(position); });
+    connect(m_Popup, &clsPopup_Menu::Item_Chosen, this, [this](int number) { cPMenu_Click(number); });
+}
+
+void frmMenu::Form_Load()
+{
+    {
+        clsWindow_Loading loading;
+        Restore_Window_Geometry(this, Caption);
+        if (!isMaximized())
+            m_Restored_Position = pos();
+    }
+    m_Tree_Building = false;
+
+    m_cboMenu->clear();
+
+    const int variant_count = int(Menu_Names.size());
+    Variant_Dishes.Clear();
+    Variant_Dishes.Resize(variant_count);
+    Menu_Variants.assign(std::size_t(variant_count), Menu_Variant_Row{});
+    m_Read_Menu_Names = QStringList{QString()};
+
+    Load_Menu_Menu();
+
+    const QStringList dates = Load_Menu_Dates();
+    if (!dates.isEmpty())
+        m_cboMenu->addItems(dates);
+
+    for (int j = 1; j <= variant_count; ++j)
+        Menu_Variants[std::size_t(j - 1)] = {Menu_Names[j - 1], QString::number(j)};
+
+    ShowSel(m_cboReal);
+    m_Browser->Prepare_Tree_Bl();
+    Clear_Menu(false);
+    Prepare_Tree_Menu();
+    m_Expand_States = {{QString(), QString()}};
+}
+
+bool frmMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        for (QTreeWidget* tree : {m_trvBl, m_trvMenu})
+            if (tree && watched == tree->viewport())
+                Request_Fit(tree);
+    }
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (Access_Key(key)) {
+            if (event->type() == QEvent::ShortcutOverride)
+                m_Access_Keys.value(key->keyCombination().toCombined())();
+            event->accept();
+            return true;
+        }
+    }
+    if (m_trvMenu && watched == m_trvMenu->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        return true;
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void frmMenu::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    // The child window carries the program's icon, which its main window has.
+    if (mdiArea())
+        setWindowIcon(mdiArea()->window()->windowIcon());
+    if (m_Restored_Position) {
+        clsWindow_Loading loading;
+        move(*m_Restored_Position);
+        m_Restored_Position.reset();
+    }
+    m_Geometry_Applied = true;
+}
+
+void frmMenu::changeEvent(QEvent* event)
+{
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Guarded(Module, "Form_Resize", [this] { Form_Resize(); });
+}
+
+void frmMenu::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    Guarded(Module, "Form_Resize", [this] { Form_Resize(); });
+}
+
+void frmMenu::Form_Resize()
+{
+    const int Width = Pixels_To_Twips(width());
+    const int Height = Pixels_To_Twips(height());
+
+    Set_Left(m_lblDate, 50);
+    Set_Top(m_lblDate, 100);
+    Set_Left(m_dtpDate, L(m_lblDate) + W(m_lblDate) + 50);
+    Set_Top(m_dtpDate, 50);
+    Set_Left(m_lblReal, L(m_dtpDate) + W(m_dtpDate) + 50);
+    Set_Top(m_lblReal, T(m_lblDate));
+    Set_Left(m_cboReal, L(m_lblReal) + W(m_lblReal) + 50);
+    Set_Top(m_cboReal, T(m_lblReal) - 20);
+    Set_Top(m_cmdReadMenu, T(m_cboReal));
+    Set_Left(m_cmdReadMenu, L(m_cboReal) + W(m_cboReal) + 50);
+    Set_Top(m_cboMenu, T(m_cmdReadMenu));
+    Set_Left(m_cboMenu, L(m_cmdReadMenu) + W(m_cmdReadMenu) + 50);
+    Set_Top(m_lblBl, T(m_dtpDate) + H(m_dtpDate) + 50);
+    Set_Left(m_lblBl, L(m_lblDate));
+    Set_Left(m_trvBl, L(m_lblBl));
+    Set_Top(m_trvBl, T(m_lblBl) + H(m_lblBl));
+    Set_Left(m_lblOut, L(m_lblBl));
+    Set_Top(m_lblOut, Height - H(m_lblOut) - 700);
+    Set_Top(m_txtOut, T(m_lblOut) - 20);
+    Set_Left(m_txtOut, L(m_lblOut) + W(m_lblOut) + 50);
+    Set_Top(m_lblMenu, T(m_lblBl));
+    Set_Left(m_LblBuff, L(m_lblBl));
+    Set_Top(m_LblBuff, T(m_lblOut) - H(m_LblBuff) - 20);
+    Set_Height(m_trvBl, T(m_txtOut) - T(m_trvBl) - 100 - H(m_LblBuff) - 40);
+    Set_Height(m_trvMenu, H(m_trvBl));
+    Set_Top(m_trvMenu, T(m_trvBl));
+    Set_Width(m_trvBl, (Width - 2 * L(m_trvBl) - W(m_cmdAdd) - 180) / 2);
+    Set_Left(m_trvMenu, L(m_trvBl) + W(m_trvBl) + 50 + W(m_cmdAdd) + 50);
+    Set_Width(m_trvMenu, W(m_trvBl));
+    Set_Left(m_lblMenu, L(m_trvMenu));
+    Set_Left(m_cmdAdd, L(m_trvBl) + W(m_trvBl) + 50);
+    Set_Left(m_cmdDel, L(m_trvBl) + W(m_trvBl) + 50);
+    Set_Top(m_cmdAdd, T(m_trvBl) + 300);
+    Set_Top(m_cmdDel, T(m_cmdAdd) + H(m_cmdAdd) + 50);
+
+    // Until the first showing has put the window where it belongs, its geometry is still
+    // being loaded.
+    if (m_Geometry_Applied)
+        Store_Window_Geometry(this, Caption);
+}
+
+// The menu tree.
+
+void frmMenu::Prepare_Tree_Menu()
+{
+    m_Menu_Tree->Clear();
+    m_Last_Added_Node = nullptr;
+    for (const clsMenu_Tree_Node& node : Menu_Tree_First_Nodes().Nodes)
+        m_Menu_Tree->Add_Node(m_Menu_Tree->Node_By_Key(node.Parent_Key), node.Key, node.Text, node.Image);
+    if (m_Menu_Tree->Node_Count() > 0)
+        m_Menu_Tree->Select_Node(m_Menu_Tree->Node_By_Number(1));
+    m_Menu_Tree->Set_Image_List(&imlMainV());
+}
+
+void frmMenu::Generate_Tree_Menu()
+{
+    const clsMenu_Tree tree = Menu_Tree_Nodes();
+
+    m_Tree_Building = true;
+    m_Menu_Tree->Clear();
+    // The old node went with the old tree; without a dish in the last slot there is none.
+    m_Last_Added_Node = nullptr;
+    m_Menu_Tree->Set_Image_List(&imlMainV());
+    // Parents come just before their children: the last variant and group are kept at hand.
+    std::pair<QString, QTreeWidgetItem*> variant, group;
+    for (const clsMenu_Tree_Node& node : tree.Nodes) {
+        QTreeWidgetItem* parent = nullptr;
+        if (!node.Parent_Key.isEmpty())
+            parent = node.Parent_Key == group.first     ? group.second
+                     : node.Parent_Key == variant.first ? variant.second
+                                                        : m_Menu_Tree->Node_By_Key(node.Parent_Key);
+        QTreeWidgetItem* item = m_Menu_Tree->Add_Node(parent, node.Key, node.Text, node.Image);
+        if (isMMenu(node.Key))
+            variant = {node.Key, item};
+        else if (isSMenu(node.Key))
+            group = {node.Key, item};
+        if (!tree.Last_Added_Key.isEmpty() && node.Key == tree.Last_Added_Key)
+            m_Last_Added_Node = item;
+    }
+    m_Tree_Building = false;
+
+    const int count = m_Menu_Tree->Node_Count();
+    for (int n = 1; n <= count; ++n) {
+        QTreeWidgetItem* item = m_Menu_Tree->Node_By_Number(n);
+        if (m_Menu_Tree->Child_Count(item) > 0)
+            clsTree_Adapter::Set_Expanded(item, ShowExpandByKey(clsTree_Adapter::Node_Key(item)));
+    }
+}
+
+int frmMenu::GetIndexByKey(const QString& key, const clsTree_Adapter& tree)
+{
+    const int count = tree.Node_Count();
+    for (int n = 1; n <= count; ++n)
+        if (clsTree_Adapter::Node_Key(tree.Node_By_Number(n)) == key)
+            return n;
+    return -1;
+}
+
+bool frmMenu::ShowExpandByKey(const QString& key) const
+{
+    for (const auto& [state_key, flag] : m_Expand_States)
+        if (state_key == key)
+            return flag == QLatin1String("True");
+    return false;
+}
+
+void frmMenu::Menu_Node_Expanded(QTreeWidgetItem* node, bool expanded)
+{
+    if (m_Tree_Building)
+        return;
+    Guarded(Module, expanded ? "trvMenu_Expand" : "trvMenu_Collapse", [&] {
+        const QString key = clsTree_Adapter::Node_Key(node);
+        const QString flag = expanded ? QStringLiteral("True") : QStringLiteral("False");
+        for (auto& [state_key, state] : m_Expand_States) {
+            if (state_key == key) {
+                state = flag;
+                return;
+            }
+        }
+        m_Expand_States.append({key, flag});
+    });
+}
+
+void frmMenu::Show_Menu_Node(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    for (QTreeWidgetItem* up = clsTree_Adapter::Node_Parent(node); up; up = clsTree_Adapter::Node_Parent(up))
+        clsTree_Adapter::Set_Expanded(up, true);
+    m_Menu_Tree->Select_Node(node);
+    m_trvMenu->scrollToItem(node);
+}
+
+// The pop-up menu.
+
+void frmMenu::Load_Menu_Menu()
+{
+    m_Popup->Clear_Items();
+    const QString excel = QStringLiteral("&Excel");
+    const QString in_excel = QStringLiteral("в Excel");
+    const QString word = QStringLiteral("&Word");
+    const QString in_word = QStringLiteral("в Word");
+    const QString export_help = QStringLiteral("Экспорт меню");
+    m_Popup->Add_Item(QStringLiteral("&Сохранить"), QStringLiteral("Сохранить меню в базу"));
+    m_Popup->Add_Item(QStringLiteral("&Экспорт меню"), export_help);
+    m_Popup->Add_Item(excel, in_excel, {}, Item_Export_Menu);
+    m_Popup->Add_Item(word, in_word, {}, Item_Export_Menu, false);
+    m_Popup->Add_Item(QStringLiteral("&Очистить"), QStringLiteral("Очистить составленное меню"));
+    m_Popup->Add_Item(QStringLiteral("-"));
+    m_Popup->Add_Item(QStringLiteral("&Экспорт калькуляции"), export_help);
+    m_Popup->Add_Item(excel, in_excel, {}, Item_Export_Calc);
+    m_Popup->Add_Item(word, in_word, {}, Item_Export_Calc, false);
+    m_Popup->Add_Item(QStringLiteral("Экспорт &всей калькуляции"), export_help);
+    m_Popup->Add_Item(excel, in_excel, {}, Item_Export_All_Calc);
+    m_Popup->Add_Item(word, in_word, {}, Item_Export_All_Calc, false);
+    m_Popup->Add_Item(QStringLiteral("-"));
+    m_Popup->Add_Item(QStringLiteral("Корректировка цены"), {}, {}, 0, false, QStringLiteral("CorPrice"));
+    m_Popup->Apply_Look_Settings(Caption);
+}
+
+void frmMenu::Show_Popup(const QPoint& tree_point)
+{
+    Guarded(Module, "trvMenu_MouseUp", [&] {
+        m_Popup->Enable_Item(Item_CorPrice, isBl(clsTree_Adapter::Node_Key(m_Menu_Tree->Selected_Node())));
+        m_Popup->Show_At(tree_point);
+    });
+}
+
+void frmMenu::cPMenu_Click(int position)
+{
+    Guarded(Module, "cPMenu_Click", [&] {
+        switch (position) {
+        case Item_Save:
+            Save_Command();
+            break;
+        case Item_Export_Menu_Excel: {
+            clsProgress_Dialog progress(this);
+            Export_Menu([this] { Button(); }, progress);
+            break;
+        }
+        case Item_Clear:
+            Clear_Menu(true);
+            break;
+        case Item_Export_Calc_Excel: {
+            clsProgress_Dialog progress(this);
+            Calc_Prev(clsTree_Adapter::Node_Key(m_Menu_Tree->Selected_Node()), m_dtpDate->Value(), progress);
+            break;
+        }
+        case Item_Export_All_Calc_Excel: {
+            QStringList keys;
+            const int count = m_Menu_Tree->Node_Count();
+            for (int n = 1; n <= count; ++n)
+                keys << clsTree_Adapter::Node_Key(m_Menu_Tree->Node_By_Number(n));
+            clsProgress_Dialog progress(this);
+            Calc_Prev_All(keys, m_dtpDate->Value(), progress);
+            break;
+        }
+        default:
+            if (position >= 1 && position <= m_Popup->Item_Count()
+                && m_Popup->Item_Key(position) == QLatin1String("CorPrice"))
+                Price_Correction();
+            break;
+        }
+    });
+}
+
+void frmMenu::Save_Command()
+{
+    bool any_dish = false;
+    for (int j = 1; j <= int(Menu_Variants.size()) && !any_dish; ++j)
+        any_dish = Variant_Dishes.Has(j) && Variant_Dishes(j)->colBludo()->Count() > 0;
+    // The sale point is asked for only when there is something to store.
+    Save_Menu(m_dtpDate->Value(), any_dish ? Selected_Sale_Point() : -1);
+    Button();
+}
+
+void frmMenu::Price_Correction()
+{
+    Guarded(Module, "CorPrice", [this] {
+        const std::optional<QString> reselect = CorPrice(clsTree_Adapter::Node_Key(m_Menu_Tree->Selected_Node()));
+        if (!reselect)
+            return;
+        Generate_Tree_Menu();
+        Show_Menu_Node(m_Menu_Tree->Node_By_Key(*reselect));
+    });
+}
+
+// Sale points, the lock and clearing.
+
+void frmMenu::Button()
+{
+    QTreeWidgetItem* first = m_Menu_Tree->Child(nullptr, 1);
+    m_cboReal->setEnabled(!first || m_Menu_Tree->Child_Count(first) == 0);
+}
+
+void frmMenu::ShowSel(QComboBox* list)
+{
+    const QList<Sale_Point> points = Load_Sale_Points();
+    list->clear();
+    if (points.isEmpty()) {
+        Msg_Box(QStringLiteral("Нет точек реализации\nПеред работой необходимо их добавить"), Msg_Buttons::OK,
+                Msg_Icon::Critical, QStringLiteral("Точки реализации"));
+        return;
+    }
+    for (const Sale_Point& point : points)
+        list->addItem(point.l1);
+    if (list->count() > 0)
+        list->setCurrentIndex(0);
+}
+
+qlonglong frmMenu::ShowKodReal(int position)
+{
+    const QList<Sale_Point> points = Load_Sale_Points();
+    if (position < 1 || position > points.size()) {
+        Msg_Box(QStringLiteral("Ошибка, точка реализации отсутствует в списке"), Msg_Buttons::OK, Msg_Icon::None,
+                App_Title);
+        return -1;
+    }
+    return points[position - 1].ID;
+}
+
+qlonglong frmMenu::Selected_Sale_Point() const { return ShowKodReal(m_cboReal->currentIndex() + 1); }
+
+void frmMenu::Clear_Menu(bool ask)
+{
+    if (ask
+        && Msg_Box(QStringLiteral("Активное меню удалится,\nпродолжить?"), Msg_Buttons::Yes_No, Msg_Icon::Information,
+                   QStringLiteral("Разработка меню"))
+               != Msg_Answer::Yes)
+        return;
+    Reset_Menu_Workspace(Menu_Names);
+    m_Read_Menu_Names = QStringList{QString()};
+    Generate_Tree_Menu();
+    if (m_Menu_Tree->Node_Count() > 0)
+        m_Menu_Tree->Select_Node(m_Menu_Tree->Node_By_Number(1));
+    Button();
+}
+
+// Adding, removing and reading.
+
+void frmMenu::cmdAdd_Click()
+{
+    Guarded(Module, "cmdAdd_Click", [this] {
+        clsAdd_Command command;
+        QTreeWidgetItem* target = m_Menu_Tree->Selected_Node();
+        command.Menu_Key = clsTree_Adapter::Node_Key(target);
+        QTreeWidgetItem* target_parent = clsTree_Adapter::Node_Parent(target);
+        command.Menu_Parent_Key = clsTree_Adapter::Node_Key(target_parent);
+        command.Menu_Grandparent_Key = clsTree_Adapter::Node_Key(clsTree_Adapter::Node_Parent(target_parent));
+        // The browser turns a selected product into its dish only once there is a place to add to.
+        if (target) {
+            if (const auto picked = m_Browser->Selected_Dish()) {
+                command.Browser_Key = clsTree_Adapter::Node_Key(picked->Node);
+                command.Browser_Text = picked->Node_Text;
+                command.Browser_Parent_Text = picked->Base_Name;
+            } else {
+                QTreeWidgetItem* node = m_Browser->Tree()->Selected_Node();
+                command.Browser_Key = clsTree_Adapter::Node_Key(node);
+                command.Browser_Text = clsTree_Adapter::Node_Text(node);
+                command.Browser_Parent_Text = clsTree_Adapter::Node_Text(clsTree_Adapter::Node_Parent(node));
+            }
+        }
+        command.Out_Text = m_txtOut->text();
+        command.Sale_Point = [this] { return Selected_Sale_Point(); };
+
+        const QString target_key = command.Menu_Key;
+        switch (Add_Dish_Command(command)) {
+        case Add_Result::Refused:
+            Button();
+            break;
+        case Add_Result::Stopped:
+            break;
+        case Add_Result::Tried:
+            Generate_Tree_Menu();
+            // Without a dish in the last slot (nothing could be added to an empty menu) the
+            // place the user chose stays selected.
+            Show_Menu_Node(m_Last_Added_Node ? m_Last_Added_Node : m_Menu_Tree->Node_By_Key(target_key));
+            m_cboReal->setEnabled(false);
+            break;
+        }
+    });
+}
+
+void frmMenu::cmdDel_Click()
+{
+    Guarded(Module, "cmdDel_Click", [this] {
+        QTreeWidgetItem* node = m_Menu_Tree->Selected_Node();
+        const QString key = clsTree_Adapter::Node_Key(node);
+        int variant = 0;
+        if (isBl(key)) {
+            QTreeWidgetItem* variant_node = clsTree_Adapter::Node_Parent(clsTree_Adapter::Node_Parent(node));
+            variant = GetIDMenuGromName(clsTree_Adapter::Node_Text(variant_node));
+        }
+        if (Remove_Dish_Command(key, variant))
+            Generate_Tree_Menu();
+        Button();
+    });
+}
+
+void frmMenu::cmdReadMenu_Click()
+{
+    Guarded(Module, "cmdReadMenu_Click", [this] {
+        Read_Menu_Request request;
+        request.Menu_Text = m_cboMenu->currentText();
+        request.Menu_Index = m_cboMenu->currentIndex();
+        request.Entry_Text = request.Menu_Index >= 0 ? m_cboMenu->itemText(request.Menu_Index) : QString();
+        if (!request.Menu_Text.isEmpty() && request.Menu_Index >= 0)
+            request.Kod_Real = Selected_Sale_Point();
+        const Read_Menu_Result result = Read_Menu(request);
+        if (!result.Read_Menu_Names.isEmpty())
+            m_Read_Menu_Names = result.Read_Menu_Names;
+        if (result.Replaced) {
+            Generate_Tree_Menu();
+            if (m_Menu_Tree->Node_Count() > 0)
+                m_Menu_Tree->Select_Node(m_Menu_Tree->Node_By_Number(1));
+            m_dtpDate->Set_Value(result.Date);
+        }
+        Button();
+    });
+}

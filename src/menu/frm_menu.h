@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMdiSubWindow>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class clsDate_Picker;
+class clsPopup_Menu;
+class clsRecipe_Browser;
+class clsTree_Adapter;
+
+// The menu window "Меню": a menu is composed for one date and one sale point from the recipe
+// bases (left tree, the browser) into the menu variants (right tree, the menu tree), which
+// show the menu workspace. The window is the child window of the main window that holds it;
+// it remembers its geometry under its caption.
+//
+// Controls are placed in twips by the window's layout rules whenever its size changes; the
+// menu tree is rebuilt from the workspace after every change of it and never edited node by
+// node.
+class frmMenu : public QMdiSubWindow
+{
+    Q_OBJECT
+public:
+    // Builds the controls with today's date and opens the window: geometry, the pop-up menu,
+    // stored dates, sale points, recipe bases and an empty menu of the configured variants.
+    explicit frmMenu(QWidget* parent = nullptr);
+    ~frmMenu() override;
+
+    // The settings section of the window's geometry and pop-up look: its caption.
+    static const QString Caption;
+
+    // Positions of the pop-up menu's items (separators and sub-items included).
+    enum Popup_Item {
+        Item_Save = 1,
+        Item_Export_Menu = 2,
+        Item_Export_Menu_Excel = 3,
+        Item_Export_Menu_Word = 4,
+        Item_Clear = 5,
+        Item_Export_Calc = 7,
+        Item_Export_Calc_Excel = 8,
+        Item_Export_Calc_Word = 9,
+        Item_Export_All_Calc = 10,
+        Item_Export_All_Calc_Excel = 11,
+        Item_Export_All_Calc_Word = 12,
+        Item_CorPrice = 14,
+    };
+
+    // Controls.
+    QLabel* lblDate() const { return m_lblDate; }
+    clsDate_Picker* dtpDate() const { return m_dtpDate; }
+    QLabel* lblReal() const { return m_lblReal; }
+    QComboBox* cboReal() const { return m_cboReal; }
+    QPushButton* cmdReadMenu() const { return m_cmdReadMenu; }
+    QComboBox* cboMenu() const { return m_cboMenu; }
+    QLabel* lblBl() const { return m_lblBl; }
+    QTreeWidget* trvBl() const { return m_trvBl; }
+    QPushButton* cmdAdd() const { return m_cmdAdd; }
+    QPushButton* cmdDel() const { return m_cmdDel; }
+    QLabel* lblMenu() const { return m_lblMenu; }
+    QTreeWidget* trvMenu() const { return m_trvMenu; }
+    QLabel* LblBuff() const { return m_LblBuff; }
+    QLabel* lblOut() const { return m_lblOut; }
+    QLineEdit* txtOut() const { return m_txtOut; }
+
+    clsRecipe_Browser* Browser() const { return m_Browser; }
+    clsTree_Adapter* Menu_Tree() const { return m_Menu_Tree; }
+    clsPopup_Menu* Popup() const { return m_Popup; }
+
+    // Window state.
+    QTreeWidgetItem* Last_Added_Node() const { return m_Last_Added_Node; }
+    const QList<std::pair<QString, QString>>& Expand_States() const { return m_Expand_States; }
+    bool Tree_Building() const { return m_Tree_Building; }
+    const QStringList& Read_Menu_Names() const { return m_Read_Menu_Names; }
+
+    // Places the controls by the layout rules and stores the geometry unless it is being
+    // loaded. A rule that cannot be applied (a negative size) is skipped on its own.
+    void Form_Resize();
+
+    // The menu tree: first filling with the bare variant nodes, and the full rebuild from the
+    // workspace with the remembered expanded states.
+    void Prepare_Tree_Menu();
+    void Generate_Tree_Menu();
+    // 1-based position among all nodes of the tree of the first node with that key; -1 if none.
+    static int GetIndexByKey(const QString& key, const clsTree_Adapter& tree);
+    // The remembered expanded state of a key; false when it is not remembered.
+    bool ShowExpandByKey(const QString& key) const;
+
+    // The pop-up menu's fourteen items with their look.
+    void Load_Menu_Menu();
+    // Runs the command of the pop-up item at that position.
+    void cPMenu_Click(int position);
+    // Opens the pop-up menu at a point of the menu tree, with "Корректировка цены" enabled
+    // only while a dish is selected.
+    void Show_Popup(const QPoint& tree_point);
+
+    // The sale-point list is enabled exactly when the first variant holds no dish.
+    void Button();
+    // Fills the list with the sale points in stored order and selects the first; with none,
+    // the error box "Нет точек реализации" and an empty list.
+    static void ShowSel(QComboBox* list);
+    // The code of the sale point at a 1-based position of the list, or -1 with a message.
+    static qlonglong ShowKodReal(int position);
+    // Resets the workspace to the configured variants and one free slot, after the question
+    // when `ask` is set.
+    void Clear_Menu(bool ask);
+
+    // ">": adds the dish picked in the browser to the variant of the menu tree's selection.
+    void cmdAdd_Click();
+    // "<": removes the selected dish of the menu tree.
+    void cmdDel_Click();
+    // Reads the menu stored for the date chosen in cboMenu and the selected sale point.
+    void cmdReadMenu_Click();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // The main window's area places a new child window where it likes: the first showing puts
+    // it back where its stored geometry says.
+    void showEvent(QShowEvent* event) override;
+    // Maximising, minimising and restoring change the size as well.
+    void changeEvent(QEvent* event) override;
+    // Keeps a right click on the menu tree from selecting the node under the mouse: the
+    // pop-up's commands act on the node selected before. Fits the trees' columns to their
+    // width. Gives the window's own access keys
+    // precedence over the main window's menus while a control of the window has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build_Controls();
+    void Set_Access_Keys();
+    bool Access_Key(QKeyEvent* key);
+    void Form_Load();
+    void Connect_Handlers();
+    void Menu_Node_Expanded(QTreeWidgetItem* node, bool expanded);
+    void Price_Correction();
+    void Save_Command();
+    // Selects a node of the menu tree and expands its ancestors so that it can be seen.
+    void Show_Menu_Node(QTreeWidgetItem* node);
+    qlonglong Selected_Sale_Point() const;
+
+    QWidget* m_Client = nullptr;
+    QLabel* m_lblDate = nullptr;
+    clsDate_Picker* m_dtpDate = nullptr;
+    QLabel* m_lblReal = nullptr;
+    QComboBox* m_cboReal = nullptr;
+    QPushButton* m_cmdReadMenu = nullptr;
+    QComboBox* m_cboMenu = nullptr;
+    QLabel* m_lblBl = nullptr;
+    QTreeWidget* m_trvBl = nullptr;
+    QPushButton* m_cmdAdd = nullptr;
+    QPushButton* m_cmdDel = nullptr;
+    QLabel* m_lblMenu = nullptr;
+    QTreeWidget* m_trvMenu = nullptr;
+    QLabel* m_LblBuff = nullptr;
+    QLabel* m_lblOut = nullptr;
+    QLineEdit* m_txtOut = nullptr;
+
+    clsRecipe_Browser* m_Browser = nullptr;
+    clsTree_Adapter* m_Menu_Tree = nullptr;
+    clsPopup_Menu* m_Popup = nullptr;
+
+    QTreeWidgetItem* m_Last_Added_Node = nullptr;
+    QList<std::pair<QString, QString>> m_Expand_States;
+    bool m_Tree_Building = false;
+    QStringList m_Read_Menu_Names;
+    std::optional<QPoint> m_Restored_Position;
+    bool m_Geometry_Applied = false;
+    // Alt + letter of a caption, and what it does.
+    QHash<int, std::function<void()>> m_Access_Keys;
+};

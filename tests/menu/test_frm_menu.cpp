@@ -1,0 +1,853 @@
+// The menu window driven as a user drives it, on a copy of the demo bases, opened from the main
+// window with F5.
+
+#include "controls/date_picker.h"
+#include "controls/popup_menu.h"
+#include "controls/tree_adapter.h"
+#include "controls/twips.h"
+#include "menu/frm_menu.h"
+#include "menu/menu_tree_nodes.h"
+#include "menu/recipe_browser.h"
+#include "model/shared_values.h"
+#include "model/workspace.h"
+#include "pricing/price_lookup.h"
+#include "settings/helpers.h"
+#include "settings/settings_store.h"
+#include "shell/mdi_main.h"
+#include "shell/start_up.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString Base_1 = QStringLiteral("Сборник рецептур (общепит)");
+const QString Borsch = QStringLiteral("Борщ с капустой и картофелем");
+
+bool Copy_Folder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+// Types a text key by key into a widget, as the keyboard would (Cyrillic included).
+void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+}
+
+QStringList Child_Texts(const clsTree_Adapter& tree, const QTreeWidgetItem* node)
+{
+    QStringList texts;
+    for (int i = 1; i <= tree.Child_Count(node); ++i)
+        texts << clsTree_Adapter::Node_Text(tree.Child(node, i));
+    return texts;
+}
+
+// Runs `check` on the pop-up menu once it is open, then closes it.
+void When_Popup_Opens(const std::function<void(QMenu*)>& check)
+{
+    QTimer::singleShot(0, [check] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        check(popup);
+        if (popup)
+            popup->close();
+    });
+}
+
+}
+
+class tstFrm_Menu : public QObject
+{
+    Q_OBJECT
+
+    clsTemp_Settings m_Settings;
+    clsTest_Messages m_Messages;
+    QTemporaryDir m_Root;
+    Start_UP::Start_Result m_Started;
+
+    mdiMain* Main() const { return m_Started.Window.get(); }
+
+    frmMenu* Open_Menu()
+    {
+        // A pop-up menu closed by a test hands the activation back late.
+        Main()->activateWindow();
+        if (!QTest::qWaitForWindowActive(Main()))
+            return nullptr;
+        QTest::keyClick(Main(), Qt::Key_F5);
+        return qobject_cast<frmMenu*>(Main()->Child_Window(Main_Command::Menu));
+    }
+
+    void Close_Menu()
+    {
+        if (QMdiSubWindow* open = Main()->Child_Window(Main_Command::Menu)) {
+            open->close();
+            QTRY_VERIFY(!Main()->Child_Window(Main_Command::Menu));
+        }
+    }
+
+    // Picks a dish in the browser from the keyboard: the base is opened with Right, then the
+    // dish is found by a part of its name (the base's first dish without one).
+    void Pick_Dish(frmMenu* menu, int base, const QString& part)
+    {
+        QTreeWidget* trvBl = menu->trvBl();
+        trvBl->setFocus();
+        clsTree_Adapter* tree = menu->Browser()->Tree();
+        QTreeWidgetItem* base_node = tree->Node_By_Key(QStringLiteral("bbl0001") + Code4(base));
+        tree->Select_Node(base_node);
+        clsTree_Adapter::Set_Expanded(base_node, false);
+        QTest::keyClick(trvBl, Qt::Key_Right);
+        if (part.isEmpty())
+            QTest::keyClick(trvBl, Qt::Key_Down);
+        else
+            Type(trvBl, part);
+    }
+
+    // Adds a dish as the user does: pick it, Enter, type the output, Enter.
+    void Add_Dish(frmMenu* menu, int base, const QString& part, const QString& out)
+    {
+        Pick_Dish(menu, base, part);
+        QTest::keyClick(menu->trvBl(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), menu->txtOut());
+        menu->txtOut()->clear();
+        Type(menu->txtOut(), out);
+        QTest::keyClick(menu->txtOut(), Qt::Key_Return);
+    }
+
+    QTreeWidgetItem* Variant_Node(frmMenu* menu, int j) const { return menu->Menu_Tree()->Child(nullptr, j); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_Root.isValid());
+        QVERIFY(Copy_Folder(QStringLiteral(KOLMIRT_DEMO_BASES), m_Root.path()));
+        Register_Window(Main_Command::Menu, [] { return new frmMenu; });
+        Start_UP::Start_Steps({QStringLiteral("/DIR:") + m_Root.path()}, m_Started);
+        QVERIFY2(Main(), qPrintable(m_Messages.Texts().join(QLatin1Char('\n'))));
+        QVERIFY(Main()->Command_Action(Main_Command::Menu)->isEnabled());
+        Main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
+    }
+
+    void init()
+    {
+        Close_Menu();
+        m_Messages.Clear();
+    }
+
+    void cleanupTestCase()
+    {
+        Close_Menu();
+        m_Started.Window.reset();
+    }
+
+    void Opening()
+    {
+        // Whatever was composed before is gone when the window opens.
+        Create_Menu_Dishes();
+        Menu_Dishes.Resize(3);
+
+        frmMenu* menu = Open_Menu();
+        QVERIFY(menu);
+        QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
+        QCOMPARE(menu->windowTitle(), QStringLiteral("Меню"));
+        QCOMPARE(menu->mdiArea(), Main()->Mdi_Area());
+        QCOMPARE(menu->dtpDate()->Value(), QDate::currentDate());
+
+        QStringList points;
+        for (int i = 0; i < menu->cboReal()->count(); ++i)
+            points << menu->cboReal()->itemText(i);
+        QCOMPARE(points, (QStringList{QStringLiteral("Столовая №1"), QStringLiteral("Буфет"), QStringLiteral("Школа №5")}));
+        QCOMPARE(menu->cboReal()->currentIndex(), 0);
+        QVERIFY(menu->cboReal()->isEnabled());
+        QVERIFY(!menu->cboReal()->isEditable());
+        QCOMPARE(menu->cboMenu()->count(), 1);
+        QCOMPARE(menu->cboMenu()->itemText(0), QStringLiteral("02.09.2024"));
+
+        clsTree_Adapter* browser = menu->Browser()->Tree();
+        QTreeWidgetItem* root = browser->Node_By_Number(1);
+        QCOMPARE(clsTree_Adapter::Node_Text(root), QStringLiteral("Основная база Колмирт"));
+        QVERIFY(clsTree_Adapter::Expanded(root));
+        QCOMPARE(Child_Texts(*browser, root), (QStringList{Base_1, QStringLiteral("Школьное питание")}));
+
+        // The first filling: the bare variant nodes, the first one selected.
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        QCOMPARE(tree->Node_Count(), Menu_Names.size());
+        QCOMPARE(Child_Texts(*tree, nullptr), Menu_Names);
+        for (int j = 1; j <= tree->Node_Count(); ++j) {
+            QCOMPARE(clsTree_Adapter::Node_Key(tree->Node_By_Number(j)), QStringLiteral("mmn000%1").arg(j));
+            QCOMPARE(clsTree_Adapter::Node_Image(tree->Node_By_Number(j)), 0);
+        }
+        QCOMPARE(tree->Selected_Node(), tree->Node_By_Number(1));
+
+        QCOMPARE(menu->Expand_States(), (QList<std::pair<QString, QString>>{{QString(), QString()}}));
+        QCOMPARE(menu->Read_Menu_Names(), QStringList{QString()});
+        QVERIFY(!menu->Tree_Building());
+        QCOMPARE(Menu_Dishes.Upper(), 1);
+        QVERIFY(!Menu_Dishes.Has(1) || Menu_Dishes(1)->Count() == 0);
+        QCOMPARE(Variant_Dishes.Upper(), int(Menu_Names.size()));
+        QCOMPARE(int(Menu_Variants.size()), int(Menu_Names.size()));
+        for (int j = 1; j <= int(Menu_Names.size()); ++j) {
+            QCOMPARE(Menu_Variants[std::size_t(j - 1)].Name, Menu_Names[j - 1]);
+            QCOMPARE(Menu_Variants[std::size_t(j - 1)].Number, QString::number(j));
+        }
+
+        // Opening a second time brings the open window to the front.
+        QCOMPARE(Open_Menu(), menu);
+        QCOMPARE(Main()->Mdi_Area()->subWindowList().size(), 1);
+    }
+
+    void Controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("lblDate") << "lblDate" << "&Дата" << "";
+        QTest::newRow("dtpDate") << "dtpDate" << "" << "Дата на которую составляется (составлено) меню";
+        QTest::newRow("lblReal") << "lblReal" << "д&ля" << "";
+        QTest::newRow("cboReal") << "cboReal" << "" << "Для кого составляется меню";
+        QTest::newRow("cmdReadMenu") << "cmdReadMenu" << "Загру&зить меню" << "Загрузить выбранное меню";
+        QTest::newRow("cboMenu") << "cboMenu" << "" << "список дат на которые сохранено меню";
+        QTest::newRow("lblBl") << "lblBl" << "&Блюда" << "";
+        QTest::newRow("trvBl") << "trvBl" << "" << "Доступ к рецептурам системы";
+        QTest::newRow("cmdAdd") << "cmdAdd" << ">" << "добавить рецептуру в меню";
+        QTest::newRow("cmdDel") << "cmdDel" << "<" << "удалить рецептуру из меню";
+        QTest::newRow("lblMenu") << "lblMenu" << "&Меню" << "";
+        QTest::newRow("trvMenu") << "trvMenu" << "" << "структура меню";
+        QTest::newRow("LblBuff") << "LblBuff" << "" << "";
+        QTest::newRow("lblOut") << "lblOut" << "Пересчет на в&ыход" << "";
+        QTest::newRow("txtOut") << "txtOut" << ""
+                                << "на какой выход пересчитать рецептуру (если не заполняется, то выход не "
+                                   "пересчитывается)";
+    }
+    void Controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, tip);
+        frmMenu* menu = Open_Menu();
+        auto* control = menu->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QVERIFY(control->isVisible());
+        QCOMPARE(control->toolTip(), tip);
+        if (auto* label = qobject_cast<QLabel*>(control))
+            QCOMPARE(label->text(), text);
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            QCOMPARE(button->text(), text);
+        if (name == QLatin1String("LblBuff"))
+            QVERIFY(!control->isEnabled());
+        if (name == QLatin1String("lblBl"))
+            QCOMPARE(qobject_cast<QLabel*>(control)->buddy(), menu->trvBl());
+    }
+
+    void Access_Keys_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("Дата") << "Д" << "dtpDate";
+        QTest::newRow("для") << "Л" << "cboReal";
+        QTest::newRow("Блюда") << "Б" << "trvBl";
+        QTest::newRow("Меню") << "М" << "trvMenu";
+        QTest::newRow("выход") << "Ы" << "txtOut";
+    }
+    void Access_Keys()
+    {
+        QFETCH(QString, letter);
+        QFETCH(QString, target);
+        frmMenu* menu = Open_Menu();
+        menu->cmdAdd()->setFocus();
+        auto* control = menu->findChild<QWidget*>(target);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(letter.at(0).unicode()),
+                            letter.toLower(), Qt::AltModifier);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == control || control->isAncestorOf(focus));
+    }
+
+    void Read_Menu_Access_Key()
+    {
+        frmMenu* menu = Open_Menu();
+        int clicks = 0;
+        connect(menu->cmdReadMenu(), &QPushButton::clicked, menu, [&clicks] { ++clicks; });
+        menu->txtOut()->setFocus();
+        QTest::sendKeyEvent(QTest::Click, menu->txtOut(), Qt::Key(QChar(u'З').unicode()), QStringLiteral("з"),
+                            Qt::AltModifier);
+        QTRY_COMPARE(clicks, 1);
+    }
+
+    void Popup_Items()
+    {
+        frmMenu* menu = Open_Menu();
+        clsPopup_Menu* popup = menu->Popup();
+        struct Item
+        {
+            QString Caption, Help;
+            int Parent;
+            bool Enabled;
+            QString Key;
+        };
+        const QList<Item> expected = {
+            {"&Сохранить", "Сохранить меню в базу", 0, true, ""},
+            {"&Экспорт меню", "Экспорт меню", 0, true, ""},
+            {"&Excel", "в Excel", 2, true, ""},
+            {"&Word", "в Word", 2, false, ""},
+            {"&Очистить", "Очистить составленное меню", 0, true, ""},
+            {"-", "", 0, true, ""},
+            {"&Экспорт калькуляции", "Экспорт меню", 0, true, ""},
+            {"&Excel", "в Excel", 7, true, ""},
+            {"&Word", "в Word", 7, false, ""},
+            {"Экспорт &всей калькуляции", "Экспорт меню", 0, true, ""},
+            {"&Excel", "в Excel", 10, true, ""},
+            {"&Word", "в Word", 10, false, ""},
+            {"-", "", 0, true, ""},
+            {"Корректировка цены", "", 0, false, "CorPrice"},
+        };
+        QCOMPARE(popup->Item_Count(), int(expected.size()));
+        for (int n = 1; n <= popup->Item_Count(); ++n) {
+            const Item& e = expected[n - 1];
+            QCOMPARE(popup->Is_Separator(n), e.Caption == QLatin1String("-"));
+            if (popup->Is_Separator(n))
+                continue;
+            QCOMPARE(popup->Item_Caption(n), e.Caption);
+            QCOMPARE(popup->Item_Help_Text(n), e.Help);
+            QCOMPARE(popup->Item_Parent(n), e.Parent);
+            QCOMPARE(popup->Item_Enabled(n), e.Enabled);
+            QCOMPARE(popup->Item_Key(n), e.Key);
+        }
+        QCOMPARE(popup->Owner(), menu->trvMenu());
+        QVERIFY(!popup->Flat());
+        QVERIFY(!popup->Gradient_Highlight());
+
+        // The three "&Word" items never run anything.
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        m_Messages.Clear();
+        for (int n : {4, 9, 12})
+            QVERIFY(!popup->Choose(n));
+        QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+    }
+
+    void Popup_Look_Settings()
+    {
+        Reg_Save_Section(frmMenu::Caption, QStringLiteral("Popup_Meh_XP"), QStringLiteral("True"));
+        Reg_Save_Section(frmMenu::Caption, QStringLiteral("Popup_Meh_GradientHighlight"), QStringLiteral("True"));
+        frmMenu* menu = Open_Menu();
+        QVERIFY(menu->Popup()->Flat());
+        QVERIFY(menu->Popup()->Gradient_Highlight());
+        Close_Menu();
+        Reg_Save_Section(frmMenu::Caption, QStringLiteral("Popup_Meh_XP"), QStringLiteral("False"));
+        Reg_Save_Section(frmMenu::Caption, QStringLiteral("Popup_Meh_GradientHighlight"), QStringLiteral("False"));
+    }
+
+    // The way a new user composes a menu.
+    void User_Path()
+    {
+        frmMenu* menu = Open_Menu();
+        QVERIFY(menu);
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
+        QCOMPARE(QApplication::focusWidget(), menu->trvBl());
+
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        QTreeWidgetItem* variant = Variant_Node(menu, 1);
+        QCOMPARE(Child_Texts(*tree, variant), QStringList{Base_1});
+        QTreeWidgetItem* group = tree->Child(variant, 1);
+        QCOMPARE(clsTree_Adapter::Node_Key(group), QStringLiteral("smn00010001"));
+        QCOMPARE(clsTree_Adapter::Node_Image(group), Menu_Icon_Group);
+        QCOMPARE(tree->Child_Count(group), 1);
+        QTreeWidgetItem* dish = tree->Child(group, 1);
+        QCOMPARE(clsTree_Adapter::Node_Key(dish), QStringLiteral("blu00010001"));
+        QCOMPARE(clsTree_Adapter::Node_Image(dish), Menu_Icon_Dish);
+        QCOMPARE(clsTree_Adapter::Node_Image(variant), Menu_Icon_Variant);
+        const QRegularExpression text(QStringLiteral("^") + Borsch + QStringLiteral(R"( \[(\d+),(\d\d)\] \[150\]$)"));
+        const QRegularExpressionMatch match = text.match(clsTree_Adapter::Node_Text(dish));
+        QVERIFY2(match.hasMatch(), qPrintable(clsTree_Adapter::Node_Text(dish)));
+        const double shown = (match.captured(1) + u'.' + match.captured(2)).toDouble();
+        QVERIFY(shown > 0);
+        QCOMPARE(shown, std::round(Bludo_Cost(1) * 100) / 100);
+
+        // The new dish is selected and can be seen; the sale point is locked.
+        QCOMPARE(tree->Selected_Node(), dish);
+        QCOMPARE(menu->Last_Added_Node(), dish);
+        QVERIFY(clsTree_Adapter::Expanded(variant));
+        QVERIFY(clsTree_Adapter::Expanded(group));
+        QVERIFY(!menu->cboReal()->isEnabled());
+
+        // Its masses are those of 150 out of the recipe's 250/10.
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->out, QStringLiteral("150"));
+        const auto lines = Menu_Dishes(1);
+        QCOMPARE(lines->Count(), 10);
+        QCOMPARE(lines->Item(1)->clsProds()->Netto, 40.0 * 150 / 260);
+        QCOMPARE(lines->Item(1)->clsProds()->ID, Base_1);
+
+        // "<" takes it away again.
+        menu->cmdDel()->click();
+        QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
+        QCOMPARE(tree->Child_Count(Variant_Node(menu, 1)), 0);
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
+        QCOMPARE(Menu_Dishes.Upper(), 1);
+        QVERIFY(menu->cboReal()->isEnabled());
+    }
+
+    void Enter_In_Empty_Output()
+    {
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
+        QCOMPARE(QApplication::focusWidget(), menu->trvBl());
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->out, QStringLiteral("260"));
+        QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->Netto, 40.0);
+    }
+
+    void Refused_Output_data()
+    {
+        QTest::addColumn<QString>("out");
+        QTest::newRow("letters") << "абв";
+        QTest::newRow("two commas") << "1,5,5";
+        QTest::newRow("negative") << "-100";
+        QTest::newRow("huge") << "0,0001e999";
+    }
+    void Refused_Output()
+    {
+        QFETCH(QString, out);
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), out);
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Меню"));
+        QVERIFY(m_Messages.Boxes[0].Text.contains(out));
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
+        QCOMPARE(menu->Menu_Tree()->Child_Count(Variant_Node(menu, 1)), 0);
+        QVERIFY(menu->cboReal()->isEnabled());
+    }
+
+    void Add_Refusals_data()
+    {
+        QTest::addColumn<bool>("menu_selected");
+        QTest::addColumn<int>("browser_node");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no place in the menu")
+            << false << 3 << "Необходимо выделить область вставки" << int(Msg_Icon::Information) << "Меню";
+        QTest::newRow("the root") << true << 1 << "Добавлять можно только отдельные рецептуры" << int(Msg_Icon::None)
+                                  << "Vorovededor";
+        QTest::newRow("a base") << true << 2 << "Добавлять можно только отдельные рецептуры" << int(Msg_Icon::None)
+                                << "Vorovededor";
+    }
+    void Add_Refusals()
+    {
+        QFETCH(bool, menu_selected);
+        QFETCH(int, browser_node);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
+        QFETCH(QString, title);
+        frmMenu* menu = Open_Menu();
+        // A dish in the second variant keeps the first one free: the refusal unlocks the list.
+        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        QVERIFY(!menu->cboReal()->isEnabled());
+        m_Messages.Clear();
+
+        clsTree_Adapter* browser = menu->Browser()->Tree();
+        browser->Select_Node(browser->Node_By_Number(browser_node));
+        menu->Menu_Tree()->Select_Node(menu_selected ? Variant_Node(menu, 1) : nullptr);
+        menu->cmdAdd()->click();
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        QCOMPARE(m_Messages.Boxes[0].Text, text);
+        QCOMPARE(int(m_Messages.Boxes[0].Icon), icon);
+        QCOMPARE(m_Messages.Boxes[0].Title, title);
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
+        QVERIFY(menu->cboReal()->isEnabled());
+    }
+
+    void Product_Selected_Adds_Its_Dish()
+    {
+        frmMenu* menu = Open_Menu();
+        Pick_Dish(menu, 1, QStringLiteral("борщ"));
+        clsTree_Adapter* browser = menu->Browser()->Tree();
+        QTreeWidgetItem* dish = browser->Selected_Node();
+        QVERIFY(browser->Child_Count(dish) > 0);
+        browser->Select_Node(browser->Child(dish, 2));
+        menu->cmdAdd()->click();
+        QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
+        QCOMPARE(browser->Selected_Node(), dish);
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->FullName, Borsch);
+    }
+
+    void Groups_And_Variants()
+    {
+        frmMenu* menu = Open_Menu();
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("200"));
+        // The selected dish's variant takes the next one, in the same group.
+        Add_Dish(menu, 1, QStringLiteral("щи"), QStringLiteral("200"));
+        Add_Dish(menu, 2, QString(), QString());
+        QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
+        QTreeWidgetItem* variant = Variant_Node(menu, 1);
+        QCOMPARE(Child_Texts(*tree, variant), (QStringList{Base_1, QStringLiteral("Школьное питание")}));
+        QCOMPARE(tree->Child_Count(tree->Child(variant, 1)), 2);
+        QCOMPARE(clsTree_Adapter::Node_Key(tree->Child(variant, 2)), QStringLiteral("smn00010002"));
+        QCOMPARE(clsTree_Adapter::Node_Key(tree->Child(tree->Child(variant, 2), 1)), QStringLiteral("blu00010003"));
+
+        // Removing the dish of slot 2 moves slot 3 down, with its price.
+        const QString third_text = clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010003")));
+        tree->Select_Node(tree->Node_By_Key(QStringLiteral("blu00010002")));
+        menu->cmdDel()->click();
+        QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
+        QVERIFY(!tree->Node_By_Key(QStringLiteral("blu00010003")));
+        QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010002"))), third_text);
+        QCOMPARE(Menu_Dishes.Upper(), 2);
+    }
+
+    void Remove_Refusals_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("variant") << "mmn0001";
+        QTest::newRow("group") << "smn00010001";
+    }
+    void Remove_Refusals()
+    {
+        QFETCH(QString, key);
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        m_Messages.Clear();
+        menu->Menu_Tree()->Select_Node(key.isEmpty() ? nullptr : menu->Menu_Tree()->Node_By_Key(key));
+        menu->cmdDel()->click();
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Удалить можно только блюдо"));
+        QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Critical);
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Меню"));
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+        QVERIFY(!menu->cboReal()->isEnabled());
+    }
+
+    void Same_Named_Variants()
+    {
+        frmMenu* menu = Open_Menu();
+        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        // The variant is found by its name: with the first one named alike, the dish is not in it.
+        Menu_Variants[0].Name = Menu_Variants[1].Name.toUpper();
+        m_Messages.Clear();
+        menu->cmdDel()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Не удалось идентифицировать рецептуру")});
+        QCOMPARE(Variant_Dishes(2)->colBludo()->Count(), 1);
+    }
+
+    void Sale_Point_Lock()
+    {
+        frmMenu* menu = Open_Menu();
+        // Dishes only in the second variant: locked by the addition, free after the next removal.
+        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        QVERIFY(!menu->cboReal()->isEnabled());
+        menu->Button();
+        QVERIFY(menu->cboReal()->isEnabled());
+        // Saving refreshes it as well.
+        menu->dtpDate()->Set_Value(QDate(2030, 1, 9));
+        Add_Dish(menu, 1, QStringLiteral("щи"), QString());
+        QVERIFY(!menu->cboReal()->isEnabled());
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QVERIFY(menu->cboReal()->isEnabled());
+        menu->Clear_Menu(false);
+        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+
+        // A dish in the first variant keeps it locked whatever the others hold.
+        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 1));
+        Add_Dish(menu, 1, QStringLiteral("щи"), QString());
+        menu->Button();
+        QVERIFY(!menu->cboReal()->isEnabled());
+        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010002")));
+        menu->cmdDel()->click();
+        QVERIFY(menu->cboReal()->isEnabled());
+    }
+
+    void Expanded_States()
+    {
+        frmMenu* menu = Open_Menu();
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        // The user folds the new dish's group and variant away again and opens the third variant.
+        clsTree_Adapter::Set_Expanded(tree->Node_By_Key(QStringLiteral("smn00020001")), false);
+        clsTree_Adapter::Set_Expanded(Variant_Node(menu, 2), false);
+        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 3));
+        Add_Dish(menu, 2, QString(), QString());
+        QCOMPARE(menu->ShowExpandByKey(QStringLiteral("mmn0003")), true);
+        QCOMPARE(menu->ShowExpandByKey(QStringLiteral("mmn0002")), false);
+        QCOMPARE(menu->ShowExpandByKey(QStringLiteral("unknown")), false);
+
+        // A rebuild keeps what the user left.
+        menu->Generate_Tree_Menu();
+        QVERIFY(!clsTree_Adapter::Expanded(Variant_Node(menu, 2)));
+        QVERIFY(!clsTree_Adapter::Expanded(tree->Node_By_Key(QStringLiteral("smn00020001"))));
+        QVERIFY(clsTree_Adapter::Expanded(Variant_Node(menu, 3)));
+        QVERIFY(clsTree_Adapter::Expanded(tree->Node_By_Key(QStringLiteral("smn00030001"))));
+        QCOMPARE(frmMenu::GetIndexByKey(QStringLiteral("mmn0002"), *tree), 2);
+        QCOMPARE(frmMenu::GetIndexByKey(QStringLiteral("blu00030002"), *tree),
+                 tree->Node_Count());
+        QCOMPARE(frmMenu::GetIndexByKey(QStringLiteral("blu0003000"), *tree), -1);
+        // States are remembered once per key.
+        QStringList keys;
+        for (const auto& [key, flag] : menu->Expand_States())
+            keys << key;
+        QCOMPARE(keys.removeDuplicates(), 0);
+    }
+
+    void Right_Click_Popup_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("correction");
+        QTest::newRow("dish") << "blu00010001" << true;
+        QTest::newRow("group") << "smn00010001" << false;
+        QTest::newRow("variant") << "mmn0002" << false;
+    }
+    void Right_Click_Popup()
+    {
+        QFETCH(QString, selected);
+        QFETCH(bool, correction);
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        QTreeWidgetItem* node = tree->Node_By_Key(selected);
+        tree->Select_Node(node);
+
+        // A right click on another node opens the menu for the selected one and selects nothing.
+        QTreeWidgetItem* other = Variant_Node(menu, 3);
+        const QPoint at = menu->trvMenu()->visualItemRect(other).center();
+        bool opened = false;
+        When_Popup_Opens([&](QMenu* popup) {
+            opened = popup == menu->Popup()->Menu();
+            QCOMPARE(menu->Popup()->Item_Enabled(frmMenu::Item_CorPrice), correction);
+        });
+        QTest::mouseClick(menu->trvMenu()->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QVERIFY(opened);
+        QCOMPARE(tree->Selected_Node(), node);
+
+        // The context-menu key opens it as well.
+        opened = false;
+        When_Popup_Opens([&](QMenu* popup) { opened = popup == menu->Popup()->Menu(); });
+        QTest::keyClick(menu->trvMenu(), Qt::Key_Menu);
+        QVERIFY(opened);
+        QCOMPARE(tree->Selected_Node(), node);
+    }
+
+    void Clear_Empty_Menu()
+    {
+        frmMenu* menu = Open_Menu();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Clear));
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        QCOMPARE(Child_Texts(*tree, nullptr), Menu_Names);
+        QCOMPARE(tree->Node_Count(), Menu_Names.size());
+        QCOMPARE(clsTree_Adapter::Node_Image(Variant_Node(menu, 1)), Menu_Icon_Variant);
+        QCOMPARE(tree->Selected_Node(), Variant_Node(menu, 1));
+        QCOMPARE(Menu_Dishes.Upper(), 1);
+        QVERIFY(menu->cboReal()->isEnabled());
+    }
+
+    void Clear_Asks()
+    {
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        m_Messages.Clear();
+
+        m_Messages.Answer(Msg_Answer::No);
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Clear));
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Активное меню удалится,\nпродолжить?"));
+        QCOMPARE(m_Messages.Boxes[0].Buttons, Msg_Buttons::Yes_No);
+        QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Information);
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Разработка меню"));
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+        QVERIFY(!menu->cboReal()->isEnabled());
+
+        m_Messages.Answer(Msg_Answer::Yes);
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Clear));
+        QCOMPARE(m_Messages.Boxes.size(), 2);
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
+        QCOMPARE(Menu_Dishes.Upper(), 1);
+        QCOMPARE(menu->Menu_Tree()->Node_Count(), Menu_Names.size());
+        QCOMPARE(menu->Menu_Tree()->Selected_Node(), Variant_Node(menu, 1));
+        QVERIFY(menu->cboReal()->isEnabled());
+
+        // Clearing after a menu with fewer variants brings them all back.
+        Menu_Variants.resize(1);
+        Variant_Dishes.Resize(1);
+        menu->Generate_Tree_Menu();
+        menu->Clear_Menu(false);
+        QCOMPARE(menu->Menu_Tree()->Node_Count(), Menu_Names.size());
+        QCOMPARE(int(Menu_Variants.size()), int(Menu_Names.size()));
+    }
+
+    void Sale_Point_Codes_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<qlonglong>("code");
+        QTest::newRow("none chosen") << 0 << qlonglong(-1);
+        QTest::newRow("first") << 1 << qlonglong(1);
+        QTest::newRow("last") << 3 << qlonglong(3);
+        QTest::newRow("past the end") << 4 << qlonglong(-1);
+    }
+    void Sale_Point_Codes()
+    {
+        QFETCH(int, position);
+        QFETCH(qlonglong, code);
+        QCOMPARE(frmMenu::ShowKodReal(position), code);
+        if (code == -1) {
+            QCOMPARE(m_Messages.Boxes.size(), 1);
+            QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Ошибка, точка реализации отсутствует в списке"));
+            QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Vorovededor"));
+        } else {
+            QCOMPARE(m_Messages.Boxes.size(), 0);
+        }
+    }
+
+    void Save_And_Read()
+    {
+        frmMenu* menu = Open_Menu();
+        menu->dtpDate()->Set_Value(QDate(2031, 3, 14));
+        menu->cboReal()->setCurrentIndex(1);
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        const QString shown = clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QStringList empty_variants;
+        for (qsizetype j = 1; j < Menu_Names.size(); ++j)
+            empty_variants << QStringLiteral("В меню: ") + Menu_Names[j] + QStringLiteral("\nнет рецептур");
+        QCOMPARE(m_Messages.Texts(), empty_variants);
+        QVERIFY(!menu->cboReal()->isEnabled());
+        Close_Menu();
+
+        // The stored date is listed when the window opens again and reads the menu back.
+        menu = Open_Menu();
+        const int entry = menu->cboMenu()->findText(QStringLiteral("14.03.2031"));
+        QVERIFY(entry >= 0);
+        menu->cboMenu()->setCurrentIndex(entry);
+        menu->cboReal()->setCurrentIndex(1);
+        m_Messages.Clear();
+        QTest::mouseClick(menu->cmdReadMenu(), Qt::LeftButton);
+        QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
+        QCOMPARE(menu->dtpDate()->Value(), QDate(2031, 3, 14));
+        QCOMPARE(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"))), shown);
+        QCOMPARE(menu->Menu_Tree()->Selected_Node(), Variant_Node(menu, 1));
+        QCOMPARE(menu->Read_Menu_Names(), QStringList{Menu_Names[0]});
+        // Only the stored variant is back; the list is locked by its dish.
+        QCOMPARE(menu->Menu_Tree()->Child_Count(nullptr), 1);
+        QVERIFY(!menu->cboReal()->isEnabled());
+    }
+
+    void Price_Correction_data()
+    {
+        QTest::addColumn<int>("gesture");
+        QTest::newRow("double-click") << 0;
+        QTest::newRow("Enter") << 1;
+        QTest::newRow("pop-up") << 2;
+    }
+    void Price_Correction()
+    {
+        QFETCH(int, gesture);
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        QTreeWidgetItem* dish = tree->Node_By_Key(QStringLiteral("blu00010001"));
+        tree->Select_Node(dish);
+        m_Messages.Clear();
+        m_Messages.Type(QStringLiteral("100"));
+        const QRect place = menu->trvMenu()->visualItemRect(dish);
+        switch (gesture) {
+        case 0:
+            // The system's sequence: a click, then the second press that makes it double.
+            QTest::mouseClick(menu->trvMenu()->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            QTest::mouseDClick(menu->trvMenu()->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            break;
+        case 1: QTest::keyClick(menu->trvMenu(), Qt::Key_Return); break;
+        default:
+            When_Popup_Opens([](QMenu*) {});
+            QTest::mouseClick(menu->trvMenu()->viewport(), Qt::RightButton, Qt::NoModifier, place.center());
+            QVERIFY(menu->Popup()->Choose(frmMenu::Item_CorPrice));
+            break;
+        }
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        QVERIFY(m_Messages.Boxes[0].Is_Prompt);
+        QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Введите стоимость готового изделия:"));
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Корректировка цены"));
+        dish = tree->Node_By_Key(QStringLiteral("blu00010001"));
+        QCOMPARE(clsTree_Adapter::Node_Text(dish), Borsch + QStringLiteral(" [100,00] [150]"));
+        QCOMPARE(tree->Selected_Node(), dish);
+    }
+
+    void Price_Correction_Not_On_Groups()
+    {
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("smn00010001")));
+        m_Messages.Clear();
+        QTest::keyClick(menu->trvMenu(), Qt::Key_Return);
+        menu->cPMenu_Click(frmMenu::Item_CorPrice);
+        QCOMPARE(m_Messages.Texts(), QStringList());
+    }
+
+    void Costing_Of_A_Group()
+    {
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("smn00010001")));
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Export_Calc_Excel));
+        QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Просмотр группы недоступен")});
+    }
+
+    void Reopening()
+    {
+        frmMenu* menu = Open_Menu();
+        menu->showNormal();
+        menu->setGeometry(Twips_To_Pixels(300), Twips_To_Pixels(450), Twips_To_Pixels(9000), Twips_To_Pixels(6000));
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        QCOMPARE(Reg_Get_Section(frmMenu::Caption, QStringLiteral("Width")), QString::number(Pixels_To_Twips(menu->width())));
+        const QRect geometry = menu->geometry();
+        Close_Menu();
+
+        menu = Open_Menu();
+        QCOMPARE(menu->geometry(), geometry);
+        QCOMPARE(menu->Menu_Tree()->Child_Count(Variant_Node(menu, 1)), 0);
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
+        QCOMPARE(Menu_Dishes.Upper(), 1);
+        QVERIFY(menu->cboReal()->isEnabled());
+
+        // A maximised window opens maximised.
+        menu->showMaximized();
+        QCOMPARE(Reg_Get_Section(frmMenu::Caption, QStringLiteral("WindowState")), QStringLiteral("2"));
+        Close_Menu();
+        menu = Open_Menu();
+        QVERIFY(menu->isMaximized());
+        menu->showNormal();
+    }
+};
+
+QTEST_MAIN(tstFrm_Menu)
+#include "test_frm_menu.moc"

@@ -1,0 +1,268 @@
+// The menu window on small fixtures: missing sale points, its geometry and its layout rules.
+
+#include "menu_test_bases.h"
+
+#include "controls/date_picker.h"
+#include "controls/tree_adapter.h"
+#include "controls/twips.h"
+#include "controls/window_geometry.h"
+#include "menu/frm_menu.h"
+#include "menu/recipe_browser.h"
+#include "model/shared_values.h"
+#include "model/workspace.h"
+#include "settings/settings_store.h"
+#include "shell/mdi_main.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const QString Section = QStringLiteral("Меню");
+
+// Twips of a control's geometry.
+int L(const QWidget* w) { return Pixels_To_Twips(w->x()); }
+int T(const QWidget* w) { return Pixels_To_Twips(w->y()); }
+int W(const QWidget* w) { return Pixels_To_Twips(w->width()); }
+int H(const QWidget* w) { return Pixels_To_Twips(w->height()); }
+
+// Twips compared with the rounding of one pixel on each of the values the rule adds.
+constexpr int Slack = 45;
+
+}
+
+class tstFrm_Menu_Fixtures : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<clsTemp_Settings> m_Settings;
+    std::unique_ptr<clsMenu_Test_Bases> m_Bases;
+    std::unique_ptr<mdiMain> m_Main;
+    clsTest_Messages m_Messages;
+
+    void Make_Bases(bool sale_points)
+    {
+        m_Bases = std::make_unique<clsMenu_Test_Bases>();
+        if (sale_points) {
+            m_Bases->Sale_Point(7, QStringLiteral("Кафе \"Ромашка\""));
+            m_Bases->Sale_Point(9, QStringLiteral("Буфет"));
+        }
+        m_Bases->Product(1, QStringLiteral("Картофель"));
+        m_Bases->Price_Row(1, 1, 20.0);
+        m_Bases->Markup_Row(1, 7, 50.0);
+        m_Bases->Base(QStringLiteral("База"), QStringLiteral("b1"));
+        m_Bases->Dish(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("100"));
+        m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("1"), QStringLiteral("100"),
+                      QStringLiteral("80"), QStringLiteral("Картофель"));
+        QVERIFY2(m_Bases->Is_Valid(), qPrintable(m_Bases->Error()));
+        m_Bases->Connect();
+    }
+
+    frmMenu* Open()
+    {
+        m_Main->show();
+        return qobject_cast<frmMenu*>(m_Main->Open_Window(Main_Command::Menu));
+    }
+
+    void Add_First_Dish(frmMenu* menu)
+    {
+        clsTree_Adapter* browser = menu->Browser()->Tree();
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("bbl00010001")));
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu00010001")));
+        menu->cmdAdd()->click();
+    }
+
+private slots:
+    void initTestCase() { Register_Window(Main_Command::Menu, [] { return new frmMenu; }); }
+
+    void init()
+    {
+        m_Settings = std::make_unique<clsTemp_Settings>();
+        Menu_Names = {QStringLiteral("Основное меню"), QStringLiteral("Диетическое меню")};
+        Create_Menu_Dishes();
+        Make_Bases(true);
+        m_Main = std::make_unique<mdiMain>();
+        m_Main->resize(1200, 900);
+        m_Messages.Clear();
+    }
+
+    void cleanup()
+    {
+        m_Main.reset();
+        m_Bases.reset();
+        m_Settings.reset();
+    }
+
+    void No_Sale_Points()
+    {
+        Make_Bases(false);
+        frmMenu* menu = Open();
+        QVERIFY(menu);
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Нет точек реализации\nПеред работой необходимо их добавить"));
+        QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Critical);
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Точки реализации"));
+        QCOMPARE(menu->cboReal()->count(), 0);
+        // The window goes on opening after the message.
+        QCOMPARE(menu->Browser()->Tree()->Node_Count(), 2);
+        QCOMPARE(menu->Menu_Tree()->Node_Count(), 2);
+
+        // A dish is still added, priced with the code -1 after the message.
+        m_Messages.Clear();
+        Add_First_Dish(menu);
+        QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Ошибка, точка реализации отсутствует в списке")});
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+        QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 100);
+    }
+
+    void Sale_Point_Of_The_List()
+    {
+        frmMenu* menu = Open();
+        QCOMPARE(menu->cboReal()->itemText(0), QStringLiteral("Кафе \"Ромашка\""));
+        QCOMPARE(frmMenu::ShowKodReal(1), 7);
+        QCOMPARE(frmMenu::ShowKodReal(2), 9);
+        // The markup of the chosen point applies.
+        Add_First_Dish(menu);
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 1.5 * 100);
+    }
+
+    void Stored_Geometry_data()
+    {
+        QTest::addColumn<QStringList>("stored");   // WindowState, Height, Width, Top, Left; empty: none
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<QRect>("twips");          // left, top, width, height when not maximised
+        QTest::newRow("nothing stored") << QStringList() << false << QRect(0, 0, 5655, 4755);
+        QTest::newRow("normal") << QStringList{"0", "6000", "9000", "300", "450"} << false << QRect(450, 300, 9000, 6000);
+        // Values between two pixels: a store while opening would write the rounded ones back.
+        QTest::newRow("between pixels") << QStringList{"0", "6007", "9008", "301", "452"} << false
+                                        << QRect(450, 300, 9015, 6000);
+        QTest::newRow("minimised") << QStringList{"1", "6000", "9000", "300", "450"} << true << QRect();
+        QTest::newRow("maximised") << QStringList{"2", "6000", "9000", "300", "450"} << true << QRect();
+        QTest::newRow("unreadable width") << QStringList{"0", "6000", "много", "300", "450"} << false
+                                          << QRect(450, 300, 5655, 6000);
+    }
+    void Stored_Geometry()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, maximised);
+        QFETCH(QRect, twips);
+        const QStringList keys{"WindowState", "Height", "Width", "Top", "Left"};
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            Reg_Save_Section(Section, keys[i], stored[i]);
+        frmMenu* menu = Open();
+        QCOMPARE(menu->isMaximized(), maximised);
+        if (!maximised) {
+            QCOMPARE(menu->pos(), QPoint(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top())));
+            QCOMPARE(menu->size(), QSize(Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height())));
+            // Opening applies the stored geometry without storing it.
+            QTest::qWait(50);
+            for (qsizetype i = 0; i < stored.size(); ++i)
+                QCOMPARE(Reg_Get_Section(Section, keys[i]), stored[i]);
+        }
+    }
+
+    void Geometry_Stored_Unless_Loading()
+    {
+        frmMenu* menu = Open();
+        menu->move(Twips_To_Pixels(600), Twips_To_Pixels(150));
+        menu->resize(Twips_To_Pixels(9900), Twips_To_Pixels(7200));
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("Width")), QStringLiteral("9900"));
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("Height")), QStringLiteral("7200"));
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("Left")), QStringLiteral("600"));
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("Top")), QStringLiteral("150"));
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("WindowState")), QStringLiteral("0"));
+
+        Window_Loading = true;
+        menu->resize(Twips_To_Pixels(8100), Twips_To_Pixels(6000));
+        Window_Loading = false;
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("Width")), QStringLiteral("9900"));
+
+        menu->showMinimized();
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("WindowState")), QStringLiteral("1"));
+    }
+
+    void Layout_Rules_data()
+    {
+        QTest::addColumn<QSize>("twips");
+        QTest::newRow("design size") << QSize(11100, 7695);
+        QTest::newRow("wide") << QSize(16500, 9000);
+        QTest::newRow("default size") << QSize(5655, 4755);
+    }
+    void Layout_Rules()
+    {
+        QFETCH(QSize, twips);
+        frmMenu* menu = Open();
+        menu->resize(Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
+        const int width = W(menu);
+        const int height = H(menu);
+        auto near = [](int actual, int expected) { return std::abs(actual - expected) <= Slack; };
+
+        QVERIFY(near(L(menu->lblDate()), 50) && near(T(menu->lblDate()), 100));
+        QVERIFY(near(L(menu->dtpDate()), L(menu->lblDate()) + W(menu->lblDate()) + 50));
+        QVERIFY(near(T(menu->dtpDate()), 50));
+        QVERIFY(near(L(menu->lblReal()), L(menu->dtpDate()) + W(menu->dtpDate()) + 50));
+        QCOMPARE(menu->lblReal()->y(), menu->lblDate()->y());
+        QVERIFY(near(L(menu->cboReal()), L(menu->lblReal()) + W(menu->lblReal()) + 50));
+        QVERIFY(near(T(menu->cboReal()), T(menu->lblReal()) - 20));
+        QCOMPARE(menu->cmdReadMenu()->y(), menu->cboReal()->y());
+        QVERIFY(near(L(menu->cmdReadMenu()), L(menu->cboReal()) + W(menu->cboReal()) + 50));
+        QCOMPARE(menu->cboMenu()->y(), menu->cmdReadMenu()->y());
+        QVERIFY(near(L(menu->cboMenu()), L(menu->cmdReadMenu()) + W(menu->cmdReadMenu()) + 50));
+        QVERIFY(near(T(menu->lblBl()), T(menu->dtpDate()) + H(menu->dtpDate()) + 50));
+        QCOMPARE(menu->lblBl()->x(), menu->lblDate()->x());
+        QCOMPARE(menu->trvBl()->x(), menu->lblBl()->x());
+        QVERIFY(near(T(menu->trvBl()), T(menu->lblBl()) + H(menu->lblBl())));
+        QCOMPARE(menu->lblOut()->x(), menu->lblBl()->x());
+        QVERIFY(near(T(menu->lblOut()), height - H(menu->lblOut()) - 700));
+        QVERIFY(near(T(menu->txtOut()), T(menu->lblOut()) - 20));
+        QVERIFY(near(L(menu->txtOut()), L(menu->lblOut()) + W(menu->lblOut()) + 50));
+        QCOMPARE(menu->lblMenu()->y(), menu->lblBl()->y());
+        QCOMPARE(menu->LblBuff()->x(), menu->lblBl()->x());
+        QVERIFY(near(T(menu->LblBuff()), T(menu->lblOut()) - H(menu->LblBuff()) - 20));
+        QVERIFY(near(H(menu->trvBl()), T(menu->txtOut()) - T(menu->trvBl()) - 100 - H(menu->LblBuff()) - 40));
+        QCOMPARE(menu->trvMenu()->height(), menu->trvBl()->height());
+        QCOMPARE(menu->trvMenu()->y(), menu->trvBl()->y());
+        QVERIFY(near(W(menu->trvBl()), (width - 2 * L(menu->trvBl()) - W(menu->cmdAdd()) - 180) / 2));
+        QVERIFY(near(L(menu->trvMenu()), L(menu->trvBl()) + W(menu->trvBl()) + 50 + W(menu->cmdAdd()) + 50));
+        QCOMPARE(menu->trvMenu()->width(), menu->trvBl()->width());
+        QCOMPARE(menu->lblMenu()->x(), menu->trvMenu()->x());
+        QVERIFY(near(L(menu->cmdAdd()), L(menu->trvBl()) + W(menu->trvBl()) + 50));
+        QCOMPARE(menu->cmdDel()->x(), menu->cmdAdd()->x());
+        QVERIFY(near(T(menu->cmdAdd()), T(menu->trvBl()) + 300));
+        QVERIFY(near(T(menu->cmdDel()), T(menu->cmdAdd()) + H(menu->cmdAdd()) + 50));
+        // The design sizes of the controls the rules do not size.
+        QCOMPARE(menu->cmdAdd()->size(), QSize(Twips_To_Pixels(375), Twips_To_Pixels(375)));
+        QCOMPARE(menu->txtOut()->size(), QSize(Twips_To_Pixels(1335), Twips_To_Pixels(285)));
+    }
+
+    void Tiny_Window_Skips_Sizes()
+    {
+        frmMenu* menu = Open();
+        menu->resize(Twips_To_Pixels(11100), Twips_To_Pixels(7695));
+        const QSize tree = menu->trvBl()->size();
+        // Too small for any tree: the sizes stay, the places are still set.
+        menu->resize(Twips_To_Pixels(600), Twips_To_Pixels(900));
+        QCOMPARE(menu->size(), QSize(Twips_To_Pixels(600), Twips_To_Pixels(900)));
+        QCOMPARE(menu->trvBl()->size(), tree);
+        QCOMPARE(menu->trvMenu()->size(), tree);
+        QVERIFY(std::abs(T(menu->lblOut()) - (900 - H(menu->lblOut()) - 700)) <= Slack);
+        QVERIFY(std::abs(T(menu->txtOut()) - (T(menu->lblOut()) - 20)) <= Slack);
+        QVERIFY(std::abs(L(menu->cmdAdd()) - (L(menu->trvBl()) + W(menu->trvBl()) + 50)) <= Slack);
+
+        // Wide enough again, the width rules come back on their own.
+        menu->resize(Twips_To_Pixels(11100), Twips_To_Pixels(900));
+        QCOMPARE(menu->trvBl()->height(), tree.height());
+        QVERIFY(std::abs(W(menu->trvBl()) - (11100 - 2 * L(menu->trvBl()) - W(menu->cmdAdd()) - 180) / 2) <= Slack);
+    }
+};
+
+QTEST_MAIN(tstFrm_Menu_Fixtures)
+#include "test_frm_menu_fixtures.moc"
