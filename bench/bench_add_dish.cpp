@@ -62,7 +62,7 @@ bool Exec(sqlite3* db, const std::string& sql)
 }
 
 // Indexes on what the reads of adding a dish look up: the product code of the prices, the
-// dish name of the recipe tables.
+// dish name of the recipe tables (which the tables as made may already carry).
 bool Add_Indexes(const QString& data)
 {
     sqlite3* calc = nullptr;
@@ -71,7 +71,7 @@ bool Add_Indexes(const QString& data)
               && sqlite3_open((data + u'/' + Bl_List_File).toUtf8().constData(), &bl) == SQLITE_OK;
     ok = ok && Exec(calc, "CREATE INDEX price_kod ON " + Quote_Ident(Price_Table).toStdString() + " (KodProd)");
     for (int b = 1; ok && b <= 5; ++b)
-        ok = Exec(bl, QStringLiteral("CREATE INDEX bl_large_%1_l1 ON bl_large_%1 (l1)").arg(b).toStdString());
+        ok = Exec(bl, QStringLiteral("CREATE INDEX IF NOT EXISTS bl_large_%1_l1 ON bl_large_%1 (l1)").arg(b).toStdString());
     sqlite3_close(calc);
     sqlite3_close(bl);
     return ok;
