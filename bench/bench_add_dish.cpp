@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -44,7 +45,6 @@ struct clsSet
 };
 
 std::unique_ptr<QTemporaryDir> g_Dir;
-std::unique_ptr<QTemporaryDir> g_Settings_Dir;
 // By products and by whether the set is indexed.
 std::map<std::pair<int, bool>, clsSet> g_Sets;
 
@@ -106,10 +106,8 @@ bool Copy_Folder(const QString& from, const QString& to)
 bool Set_Up()
 {
     g_Dir = std::make_unique<QTemporaryDir>();
-    g_Settings_Dir = std::make_unique<QTemporaryDir>();
-    if (!g_Dir->isValid() || !g_Settings_Dir->isValid())
+    if (!g_Dir->isValid() || Temporary_Settings().isEmpty())
         return false;
-    Point_Settings_At(g_Settings_Dir->path());
     Set_Default_Base_Names();
     Data_Subdir = QStringLiteral("DB");
     for (int products : {1000, 10000}) {

@@ -20,17 +20,13 @@
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_Dir;
 QString g_Bl_File;
 QString g_Recipe_Table;
 int g_Dishes = 0;
 
 bool Set_Up()
 {
-    g_Dir = std::make_unique<QTemporaryDir>();
-    if (!g_Dir->isValid())
-        return false;
-    const QString data = Make_Bases_Folder(g_Dir->path());
+    const QString data = Make_Bases_Folder();
     const Large_Set_Size size;
     if (data.isEmpty() || !Make_Large_Set(data, size))
         return false;

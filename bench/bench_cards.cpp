@@ -12,7 +12,6 @@
 #include "model/shared_values.h"
 #include "model/workspace.h"
 
-#include <QCoreApplication>
 #include <QDate>
 
 #include <cstdio>
@@ -88,40 +87,35 @@ void BM_Cards_Minimal_Uno(benchmark::State& state)
 BENCHMARK(BM_Cards_Export)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Cards_Minimal_Uno)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
-} // namespace
-
-// Prints, after the table, the export's time over the bare loop's for each card count, then
-// lets the office go; false when a card showed a box.
-bool Report(const clsBest_Time_Reporter& reporter)
+// The export's time over the bare loop's for each card count; then the office is let go.
+void Print_Ratios(const clsBest_Time_Reporter& reporter)
 {
     for (const int cards : {1, 10, 100}) {
         const std::optional<double> e = reporter.Best_Time("BM_Cards_Export", std::to_string(cards));
         const std::optional<double> m = reporter.Best_Time("BM_Cards_Minimal_Uno", std::to_string(cards));
-        if (!e || !m)
-            continue;
-        std::printf("N = %d: export %.1f ms per card, bare UNO %.1f ms per card, ratio %.2f\n", cards, *e / cards,
-                    *m / cards, *e / *m);
+        if (e && m)
+            std::printf("N = %d: export %.1f ms per card, bare UNO %.1f ms per card, ratio %.2f\n", cards, *e / cards,
+                        *m / cards, *e / *m);
     }
     Excel_App.reset();
-    return Messages_Sink.Boxes == 0;
 }
+
+bool Prepare(const QString& bare_folder)
+{
+    Bare_Folder = bare_folder;
+    Fill_Dish();
+    // The office start is paid once, before any timing.
+    if (!Start_Excel())
+        return false;
+    Preview_Calc(Card_Slot, Card_Date, Card_Markup, QStringLiteral("12"));
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    clsOffice_Bench_Folders folders;
-    Set_Messages(&Messages_Sink);
-    const auto set_up = [&] {
-        // Shown in a window the cards would only pile up; stored they are written out in full.
-        if (!folders.Set_Up(QStringLiteral(KOLMIRT_BENCH_TEMPLATES "/calc.xlt")))
-            return false;
-        Bare_Folder = folders.Bare_Folder();
-        Fill_Dish();
-        // The office start is paid once, before any timing.
-        if (!Start_Excel())
-            return false;
-        Preview_Calc(Card_Slot, Card_Date, Card_Markup, QStringLiteral("12"));
-        return true;
-    };
-    return Run_Benchmarks(argc, argv, set_up, "the set-up failed", Report);
+    // Shown in a window the cards would only pile up; stored they are written out in full.
+    return Run_Office_Benchmarks(argc, argv, Messages_Sink, QStringLiteral(KOLMIRT_BENCH_TEMPLATES "/calc.xlt"), Prepare,
+                                 Print_Ratios);
 }

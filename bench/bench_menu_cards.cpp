@@ -12,7 +12,6 @@
 #include "model/shared_values.h"
 #include "model/workspace.h"
 
-#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -105,33 +104,30 @@ void BM_Menu_Cards_Bare_Uno(benchmark::State& state)
 BENCHMARK(BM_Menu_Cards_Export)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Menu_Cards_Bare_Uno)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-bool Print_Ratio(const clsBest_Time_Reporter& reporter)
+void Print_Ratio(const clsBest_Time_Reporter& reporter)
 {
     const std::optional<double> e = reporter.Best_Time("BM_Menu_Cards_Export");
     const std::optional<double> b = reporter.Best_Time("BM_Menu_Cards_Bare_Uno");
     if (e && b)
         std::printf("%d cards: export %.1f ms per card, bare UNO %.1f ms per card, ratio %.2f (target 1.25)\n", Dish_Count,
                     *e / Dish_Count, *b / Dish_Count, *e / *b);
-    return Messages_Sink.Boxes == 0;
+}
+
+bool Prepare(const QString& bare_folder)
+{
+    Bare_Folder = bare_folder;
+    Fill_Menu();
+    // The office is started once, before any timing.
+    if (!Start_Excel())
+        return false;
+    Preview_Calc(1, Card_Date, 0, QString());
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    clsOffice_Bench_Folders folders;
-    Set_Messages(&Messages_Sink);
-    const auto set_up = [&] {
-        if (!folders.Set_Up(QStringLiteral(KOLMIRT_BENCH_TEMPLATES "/calc.xlt")))
-            return false;
-        Bare_Folder = folders.Bare_Folder();
-        Fill_Menu();
-        // The office is started once, before any timing.
-        if (!Start_Excel())
-            return false;
-        Preview_Calc(1, Card_Date, 0, QString());
-        return true;
-    };
-    return Run_Benchmarks(argc, argv, set_up, "the set-up failed", Print_Ratio);
+    return Run_Office_Benchmarks(argc, argv, Messages_Sink, QStringLiteral(KOLMIRT_BENCH_TEMPLATES "/calc.xlt"), Prepare,
+                                 Print_Ratio);
 }

@@ -19,7 +19,6 @@
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XText.hpp>
 
-#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -129,31 +128,28 @@ void BM_Menu_Sheet_Bare_Uno(benchmark::State& state)
 BENCHMARK(BM_Menu_Sheet_Export)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Menu_Sheet_Bare_Uno)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-bool Print_Ratio(const clsBest_Time_Reporter& reporter)
+void Print_Ratio(const clsBest_Time_Reporter& reporter)
 {
     const std::optional<double> e = reporter.Best_Time("BM_Menu_Sheet_Export");
     const std::optional<double> b = reporter.Best_Time("BM_Menu_Sheet_Bare_Uno");
     if (e && b)
         std::printf("menu sheet of %d dishes: export %.1f ms, bare UNO %.1f ms, ratio %.2f (target 1.25)\n", Dish_Count,
                     *e, *b, *e / *b);
-    return Messages_Sink.Boxes == 0;
+}
+
+bool Prepare(const QString& bare_folder)
+{
+    Bare_Folder = bare_folder;
+    Fill_Menu();
+    // The office is started once, before any timing.
+    Preview_Menu();
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    clsOffice_Bench_Folders folders;
-    Set_Messages(&Messages_Sink);
-    const auto set_up = [&] {
-        if (!folders.Set_Up(QStringLiteral(KOLMIRT_BENCH_TEMPLATES "/menucalc.xlt")))
-            return false;
-        Bare_Folder = folders.Bare_Folder();
-        Fill_Menu();
-        // The office is started once, before any timing.
-        Preview_Menu();
-        return true;
-    };
-    return Run_Benchmarks(argc, argv, set_up, "the set-up failed", Print_Ratio);
+    return Run_Office_Benchmarks(argc, argv, Messages_Sink, QStringLiteral(KOLMIRT_BENCH_TEMPLATES "/menucalc.xlt"),
+                                 Prepare, Print_Ratio);
 }

@@ -38,7 +38,6 @@ public:
     QString Input_Box(const QString&, const QString&, const QString& preset) override { return preset; }
 };
 
-std::unique_ptr<QTemporaryDir> g_Dir;
 clsQuiet_Messages g_Messages;
 sqlite3* g_Db = nullptr;
 
@@ -90,10 +89,7 @@ void Exec(const char* sql)
 
 bool Set_Up()
 {
-    g_Dir = std::make_unique<QTemporaryDir>();
-    if (!g_Dir->isValid())
-        return false;
-    const QString data = Make_Bases_Folder(g_Dir->path());
+    const QString data = Make_Bases_Folder();
     QString error;
     if (data.isEmpty() || !Create_Base_Files(data, &error)) {
         std::fprintf(stderr, "bench_menu_storage: %s\n", qUtf8Printable(error));

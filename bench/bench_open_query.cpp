@@ -11,21 +11,16 @@
 
 #include <sqlite3.h>
 
-#include <memory>
 #include <string>
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_Dir;
 QString g_Prod_File;
 QStringList g_Fields;
 
 bool Set_Up()
 {
-    g_Dir = std::make_unique<QTemporaryDir>();
-    if (!g_Dir->isValid())
-        return false;
-    const QString data = Make_Bases_Folder(g_Dir->path());
+    const QString data = Make_Bases_Folder();
     Large_Set_Size size;
     size.Products = 10000;
     size.Bases = 1;

@@ -210,14 +210,12 @@ int main(int argc, char** argv)
         return Run_Child(QString::fromLocal8Bit(argv[2]));
     }
 
-    QTemporaryDir settings;
     QTemporaryDir bases;
     long resident = -1;
     const auto set_up = [&] {
-        if (!settings.isValid() || !bases.isValid())
+        g_Settings_Path = Temporary_Settings();
+        if (g_Settings_Path.isEmpty() || !bases.isValid())
             return false;
-        g_Settings_Path = settings.path();
-        Point_Settings_At(g_Settings_Path);
 
         // The demo files themselves are never touched: the start-up may add a column to them.
         g_Bases_Root = bases.path();

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -76,9 +77,21 @@ void Point_Settings_At(const QString& folder)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
 }
 
-QString Make_Bases_Folder(const QString& root)
+QString Temporary_Settings()
 {
-    Bases_Dir = root;
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        return QString();
+    Point_Settings_At(folder.path());
+    return folder.path();
+}
+
+QString Make_Bases_Folder()
+{
+    static QTemporaryDir root;
+    if (!root.isValid())
+        return QString();
+    Bases_Dir = root.path();
     Data_Subdir = QStringLiteral("DB");
     Set_Default_Base_Names();
     const QString data = Bases_Dir + u'/' + Data_Subdir;
@@ -101,15 +114,28 @@ int Run_Benchmarks(int argc, char** argv, const std::function<bool()>& set_up, c
     return passed ? 0 : 1;
 }
 
+namespace {
+
+// The office benchmarks' folders, alive for the whole run.
+class clsOffice_Bench_Folders
+{
+public:
+    // False, saying why on stderr, when a folder cannot be made or the template is not built.
+    bool Set_Up(const QString& built_template);
+    QString Bare_Folder() const { return m_Stored.path() + QStringLiteral("/bare"); }
+
+private:
+    QTemporaryDir m_Bases, m_Stored;
+};
+
 bool clsOffice_Bench_Folders::Set_Up(const QString& built_template)
 {
-    if (!m_Settings.isValid() || !m_Bases.isValid() || !m_Stored.isValid()) {
+    if (Temporary_Settings().isEmpty() || !m_Bases.isValid() || !m_Stored.isValid()) {
         std::fprintf(stderr, "the temporary folders cannot be made\n");
         return false;
     }
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    Point_Settings_At(m_Settings.path());
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     Reg_Save(1, QStringLiteral("Export_Folder"), m_Stored.path() + QStringLiteral("/export"));
@@ -129,7 +155,22 @@ bool clsOffice_Bench_Folders::Set_Up(const QString& built_template)
     return true;
 }
 
-QString clsOffice_Bench_Folders::Bare_Folder() const
+}
+
+int Run_Office_Benchmarks(int argc, char** argv, clsCounting_Messages& messages, const QString& built_template,
+                          const std::function<bool(const QString& bare_folder)>& prepare,
+                          const std::function<void(const clsBest_Time_Reporter&)>& print)
 {
-    return m_Stored.path() + QStringLiteral("/bare");
+    int app_argc = argc;
+    QCoreApplication app(app_argc, argv);
+    clsOffice_Bench_Folders folders;
+    Set_Messages(&messages);
+    const int code = Run_Benchmarks(
+        argc, argv, [&] { return folders.Set_Up(built_template) && prepare(folders.Bare_Folder()); }, "the set-up failed",
+        [&](const clsBest_Time_Reporter& reporter) {
+            print(reporter);
+            return messages.Boxes == 0;
+        });
+    Set_Messages(nullptr);
+    return code;
 }

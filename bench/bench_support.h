@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <map>
@@ -45,9 +44,13 @@ public:
 // Points the user settings of this process at folder, away from the real user's.
 void Point_Settings_At(const QString& folder);
 
-// Makes root the bases folder with the default base names and the data subfolder "DB"; returns
-// the data folder, empty when it cannot be made.
-QString Make_Bases_Folder(const QString& root);
+// Points the user settings at a temporary folder, removed at exit; returns it, empty when it
+// cannot be made.
+QString Temporary_Settings();
+
+// Makes a temporary folder, removed at exit, the bases folder with the default base names and
+// the data subfolder "DB"; returns the data folder, empty when it cannot be made.
+QString Make_Bases_Folder();
 
 // Initializes Google Benchmark from the command line, runs set_up (on failure says
 // "<program>: <set_up_failure>" on stderr and returns 1), runs the benchmarks the command line
@@ -55,18 +58,13 @@ QString Make_Bases_Folder(const QString& root);
 int Run_Benchmarks(int argc, char** argv, const std::function<bool()>& set_up, const char* set_up_failure,
                    const std::function<bool(const clsBest_Time_Reporter&)>& report);
 
-// The surroundings of the office benchmarks: settings, bases and stored workbooks in temporary
-// folders, the Russian number format, no display (so that the export and the bare loop both
-// store every workbook, the only way it reaches the user there), the export folder set, and a
-// built template copied into the bases' templates folder.
-class clsOffice_Bench_Folders
-{
-public:
-    // False, saying why on stderr, when a folder cannot be made or the template is not built.
-    bool Set_Up(const QString& built_template);
-    // Where the bare loop stores its workbooks (made by Set_Up).
-    QString Bare_Folder() const;
-
-private:
-    QTemporaryDir m_Settings, m_Bases, m_Stored;
-};
+// The main of the office benchmarks. Settings, bases and stored workbooks go to temporary
+// folders; numbers take the Russian format; with no display the export and the bare loop both
+// store every workbook, the only way it reaches the user there. The built template is copied
+// into the bases' templates folder, messages go to the counting sink, then prepare (given the
+// folder for the bare loop's workbooks) fills the workspace and starts the office before any
+// timing, the benchmarks run, and print tells the ratios. Returns 1 when the set-up failed or a
+// box was shown.
+int Run_Office_Benchmarks(int argc, char** argv, clsCounting_Messages& messages, const QString& built_template,
+                          const std::function<bool(const QString& bare_folder)>& prepare,
+                          const std::function<void(const clsBest_Time_Reporter&)>& print);
