@@ -5,23 +5,20 @@
 // made and once with indexes on the columns the reads look up.
 
 #include "bench/large_set.h"
+#include "bench/bench_support.h"
 #include "data/connection_layer.h"
 #include "data/tables.h"
 #include "menu/menu_add.h"
 #include "menu/menu_tree_nodes.h"
 #include "menu/menu_workspace.h"
-#include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"
 #include "pricing/price_lookup.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -41,24 +38,6 @@ constexpr long long Sale_Point_Id = 2;
 const QString Base_Table = QStringLiteral("bl_large_1");
 const QString Base_Name = QStringLiteral("Сборник рецептур №1");
 
-class clsCounting_Messages : public clsMessages
-{
-public:
-    Msg_Answer Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&) override
-    {
-        ++Count;
-        std::fprintf(stderr, "unexpected message: %s\n", qUtf8Printable(text));
-        return Msg_Answer::OK;
-    }
-    QString Input_Box(const QString& text, const QString&, const QString& preset) override
-    {
-        ++Count;
-        std::fprintf(stderr, "unexpected prompt: %s\n", qUtf8Printable(text));
-        return preset;
-    }
-    int Count = 0;
-};
-
 struct clsSet
 {
     QString Root;            // the base folder; its data subfolder holds the three files
@@ -66,7 +45,6 @@ struct clsSet
 };
 
 std::unique_ptr<QTemporaryDir> g_Dir;
-std::unique_ptr<QTemporaryDir> g_Settings_Dir;
 // By products and by whether the set is indexed.
 std::map<std::pair<int, bool>, clsSet> g_Sets;
 
@@ -84,7 +62,7 @@ bool Exec(sqlite3* db, const std::string& sql)
 }
 
 // Indexes on what the reads of adding a dish look up: the product code of the prices, the
-// dish name of the recipe tables.
+// dish name of the recipe tables (which the tables as made may already carry).
 bool Add_Indexes(const QString& data)
 {
     sqlite3* calc = nullptr;
@@ -93,7 +71,7 @@ bool Add_Indexes(const QString& data)
               && sqlite3_open((data + u'/' + Bl_List_File).toUtf8().constData(), &bl) == SQLITE_OK;
     ok = ok && Exec(calc, "CREATE INDEX price_kod ON " + Quote_Ident(Price_Table).toStdString() + " (KodProd)");
     for (int b = 1; ok && b <= 5; ++b)
-        ok = Exec(bl, QStringLiteral("CREATE INDEX bl_large_%1_l1 ON bl_large_%1 (l1)").arg(b).toStdString());
+        ok = Exec(bl, QStringLiteral("CREATE INDEX IF NOT EXISTS bl_large_%1_l1 ON bl_large_%1 (l1)").arg(b).toStdString());
     sqlite3_close(calc);
     sqlite3_close(bl);
     return ok;
@@ -128,11 +106,8 @@ bool Copy_Folder(const QString& from, const QString& to)
 bool Set_Up()
 {
     g_Dir = std::make_unique<QTemporaryDir>();
-    g_Settings_Dir = std::make_unique<QTemporaryDir>();
-    if (!g_Dir->isValid() || !g_Settings_Dir->isValid())
+    if (!g_Dir->isValid() || Temporary_Settings().isEmpty())
         return false;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, g_Settings_Dir->path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, g_Settings_Dir->path());
     Set_Default_Base_Names();
     Data_Subdir = QStringLiteral("DB");
     for (int products : {1000, 10000}) {
@@ -194,7 +169,7 @@ void BM_Add_Dish(benchmark::State& state)
         cost = Bludo_Cost(1);
         benchmark::DoNotOptimize(tree);
     }
-    if (messages.Count != 0)
+    if (messages.Boxes != 0)
         state.SkipWithError("messages were shown");
     Set_Messages(nullptr);
     state.counters["cost"] = cost;
@@ -351,69 +326,39 @@ void Set_Args(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_Add_Dish)->Apply(Set_Args)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_Raw_Sqlite_Add_Dish)->Apply(Set_Args)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
-// Keeps the best time of each run, the one least disturbed by the rest of the machine.
-class clsRatio_Reporter : public benchmark::ConsoleReporter
+// Each ratio against the floor, then how the time grows with the products; false when a
+// ratio is missing.
+bool Print_Ratios(const clsBest_Time_Reporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const std::string key = run.run_name.function_name + "/" + run.run_name.args;
-                const double time = run.GetAdjustedRealTime();
-                const auto known = m_Times.find(key);
-                if (known == m_Times.end() || time < known->second)
-                    m_Times[key] = time;
+    const auto time = [&](const char* function, int products, int indexed) {
+        return reporter.Best_Time(function, "products:" + std::to_string(products) + "/indexed:" + std::to_string(indexed));
+    };
+    bool all = true;
+    for (int indexed : {0, 1}) {
+        for (int products : {1000, 10000}) {
+            const std::optional<double> layer = time("BM_Add_Dish", products, indexed);
+            const std::optional<double> raw = time("BM_Raw_Sqlite_Add_Dish", products, indexed);
+            if (!layer || !raw || *raw <= 0) {
+                all = false;
+                continue;
             }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& function, int products, int indexed) const
-    {
-        const std::string key = function + "/products:" + std::to_string(products) + "/indexed:" + std::to_string(indexed);
-        const auto found = m_Times.find(key);
-        return found == m_Times.end() ? 0 : found->second;
-    }
-    bool Print_Ratios() const
-    {
-        bool all = true;
-        for (int indexed : {0, 1}) {
-            for (int products : {1000, 10000}) {
-                const double layer = Time("BM_Add_Dish", products, indexed);
-                const double raw = Time("BM_Raw_Sqlite_Add_Dish", products, indexed);
-                if (layer <= 0 || raw <= 0) {
-                    all = false;
-                    continue;
-                }
-                std::printf("adding a dish of 20 products, %5d products, %s: %.0f us / plain sqlite3 %.0f us = %.2f "
-                            "(target: at most 2.00)\n",
-                            products, indexed ? "indexed   " : "as made   ", layer, raw, layer / raw);
-            }
-            const double small = Time("BM_Add_Dish", 1000, indexed);
-            const double large = Time("BM_Add_Dish", 10000, indexed);
-            if (small > 0 && large > 0)
-                std::printf("  %s: 10,000 products / 1,000 products = %.2f\n", indexed ? "indexed" : "as made",
-                            large / small);
+            std::printf("adding a dish of 20 products, %5d products, %s: %.0f us / plain sqlite3 %.0f us = %.2f "
+                        "(target: at most 2.00)\n",
+                        products, indexed ? "indexed   " : "as made   ", *layer, *raw, *layer / *raw);
         }
-        return all;
+        const std::optional<double> small = time("BM_Add_Dish", 1000, indexed);
+        const std::optional<double> large = time("BM_Add_Dish", 10000, indexed);
+        if (small && large && *small > 0)
+            std::printf("  %s: 10,000 products / 1,000 products = %.2f\n", indexed ? "indexed" : "as made",
+                        *large / *small);
     }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    return all;
+}
 
 }
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!Set_Up()) {
-        std::fprintf(stderr, "bench_add_dish: the large sets could not be made\n");
-        return 1;
-    }
-    clsRatio_Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool all = reporter.Print_Ratios();
-    benchmark::Shutdown();
-    return all ? 0 : 1;
+    return Run_Benchmarks(argc, argv, Set_Up, "the large sets could not be made", Print_Ratios);
 }

@@ -3,45 +3,32 @@
 // bare QTreeWidget fill of the same nodes in the same process.
 
 #include "bench/large_set.h"
+#include "bench/bench_support.h"
 #include "controls/image_lists.h"
 #include "data/connection_layer.h"
 #include "data/tables.h"
 #include "menu/recipe_browser.h"
 #include "model/shared_values.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_Dir;
 QString g_Bl_File;
 QString g_Recipe_Table;
 int g_Dishes = 0;
 
 bool Set_Up()
 {
-    g_Dir = std::make_unique<QTemporaryDir>();
-    if (!g_Dir->isValid())
-        return false;
-    Bases_Dir = g_Dir->path();
-    Data_Subdir = QStringLiteral("DB");
-    Set_Default_Base_Names();
-    const QString data = Bases_Dir + u'/' + Data_Subdir;
-    QDir().mkpath(data);
+    const QString data = Make_Bases_Folder();
     const Large_Set_Size size;
-    if (!Make_Large_Set(data, size))
+    if (data.isEmpty() || !Make_Large_Set(data, size))
         return false;
     g_Bl_File = data + u'/' + Bl_List_File;
     Init_Base_List();
@@ -125,50 +112,19 @@ void BM_Plain_Query_And_Bare_Fill(benchmark::State& state)
 BENCHMARK(BM_Browser_First_Selection)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_Plain_Query_And_Bare_Fill)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-// Keeps the best time of each benchmark, the one least disturbed by the rest of the machine,
-// to print their ratio at the end.
-class clsRatio_Reporter : public benchmark::ConsoleReporter
+bool Print_Ratio(const clsBest_Time_Reporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const auto known = m_Times.find(run.run_name.function_name);
-                const double time = run.GetAdjustedRealTime();
-                if (known == m_Times.end() || time < known->second)
-                    m_Times[run.run_name.function_name] = time;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Print_Ratio() const
-    {
-        const auto browser = m_Times.find("BM_Browser_First_Selection");
-        const auto floor = m_Times.find("BM_Plain_Query_And_Bare_Fill");
-        if (browser == m_Times.end() || floor == m_Times.end() || floor->second <= 0)
-            return;
-        std::printf("first selection of a base of %d dishes / plain sqlite3 query + bare tree fill, best of each = %.2f "
-                    "(target: at most 2.00)\n",
-                    g_Dishes, browser->second / floor->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    reporter.Print_Ratio(QStringLiteral("first selection of a base of %1 dishes / plain sqlite3 query + bare tree fill")
+                             .arg(g_Dishes)
+                             .toStdString(),
+                         "BM_Browser_First_Selection", "BM_Plain_Query_And_Bare_Fill", 2.0);
+    return true;
+}
 
 }
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!Set_Up()) {
-        std::fprintf(stderr, "bench_browser: the large set could not be made\n");
-        return 1;
-    }
-    clsRatio_Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print_Ratio();
-    benchmark::Shutdown();
-    return 0;
+    return Run_Benchmarks(argc, argv, Set_Up, "the large set could not be made", Print_Ratio);
 }

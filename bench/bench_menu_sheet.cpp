@@ -2,13 +2,12 @@
 // bare UNO loop writing the same cells into the same template and storing it the same way.
 
 #include "bench_cards_uno.h"
+#include "bench_support.h"
 
 #include "export/calc_card.h"
 #include "export/menu_sheet.h"
 #include "export/office.h"
 #include "pricing/menu_figures.h"
-#include "settings/settings_store.h"
-#include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"
 
@@ -20,18 +19,8 @@
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XText.hpp>
 
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QLocale>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 
 namespace css = ::com::sun::star;
 using css::uno::Any;
@@ -43,19 +32,6 @@ namespace {
 constexpr int Dish_Count = 100;
 
 QString Bare_Folder;
-
-class clsCounting_Messages : public clsMessages
-{
-public:
-    Msg_Answer Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&) override
-    {
-        ++Boxes;
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        return Msg_Answer::OK;
-    }
-    QString Input_Box(const QString&, const QString&, const QString& preset) override { return preset; }
-    int Boxes = 0;
-};
 
 clsCounting_Messages Messages_Sink;
 
@@ -152,67 +128,28 @@ void BM_Menu_Sheet_Bare_Uno(benchmark::State& state)
 BENCHMARK(BM_Menu_Sheet_Export)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Menu_Sheet_Bare_Uno)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-class clsRatio_Reporter : public benchmark::ConsoleReporter
+void Print_Ratio(const clsBest_Time_Reporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto e = m_Times.find("BM_Menu_Sheet_Export");
-        const auto b = m_Times.find("BM_Menu_Sheet_Bare_Uno");
-        if (e == m_Times.end() || b == m_Times.end())
-            return;
+    const std::optional<double> e = reporter.Best_Time("BM_Menu_Sheet_Export");
+    const std::optional<double> b = reporter.Best_Time("BM_Menu_Sheet_Bare_Uno");
+    if (e && b)
         std::printf("menu sheet of %d dishes: export %.1f ms, bare UNO %.1f ms, ratio %.2f (target 1.25)\n", Dish_Count,
-                    e->second, b->second, e->second / b->second);
-    }
+                    *e, *b, *e / *b);
+}
 
-private:
-    std::map<std::string, double> m_Times;
-};
+bool Prepare(const QString& bare_folder)
+{
+    Bare_Folder = bare_folder;
+    Fill_Menu();
+    // The office is started once, before any timing.
+    Preview_Menu();
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QTemporaryDir settings, bases, stored;
-    if (!settings.isValid() || !bases.isValid() || !stored.isValid())
-        return 1;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    Set_Messages(&Messages_Sink);
-    // Without a display both sides store the sheet, the only way it reaches the user there.
-    qunsetenv("DISPLAY");
-    qunsetenv("WAYLAND_DISPLAY");
-    Reg_Save(1, QStringLiteral("Export_Folder"), stored.path() + QStringLiteral("/export"));
-    Bare_Folder = stored.path() + QStringLiteral("/bare");
-    QDir().mkpath(Bare_Folder);
-
-    Bases_Dir = bases.path();
-    Templates_Subdir = QStringLiteral("Шаблоны");
-    if (!QDir(Bases_Dir).mkpath(Templates_Subdir)
-        || !QFile::copy(QStringLiteral(KOLMIRT_BENCH_TEMPLATES "/menucalc.xlt"),
-                        Bases_Dir + QStringLiteral("/Шаблоны/menucalc.xlt"))) {
-        std::fprintf(stderr, "the menu template is not built\n");
-        return 1;
-    }
-    Fill_Menu();
-
-    // The office is started once, before any timing.
-    Preview_Menu();
-
-    benchmark::Initialize(&argc, argv);
-    clsRatio_Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return Messages_Sink.Boxes == 0 ? 0 : 1;
+    return Run_Office_Benchmarks(argc, argv, Messages_Sink, QStringLiteral(KOLMIRT_BENCH_TEMPLATES "/menucalc.xlt"),
+                                 Prepare, Print_Ratio);
 }

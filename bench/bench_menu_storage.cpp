@@ -2,6 +2,7 @@
 // same rows inserted in one transaction and read with the plain sqlite3 API (the reading
 // floor also fills the workspace) on the same file in the same process.
 
+#include "bench/bench_support.h"
 #include "data/connection_layer.h"
 #include "data/tables.h"
 #include "menu/menu_storage.h"
@@ -9,16 +10,11 @@
 #include "model/shared_values.h"
 #include "model/workspace.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +38,6 @@ public:
     QString Input_Box(const QString&, const QString&, const QString& preset) override { return preset; }
 };
 
-std::unique_ptr<QTemporaryDir> g_Dir;
 clsQuiet_Messages g_Messages;
 sqlite3* g_Db = nullptr;
 
@@ -94,16 +89,9 @@ void Exec(const char* sql)
 
 bool Set_Up()
 {
-    g_Dir = std::make_unique<QTemporaryDir>();
-    if (!g_Dir->isValid())
-        return false;
-    Set_Default_Base_Names();
-    Bases_Dir = g_Dir->path();
-    Data_Subdir = QStringLiteral("DB");
-    const QString data = Bases_Dir + u'/' + Data_Subdir;
-    QDir().mkpath(data);
+    const QString data = Make_Bases_Folder();
     QString error;
-    if (!Create_Base_Files(data, &error)) {
+    if (data.isEmpty() || !Create_Base_Files(data, &error)) {
         std::fprintf(stderr, "bench_menu_storage: %s\n", qUtf8Printable(error));
         return false;
     }
@@ -283,36 +271,19 @@ BENCHMARK(BM_Plain_Insert)->Unit(benchmark::kMillisecond)->Repetitions(10);
 BENCHMARK(BM_Read_Menu)->Unit(benchmark::kMillisecond)->Repetitions(10);
 BENCHMARK(BM_Plain_Read_Fill)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
-// Keeps the best time of each benchmark, the one least disturbed by the rest of the
-// machine, to print the ratios at the end.
-class clsRatio_Reporter : public benchmark::ConsoleReporter
+// Prints the ratios, then closes the file of the plain floors.
+bool Report(const clsBest_Time_Reporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const auto known = m_Times.find(run.run_name.function_name);
-                const double time = run.GetAdjustedRealTime();
-                if (known == m_Times.end() || time < known->second)
-                    m_Times[run.run_name.function_name] = time;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Print_Ratio(const char* text, const char* ours, const char* floor, double target) const
-    {
-        const auto a = m_Times.find(ours);
-        const auto b = m_Times.find(floor);
-        if (a == m_Times.end() || b == m_Times.end() || b->second <= 0) {
+    const auto print = [&](const char* text, const char* ours, const char* floor, double target) {
+        if (!reporter.Print_Ratio(text, ours, floor, target))
             std::printf("%s: not measured\n", text);
-            return;
-        }
-        std::printf("%s, best of each = %.2f (target: at most %.2f)\n", text, a->second / b->second, target);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    };
+    print("Save_Menu / plain sqlite3 inserts in one transaction", "BM_Save_Menu", "BM_Plain_Insert", 1.5);
+    print("Read_Menu / plain sqlite3 reads and workspace fill", "BM_Read_Menu", "BM_Plain_Read_Fill", 2.0);
+    sqlite3_close(g_Db);
+    Set_Messages(nullptr);
+    return true;
+}
 
 }
 
@@ -324,18 +295,6 @@ int main(int argc, char** argv)
     std::vector<char*> args(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (!Set_Up()) {
-        std::fprintf(stderr, "bench_menu_storage: the menu table could not be made\n");
-        return 1;
-    }
-    clsRatio_Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print_Ratio("Save_Menu / plain sqlite3 inserts in one transaction", "BM_Save_Menu", "BM_Plain_Insert", 1.5);
-    reporter.Print_Ratio("Read_Menu / plain sqlite3 reads and workspace fill", "BM_Read_Menu", "BM_Plain_Read_Fill", 2.0);
-    benchmark::Shutdown();
-    sqlite3_close(g_Db);
-    Set_Messages(nullptr);
-    return 0;
+    args.push_back(nullptr);
+    return Run_Benchmarks(int(args.size()) - 1, args.data(), Set_Up, "the menu table could not be made", Report);
 }

@@ -2,44 +2,30 @@
 // every row, against the same work done with the plain sqlite3 API in the same process.
 
 #include "bench/large_set.h"
+#include "bench/bench_support.h"
 #include "data/connection_layer.h"
 #include "data/tables.h"
 #include "model/shared_values.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_Dir;
 QString g_Prod_File;
 QStringList g_Fields;
 
 bool Set_Up()
 {
-    g_Dir = std::make_unique<QTemporaryDir>();
-    if (!g_Dir->isValid())
-        return false;
-    Bases_Dir = g_Dir->path();
-    Data_Subdir = QStringLiteral("DB");
-    Set_Default_Base_Names();
-    const QString data = Bases_Dir + u'/' + Data_Subdir;
-    QDir().mkpath(data);
+    const QString data = Make_Bases_Folder();
     Large_Set_Size size;
     size.Products = 10000;
     size.Bases = 1;
     size.Dishes_Per_Base = 10;
-    if (!Make_Large_Set(data, size))
+    if (data.isEmpty() || !Make_Large_Set(data, size))
         return false;
     g_Prod_File = data + u'/' + Prod_Base_File;
     g_Fields = QStringList{"Код", "Имя", "Имя2", "l72", "Out"};
@@ -125,49 +111,17 @@ void BM_Raw_Sqlite_Read_All(benchmark::State& state)
 BENCHMARK(BM_Layer_Open_Query_Read_All)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_Raw_Sqlite_Read_All)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-// Keeps the best time of each of the two benchmarks, the one least disturbed by the rest
-// of the machine, to print their ratio at the end.
-class clsRatio_Reporter : public benchmark::ConsoleReporter
+bool Print_Ratio(const clsBest_Time_Reporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const auto known = m_Times.find(run.run_name.function_name);
-                const double time = run.GetAdjustedRealTime();
-                if (known == m_Times.end() || time < known->second)
-                    m_Times[run.run_name.function_name] = time;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Print_Ratio() const
-    {
-        const auto layer = m_Times.find("BM_Layer_Open_Query_Read_All");
-        const auto raw = m_Times.find("BM_Raw_Sqlite_Read_All");
-        if (layer == m_Times.end() || raw == m_Times.end() || raw->second <= 0)
-            return;
-        std::printf("Open_Query + Get_Field(...).Value() / plain sqlite3 loop, best of each = %.2f (target: at most 2.00)\n",
-                    layer->second / raw->second);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
+    reporter.Print_Ratio("Open_Query + Get_Field(...).Value() / plain sqlite3 loop", "BM_Layer_Open_Query_Read_All",
+                         "BM_Raw_Sqlite_Read_All", 2.0);
+    return true;
+}
 
 }
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!Set_Up()) {
-        std::fprintf(stderr, "bench_open_query: the product table could not be made\n");
-        return 1;
-    }
-    clsRatio_Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print_Ratio();
-    benchmark::Shutdown();
-    return 0;
+    return Run_Benchmarks(argc, argv, Set_Up, "the product table could not be made", Print_Ratio);
 }

@@ -2,6 +2,7 @@
 // to the shown main window), beside a bare Qt program that opens the same three files and shows an
 // empty maximised window; then the resident memory after one start-up, and the same on a large set.
 
+#include "bench_support.h"
 #include "shell/application.h"
 #include "shell/mdi_main.h"
 #include "settings/settings_store.h"
@@ -11,19 +12,15 @@
 #include "model/messages.h"
 #include "model/shared_values.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QFile>
 #include <QMainWindow>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -125,20 +122,6 @@ void BM_Bare_Qt_Start_Up(benchmark::State& state)
 BENCHMARK(BM_Kolmirt_Start_Up)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Bare_Qt_Start_Up)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class clsCollecting_Reporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
-
 }
 
 namespace {
@@ -218,65 +201,60 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     clsApplication app(argc, argv);
+    clsFailing_Messages messages;
+    Set_Messages(&messages);
     if (argc == 5 && QByteArray(argv[1]) == "--child") {
         g_Bases_Root = QString::fromLocal8Bit(argv[3]);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromLocal8Bit(argv[4]));
-        clsFailing_Messages messages;
-        Set_Messages(&messages);
+        Point_Settings_At(QString::fromLocal8Bit(argv[4]));
         Resolve_Folders();
         return Run_Child(QString::fromLocal8Bit(argv[2]));
     }
-    benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir settings;
     QTemporaryDir bases;
-    if (!settings.isValid() || !bases.isValid())
-        return 1;
-    g_Settings_Path = settings.path();
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, g_Settings_Path);
-    clsFailing_Messages messages;
-    Set_Messages(&messages);
-
-    // The demo files themselves are never touched: the start-up may add a column to them.
-    g_Bases_Root = bases.path();
-    Resolve_Folders();
-    if (!Copy_Folder(QStringLiteral(KOLMIRT_DEMO_BASES) + u'/' + Data_Subdir, g_Bases_Root + u'/' + Data_Subdir))
-        return 1;
-
     long resident = -1;
-    {
+    const auto set_up = [&] {
+        g_Settings_Path = Temporary_Settings();
+        if (g_Settings_Path.isEmpty() || !bases.isValid())
+            return false;
+
+        // The demo files themselves are never touched: the start-up may add a column to them.
+        g_Bases_Root = bases.path();
+        Resolve_Folders();
+        if (!Copy_Folder(QStringLiteral(KOLMIRT_DEMO_BASES) + u'/' + Data_Subdir, g_Bases_Root + u'/' + Data_Subdir))
+            return false;
         Start_UP::Start_Result first = Start_UP::Main({QStringLiteral("/DIR:") + g_Bases_Root});
         QCoreApplication::processEvents();
         if (!first.Window)
-            return 1;
+            return false;
         resident = Resident_Kilobytes();
-    }
+        return true;
+    };
+    const auto report = [&](const clsBest_Time_Reporter& reporter) {
+        const std::optional<double> kolmirt = reporter.Best_Time("BM_Kolmirt_Start_Up");
+        const std::optional<double> bare = reporter.Best_Time("BM_Bare_Qt_Start_Up");
+        if (kolmirt && bare && *bare > 0)
+            std::printf("Start-up / bare Qt program, in process: %.2f (target <= 1.5)\n", *kolmirt / *bare);
+        const int runs = 20;
+        const double kolmirt_process = Process_Time(QStringLiteral("kolmirt"), g_Bases_Root, runs);
+        const double bare_process = Process_Time(QStringLiteral("bare"), g_Bases_Root, runs);
+        if (kolmirt_process > 0 && bare_process > 0)
+            std::printf("Whole processes: %.1f ms / %.1f ms = %.2f (target <= 1.5)\n", kolmirt_process, bare_process,
+                        kolmirt_process / bare_process);
+        std::printf("Resident memory after start-up on the demo bases: %.1f MB in this process, %.1f MB in a fresh one"
+                    " (target < 80 MB)\n",
+                    resident / 1024.0, Process_Resident(g_Bases_Root) / 1024.0);
 
-    clsCollecting_Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    const auto kolmirt = reporter.Times.find("BM_Kolmirt_Start_Up");
-    const auto bare = reporter.Times.find("BM_Bare_Qt_Start_Up");
-    if (kolmirt != reporter.Times.end() && bare != reporter.Times.end() && bare->second > 0)
-        std::printf("Start-up / bare Qt program, in process: %.2f (target <= 1.5)\n", kolmirt->second / bare->second);
-    const int runs = 20;
-    const double kolmirt_process = Process_Time(QStringLiteral("kolmirt"), g_Bases_Root, runs);
-    const double bare_process = Process_Time(QStringLiteral("bare"), g_Bases_Root, runs);
-    if (kolmirt_process > 0 && bare_process > 0)
-        std::printf("Whole processes: %.1f ms / %.1f ms = %.2f (target <= 1.5)\n", kolmirt_process, bare_process,
-                    kolmirt_process / bare_process);
-    std::printf("Resident memory after start-up on the demo bases: %.1f MB in this process, %.1f MB in a fresh one"
-                " (target < 80 MB)\n",
-                resident / 1024.0, Process_Resident(g_Bases_Root) / 1024.0);
-
-    QTemporaryDir large;
-    if (!large.isValid() || !QDir(large.path()).mkpath(QStringLiteral("DB"))
-        || !Make_Large_Set(large.path() + QStringLiteral("/DB"), Large_Set_Size()))
-        return 1;
-    std::printf("Large set (%d products): start-up %.1f ms in process, %.1f ms as a whole process, "
-                "resident memory %.1f MB\n",
-                Large_Set_Size().Products, In_Process_Time(large.path(), 5),
-                Process_Time(QStringLiteral("kolmirt"), large.path(), 5), Process_Resident(large.path()) / 1024.0);
+        QTemporaryDir large;
+        if (!large.isValid() || !QDir(large.path()).mkpath(QStringLiteral("DB"))
+            || !Make_Large_Set(large.path() + QStringLiteral("/DB"), Large_Set_Size()))
+            return false;
+        std::printf("Large set (%d products): start-up %.1f ms in process, %.1f ms as a whole process, "
+                    "resident memory %.1f MB\n",
+                    Large_Set_Size().Products, In_Process_Time(large.path(), 5),
+                    Process_Time(QStringLiteral("kolmirt"), large.path(), 5), Process_Resident(large.path()) / 1024.0);
+        return true;
+    };
+    const int code = Run_Benchmarks(argc, argv, set_up, "the demo bases could not be started on", report);
     Set_Messages(nullptr);
-    return 0;
+    return code;
 }

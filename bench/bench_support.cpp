@@ -1,0 +1,176 @@
+#include "bench_support.h"
+
+#include "data/tables.h"
+#include "model/shared_values.h"
+#include "settings/settings_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+std::string Time_Key(const std::string& function, const std::string& args)
+{
+    return args.empty() ? function : function + '/' + args;
+}
+
+}
+
+void clsBest_Time_Reporter::ReportRuns(const std::vector<Run>& runs)
+{
+    for (const Run& run : runs) {
+        if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            continue;
+        const std::string key = Time_Key(run.run_name.function_name, run.run_name.args);
+        const double time = run.GetAdjustedRealTime();
+        const auto known = m_Times.find(key);
+        if (known == m_Times.end() || time < known->second)
+            m_Times[key] = time;
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+std::optional<double> clsBest_Time_Reporter::Best_Time(const std::string& function, const std::string& args) const
+{
+    const auto found = m_Times.find(Time_Key(function, args));
+    if (found == m_Times.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool clsBest_Time_Reporter::Print_Ratio(const std::string& text, const std::string& ours, const std::string& floor,
+                                        double target) const
+{
+    const std::optional<double> a = Best_Time(ours);
+    const std::optional<double> b = Best_Time(floor);
+    if (!a || !b || *b <= 0)
+        return false;
+    std::printf("%s, best of each = %.2f (target: at most %.2f)\n", text.c_str(), *a / *b, target);
+    return true;
+}
+
+Msg_Answer clsCounting_Messages::Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&)
+{
+    ++Boxes;
+    std::fprintf(stderr, "unexpected message: %s\n", qUtf8Printable(text));
+    return Msg_Answer::OK;
+}
+
+QString clsCounting_Messages::Input_Box(const QString& text, const QString&, const QString& preset)
+{
+    ++Boxes;
+    std::fprintf(stderr, "unexpected prompt: %s\n", qUtf8Printable(text));
+    return preset;
+}
+
+void Point_Settings_At(const QString& folder)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+}
+
+QString Temporary_Settings()
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        return QString();
+    Point_Settings_At(folder.path());
+    return folder.path();
+}
+
+QString Make_Bases_Folder()
+{
+    static QTemporaryDir root;
+    if (!root.isValid())
+        return QString();
+    Bases_Dir = root.path();
+    Data_Subdir = QStringLiteral("DB");
+    Set_Default_Base_Names();
+    const QString data = Bases_Dir + u'/' + Data_Subdir;
+    return QDir().mkpath(data) ? data : QString();
+}
+
+int Run_Benchmarks(int argc, char** argv, const std::function<bool()>& set_up, const char* set_up_failure,
+                   const std::function<bool(const clsBest_Time_Reporter&)>& report)
+{
+    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    benchmark::Initialize(&argc, argv);
+    if (!set_up()) {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(program), set_up_failure);
+        return 1;
+    }
+    clsBest_Time_Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool passed = report(reporter);
+    benchmark::Shutdown();
+    return passed ? 0 : 1;
+}
+
+namespace {
+
+// The office benchmarks' folders, alive for the whole run.
+class clsOffice_Bench_Folders
+{
+public:
+    // False, saying why on stderr, when a folder cannot be made or the template is not built.
+    bool Set_Up(const QString& built_template);
+    QString Bare_Folder() const { return m_Stored.path() + QStringLiteral("/bare"); }
+
+private:
+    QTemporaryDir m_Bases, m_Stored;
+};
+
+bool clsOffice_Bench_Folders::Set_Up(const QString& built_template)
+{
+    if (Temporary_Settings().isEmpty() || !m_Bases.isValid() || !m_Stored.isValid()) {
+        std::fprintf(stderr, "the temporary folders cannot be made\n");
+        return false;
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    Reg_Save(1, QStringLiteral("Export_Folder"), m_Stored.path() + QStringLiteral("/export"));
+    if (!QDir().mkpath(Bare_Folder())) {
+        std::fprintf(stderr, "%s cannot be made\n", qUtf8Printable(Bare_Folder()));
+        return false;
+    }
+
+    Bases_Dir = m_Bases.path();
+    Templates_Subdir = QStringLiteral("Шаблоны");
+    const QString name = QFileInfo(built_template).fileName();
+    if (!QDir(Bases_Dir).mkpath(Templates_Subdir)
+        || !QFile::copy(built_template, Bases_Dir + u'/' + Templates_Subdir + u'/' + name)) {
+        std::fprintf(stderr, "the template %s is not built\n", qUtf8Printable(built_template));
+        return false;
+    }
+    return true;
+}
+
+}
+
+int Run_Office_Benchmarks(int argc, char** argv, clsCounting_Messages& messages, const QString& built_template,
+                          const std::function<bool(const QString& bare_folder)>& prepare,
+                          const std::function<void(const clsBest_Time_Reporter&)>& print)
+{
+    int app_argc = argc;
+    QCoreApplication app(app_argc, argv);
+    clsOffice_Bench_Folders folders;
+    Set_Messages(&messages);
+    const int code = Run_Benchmarks(
+        argc, argv, [&] { return folders.Set_Up(built_template) && prepare(folders.Bare_Folder()); }, "the set-up failed",
+        [&](const clsBest_Time_Reporter& reporter) {
+            print(reporter);
+            return messages.Boxes == 0;
+        });
+    Set_Messages(nullptr);
+    return code;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// What every benchmark here shares: the reporter that keeps the times for the ratios printed
+// at the end, the message sink that counts boxes, and the temporary folders of the set-up.
+
+#include "model/messages.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+// The console table, plus the best real time of each benchmark (the run least disturbed by the
+// rest of the machine), in the benchmark's own time unit.
+class clsBest_Time_Reporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    // args as the run's name gives them ("10", "products:1000/indexed:0"), empty for none;
+    // nothing when the benchmark has no run without error.
+    std::optional<double> Best_Time(const std::string& function, const std::string& args = std::string()) const;
+    // Prints "<text>, best of each = <ours / floor> (target: at most <target>)"; false, printing
+    // nothing, when either side is not measured.
+    bool Print_Ratio(const std::string& text, const std::string& ours, const std::string& floor, double target) const;
+
+private:
+    std::map<std::string, double> m_Times;
+};
+
+// Counts the boxes and prompts, each told on stderr: a benchmark whose code shows one measures
+// its failing, not its work. Boxes are answered OK, prompts with their preset.
+class clsCounting_Messages : public clsMessages
+{
+public:
+    Msg_Answer Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&) override;
+    QString Input_Box(const QString& text, const QString&, const QString& preset) override;
+    int Boxes = 0;
+};
+
+// Points the user settings of this process at folder, away from the real user's.
+void Point_Settings_At(const QString& folder);
+
+// Points the user settings at a temporary folder, removed at exit; returns it, empty when it
+// cannot be made.
+QString Temporary_Settings();
+
+// Makes a temporary folder, removed at exit, the bases folder with the default base names and
+// the data subfolder "DB"; returns the data folder, empty when it cannot be made.
+QString Make_Bases_Folder();
+
+// Initializes Google Benchmark from the command line, runs set_up (on failure says
+// "<program>: <set_up_failure>" on stderr and returns 1), runs the benchmarks the command line
+// picks, then report; returns 0 when report answers true, else 1.
+int Run_Benchmarks(int argc, char** argv, const std::function<bool()>& set_up, const char* set_up_failure,
+                   const std::function<bool(const clsBest_Time_Reporter&)>& report);
+
+// The main of the office benchmarks. Settings, bases and stored workbooks go to temporary
+// folders; numbers take the Russian format; with no display the export and the bare loop both
+// store every workbook, the only way it reaches the user there. The built template is copied
+// into the bases' templates folder, messages go to the counting sink, then prepare (given the
+// folder for the bare loop's workbooks) fills the workspace and starts the office before any
+// timing, the benchmarks run, and print tells the ratios. Returns 1 when the set-up failed or a
+// box was shown.
+int Run_Office_Benchmarks(int argc, char** argv, clsCounting_Messages& messages, const QString& built_template,
+                          const std::function<bool(const QString& bare_folder)>& prepare,
+                          const std::function<void(const clsBest_Time_Reporter&)>& print);
