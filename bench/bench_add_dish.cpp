@@ -1,8 +1,8 @@
 // Adding a dish of 20 products to the menu (the ">" command, the addition itself and the menu
 // tree's node list) against a plain sqlite3 loop that makes the same reads: the header row,
 // the product rows, and for each line its price, unit and sale-point rows and its product row.
-// Both run on the large synthetic set with 1,000 and with 10,000 products, once as the set is
-// made and once with indexes on the columns the reads look up.
+// Both run on the large synthetic set with 1,000 and with 10,000 products; the cost must not
+// grow with the products, which the indexes the bases are made with see to.
 
 #include "bench/large_set.h"
 #include "bench/bench_support.h"
@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -45,37 +44,10 @@ struct clsSet
 };
 
 std::unique_ptr<QTemporaryDir> g_Dir;
-// By products and by whether the set is indexed.
-std::map<std::pair<int, bool>, clsSet> g_Sets;
+// By products.
+std::map<int, clsSet> g_Sets;
 
 QString Data_Of(const QString& root) { return root + QStringLiteral("/DB"); }
-
-bool Exec(sqlite3* db, const std::string& sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "bench_add_dish: %s: %s\n", sql.c_str(), error ? error : "?");
-        sqlite3_free(error);
-        return false;
-    }
-    return true;
-}
-
-// Indexes on what the reads of adding a dish look up: the product code of the prices, the
-// dish name of the recipe tables (which the tables as made may already carry).
-bool Add_Indexes(const QString& data)
-{
-    sqlite3* calc = nullptr;
-    sqlite3* bl = nullptr;
-    bool ok = sqlite3_open((data + u'/' + Calc_Base_File).toUtf8().constData(), &calc) == SQLITE_OK
-              && sqlite3_open((data + u'/' + Bl_List_File).toUtf8().constData(), &bl) == SQLITE_OK;
-    ok = ok && Exec(calc, "CREATE INDEX price_kod ON " + Quote_Ident(Price_Table).toStdString() + " (KodProd)");
-    for (int b = 1; ok && b <= 5; ++b)
-        ok = Exec(bl, QStringLiteral("CREATE INDEX IF NOT EXISTS bl_large_%1_l1 ON bl_large_%1 (l1)").arg(b).toStdString());
-    sqlite3_close(calc);
-    sqlite3_close(bl);
-    return ok;
-}
 
 QString Dish_Of_20(const QString& data)
 {
@@ -93,16 +65,6 @@ QString Dish_Of_20(const QString& data)
     return name;
 }
 
-bool Copy_Folder(const QString& from, const QString& to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        if (!QFile::copy(from + u'/' + name, to + u'/' + name))
-            return false;
-    return true;
-}
-
 bool Set_Up()
 {
     g_Dir = std::make_unique<QTemporaryDir>();
@@ -112,27 +74,23 @@ bool Set_Up()
     Data_Subdir = QStringLiteral("DB");
     for (int products : {1000, 10000}) {
         const QString plain = g_Dir->path() + QStringLiteral("/p%1").arg(products);
-        const QString indexed = plain + QStringLiteral("_indexed");
         Large_Set_Size size;
         size.Products = products;
         if (!QDir().mkpath(Data_Of(plain)) || !Make_Large_Set(Data_Of(plain), size))
-            return false;
-        if (!Copy_Folder(Data_Of(plain), Data_Of(indexed)) || !Add_Indexes(Data_Of(indexed)))
             return false;
         const QString dish = Dish_Of_20(Data_Of(plain));
         if (dish.isEmpty()) {
             std::fprintf(stderr, "bench_add_dish: no dish of 20 products\n");
             return false;
         }
-        g_Sets[{products, false}] = {plain, dish};
-        g_Sets[{products, true}] = {indexed, dish};
+        g_Sets[products] = {plain, dish};
     }
     return true;
 }
 
 const clsSet& Set_Of(const benchmark::State& state)
 {
-    return g_Sets.at({int(state.range(0)), state.range(1) != 0});
+    return g_Sets.at(int(state.range(0)));
 }
 
 void BM_Add_Dish(benchmark::State& state)
@@ -317,10 +275,9 @@ void BM_Raw_Sqlite_Add_Dish(benchmark::State& state)
 
 void Set_Args(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"products", "indexed"});
-    for (int indexed : {0, 1})
-        for (int products : {1000, 10000})
-            b->Args({products, indexed});
+    b->ArgNames({"products"});
+    for (int products : {1000, 10000})
+        b->Args({products});
 }
 
 BENCHMARK(BM_Add_Dish)->Apply(Set_Args)->Unit(benchmark::kMicrosecond)->Repetitions(3);
@@ -330,28 +287,25 @@ BENCHMARK(BM_Raw_Sqlite_Add_Dish)->Apply(Set_Args)->Unit(benchmark::kMicrosecond
 // ratio is missing.
 bool Print_Ratios(const clsBest_Time_Reporter& reporter)
 {
-    const auto time = [&](const char* function, int products, int indexed) {
-        return reporter.Best_Time(function, "products:" + std::to_string(products) + "/indexed:" + std::to_string(indexed));
+    const auto time = [&](const char* function, int products) {
+        return reporter.Best_Time(function, "products:" + std::to_string(products));
     };
     bool all = true;
-    for (int indexed : {0, 1}) {
-        for (int products : {1000, 10000}) {
-            const std::optional<double> layer = time("BM_Add_Dish", products, indexed);
-            const std::optional<double> raw = time("BM_Raw_Sqlite_Add_Dish", products, indexed);
-            if (!layer || !raw || *raw <= 0) {
-                all = false;
-                continue;
-            }
-            std::printf("adding a dish of 20 products, %5d products, %s: %.0f us / plain sqlite3 %.0f us = %.2f "
-                        "(target: at most 2.00)\n",
-                        products, indexed ? "indexed   " : "as made   ", *layer, *raw, *layer / *raw);
+    for (int products : {1000, 10000}) {
+        const std::optional<double> layer = time("BM_Add_Dish", products);
+        const std::optional<double> raw = time("BM_Raw_Sqlite_Add_Dish", products);
+        if (!layer || !raw || *raw <= 0) {
+            all = false;
+            continue;
         }
-        const std::optional<double> small = time("BM_Add_Dish", 1000, indexed);
-        const std::optional<double> large = time("BM_Add_Dish", 10000, indexed);
-        if (small && large && *small > 0)
-            std::printf("  %s: 10,000 products / 1,000 products = %.2f\n", indexed ? "indexed" : "as made",
-                        *large / *small);
+        std::printf("adding a dish of 20 products, %5d products: %.0f us / plain sqlite3 %.0f us = %.2f "
+                    "(target: at most 2.00)\n",
+                    products, *layer, *raw, *layer / *raw);
     }
+    const std::optional<double> small = time("BM_Add_Dish", 1000);
+    const std::optional<double> large = time("BM_Add_Dish", 10000);
+    if (small && large && *small > 0)
+        std::printf("  10,000 products / 1,000 products = %.2f (the cost must not grow with the base)\n", *large / *small);
     return all;
 }
 
