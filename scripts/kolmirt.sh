@@ -51,11 +51,14 @@ case "$mode" in
     ;;
   sanitize)
     # Any finding fails its test. The system's libraries have no frame pointers, so leaks are
-    # traced the slow way, which the suppressions need to recognise them.
-    export ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:fast_unwind_on_malloc=0
+    # traced the slow way, which the suppressions need to recognise them. Strict string checks
+    # stay off: the X keyboard library reads its keymap names with strndup past their end.
+    export ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:fast_unwind_on_malloc=0
     export LSAN_OPTIONS=suppressions=$top/scripts/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     cd "$build"
-    ctest --output-on-failure --parallel "$jobs" "${@:2}"
+    # The reliability test kills a saving child a hundred times: it proves the storage's
+    # transactions, which the ordinary run does, and is too slow under the sanitizers.
+    ctest --output-on-failure --parallel "$jobs" -LE reliability "${@:2}"
     ;;
 esac

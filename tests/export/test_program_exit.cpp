@@ -155,7 +155,7 @@ private slots:
             ::kill(pid_t(office), SIGKILL);
 
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(program.exitCode() == 0, qPrintable(QStringLiteral("exit code %1\n%2").arg(program.exitCode()).arg(errors)));
         QVERIFY2(!errors.contains(QLatin1String("message: ")), qPrintable(errors));
         QVERIFY(office > 0);
         QCOMPARE(office_left, shown && check == "close");

@@ -137,6 +137,9 @@ private slots:
             }
             if (reports >= Kill_Variants)
                 generation_ms = std::max<qint64>(20, save_time.elapsed() * Kill_Variants / reports);
+            else if (reports == 0)
+                // A slower machine or build: widen the window until saves get through.
+                generation_ms = std::min<qint64>(generation_ms * 3 / 2, 10000);
             saves_seen += reports;
 
             QList<QStringList> variants;
