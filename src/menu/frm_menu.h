@@ -134,8 +134,8 @@ protected:
     void changeEvent(QEvent* event) override;
     // Keeps a right click on the menu tree from selecting the node under the mouse: the
     // pop-up's commands act on the node selected before. Fits the trees' columns to their
-    // width. Gives the window's own access keys
-    // precedence over the main window's menus while a control of the window has the focus.
+    // width. Gives the window's own access keys precedence over the main window's menus
+    // while a control of the window has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -147,7 +147,8 @@ private:
     void Menu_Node_Expanded(QTreeWidgetItem* node, bool expanded);
     void Price_Correction();
     void Save_Command();
-    // Selects a node of the menu tree and expands its ancestors so that it can be seen.
+    // Selects a node of the menu tree and expands its ancestors so that it can be seen, as the
+    // system's trees do; the expansions are remembered like the user's.
     void Show_Menu_Node(QTreeWidgetItem* node);
     qlonglong Selected_Sale_Point() const;
 
