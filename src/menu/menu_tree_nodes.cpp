@@ -12,18 +12,25 @@ QString Variant_Key(int j) { return QStringLiteral("mmn") + Code4(j); }
 // The display name of the base a dish came from: the ID of the first line of its slot.
 QString Base_Name_Of_Slot(int slot)
 {
-    if (!Menu_Dishes.Has(slot) || Menu_Dishes(slot)->Count() == 0)
+    if (!Menu_Dishes.Has(slot))
         return {};
-    return Menu_Dishes(slot)->Item(1)->clsProds()->ID;
+    const colBludo& lines = *Menu_Dishes(slot);
+    return lines.Count() == 0 ? QString() : (*lines.begin())->clsProds()->ID;
+}
+
+QString Dish_Text(const QString& name, const QString& price, const QString& out)
+{
+    QString text;
+    text.reserve(name.size() + price.size() + out.size() + 6);
+    text.append(name).append(u" [").append(price).append(u"] [").append(out).append(u']');
+    return text;
 }
 
 }
-
 
 QString Menu_Dish_Text(const QString& name, double price, const QString& out)
 {
-    return name + QStringLiteral(" [") + Price_Text(price) + QStringLiteral("]") + QStringLiteral(" [") + out
-           + QStringLiteral("]");
+    return Dish_Text(name, Price_Text(price), out);
 }
 
 clsMenu_Tree Menu_Tree_First_Nodes()
@@ -38,8 +45,10 @@ clsMenu_Tree Menu_Tree_Nodes()
 {
     clsMenu_Tree tree;
     const int last_slot = Menu_Dishes.Upper();
+    const QLocale price_locale = Price_Locale();
     for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
-        const QString variant_key = Variant_Key(j);
+        const QString variant_code = Code4(j);
+        const QString variant_key = QStringLiteral("mmn") + variant_code;
         tree.Nodes.push_back({variant_key, {}, Menu_Variants[std::size_t(j - 1)].Name, Menu_Icon_Variant});
         if (!Variant_Dishes.Has(j))
             continue;
@@ -55,13 +64,12 @@ clsMenu_Tree Menu_Tree_Nodes()
             while (g < groups.size() && groups[g].first != base)
                 ++g;
             if (g == groups.size()) {
-                groups.emplace_back(base, QStringLiteral("smn") + Code4(j) + Code4(int(groups.size()) + 1));
+                groups.emplace_back(base, QStringLiteral("smn") + variant_code + Code4(int(groups.size()) + 1));
                 dishes.emplace_back();
             }
-            const QString key = QStringLiteral("blu") + Code4(j) + Code4(slot);
-            dishes[g].push_back({key, groups[g].second,
-                                 Menu_Dish_Text(header->FullName, Current_Price(Bludo_Cost(slot), header->SV), header->out),
-                                 Menu_Icon_Dish});
+            const QString key = QStringLiteral("blu") + variant_code + Code4(slot);
+            const QString price = Price_Text(Current_Price(Bludo_Cost(slot), header->SV), price_locale);
+            dishes[g].push_back({key, groups[g].second, Dish_Text(header->FullName, price, header->out), Menu_Icon_Dish});
             if (slot == last_slot)
                 tree.Last_Added_Key = key;
         }

@@ -1,12 +1,5 @@
 #include "model/records.h"
 
-std::shared_ptr<clsProds> clsBludo::clsProds()
-{
-    if (!m_Prods)
-        m_Prods = std::make_shared<::clsProds>();
-    return m_Prods;
-}
-
 std::shared_ptr<clsBludo> colBludo::Add(const QString& key)
 {
     return Store(std::make_shared<clsBludo>(), key);

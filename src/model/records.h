@@ -134,7 +134,13 @@ public:
 class clsBludo
 {
 public:
-    std::shared_ptr<::clsProds> clsProds();
+    // Returned by reference: the costing and the menu tree read every line of a menu with it.
+    const std::shared_ptr<::clsProds>& clsProds()
+    {
+        if (!m_Prods)
+            m_Prods = std::make_shared<::clsProds>();
+        return m_Prods;
+    }
     void clsProds(std::shared_ptr<::clsProds> prods) { m_Prods = std::move(prods); }
 
 private:

@@ -32,13 +32,17 @@ std::optional<double> Read_Price_Answer(const QString& text)
     return v;
 }
 
-QString Price_Text(double price)
+QLocale Price_Locale()
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(price, 'f', 2);
+    return locale;
+}
+
+QString Price_Text(double price) { return Price_Text(price, Price_Locale()); }
+
+QString Price_Text(double price, const QLocale& price_locale)
+{
     // A price that rounds to zero is shown without a sign.
-    if (std::fabs(price) < 0.005)
-        text = locale.toString(0.0, 'f', 2);
-    return text;
+    return price_locale.toString(std::fabs(price) < 0.005 ? 0.0 : price, 'f', 2);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -19,3 +20,7 @@ std::optional<double> Read_Price_Answer(const QString& text);
 
 // The preset of the prompt: the price in "0.00" with the default locale's decimal separator.
 QString Price_Text(double price);
+// The locale prices are written in: the default one without group separators.
+QLocale Price_Locale();
+// Price_Text with the price locale made once, for callers that write many prices in a row.
+QString Price_Text(double price, const QLocale& price_locale);
