@@ -2,6 +2,7 @@
 // QTreeWidget fill of the same node texts, and opening the window on the large set against
 // opening it on the demo bases, each pair measured in turns in the same run.
 
+#include "bench/bench_support.h"
 #include "bench/large_set.h"
 #include "controls/image_lists.h"
 #include "data/connection_layer.h"
@@ -41,22 +42,6 @@ constexpr int Variants = 3;
 constexpr int Dishes = 300;
 constexpr int Lines_Per_Dish = 15;
 constexpr int Bases = 5;
-
-// Any box during a benchmark is a failure: it would otherwise wait for an answer.
-class clsFailing_Messages : public clsMessages
-{
-public:
-    Msg_Answer Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qUtf8Printable(text));
-        std::exit(2);
-    }
-    QString Input_Box(const QString& text, const QString&, const QString&) override
-    {
-        std::fprintf(stderr, "unexpected prompt: %s\n", qUtf8Printable(text));
-        std::exit(2);
-    }
-};
 
 QString g_Demo_Root;
 QString g_Large_Root;

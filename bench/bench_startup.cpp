@@ -25,22 +25,6 @@
 
 namespace {
 
-// Any box during a benchmark is a failure: it would otherwise wait for an answer.
-class clsFailing_Messages : public clsMessages
-{
-public:
-    Msg_Answer Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qUtf8Printable(text));
-        std::exit(2);
-    }
-    QString Input_Box(const QString& text, const QString&, const QString&) override
-    {
-        std::fprintf(stderr, "unexpected prompt: %s\n", qUtf8Printable(text));
-        std::exit(2);
-    }
-};
-
 QString g_Bases_Root;
 
 QString Data_File(const QString& name) { return g_Bases_Root + QStringLiteral("/DB/") + name; }

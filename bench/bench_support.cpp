@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -69,6 +70,18 @@ QString clsCounting_Messages::Input_Box(const QString& text, const QString&, con
     ++Boxes;
     std::fprintf(stderr, "unexpected prompt: %s\n", qUtf8Printable(text));
     return preset;
+}
+
+Msg_Answer clsFailing_Messages::Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&)
+{
+    std::fprintf(stderr, "unexpected message: %s\n", qUtf8Printable(text));
+    std::exit(2);
+}
+
+QString clsFailing_Messages::Input_Box(const QString& text, const QString&, const QString&)
+{
+    std::fprintf(stderr, "unexpected prompt: %s\n", qUtf8Printable(text));
+    std::exit(2);
 }
 
 void Point_Settings_At(const QString& folder)

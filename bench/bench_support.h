@@ -41,6 +41,15 @@ public:
     int Boxes = 0;
 };
 
+// Any box or prompt ends the benchmark with exit code 2, told on stderr: it would otherwise
+// wait for an answer.
+class clsFailing_Messages : public clsMessages
+{
+public:
+    Msg_Answer Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&) override;
+    QString Input_Box(const QString& text, const QString&, const QString&) override;
+};
+
 // Points the user settings of this process at folder, away from the real user's.
 void Point_Settings_At(const QString& folder);
 

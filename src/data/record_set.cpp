@@ -1,5 +1,7 @@
 #include "data/record_set.h"
 
+#include "data/sqlite_engine.h"
+
 #include "model/error.h"
 
 #include <QDate>
@@ -82,23 +84,6 @@ clsRecord_Set::Field_Kind clsRecord_Set::Kind_Of(const char* declared)
 
 namespace {
 
-bool Is_Whole_Type(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return true;
-    default: return false;
-    }
-}
-
 bool Is_Number_Type(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -106,7 +91,7 @@ bool Is_Number_Type(const QVariant& v)
     case QMetaType::ULongLong:
     case QMetaType::Float:
     case QMetaType::Double: return true;
-    default: return Is_Whole_Type(v);
+    default: return Engine::Is_Whole_Type(v);
     }
 }
 
@@ -169,7 +154,7 @@ QVariant clsRecord_Set::Converted(const Field& field, const QVariant& value)
     switch (field.Kind) {
     case Field_Kind::Any: break;
     case Field_Kind::Text:
-        if (Is_Whole_Type(value) && value.typeId() != QMetaType::Bool)
+        if (Engine::Is_Whole_Type(value) && value.typeId() != QMetaType::Bool)
             return QString::number(value.toLongLong());
         if (Is_Number_Type(value) && value.typeId() != QMetaType::Bool) {
             QLocale locale;
@@ -193,7 +178,7 @@ QVariant clsRecord_Set::Converted(const Field& field, const QVariant& value)
     case Field_Kind::Integer:
     case Field_Kind::Real:
     case Field_Kind::Number: {
-        if (Is_Whole_Type(value))
+        if (Engine::Is_Whole_Type(value))
             return field.Kind == Field_Kind::Real ? QVariant(value.toDouble()) : QVariant(value.toLongLong());
         double number = 0;
         if (Is_Number_Type(value))

@@ -563,23 +563,31 @@ void clsStatement::Bind(const QVariantList& values, int first)
         Bind_Value(first + k, values[k]);
 }
 
+bool Is_Whole_Type(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
 void clsStatement::Bind_Value(int index, const QVariant& value)
 {
     int rc = SQLITE_OK;
     if (value.isNull()) {
         rc = sqlite3_bind_null(m_Stmt, index);
     } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar: rc = sqlite3_bind_int64(m_Stmt, index, value.toLongLong()); break;
+        switch (Is_Whole_Type(value) ? QMetaType::LongLong : value.typeId()) {
+        case QMetaType::LongLong: rc = sqlite3_bind_int64(m_Stmt, index, value.toLongLong()); break;
         case QMetaType::ULong:
         case QMetaType::ULongLong:
         case QMetaType::Float:
