@@ -12,6 +12,7 @@
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/BorderLineStyle.hpp>
+#include <com/sun/star/table/CellHoriJustify.hpp>
 #include <com/sun/star/table/TableBorder2.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
@@ -105,6 +106,7 @@ void Bare_Card(const Reference<css::frame::XComponentLoader>& desktop, const rtl
     border.HorizontalLine = thin;
     border.IsHorizontalLineValid = f.Lines.size() > 1;
     Set_Char(sheet->getCellRangeByPosition(0, 7, 11, row - 1), "TableBorder2", Any(border));
+    Set_Char(sheet->getCellRangeByPosition(0, 7, 0, row - 1), "HoriJustify", Any(css::table::CellHoriJustify_CENTER));
 
     const Any bold(css::awt::FontWeight::BOLD);
     const auto summary = [&](const QString& label, double value) {

@@ -23,6 +23,7 @@
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/BorderLineStyle.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/table/CellHoriJustify.hpp>
 #include <com/sun/star/table/TableBorder2.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
@@ -347,6 +348,14 @@ void clsCalc_App::Set_Italic(const QString& address, bool italic)
     Call(QStringLiteral("Не удалось задать курсив для %1").arg(address), [&] {
         Reference<css::beans::XPropertySet>(Range(address), UNO_QUERY_THROW)
             ->setPropertyValue(rtl::OUString("CharPosture"), Any(italic ? css::awt::FontSlant_ITALIC : css::awt::FontSlant_NONE));
+    });
+}
+
+void clsCalc_App::Set_Centred(const QString& address)
+{
+    Call(QStringLiteral("Не удалось выровнять по центру %1").arg(address), [&] {
+        Reference<css::beans::XPropertySet>(Range(address), UNO_QUERY_THROW)
+            ->setPropertyValue(rtl::OUString("HoriJustify"), Any(css::table::CellHoriJustify_CENTER));
     });
 }
 

@@ -27,6 +27,7 @@ public:
 
     void Set_Bold(const QString& address, bool bold) override;
     void Set_Italic(const QString& address, bool italic) override;
+    void Set_Centred(const QString& address) override;
 
     QString Cell_Address(int row, int column) override;
     QString Cell_Address(int row, const QString& column) override;

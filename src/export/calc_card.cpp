@@ -223,6 +223,11 @@ void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& 
         });
         Step(Set_Box_Border);
         Set_Inner_Lines();
+        // Only the numbers: the summary labels below them share the column and run on to the right.
+        Step([&] {
+            App().Set_Centred(App().Cell_Address(c.lFSTr + 1, c.lNum) + QLatin1Char(':') +
+                              App().Cell_Address(c.lFSTr + n, c.lNum));
+        });
     }
 
     int row = c.lFSTr + n + 1;

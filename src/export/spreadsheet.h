@@ -45,6 +45,8 @@ public:
 
     virtual void Set_Bold(const QString& address, bool bold) = 0;
     virtual void Set_Italic(const QString& address, bool italic) = 0;
+    // Centres the range's contents horizontally in their cells.
+    virtual void Set_Centred(const QString& address) = 0;
 
     // The absolute address text of a cell, such as "$A$8".
     virtual QString Cell_Address(int row, int column) = 0;

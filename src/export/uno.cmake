@@ -47,6 +47,7 @@ set(KOLMIRT_UNO_TYPES
   com.sun.star.table.BorderLine2
   com.sun.star.table.BorderLineStyle
   com.sun.star.table.CellContentType
+  com.sun.star.table.CellHoriJustify
   com.sun.star.table.TableBorder2
   com.sun.star.table.XCell
   com.sun.star.table.XCellRange

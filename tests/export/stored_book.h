@@ -17,6 +17,7 @@
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/table/CellHoriJustify.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
@@ -55,6 +56,7 @@ struct clsRead_Cell
 
     // A line on the left edge that a conditional format of the cell draws.
     bool Column_Line = false;
+    bool Centred = false;
 
     bool Empty() const { return Type == css::table::CellContentType_EMPTY; }
 };
@@ -109,6 +111,9 @@ public:
         c.Top = edge("TopBorder2");
         c.Bottom = edge("BottomBorder2");
         c.Right = edge("RightBorder2");
+        css::table::CellHoriJustify justify = css::table::CellHoriJustify_STANDARD;
+        props->getPropertyValue(rtl::OUString("HoriJustify")) >>= justify;
+        c.Centred = justify == css::table::CellHoriJustify_CENTER;
         c.Column_Line = Conditional_Left_Line(address);
         return c;
     }

@@ -255,8 +255,12 @@ void tstPreview_Calc::card_rows()
     for (int r = 8; r <= last + 1; ++r)
         for (const char* column : {"B", "I", "J", "L"})
             QCOMPARE(at(column, r).Column_Line, r <= last);
-    QCOMPARE(at("A", 8).Text.trimmed(), QStringLiteral("1"));
-    QVERIFY(at("A", 8).Text.startsWith(QLatin1Char(' ')));
+    // Line numbers stand in the middle of their column; the summary label below them starts at
+    // its left edge and runs on to the right.
+    QCOMPARE(at("A", 8).Text, QStringLiteral("1"));
+    for (int r = 8; r <= last; ++r)
+        QVERIFY2(at("A", r).Centred, qPrintable(QString::number(r)));
+    QVERIFY(!at("A", last + 1).Centred);
 }
 
 void tstPreview_Calc::card_header()
