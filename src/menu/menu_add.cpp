@@ -1,4 +1,5 @@
 #include "menu/menu_add.h"
+#include "settings/program_locale.h"
 
 #include "data/connection_layer.h"
 #include "menu/menu_keys.h"
@@ -63,17 +64,12 @@ std::optional<double> Mass_Of(const QVariant& value)
         return v;
     }
     static const QRegularExpression decimal(QStringLiteral("^[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    QString text = value.toString().trimmed();
+    const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return 0.0;
     if (!decimal.match(text).hasMatch())
         return std::nullopt;
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return Text_To_Number(text);
 }
 
 // A product code as a whole number; nothing for an empty or non-integer code.
@@ -110,21 +106,18 @@ bool Read_Requested_Out(const QString& text, double& out)
 {
     static const QRegularExpression plain(QStringLiteral("^(\\d+([.,]\\d*)?|[.,]\\d+)$"));
     out = 0;
-    QString t = text.trimmed();
+    const QString t = text.trimmed();
     if (t.isEmpty())
         return true;
-    bool ok = false;
-    if (t.size() <= Max_Out_Length && plain.match(t).hasMatch()) {
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        out = QLocale::c().toDouble(t, &ok);
-        ok = ok && std::isfinite(out);
-    }
-    if (!ok) {
-        out = 0;
+    const std::optional<double> number =
+        t.size() <= Max_Out_Length && plain.match(t).hasMatch() ? Text_To_Number(t) : std::nullopt;
+    if (!number) {
         Msg_Box(QStringLiteral("Выход должен быть указан положительным числом:") + QLatin1Char('\n') + text,
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Menu_Title);
+        return false;
     }
-    return ok;
+    out = *number;
+    return true;
 }
 
 bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, double requested_out, int variant,

@@ -1,4 +1,5 @@
 #include "menu/menu_storage.h"
+#include "settings/program_locale.h"
 
 #include "data/tables.h"
 #include "data/transaction.h"
@@ -76,13 +77,10 @@ QString Out_Text(const QLocale& locale, double out) { return locale.toString(out
 // The header's output text as a number; either decimal separator is accepted.
 double Out_Number(const QString& out)
 {
-    QString text = out.trimmed();
-    text.replace(u',', u'.');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
-    if (!ok)
+    const std::optional<double> value = Text_To_Number(out);
+    if (!value)
         throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
-    return value;
+    return *value;
 }
 
 // A product code as a whole number; an empty code is stored as null.
@@ -98,9 +96,9 @@ QVariant Kod_Value(const QVariant& kod)
         const qlonglong whole = text.toLongLong(&ok);
         if (ok)
             return whole;
-        const double number = QLocale::c().toDouble(QString(text).replace(u',', u'.'), &ok);
-        if (ok && number == double(qlonglong(number)))
-            return qlonglong(number);
+        const std::optional<double> number = Text_To_Number(text);
+        if (number && *number == double(qlonglong(*number)))
+            return qlonglong(*number);
         throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
     }
     bool ok = false;

@@ -1,4 +1,5 @@
 #include "menu/recipe_browser.h"
+#include "settings/program_locale.h"
 
 #include "controls/guard.h"
 #include "controls/image_lists.h"
@@ -26,14 +27,7 @@ bool Is_Loaded(const QTreeWidgetItem* node) { return node->data(0, Loaded_Role).
 void Mark_Loaded(QTreeWidgetItem* node) { node->setData(0, Loaded_Role, true); }
 
 // A mass text of a recipe: "." or "," as the decimal separator.
-std::optional<double> Mass_Of(const QString& text)
-{
-    QString t = text.trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(t, &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
+std::optional<double> Mass_Of(const QString& text) { return Text_To_Number(text); }
 
 bool Contains(const QTreeWidgetItem* node, const QString& lower_text)
 {

@@ -1,4 +1,5 @@
 #include "pricing/card_figures.h"
+#include "settings/program_locale.h"
 
 #include "pricing/price_lookup.h"
 #include "settings/settings_store.h"
@@ -12,17 +13,7 @@ namespace {
 constexpr int Section_Calc = 15;
 
 // Settings are typed by hand: accept the locale's decimal separator and the point.
-std::optional<double> Read_Number(const QString& text)
-{
-    const QString t = text.trimmed();
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
+std::optional<double> Read_Number(const QString& text) { return Text_To_Number(text); }
 
 }
 

@@ -1,4 +1,5 @@
 #include "pricing/price_correction_figures.h"
+#include "settings/program_locale.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -24,12 +25,7 @@ std::optional<double> Read_Price_Answer(const QString& text)
         t.replace(point, QStringLiteral(","));
     if (t.size() > Max_Answer_Length || !plain.match(t).hasMatch())
         return std::nullopt;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return Text_To_Number(t);
 }
 
 QLocale Price_Locale()

@@ -1,4 +1,5 @@
 #include "pricing/price_lookup.h"
+#include "settings/program_locale.h"
 
 #include "data/connection_layer.h"
 #include "data/tables.h"
@@ -6,7 +7,6 @@
 #include "model/workspace.h"
 #include "settings/settings_store.h"
 
-#include <QLocale>
 
 #include <cmath>
 
@@ -19,16 +19,10 @@ std::optional<double> Number_Of(const QVariant& value)
 {
     if (value.isNull())
         return std::nullopt;
+    if (value.typeId() == QMetaType::QString)
+        return Text_To_Number(value.toString());
     bool ok = false;
-    double v = 0;
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString().trimmed();
-        v = QLocale().toDouble(text, &ok);
-        if (!ok)
-            v = QLocale::c().toDouble(text, &ok);
-    } else {
-        v = value.toDouble(&ok);
-    }
+    const double v = value.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
