@@ -4,15 +4,12 @@
 #include "support/test_bases.h"
 #include "support/test_support.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -23,32 +20,7 @@ class tstProgram_Exit : public QObject
 {
     Q_OBJECT
 
-    QProcess m_Display;
-    QByteArray m_Display_Name;
-
-    void Start_Display()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        for (int number = 101; number < 140; ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            m_Display.start(xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                   QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
-            m_Display.waitForStarted();
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-            QDeadlineTimer deadline(10000);
-            while (!deadline.hasExpired() && m_Display.state() == QProcess::Running && !QFileInfo::exists(socket))
-                QThread::msleep(20);
-            if (m_Display.state() == QProcess::Running && QFileInfo::exists(socket)) {
-                m_Display_Name = ":" + QByteArray::number(number);
-                return;
-            }
-            m_Display.kill();
-            m_Display.waitForFinished();
-        }
-    }
+    clsVirtual_Display m_Display;
 
     // Whether the process runs (a zombie left to be reaped does not).
     static bool Process_Alive(qint64 pid)
@@ -72,15 +44,9 @@ class tstProgram_Exit : public QObject
     }
 
 private slots:
-    void initTestCase() { Start_Display(); }
+    void initTestCase() { m_Display.Start(101, 140); }
 
-    void cleanupTestCase()
-    {
-        if (m_Display.state() != QProcess::NotRunning) {
-            m_Display.terminate();
-            m_Display.waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { m_Display.Stop(); }
 
     void ends_cleanly_data()
     {
@@ -95,7 +61,7 @@ private slots:
     {
         QFETCH(bool, shown);
         QFETCH(QByteArray, check);
-        if (shown && m_Display_Name.isEmpty())
+        if (shown && m_Display.Name().isEmpty())
             QSKIP("no virtual X server (package xvfb) on this machine");
 
         QTemporaryDir home;
@@ -130,7 +96,7 @@ private slots:
         if (shown) {
             env.remove(QStringLiteral("QT_QPA_PLATFORM"));
             env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_Display_Name));
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_Display.Name()));
         } else {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         }

@@ -18,10 +18,6 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
-#include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
 
@@ -41,7 +37,7 @@ class tstShown_Workbook : public QObject
 {
     Q_OBJECT
 
-    QProcess m_Display;
+    clsVirtual_Display m_Display;
 
     // The office's documents that are not hidden.
     QList<Reference<css::frame::XModel>> Shown_Documents()
@@ -64,35 +60,18 @@ class tstShown_Workbook : public QObject
 private slots:
     void initTestCase()
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
+        if (!clsVirtual_Display::Available())
             QSKIP("no virtual X server (package xvfb) on this machine");
-        for (int number = 71; number < 100; ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            m_Display.start(xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"),
-                                   QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                   QStringLiteral("1280x800x24")});
-            m_Display.waitForStarted();
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-            QDeadlineTimer deadline(10000);
-            while (!deadline.hasExpired() && m_Display.state() == QProcess::Running && !QFileInfo::exists(socket))
-                QThread::msleep(20);
-            if (m_Display.state() == QProcess::Running && QFileInfo::exists(socket)) {
-                qputenv("DISPLAY", QByteArray(":") + QByteArray::number(number));
-                qunsetenv("QT_QPA_PLATFORM");
-                qunsetenv("WAYLAND_DISPLAY");
-                return;
-            }
-            m_Display.kill();
-            m_Display.waitForFinished();
-        }
-        QFAIL("no virtual X display could be started");
+        if (!m_Display.Start(71, 100))
+            QFAIL("no virtual X display could be started");
+        qputenv("DISPLAY", m_Display.Name());
+        qunsetenv("QT_QPA_PLATFORM");
+        qunsetenv("WAYLAND_DISPLAY");
     }
 
     void cleanupTestCase()
     {
-        if (m_Display.state() == QProcess::NotRunning)
+        if (!m_Display.Running())
             return;
         // The office goes first, while its display is still there; a shown office asked to
         // end may wait for its user, so it is stopped outright.
@@ -101,8 +80,7 @@ private slots:
             while (::kill(office, 0) == 0 && ::waitpid(office, nullptr, WNOHANG) == 0)
                 QThread::msleep(20);
         }
-        m_Display.terminate();
-        m_Display.waitForFinished(5000);
+        m_Display.Stop();
     }
 
     void workbook_is_shown_untitled_and_unmodified()

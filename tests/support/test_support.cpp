@@ -4,7 +4,11 @@
 #include "settings/program_locale.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
 
 // Every test runs in the program's locale from the moment its application object exists,
 // as the program does, whatever LANG and LC_ALL say.
@@ -61,4 +65,49 @@ long Error_Number(const std::function<void()>& call, QString* description)
         return e.Number();
     }
     return 0;
+}
+
+namespace {
+
+QString Xvfb_Program() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
+
+}
+
+bool clsVirtual_Display::Available() { return !Xvfb_Program().isEmpty(); }
+
+bool clsVirtual_Display::Start(int first, int last)
+{
+    const QString xvfb = Xvfb_Program();
+    if (xvfb.isEmpty())
+        return false;
+    for (int number = first; number < last; ++number) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            continue;
+        m_Process.start(xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                               QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
+        m_Process.waitForStarted();
+        // The server is ready once its socket is there.
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && Running() && !QFileInfo::exists(socket))
+            QThread::msleep(20);
+        if (Running() && QFileInfo::exists(socket)) {
+            m_Name = ":" + QByteArray::number(number);
+            return true;
+        }
+        m_Process.kill();
+        m_Process.waitForFinished();
+    }
+    return false;
+}
+
+bool clsVirtual_Display::Running() const { return m_Process.state() == QProcess::Running; }
+
+void clsVirtual_Display::Stop()
+{
+    if (m_Process.state() != QProcess::NotRunning) {
+        m_Process.terminate();
+        m_Process.waitForFinished(5000);
+    }
+    m_Name.clear();
 }

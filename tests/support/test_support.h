@@ -2,7 +2,9 @@
 
 #include "model/messages.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -63,3 +65,24 @@ long Error_Number(const std::function<void()>& call, QString* description = null
 // Sets the program's locale again, for a test that changed the default locale. Every test
 // already has it from the construction of its application object on.
 void Use_Russian_Locale();
+
+// A virtual X display (Xvfb) for tests that show real windows, on the first free display
+// number of [first, last); each test program takes its own range so that programs run side by
+// side do not compete for one. Stopped with the object.
+class clsVirtual_Display
+{
+public:
+    ~clsVirtual_Display() { Stop(); }
+    // Whether the X server program is installed at all.
+    static bool Available();
+    // Starts the display; false when none of the numbers would do.
+    bool Start(int first, int last);
+    void Stop();
+    bool Running() const;
+    // ":<number>", empty while none runs.
+    QByteArray Name() const { return m_Name; }
+
+private:
+    QProcess m_Process;
+    QByteArray m_Name;
+};
