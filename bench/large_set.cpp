@@ -2,6 +2,7 @@
 
 #include "data/tables.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,12 +112,16 @@ bool Fill(const QString& data_folder, const Large_Set_Size& size, QString& error
         const QStringList price_columns = {"KodProd", "ID_Sel", "Kol", "Price", "Nac", "Date", "EdI"};
         const QStringList markup_columns = {"KodProd", "ID_Real", "Nac", "Date"};
         for (int code = 1; ok && code <= size.Products; ++code) {
-            const double price = random.Between(1000, 99999) / 100.0;
-            const QString date = QStringLiteral("%1.08.2024").arg(random.Between(1, 28), 2, 10, QChar(u'0'));
-            ok = calc.Insert(Price_Table_Name(), price_columns,
-                             {code, 1 + code % Suppliers, random.Between(1, 100), price, random.Between(0, 10), date,
-                              code % 10 == 0 ? 2 : 1})
-                 > 0;
+            for (int r = 0; ok && r < size.Price_Rows; ++r) {
+                const double price = random.Between(1000, 99999) / 100.0;
+                // One delivery a fortnight or so, the newest last.
+                const QDate day = QDate(2024, 1, 1).addDays(r * 14 + random.Between(0, 13));
+                ok = calc.Insert(Price_Table_Name(), price_columns,
+                                 {code, 1 + (code + r) % Suppliers, random.Between(1, 100), price,
+                                  random.Between(0, 10), day.toString(QStringLiteral("dd.MM.yyyy")),
+                                  code % 10 == 0 ? 2 : 1})
+                     > 0;
+            }
             for (int s = 1; ok && s <= Sale_Points.size(); ++s)
                 ok = calc.Insert(Price_Table_Name(), markup_columns,
                                  {code, s, random.Between(-10, 50), QStringLiteral("01.09.2024")})

@@ -11,6 +11,8 @@ struct Large_Set_Size
     int Dishes_Per_Base = 2000;
     int Min_Lines = 10;
     int Max_Lines = 20;
+    // Deliveries recorded per product (supplier price rows, each of its own supplier and date).
+    int Price_Rows = 20;
 };
 
 // Creates <data_folder>/<file names> afresh; returns false (and says why on stderr) on failure.

@@ -595,7 +595,7 @@ int Usage()
 {
     Err() << "Usage:\n"
              "  kolmirt_make_bases --demo <bases folder> --source <demo text folder>\n"
-             "  kolmirt_make_bases --large <data folder> [--products N] [--bases B] [--dishes D]\n";
+             "  kolmirt_make_bases --large <data folder> [--products N] [--price-rows R] [--bases B] [--dishes D]\n";
     return 2;
 }
 
@@ -631,6 +631,9 @@ int main(int argc, char* argv[])
             large = value;
         else if (arg == u"--products") {
             if (!number(size.Products))
+                return Usage();
+        } else if (arg == u"--price-rows") {
+            if (!number(size.Price_Rows))
                 return Usage();
         } else if (arg == u"--bases") {
             if (!number(size.Bases))

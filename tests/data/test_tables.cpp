@@ -629,6 +629,7 @@ void tstTables::Large_Set_Sizes()
     size.Dishes_Per_Base = 7;
     size.Min_Lines = 2;
     size.Max_Lines = 4;
+    size.Price_Rows = 3;
     QVERIFY(Make_Large_Set(first.path(), size));
     QVERIFY(Make_Large_Set(second.path(), size));
     QVERIFY(!Make_Large_Set(first.path(), size));
@@ -644,7 +645,7 @@ void tstTables::Large_Set_Sizes()
         else if (row["ID_Real"].toInt() > 0)
             ++markup_rows;
     }
-    QCOMPARE(price_rows, 50);
+    QCOMPARE(price_rows, 50 * 3);
     QCOMPARE(markup_rows, 50 * Read_Table(calc, "dt103").size());
 
     const QList<QVariantMap> bases = Read_Table(bl, "Base_ID");
