@@ -1,33 +1,56 @@
-// Start-up of the program on copies of the demo bases (everything after the second-copy check, up
-// to the shown main window), beside a bare Qt program that opens the same three files and shows an
-// empty maximised window; then the resident memory after one start-up, and the same on a large set.
+// Start-up of the program (everything after the second-copy check, up to the shown main window)
+// on copies of the demo bases and on a large set of years of stored menus, against a floor that
+// makes the same reads through plain sqlite3 and Qt and shows a plain main window of the same
+// menus; then the same as whole processes, and the resident memory of a fresh process after one
+// start-up on either set.
+//
+// Targets: the large set within 1.3 times the demo bases, in time and in memory; the program
+// within 1.5 times its floor.
 
 #include "bench_support.h"
-#include "shell/application.h"
-#include "shell/mdi_main.h"
-#include "settings/settings_store.h"
-#include "shell/start_up.h"
 #include "data/tables.h"
 #include "large_set.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
+#include "settings/settings_store.h"
+#include "shell/application.h"
+#include "shell/mdi_main.h"
+#include "shell/start_up.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
+#include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
-#include <QSqlDatabase>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
-QString g_Bases_Root;
+// A year and a half of a three-variant menu of a hundred dishes, and a large product base. The
+// prices and the recipe bases are read by no start-up step: two deliveries a product and the
+// generator's recipe bases keep the set quick to make.
+Large_Set_Size Large_Size()
+{
+    Large_Set_Size size;
+    size.Products = 100000;
+    size.Price_Rows = 2;
+    size.Menu_Rows = 600000;
+    return size;
+}
 
-QString Data_File(const QString& name) { return g_Bases_Root + QStringLiteral("/DB/") + name; }
+QString g_Settings_Path;
+// The base folders, by set: 0 the demo bases, 1 the large set.
+QString g_Roots[2];
 
 bool Copy_Folder(const QString& from, const QString& to)
 {
@@ -53,14 +76,127 @@ long Resident_Kilobytes()
     return -1;
 }
 
-void BM_Kolmirt_Start_Up(benchmark::State& state)
+// The program's start-up; false when it did not show its main window.
+bool Program_Start_Up(const QString& root, Start_UP::Start_Result& result)
 {
-    const QStringList arguments = {QStringLiteral("/DIR:") + g_Bases_Root};
+    Start_UP::Start_Steps({QStringLiteral("/DIR:") + root}, result);
+    QCoreApplication::processEvents();
+    return result.Window != nullptr;
+}
+
+// ---- The floor: the same reads through plain sqlite3 and Qt.
+
+class clsPlain_Base
+{
+public:
+    ~clsPlain_Base() { sqlite3_close(m_Db); }
+    bool Open(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3\0", 16))
+            return false;
+        return sqlite3_open_v2(path.toUtf8().constData(), &m_Db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    }
+    // Steps through a query with one bound text (none when empty), reading every value; the
+    // number of rows, -1 on an error.
+    int Read(const QString& sql, const QString& argument = QString(), int limit = -1)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_Db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            return -1;
+        const QByteArray text = argument.toUtf8();
+        if (!argument.isEmpty())
+            sqlite3_bind_text(stmt, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+        int rows = 0;
+        while ((limit < 0 || rows < limit) && sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+    // The schema of the tables and their indexes, then the first rows of the source.
+    bool Read_Start(const QList<Required_Table>& tables, const QList<Required_Index>& indexes, const QString& source)
+    {
+        if (Read(QStringLiteral("SELECT type, name, sql FROM sqlite_master")) < 0)
+            return false;
+        for (const Required_Table& table : tables) {
+            if (Read(QStringLiteral("SELECT name FROM pragma_table_info(?)"), table.Name) <= 0)
+                return false;
+        }
+        for (const Required_Index& index : indexes) {
+            Read(QStringLiteral("SELECT name FROM pragma_index_list(?)"), index.Table);
+            Read(QStringLiteral("SELECT name FROM pragma_index_info(?)"), index.Table + u'_' + index.Columns.join(u'_'));
+        }
+        return Read(QStringLiteral("SELECT * FROM ") + Quote_Ident(source), QString(), 64) >= 0;
+    }
+
+private:
+    sqlite3* m_Db = nullptr;
+};
+
+// The main window's menus, plainly made.
+std::unique_ptr<QMainWindow> Plain_Main_Window()
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setWindowTitle(QStringLiteral("Vorovededor"));
+    window->setCentralWidget(new QMdiArea(window.get()));
+    auto* strip = new QDockWidget(window.get());
+    strip->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    strip->setTitleBarWidget(new QWidget(strip));
+    auto* strip_content = new QWidget(strip);
+    strip_content->setFixedHeight(17);
+    strip->setWidget(strip_content);
+    window->addDockWidget(Qt::BottomDockWidgetArea, strip);
+    const QList<QStringList> menus = {
+        {QStringLiteral("&Базы"), QStringLiteral("&Продукты"), QStringLiteral("&Клиенты"), QStringLiteral("&Накладные"),
+         QStringLiteral("Постав&щики")},
+        {QStringLiteral("&Действия"), QStringLiteral("&Поставка"), QStringLiteral("&Меню")},
+        {QStringLiteral("&Настройки"), QStringLiteral("&Настройки"), QStringLiteral("&Варианты меню"),
+         QStringLiteral("&Точки реализации")},
+        {QStringLiteral("С&правка"), QStringLiteral("&О программе")}};
+    for (const QStringList& texts : menus) {
+        QMenu* menu = window->menuBar()->addMenu(texts.first());
+        for (qsizetype i = 1; i < texts.size(); ++i)
+            menu->addAction(texts[i]);
+    }
+    return window;
+}
+
+bool Floor_Start_Up(const QString& root, std::unique_ptr<QMainWindow>& window)
+{
+    const QString data = root + QStringLiteral("/DB/");
+    clsPlain_Base calc, prod, bl;
+    for (const QString& file : {Calc_Base_File, Prod_Base_File, Bl_List_File})
+        if (!QFileInfo(data + file).isFile())
+            return false;
+    if (!calc.Open(data + Calc_Base_File) || !prod.Open(data + Prod_Base_File) || !bl.Open(data + Bl_List_File))
+        return false;
+    if (!calc.Read_Start(Required_Tables(Base_File::Calc), Required_Indexes(Base_File::Calc), Nakl_Table)
+        || !prod.Read_Start(Required_Tables(Base_File::Prod), Required_Indexes(Base_File::Prod), Prod_Table)
+        || !bl.Read_Start(Required_Tables(Base_File::Bl), {}, Bl_Bases_Table))
+        return false;
+    bl.Read(QStringLiteral("SELECT BD_Table FROM ") + Quote_Ident(Bl_Bases_Table));
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт"));
+    QStringList names;
+    for (int n = 1; n <= 100; ++n)
+        names << store.value(QStringLiteral("Calc/Menu%1").arg(n)).toString();
+    benchmark::DoNotOptimize(names);
+    window = Plain_Main_Window();
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// ---- In this process.
+
+void BM_Start_Up(benchmark::State& state)
+{
+    const QString root = g_Roots[state.range(0)];
     for (auto _ : state) {
         Start_UP::Start_Result result;
-        Start_UP::Start_Steps(arguments, result);
-        QCoreApplication::processEvents();
-        if (!result.Window) {
+        if (!Program_Start_Up(root, result)) {
             state.SkipWithError("the start-up did not show the main window");
             break;
         }
@@ -71,111 +207,87 @@ void BM_Kolmirt_Start_Up(benchmark::State& state)
     }
 }
 
-void BM_Bare_Qt_Start_Up(benchmark::State& state)
+void BM_Floor_Start_Up(benchmark::State& state)
 {
-    const QStringList files = {Data_File(Calc_Base_File), Data_File(Prod_Base_File), Data_File(Bl_List_File)};
-    int round = 0;
     for (auto _ : state) {
-        QStringList names;
-        for (const QString& file : files) {
-            const QString name = QStringLiteral("bare_%1_%2").arg(round).arg(names.size());
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(file);
-            if (!db.open()) {
-                state.SkipWithError("a base did not open");
-                break;
-            }
-            names << name;
+        std::unique_ptr<QMainWindow> window;
+        if (!Floor_Start_Up(g_Roots[0], window)) {
+            state.SkipWithError("the floor did not read the bases");
+            break;
         }
-        auto window = std::make_unique<QMainWindow>();
-        window->showMaximized();
-        QCoreApplication::processEvents();
-
         state.PauseTiming();
         window.reset();
-        for (const QString& name : names) {
-            QSqlDatabase::database(name, false).close();
-            QSqlDatabase::removeDatabase(name);
-        }
-        ++round;
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
 
-BENCHMARK(BM_Kolmirt_Start_Up)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Bare_Qt_Start_Up)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Start_Up)->ArgName("set")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Floor_Start_Up)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-}
+// ---- Whole processes, started by the benchmark itself: program start included.
 
-namespace {
-
-QString g_Settings_Path;
-
-// One whole process of either kind, started by the benchmark itself: program start included.
-int Run_Child(const QString& kind)
+// kind: "program" or "floor", each followed by "-memory" to print the resident kilobytes.
+int Run_Child(const QString& kind, const QString& root)
 {
-    if (kind == QLatin1String("kolmirt") || kind == QLatin1String("kolmirt-memory")) {
-        Start_UP::Start_Result result;
-        Start_UP::Start_Steps({QStringLiteral("/DIR:") + g_Bases_Root}, result);
-        QCoreApplication::processEvents();
-        if (kind == QLatin1String("kolmirt-memory"))
-            std::printf("%ld\n", Resident_Kilobytes());
-        return result.Window ? 0 : 1;
-    }
-    QStringList names;
-    for (const QString& file : {Data_File(Calc_Base_File), Data_File(Prod_Base_File), Data_File(Bl_List_File)}) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), file);
-        db.setDatabaseName(file);
-        if (!db.open())
-            return 1;
-    }
-    QMainWindow window;
-    window.showMaximized();
-    QCoreApplication::processEvents();
-    return 0;
+    bool shown = false;
+    Start_UP::Start_Result result;
+    std::unique_ptr<QMainWindow> window;
+    if (kind.startsWith(QLatin1String("program")))
+        shown = Program_Start_Up(root, result);
+    else
+        shown = Floor_Start_Up(root, window);
+    if (kind.endsWith(QLatin1String("-memory")))
+        std::printf("%ld\n", Resident_Kilobytes());
+    return shown ? 0 : 1;
 }
 
-// The mean wall time of whole child processes, in milliseconds.
-double Process_Time(const QString& kind, const QString& root, int runs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < runs; ++i) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), kind, root, g_Settings_Path});
-        if (!child.waitForFinished(60000) || child.exitCode() != 0)
-            return -1;
-    }
-    return double(timer.nsecsElapsed()) / 1e6 / runs;
-}
-
-// The resident memory of a fresh process after one start-up on these bases, in kilobytes.
-long Process_Resident(const QString& root)
+// One child process; its wall time in milliseconds, or its output when output is given; -1
+// when it failed.
+double Child(const QString& kind, const QString& root, QByteArray* output = nullptr)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child"), QStringLiteral("kolmirt-memory"), root, g_Settings_Path});
-    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+    const double ms = Milliseconds([&] {
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), kind, root, g_Settings_Path});
+        child.waitForFinished(120000);
+    });
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return -1;
-    return child.readAllStandardOutput().trimmed().toLong();
+    if (output)
+        *output = child.readAllStandardOutput();
+    return ms;
 }
 
-// The mean time of the start-up steps in this process, in milliseconds.
-double In_Process_Time(const QString& root, int runs)
+bool Whole_Processes()
 {
-    QElapsedTimer timer;
-    qint64 total = 0;
-    for (int i = 0; i < runs; ++i) {
-        Start_UP::Start_Result result;
-        timer.start();
-        Start_UP::Start_Steps({QStringLiteral("/DIR:") + root}, result);
-        QCoreApplication::processEvents();
-        total += timer.nsecsElapsed();
-        if (!result.Window)
-            return -1;
+    constexpr int Runs = 9;
+    clsPair large_demo, program_floor;
+    std::vector<double> memory[2];
+    for (int run = 0; run < Runs; ++run) {
+        const double demo = Child(QStringLiteral("program"), g_Roots[0]);
+        const double large = Child(QStringLiteral("program"), g_Roots[1]);
+        const double floor = Child(QStringLiteral("floor"), g_Roots[0]);
+        if (demo < 0 || large < 0 || floor < 0) {
+            std::printf("whole processes: a child process failed\n");
+            return false;
+        }
+        large_demo.Measured.push_back(large);
+        large_demo.Floor.push_back(demo);
+        program_floor.Measured.push_back(demo);
+        program_floor.Floor.push_back(floor);
+        if (run < 3) {
+            for (int set = 0; set < 2; ++set) {
+                QByteArray output;
+                if (Child(QStringLiteral("program-memory"), g_Roots[set], &output) < 0)
+                    return false;
+                memory[set].push_back(output.trimmed().toDouble() / 1024);
+            }
+        }
     }
-    return double(total) / 1e6 / runs;
+    bool ok = Print_Pair("whole process, 600,000 stored menu rows and 100,000 products / demo bases", large_demo, 1.3);
+    ok = Print_Pair("whole process on the demo bases / plain sqlite3 and Qt", program_floor, 1.5) && ok;
+    ok = Print_Figures("resident memory after start-up, large set / demo bases", "MB", memory[1], memory[0], 1.3) && ok;
+    return ok;
 }
 
 }
@@ -188,57 +300,40 @@ int main(int argc, char** argv)
     clsFailing_Messages messages;
     Set_Messages(&messages);
     if (argc == 5 && QByteArray(argv[1]) == "--child") {
-        g_Bases_Root = QString::fromLocal8Bit(argv[3]);
         Point_Settings_At(QString::fromLocal8Bit(argv[4]));
         Resolve_Folders();
-        return Run_Child(QString::fromLocal8Bit(argv[2]));
+        return Run_Child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
 
-    QTemporaryDir bases;
-    long resident = -1;
+    QTemporaryDir demo, large;
     const auto set_up = [&] {
         g_Settings_Path = Temporary_Settings();
-        if (g_Settings_Path.isEmpty() || !bases.isValid())
+        if (g_Settings_Path.isEmpty() || !demo.isValid() || !large.isValid())
             return false;
-
-        // The demo files themselves are never touched: the start-up may add a column to them.
-        g_Bases_Root = bases.path();
+        g_Roots[0] = demo.path();
+        g_Roots[1] = large.path();
         Resolve_Folders();
-        if (!Copy_Folder(QStringLiteral(KOLMIRT_DEMO_BASES) + u'/' + Data_Subdir, g_Bases_Root + u'/' + Data_Subdir))
+        // The demo files themselves are never touched: the start-up may add to them.
+        if (!Copy_Folder(QStringLiteral(KOLMIRT_DEMO_BASES) + u'/' + Data_Subdir, g_Roots[0] + u'/' + Data_Subdir)
+            || !QDir(g_Roots[1]).mkpath(Data_Subdir) || !Make_Large_Set(g_Roots[1] + u'/' + Data_Subdir, Large_Size()))
             return false;
-        Start_UP::Start_Result first = Start_UP::Main({QStringLiteral("/DIR:") + g_Bases_Root});
-        QCoreApplication::processEvents();
-        if (!first.Window)
-            return false;
-        resident = Resident_Kilobytes();
+        // The first start-up on each set stores the default menu names and leaves nothing to add.
+        for (const QString& root : g_Roots) {
+            Start_UP::Start_Result first;
+            if (!Program_Start_Up(root, first))
+                return false;
+        }
         return true;
     };
     const auto report = [&](const clsBest_Time_Reporter& reporter) {
-        const std::optional<double> kolmirt = reporter.Best_Time("BM_Kolmirt_Start_Up");
-        const std::optional<double> bare = reporter.Best_Time("BM_Bare_Qt_Start_Up");
-        if (kolmirt && bare && *bare > 0)
-            std::printf("Start-up / bare Qt program, in process: %.2f (target <= 1.5)\n", *kolmirt / *bare);
-        const int runs = 20;
-        const double kolmirt_process = Process_Time(QStringLiteral("kolmirt"), g_Bases_Root, runs);
-        const double bare_process = Process_Time(QStringLiteral("bare"), g_Bases_Root, runs);
-        if (kolmirt_process > 0 && bare_process > 0)
-            std::printf("Whole processes: %.1f ms / %.1f ms = %.2f (target <= 1.5)\n", kolmirt_process, bare_process,
-                        kolmirt_process / bare_process);
-        std::printf("Resident memory after start-up on the demo bases: %.1f MB in this process, %.1f MB in a fresh one"
-                    " (target < 80 MB)\n",
-                    resident / 1024.0, Process_Resident(g_Bases_Root) / 1024.0);
-
-        QTemporaryDir large;
-        if (!large.isValid() || !QDir(large.path()).mkpath(QStringLiteral("DB"))
-            || !Make_Large_Set(large.path() + QStringLiteral("/DB"), Large_Set_Size()))
-            return false;
-        std::printf("Large set (%d products): start-up %.1f ms in process, %.1f ms as a whole process, "
-                    "resident memory %.1f MB\n",
-                    Large_Set_Size().Products, In_Process_Time(large.path(), 5),
-                    Process_Time(QStringLiteral("kolmirt"), large.path(), 5), Process_Resident(large.path()) / 1024.0);
-        return true;
+        bool ok = reporter.Print_Ratio("start-up in process, 600,000 stored menu rows and 100,000 products / demo bases",
+                                       "BM_Start_Up/set:1", "BM_Start_Up/set:0", 1.3);
+        ok = reporter.Print_Ratio("start-up in process on the demo bases / plain sqlite3 and Qt", "BM_Start_Up/set:0",
+                                  "BM_Floor_Start_Up", 1.5)
+             && ok;
+        return Whole_Processes() && ok;
     };
-    const int code = Run_Benchmarks(argc, argv, set_up, "the demo bases could not be started on", report);
+    const int code = Run_Benchmarks(argc, argv, set_up, "the bases could not be made or started on", report);
     Set_Messages(nullptr);
     return code;
 }

@@ -5,6 +5,7 @@
 #include "settings/settings_store.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +14,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -30,11 +33,7 @@ void clsBest_Time_Reporter::ReportRuns(const std::vector<Run>& runs)
     for (const Run& run : runs) {
         if (run.run_type != Run::RT_Iteration || run.error_occurred)
             continue;
-        const std::string key = Time_Key(run.run_name.function_name, run.run_name.args);
-        const double time = run.GetAdjustedRealTime();
-        const auto known = m_Times.find(key);
-        if (known == m_Times.end() || time < known->second)
-            m_Times[key] = time;
+        m_Times[Time_Key(run.run_name.function_name, run.run_name.args)].push_back(run.GetAdjustedRealTime());
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -42,20 +41,92 @@ void clsBest_Time_Reporter::ReportRuns(const std::vector<Run>& runs)
 std::optional<double> clsBest_Time_Reporter::Best_Time(const std::string& function, const std::string& args) const
 {
     const auto found = m_Times.find(Time_Key(function, args));
-    if (found == m_Times.end())
+    if (found == m_Times.end() || found->second.empty())
         return std::nullopt;
-    return found->second;
+    return *std::min_element(found->second.begin(), found->second.end());
+}
+
+std::optional<double> clsBest_Time_Reporter::Median_Time(const std::string& function, const std::string& args) const
+{
+    const auto found = m_Times.find(Time_Key(function, args));
+    if (found == m_Times.end() || found->second.empty())
+        return std::nullopt;
+    return Median(found->second);
+}
+
+namespace {
+
+bool Print_Line(const std::string& text, double median, double best, double target)
+{
+    const bool ok = median <= target;
+    std::printf("%s: median %.2f, best of each %.2f (target: at most %.2f) %s\n", text.c_str(), median, best, target,
+                ok ? "ok" : "OVER");
+    return ok;
+}
+
 }
 
 bool clsBest_Time_Reporter::Print_Ratio(const std::string& text, const std::string& ours, const std::string& floor,
                                         double target) const
 {
-    const std::optional<double> a = Best_Time(ours);
-    const std::optional<double> b = Best_Time(floor);
-    if (!a || !b || *b <= 0)
+    const std::optional<double> a = Best_Time(ours), b = Best_Time(floor);
+    const std::optional<double> ma = Median_Time(ours), mb = Median_Time(floor);
+    if (!a || !b || !ma || !mb || *b <= 0 || *mb <= 0) {
+        std::printf("%s: not measured\n", text.c_str());
         return false;
-    std::printf("%s, best of each = %.2f (target: at most %.2f)\n", text.c_str(), *a / *b, target);
-    return true;
+    }
+    return Print_Line(text, *ma / *mb, *a / *b, target);
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double clsPair::Median_Ratio() const
+{
+    const double floor = Median(Floor);
+    return floor > 0 ? Median(Measured) / floor : 0;
+}
+
+double clsPair::Best_Ratio() const
+{
+    if (Measured.empty() || Floor.empty())
+        return 0;
+    const double floor = *std::min_element(Floor.begin(), Floor.end());
+    return floor > 0 ? *std::min_element(Measured.begin(), Measured.end()) / floor : 0;
+}
+
+bool Print_Pair(const std::string& text, const clsPair& pair, double target)
+{
+    return Print_Figures(text, "ms", pair.Measured, pair.Floor, target);
+}
+
+bool Print_Figures(const std::string& text, const std::string& unit, const std::vector<double>& measured,
+                   const std::vector<double>& floor, double target)
+{
+    if (measured.empty() || floor.empty() || Median(floor) <= 0 || *std::min_element(floor.begin(), floor.end()) <= 0) {
+        std::printf("%s: not measured\n", text.c_str());
+        return false;
+    }
+    const double best_measured = *std::min_element(measured.begin(), measured.end());
+    const double best_floor = *std::min_element(floor.begin(), floor.end());
+    char figures[160];
+    std::snprintf(figures, sizeof figures, " (%.1f %s against %.1f %s)", Median(measured), unit.c_str(), Median(floor),
+                  unit.c_str());
+    return Print_Line(text + figures, Median(measured) / Median(floor), best_measured / best_floor, target);
 }
 
 Msg_Answer clsCounting_Messages::Msg_Box(const QString& text, Msg_Buttons, Msg_Icon, const QString&)
@@ -115,7 +186,14 @@ int Run_Benchmarks(int argc, char** argv, const std::function<bool()>& set_up, c
                    const std::function<bool(const clsBest_Time_Reporter&)>& report)
 {
     const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
-    benchmark::Initialize(&argc, argv);
+    // The defaults go first, so that the command line can change them.
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char repetitions[] = "--benchmark_repetitions=5";
+    std::vector<char*> args{argv[0], interleave, repetitions};
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    int args_count = int(args.size()) - 1;
+    benchmark::Initialize(&args_count, args.data());
     if (!set_up()) {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(program), set_up_failure);
         return 1;

@@ -14,8 +14,9 @@
 #include <optional>
 #include <string>
 
-// The console table, plus the best real time of each benchmark (the run least disturbed by the
-// rest of the machine), in the benchmark's own time unit.
+// The console table, plus the real time of every repetition of each benchmark, in the
+// benchmark's own time unit: the median of them (what the machine gives most of the time) and
+// the best (the run least disturbed by the rest of the machine).
 class clsBest_Time_Reporter : public benchmark::ConsoleReporter
 {
 public:
@@ -23,13 +24,38 @@ public:
     // args as the run's name gives them ("10", "products:1000/indexed:0"), empty for none;
     // nothing when the benchmark has no run without error.
     std::optional<double> Best_Time(const std::string& function, const std::string& args = std::string()) const;
-    // Prints "<text>, best of each = <ours / floor> (target: at most <target>)"; false, printing
-    // nothing, when either side is not measured.
+    std::optional<double> Median_Time(const std::string& function, const std::string& args = std::string()) const;
+    // Prints "<text>: median <ours / floor>, best of each <ratio> (target: at most <target>) ok"
+    // (or OVER); true when the median ratio is within the target, false (saying "not measured")
+    // when either side is not measured.
     bool Print_Ratio(const std::string& text, const std::string& ours, const std::string& floor, double target) const;
 
 private:
-    std::map<std::string, double> m_Times;
+    std::map<std::string, std::vector<double>> m_Times;
 };
+
+// The times of a piece of work and of its floor, in milliseconds, each pair taken in turns so
+// that the load of the machine weighs on both alike.
+struct clsPair
+{
+    std::vector<double> Measured;
+    std::vector<double> Floor;
+    double Median_Ratio() const;
+    double Best_Ratio() const;
+};
+
+double Median(std::vector<double> values);
+// The wall time of work, in milliseconds.
+double Milliseconds(const std::function<void()>& work);
+
+// Prints "<text>: <median measured> ms against <median floor> ms, median <ratio>, best of each
+// <ratio> (target: at most <target>) ok" (or OVER); true when the median ratio is within the
+// target, false when the pair has no samples.
+bool Print_Pair(const std::string& text, const clsPair& pair, double target);
+// The same line for two figures measured otherwise (memory, whole processes), each with its
+// median and its best.
+bool Print_Figures(const std::string& text, const std::string& unit, const std::vector<double>& measured,
+                   const std::vector<double>& floor, double target);
 
 // Counts the boxes and prompts, each told on stderr: a benchmark whose code shows one measures
 // its failing, not its work. Boxes are answered OK, prompts with their preset.
@@ -61,7 +87,9 @@ QString Temporary_Settings();
 // the data subfolder "DB"; returns the data folder, empty when it cannot be made.
 QString Make_Bases_Folder();
 
-// Initializes Google Benchmark from the command line, runs set_up (on failure says
+// Initializes Google Benchmark from the command line, with the repetitions of the benchmarks
+// run in random turns, five of each unless the command line or the benchmark says otherwise,
+// so that medians can be told; runs set_up (on failure says
 // "<program>: <set_up_failure>" on stderr and returns 1), runs the benchmarks the command line
 // picks, then report; returns 0 when report answers true, else 1.
 int Run_Benchmarks(int argc, char** argv, const std::function<bool()>& set_up, const char* set_up_failure,

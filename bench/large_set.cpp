@@ -127,6 +127,28 @@ bool Fill(const QString& data_folder, const Large_Set_Size& size, QString& error
                                  {code, s, random.Between(-10, 50), QStringLiteral("01.09.2024")})
                      > 0;
         }
+        const QStringList menu_columns = {"Date", "ID_Real", "NameMenu", "BaseName", "NameBl", "Code_Dish", "Out",
+                                          "Kol", "KodProd", "Price", "Brutto", "Netto", "SN", "FN"};
+        const QStringList variants = {"Основное меню", "Диетическое меню", "Банкетное меню"};
+        constexpr int Dishes_Per_Variant = 100;
+        constexpr int Lines_Per_Dish = 4;
+        for (int row = 0; ok && row < size.Menu_Rows; ++row) {
+            const int dish = row / Lines_Per_Dish % Dishes_Per_Variant;
+            const int variant = row / (Lines_Per_Dish * Dishes_Per_Variant) % variants.size();
+            const int day = row / (Lines_Per_Dish * Dishes_Per_Variant * int(variants.size()));
+            const int code = 1 + int(qint64(row) * 7919 % size.Products);
+            const QString& word = Product_Words[code % Product_Words.size()];
+            const double gross = random.Between(10, 2000) / 10.0;
+            ok = calc.Insert(Menu_Table_Name(), menu_columns,
+                             {QDate(2023, 1, 1).addDays(day).toString(QStringLiteral("dd.MM.yyyy")), 1 + day % 3,
+                              variants[variant], QStringLiteral("Сборник рецептур №%1").arg(1 + dish % 5),
+                              QStringLiteral("Блюдо %1-%2").arg(1 + dish % 5).arg(dish + 1, 4, 10, QChar(u'0')),
+                              QString::number(dish + 1), 200, random.Between(0, 30), code,
+                              random.Between(100, 5000) / 100.0, gross, gross * 0.8,
+                              QStringLiteral("%1 %2").arg(word).arg(code),
+                              QStringLiteral("%1, артикул %2").arg(word).arg(code, 5, 10, QChar(u'0'))})
+                 > 0;
+        }
         if (!ok || !calc.Commit()) {
             error = calc.Error();
             return false;
@@ -143,7 +165,7 @@ bool Fill(const QString& data_folder, const Large_Set_Size& size, QString& error
     for (int b = 1; b <= size.Bases; ++b) {
         const QString table = QStringLiteral("bl_large_%1").arg(b);
         if (bl.Insert(Bl_Bases_Table_Name(), {"BD_Name", "BD_Table"}, {QStringLiteral("Сборник рецептур №%1").arg(b), table}) < 0
-            || !bl.Create_Dish_Table(table)) {
+            || !bl.Create_Dish_Table(table, size.Indexed)) {
             error = bl.Error();
             return false;
         }
@@ -182,13 +204,13 @@ bool Fill(const QString& data_folder, const Large_Set_Size& size, QString& error
 
 bool Make_Large_Set(const QString& data_folder, const Large_Set_Size& size)
 {
-    if (size.Products < 1 || size.Bases < 0 || size.Dishes_Per_Base < 0 || size.Min_Lines < 1
+    if (size.Products < 1 || size.Bases < 0 || size.Dishes_Per_Base < 0 || size.Menu_Rows < 0 || size.Min_Lines < 1
         || size.Max_Lines < size.Min_Lines) {
         Say(QStringLiteral("the sizes need at least one product and 1 <= Min_Lines <= Max_Lines"));
         return false;
     }
     QString error;
-    if (!Create_Base_Files(data_folder, &error)) {
+    if (!Create_Base_Files(data_folder, &error, Create_Options{.Indexed = size.Indexed})) {
         Say(error);
         return false;
     }

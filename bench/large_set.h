@@ -13,6 +13,12 @@ struct Large_Set_Size
     int Max_Lines = 20;
     // Deliveries recorded per product (supplier price rows, each of its own supplier and date).
     int Price_Rows = 20;
+    // Rows of stored menus: one a product line of a dish, a hundred dishes of four lines in each
+    // of three variants a day (1,200 rows a day, 600,000 in about a year and a half).
+    int Menu_Rows = 0;
+    // False makes the set as bases made elsewhere often are: without the indexes the program's
+    // lookups go by and without a unique product code.
+    bool Indexed = true;
 };
 
 // Creates <data_folder>/<file names> afresh; returns false (and says why on stderr) on failure.

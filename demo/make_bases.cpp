@@ -595,7 +595,8 @@ int Usage()
 {
     Err() << "Usage:\n"
              "  kolmirt_make_bases --demo <bases folder> --source <demo text folder>\n"
-             "  kolmirt_make_bases --large <data folder> [--products N] [--price-rows R] [--bases B] [--dishes D]\n";
+             "  kolmirt_make_bases --large <data folder> [--products N] [--price-rows R] [--bases B] [--dishes D]\n"
+             "                     [--menu-rows M]\n";
     return 2;
 }
 
@@ -634,6 +635,9 @@ int main(int argc, char* argv[])
                 return Usage();
         } else if (arg == u"--price-rows") {
             if (!number(size.Price_Rows))
+                return Usage();
+        } else if (arg == u"--menu-rows") {
+            if (!number(size.Menu_Rows))
                 return Usage();
         } else if (arg == u"--bases") {
             if (!number(size.Bases))

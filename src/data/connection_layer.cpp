@@ -191,7 +191,8 @@ bool Open(const QString& query, const QVariantList& params)
             State().Current_Position = -1;
             return true;
         }
-        c->Records->Move_Last();
+        // A new set is on its first record and knows its count: it need not be walked to its
+        // last record first, which for a whole table would read all its keys.
         c->Records->Move_First();
         State().Current_Position = c->Records->Absolute_Position();
         return true;
@@ -286,11 +287,8 @@ void Connect_Base(const QString& file_name, const QString& source)
     s.Connections[row] = std::move(connection);
     Set_Current_Path(path);
     clsRecord_Set& records = *s.Connections[row]->Records;
-    if (!records.Is_Empty()) {
+    if (!records.Is_Empty())
         records.Move_First();
-        records.Move_Last();
-        records.Move_First();
-    }
     s.Current_Position = records.Absolute_Position();
 }
 
@@ -447,6 +445,20 @@ bool flExist(const QString& field_name)
         if (r->Field_Name(f) == field_name)
             return true;
     return false;
+}
+
+QStringList Table_Field_Names(const QString& table_name)
+{
+    QStringList names;
+    clsConnection* c = Current_Connection();
+    if (!c)
+        return names;
+    Engine::clsStatement stmt(c->Handle(), QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+    stmt.Bind({Engine::Unquote_Name(table_name)});
+    while (stmt.Step())
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.Handle(), 0)),
+                                   sqlite3_column_bytes(stmt.Handle(), 0));
+    return names;
 }
 
 void Show_Base_Error(const QString& text) { Msg_Box(text, Msg_Buttons::OK, Msg_Icon::None, App_Title); }

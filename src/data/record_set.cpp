@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -205,13 +206,34 @@ QVariant clsRecord_Set::Converted(const Field& field, const QVariant& value)
     return value;
 }
 
+namespace {
+
+// Rows a walked table holds in memory at a time.
+constexpr std::size_t Window_Size = 64;
+
+}
+
+QString clsRecord_Set::Walk_Sql(const char* select_list, const QString& rest) const
+{
+    const QString table = Engine::Quote_Name(m_Plan.Table);
+    QString sql = QStringLiteral("SELECT ") + QLatin1String(select_list);
+    sql.replace(QLatin1String("$T"), table);
+    return sql + QStringLiteral(" FROM ") + table + u' ' + rest;
+}
+
 clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantList& params)
     : m_Db(db), m_Plan(Engine::Plan_Source(source)), m_Params(params)
 {
     std::unique_ptr<clsStatement> stmt;
     if (m_Plan.Editable) {
         try {
-            stmt = std::make_unique<clsStatement>(db, m_Plan.Sql);
+            // A whole table is read as far as its first window only.
+            stmt = std::make_unique<clsStatement>(
+                db, m_Plan.Whole_Table ? Walk_Sql("*, $T.rowid", QStringLiteral("ORDER BY %1.rowid LIMIT %2")
+                                                                     .arg(Engine::Quote_Name(m_Plan.Table))
+                                                                     .arg(Window_Size))
+                                       : m_Plan.Sql);
+            m_Walked = m_Plan.Whole_Table;
         } catch (const clsError&) {
             // A view or a table without rowid: its rows are read as they are.
             m_Plan.Editable = false;
@@ -262,7 +284,107 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
             Read_Cell(h, int(c), row[c]);
         ++m_Row_Count;
     }
+    if (m_Walked) {
+        m_Keys_Complete = m_Row_Count < Window_Size;
+        m_Window_Rows = m_Row_Count;
+        m_Window_Gone.assign(m_Row_Count, false);
+    }
     m_Position = m_Row_Count ? 0 : -1;
+}
+
+void clsRecord_Set::Load_Keys()
+{
+    if (m_Keys_Complete)
+        return;
+    const bool on_known = m_Position >= 0 && std::size_t(m_Position) < m_Row_Count;
+    const std::int64_t current = on_known ? m_Rowids[std::size_t(m_Position)] : 0;
+    std::vector<std::int64_t> keys;
+    keys.reserve(m_Row_Count * 4);
+    clsStatement stmt(m_Db, Walk_Sql("$T.rowid", QStringLiteral("ORDER BY %1.rowid").arg(Engine::Quote_Name(m_Plan.Table))));
+    while (stmt.Step())
+        keys.push_back(sqlite3_column_int64(stmt.Handle(), 0));
+    m_Rowids.swap(keys);
+    m_Row_Count = m_Rowids.size();
+    m_Keys_Complete = true;
+    Drop_Window();
+    // The cursor stays on its record, wherever rows another program added or deleted put it.
+    if (on_known) {
+        const auto at = std::lower_bound(m_Rowids.begin(), m_Rowids.end(), current);
+        if (at != m_Rowids.end() && *at == current)
+            m_Position = int(at - m_Rowids.begin());
+    }
+    if (m_Position > int(m_Row_Count))
+        m_Position = int(m_Row_Count);
+}
+
+bool clsRecord_Set::Has_Row(long long row)
+{
+    if (row < 0)
+        return false;
+    if (std::size_t(row) >= m_Row_Count)
+        Load_Keys();
+    return std::size_t(row) < m_Row_Count;
+}
+
+void clsRecord_Set::Drop_Window()
+{
+    if (!m_Walked)
+        return;
+    m_Window_First = 0;
+    m_Window_Rows = 0;
+    m_Window_Gone.clear();
+    m_Cells.clear();
+    m_Bytes.clear();
+}
+
+void clsRecord_Set::Read_Window(std::size_t row)
+{
+    // Walking back reads the rows before the record, walking on the rows after it.
+    const bool back = m_Window_Rows > 0 && row < m_Window_First;
+    const std::size_t first = back ? (row + 1 >= Window_Size ? row + 1 - Window_Size : 0) : row;
+    const std::size_t rows = std::min(Window_Size, m_Row_Count - first);
+    Drop_Window();
+
+    QStringList marks(qsizetype(rows), QStringLiteral("?"));
+    clsStatement stmt(m_Db, Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid IN (%2)")
+                                                          .arg(Engine::Quote_Name(m_Plan.Table), marks.join(u','))));
+    QHash<std::int64_t, std::size_t> place;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::int64_t rowid = m_Rowids[first + i];
+        place.insert(rowid, i);
+        stmt.Bind_Value(int(i) + 1, qlonglong(rowid));
+    }
+    const std::size_t width = m_Fields.size();
+    m_Cells.resize(rows * width);
+    // A row that is not read back was deleted meanwhile by another program.
+    m_Window_Gone.assign(rows, true);
+    sqlite3_stmt* h = stmt.Handle();
+    while (stmt.Step()) {
+        const auto at = place.constFind(sqlite3_column_int64(h, int(width)));
+        if (at == place.constEnd())
+            continue;
+        Cell* cells = m_Cells.data() + at.value() * width;
+        for (std::size_t c = 0; c < width; ++c)
+            Read_Cell(h, int(c), cells[c]);
+        m_Window_Gone[at.value()] = false;
+    }
+    m_Window_First = first;
+    m_Window_Rows = rows;
+}
+
+clsRecord_Set::Cell* clsRecord_Set::Row_Cells(std::size_t row)
+{
+    if (!m_Walked)
+        return m_Cells.data() + row * m_Fields.size();
+    if (row < m_Window_First || row >= m_Window_First + m_Window_Rows)
+        Read_Window(row);
+    return m_Cells.data() + (row - m_Window_First) * m_Fields.size();
+}
+
+int clsRecord_Set::Record_Count()
+{
+    Load_Keys();
+    return int(m_Row_Count);
 }
 
 void clsRecord_Set::Read_Cell(sqlite3_stmt* stmt, int column, Cell& cell)
@@ -341,10 +463,13 @@ void clsRecord_Set::Require_Current() const
         Engine::Raise(Engine::No_Current_Record);
 }
 
-const clsRecord_Set::Cell* clsRecord_Set::Current_Row() const
+const clsRecord_Set::Cell* clsRecord_Set::Current_Row()
 {
     Require_Current();
-    return m_Cells.data() + std::size_t(m_Position) * m_Fields.size();
+    const Cell* cells = Row_Cells(std::size_t(m_Position));
+    if (m_Walked && m_Window_Gone[std::size_t(m_Position) - m_Window_First])
+        Engine::Raise(Engine::Record_Deleted);
+    return cells;
 }
 
 int clsRecord_Set::Absolute_Position() const
@@ -364,7 +489,7 @@ void clsRecord_Set::Leave_Edit()
 void clsRecord_Set::Set_Absolute_Position(int position)
 {
     Leave_Edit();
-    if (position < 0 || std::size_t(position) >= m_Row_Count)
+    if (!Has_Row(position))
         Engine::Raise(Engine::Invalid_Argument);
     m_Position = position;
     m_On_Deleted = false;
@@ -382,6 +507,7 @@ void clsRecord_Set::Move_First()
 void clsRecord_Set::Move_Last()
 {
     Leave_Edit();
+    Load_Keys();
     if (m_Row_Count == 0)
         Engine::Raise(Engine::No_Current_Record);
     m_Position = int(m_Row_Count) - 1;
@@ -399,6 +525,8 @@ void clsRecord_Set::Move_Next()
     if (m_Row_Count == 0 || std::size_t(m_Position) >= m_Row_Count)
         Engine::Raise(Engine::No_Current_Record);
     ++m_Position;
+    // Past the rows known: either the next ones or the end.
+    Has_Row(m_Position);
 }
 
 void clsRecord_Set::Move_Previous()
@@ -429,7 +557,7 @@ void clsRecord_Set::Move(int rows)
     }
     if (target < 0)
         target = -1;
-    else if (std::size_t(target) > m_Row_Count)
+    else if (!Has_Row(target))
         target = (long long)m_Row_Count;
     m_Position = int(target);
 }
@@ -437,6 +565,10 @@ void clsRecord_Set::Move(int rows)
 void clsRecord_Set::Find_First(const QString& criterion, const QVariantList& params)
 {
     Leave_Edit();
+    if (m_Walked) {
+        Find_In_Table(criterion, params);
+        return;
+    }
     clsStatement stmt(m_Db, QStringLiteral("SELECT * FROM (") + m_Plan.Sql + QStringLiteral(") WHERE (") +
                                 criterion + u')');
     stmt.Bind(m_Params + params);
@@ -480,11 +612,37 @@ void clsRecord_Set::Find_First(const QString& criterion, const QVariantList& par
     m_Position = found < 0 ? int(m_Row_Count) : found;
 }
 
-QVariant clsRecord_Set::Value(const QString& field_name) const
+void clsRecord_Set::Find_In_Table(const QString& criterion, const QVariantList& params)
+{
+    // The table's own indexes serve the condition.
+    clsStatement stmt(m_Db, Walk_Sql("$T.rowid", QStringLiteral("WHERE (") + criterion + u')'));
+    stmt.Bind(m_Params + params);
+    QSet<std::int64_t> rowids;
+    while (stmt.Step())
+        rowids.insert(sqlite3_column_int64(stmt.Handle(), 0));
+    Load_Keys();
+    int found = -1;
+    if (!rowids.isEmpty() && std::is_sorted(m_Rowids.begin(), m_Rowids.end())) {
+        for (const std::int64_t rowid : rowids) {
+            const auto at = std::lower_bound(m_Rowids.begin(), m_Rowids.end(), rowid);
+            if (at != m_Rowids.end() && *at == rowid && (found < 0 || at - m_Rowids.begin() < found))
+                found = int(at - m_Rowids.begin());
+        }
+    } else {
+        for (std::size_t r = 0; r < m_Row_Count && found < 0 && !rowids.isEmpty(); ++r)
+            if (rowids.contains(m_Rowids[r]))
+                found = int(r);
+    }
+    m_On_Deleted = false;
+    m_No_Match = found < 0;
+    m_Position = found < 0 ? int(m_Row_Count) : found;
+}
+
+QVariant clsRecord_Set::Value(const QString& field_name)
 {
     const int f = Field_Index(field_name);
     if (m_Mode == Edit_Mode::None && !m_On_Deleted && m_Position >= 0 && std::size_t(m_Position) < m_Row_Count)
-        return Cell_Value(m_Cells[std::size_t(m_Position) * m_Fields.size() + std::size_t(f)]);
+        return Cell_Value(Current_Row()[f]);
     if (m_Mode == Edit_Mode::Add)
         return m_Changed[std::size_t(f)] ? m_Buffer[std::size_t(f)] : QVariant();
     if (m_Mode == Edit_Mode::Edit && m_Changed[std::size_t(f)])
@@ -557,9 +715,13 @@ void clsRecord_Set::Update()
             stmt.Run();
             if (sqlite3_changes(m_Db) == 0)
                 Engine::Raise(Engine::Record_Deleted);
-            Refresh_Row(rowid, m_Cells.data() + std::size_t(m_Position) * width);
+            Refresh_Row(rowid, Row_Cells(std::size_t(m_Position)));
+            if (m_Walked)
+                m_Window_Gone[std::size_t(m_Position) - m_Window_First] = false;
         }
     } else {
+        // The new record goes after all the others, so they must all be known.
+        Load_Keys();
         const QString sql =
             columns.isEmpty()
                 ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
@@ -571,11 +733,16 @@ void clsRecord_Set::Update()
         stmt.Run();
         const std::int64_t rowid = sqlite3_last_insert_rowid(m_Db);
         const bool at_end = std::size_t(m_Position) >= m_Row_Count;
-        m_Cells.resize((m_Row_Count + 1) * width);
-        Cell* row = m_Cells.data() + m_Row_Count * width;
-        for (std::size_t c = 0; c < width; ++c)
-            row[c].Type = Cell_Type::Null;
-        Refresh_Row(rowid, row);
+        if (m_Walked) {
+            // Read from the table when the cursor comes to it.
+            Drop_Window();
+        } else {
+            m_Cells.resize((m_Row_Count + 1) * width);
+            Cell* row = m_Cells.data() + m_Row_Count * width;
+            for (std::size_t c = 0; c < width; ++c)
+                row[c].Type = Cell_Type::Null;
+            Refresh_Row(rowid, row);
+        }
         m_Rowids.push_back(rowid);
         ++m_Row_Count;
         // The record that was current before AddNew stays current; past the end stays past the end.
@@ -619,8 +786,13 @@ void clsRecord_Set::Delete()
     stmt.Bind({qlonglong(m_Rowids[row])});
     stmt.Run();
     const std::size_t width = m_Fields.size();
-    m_Cells.erase(m_Cells.begin() + std::ptrdiff_t(row * width), m_Cells.begin() + std::ptrdiff_t((row + 1) * width));
+    if (m_Walked)
+        Drop_Window();
+    else
+        m_Cells.erase(m_Cells.begin() + std::ptrdiff_t(row * width), m_Cells.begin() + std::ptrdiff_t((row + 1) * width));
     m_Rowids.erase(m_Rowids.begin() + std::ptrdiff_t(row));
     --m_Row_Count;
     m_On_Deleted = true;
+    // The record that followed is the next one known, or the set's end.
+    Has_Row(m_Position);
 }

@@ -1,7 +1,14 @@
 #pragma once
 
-// A dynaset: the rows of a source read whole when it is opened, in the engine's order, with
-// a cursor and, for single-table sources, editing through the table's rowid.
+// A dynaset: the rows of a source in the engine's order, with a cursor and, for single-table
+// sources, editing through the table's rowid.
+//
+// A query's rows are read whole when it is opened. A whole table (a table name, or SELECT *
+// from it and nothing more) is walked without being held: its rows are kept as their rowids in
+// table order, read only as far as a move needs them, and the values come from a window of rows
+// around the cursor, read again from the table when the cursor leaves it. Such a set shows the
+// values stored when a row is read; a row another program deleted after the set was opened
+// reads as deleted (3167), and rows it added appear once the set has had to learn its end.
 
 #include "data/sqlite_engine.h"
 
@@ -20,7 +27,8 @@ public:
     // Opens and reads the source; engine errors are thrown.
     clsRecord_Set(sqlite3* db, const QString& source, const QVariantList& params);
 
-    int Record_Count() const { return int(m_Row_Count); }
+    // The whole count: a table walked by its rowids learns them all here.
+    int Record_Count();
     // 0-based position of the current record, -1 when there is none.
     int Absolute_Position() const;
     void Set_Absolute_Position(int position);
@@ -34,7 +42,7 @@ public:
     void Find_First(const QString& criterion, const QVariantList& params);
     bool No_Match() const { return m_No_Match; }
 
-    QVariant Value(const QString& field_name) const;
+    QVariant Value(const QString& field_name);
     void Set_Value(const QString& field_name, const QVariant& value);
     void Edit();
     void Add_New();
@@ -75,11 +83,24 @@ private:
     static Field_Kind Kind_Of(const char* declared_type);
     void Read_Cell(sqlite3_stmt* stmt, int column, Cell& cell);
     QVariant Cell_Value(const Cell& cell) const;
-    const Cell* Current_Row() const;
+    // The cells of the current record, read into the window first when the set walks a table.
+    const Cell* Current_Row();
+    Cell* Row_Cells(std::size_t row);
     void Require_Current() const;
     void Leave_Edit();
     // Reads the row with this rowid again from the table into the given cells.
     void Refresh_Row(std::int64_t rowid, Cell* cells);
+    // A walked table: learns every rowid, keeping the cursor on its record.
+    void Load_Keys();
+    // Whether row (0-based) exists, learning the rowids when the known ones end before it.
+    bool Has_Row(long long row);
+    // The statement "SELECT <select_list> FROM <table> <rest>" on the walked table, $T in the
+    // list standing for the quoted table name.
+    QString Walk_Sql(const char* select_list, const QString& rest) const;
+    void Find_In_Table(const QString& criterion, const QVariantList& params);
+    // Reads the window of rows that holds row, from the rows around it in the direction of the move.
+    void Read_Window(std::size_t row);
+    void Drop_Window();
 
     sqlite3* m_Db;
     Engine::Source_Plan m_Plan;
@@ -88,10 +109,20 @@ private:
     QHash<QString, int> m_Field_Index;
     mutable int m_Last_Field = -1;
 
+    // The rows known: all of them, unless a walked table has not learnt its end yet.
     std::size_t m_Row_Count = 0;
     std::vector<Cell> m_Cells;
     std::vector<std::int64_t> m_Rowids;
     std::string m_Bytes;
+
+    // A whole table walked by its rowids: m_Rowids are the rows in table order, complete once
+    // m_Keys_Complete; m_Cells hold the rows m_Window_First .. + m_Window_Rows only.
+    bool m_Walked = false;
+    bool m_Keys_Complete = true;
+    std::size_t m_Window_First = 0;
+    std::size_t m_Window_Rows = 0;
+    // Rows of the window that another program deleted.
+    std::vector<bool> m_Window_Gone;
 
     // -1 before the first record, m_Row_Count after the last.
     int m_Position = -1;

@@ -650,6 +650,7 @@ Source_Plan Plan_Source(const QString& source)
         plan.Plain_Sql = QStringLiteral("SELECT * FROM ") + quoted;
         plan.Sql = QStringLiteral("SELECT *, ") + quoted + QStringLiteral(".rowid FROM ") + quoted;
         plan.Editable = true;
+        plan.Whole_Table = true;
         return plan;
     }
     plan.Plain_Sql = text;
@@ -658,6 +659,7 @@ Source_Plan Plan_Source(const QString& source)
     if (Find_Single_Table(tokens, insert_at, plan.Table, qualifier)) {
         plan.Editable = true;
         plan.Sql = text.left(insert_at) + QStringLiteral(", ") + qualifier + QStringLiteral(".rowid ") + text.mid(insert_at);
+        plan.Whole_Table = tokens.size() == 4 && tokens[1].Is_Punct('*') && tokens[2].Is("FROM");
     } else {
         plan.Table.clear();
         plan.Sql = text;

@@ -118,6 +118,8 @@ struct Source_Plan
     // The text as given (a table name is made a SELECT), without the rowid.
     QString Plain_Sql;
     bool Editable = false;
+    // The source is a whole table: a table name, or "SELECT * FROM" a table and nothing more.
+    bool Whole_Table = false;
     // The unquoted name of the table the rows belong to.
     QString Table;
 };

@@ -95,21 +95,28 @@ Column_Def Auto_Key()
     return Col(QStringLiteral("ID"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
 }
 
-// The table and then its indexes, each named after the table and its columns.
-QStringList Create_Sql(const Table_Layout& table)
+QString Index_Sql(const QString& table, const QStringList& columns, bool if_missing)
+{
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted << Quote_Ident(column);
+    return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
+        .arg(if_missing ? QStringLiteral("IF NOT EXISTS ") : QString(), Quote_Ident(table + u'_' + columns.join(u'_')),
+             Quote_Ident(table), quoted.join(u", "));
+}
+
+// The table and then, unless it is made as bases made elsewhere may have it, its indexes, each
+// named after the table and its columns.
+QStringList Create_Sql(const Table_Layout& table, bool indexed = true)
 {
     QStringList definitions;
     for (const Column_Def& column : table.Columns)
         definitions << Quote_Ident(column.Name) + u' ' + column.Type;
     QStringList statements{
         QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote_Ident(table.Name), definitions.join(u", "))};
-    for (const QStringList& columns : table.Indexes) {
-        QStringList quoted;
-        for (const QString& column : columns)
-            quoted << Quote_Ident(column);
-        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                          .arg(Quote_Ident(table.Name + u'_' + columns.join(u'_')), Quote_Ident(table.Name),
-                               quoted.join(u", "));
+    if (indexed) {
+        for (const QStringList& columns : table.Indexes)
+            statements << Index_Sql(table.Name, columns, false);
     }
     return statements;
 }
@@ -143,9 +150,13 @@ QList<Table_Layout> Calc_Tables(const Create_Options& options)
     };
 }
 
-QList<Table_Layout> Prod_Tables()
+const QString Product_Code = QStringLiteral("Код");
+
+// The product code is unique in the bases the program makes, which indexes it as well.
+QList<Table_Layout> Prod_Tables(bool indexed = true)
 {
-    QList<Column_Def> columns = {Col(QStringLiteral("Код"), QStringLiteral("INTEGER NOT NULL UNIQUE")),
+    QList<Column_Def> columns = {Col(Product_Code, indexed ? QStringLiteral("INTEGER NOT NULL UNIQUE")
+                                                           : QStringLiteral("INTEGER NOT NULL")),
                                  Col(QStringLiteral("Имя"), QStringLiteral("TEXT")),
                                  Col(QStringLiteral("Имя2"), QStringLiteral("TEXT")),
                                  Col(QStringLiteral("l72"), QStringLiteral("INTEGER")),
@@ -193,7 +204,7 @@ bool Exec(QSqlQuery& query, const QString& sql, QString* error)
     return false;
 }
 
-bool Create_Tables(const QString& file_path, const QList<Table_Layout>& tables, QString* error)
+bool Create_Tables(const QString& file_path, const QList<Table_Layout>& tables, QString* error, bool indexed = true)
 {
     clsFile_Connection connection(file_path);
     if (!connection.Is_Open()) {
@@ -207,7 +218,7 @@ bool Create_Tables(const QString& file_path, const QList<Table_Layout>& tables, 
         for (const Table_Layout& table : tables) {
             if (!ok)
                 break;
-            for (const QString& sql : Create_Sql(table)) {
+            for (const QString& sql : Create_Sql(table, indexed)) {
                 ok = ok && Exec(query, sql, error);
             }
         }
@@ -274,7 +285,7 @@ bool Create_Base_Files(const QString& data_folder, QString* error, const Create_
     };
     const QList<Planned> files = {
         {dir.filePath(Calc_Base_File_Name()), Calc_Tables(options)},
-        {dir.filePath(Prod_Base_File_Name()), Prod_Tables()},
+        {dir.filePath(Prod_Base_File_Name()), Prod_Tables(options.Indexed)},
         {dir.filePath(Bl_List_File_Name()), Bl_Tables()},
     };
 
@@ -311,7 +322,7 @@ bool Create_Base_Files(const QString& data_folder, QString* error, const Create_
         made << file.Path;
     }
     for (const Planned& file : files) {
-        if (!Create_Tables(file.Path, file.Tables, error)) {
+        if (!Create_Tables(file.Path, file.Tables, error, options.Indexed)) {
             undo();
             return false;
         }
@@ -339,6 +350,25 @@ QList<Required_Table> Required_Tables(Base_File file)
     }
     return tables;
 }
+
+QList<Required_Index> Required_Indexes(Base_File file)
+{
+    QList<Required_Index> indexes;
+    switch (file) {
+    case Base_File::Calc:
+        for (const Table_Layout& table : Calc_Tables({}))
+            for (const QStringList& columns : table.Indexes)
+                indexes << Required_Index{table.Name, columns};
+        break;
+    case Base_File::Prod: indexes << Required_Index{Prod_Table_Name(), {Product_Code}}; break;
+    case Base_File::Bl: break;
+    }
+    return indexes;
+}
+
+QStringList Dish_Table_Index() { return Dish_Table(QString()).Indexes.value(0); }
+
+QString Create_Index_Sql(const Required_Index& index) { return Index_Sql(index.Table, index.Columns, true); }
 
 bool Create_Dish_Table(const QString& file_path, const QString& table_name, QString* error)
 {
@@ -534,14 +564,14 @@ qint64 clsBase_Writer::Insert(const QString& table_name, const QStringList& colu
     return query.lastInsertId().toLongLong();
 }
 
-bool clsBase_Writer::Create_Dish_Table(const QString& table_name)
+bool clsBase_Writer::Create_Dish_Table(const QString& table_name, bool indexed)
 {
     if (!m_State || !m_State->In_Transaction) {
         m_Error = QStringLiteral("the writer is not open");
         return false;
     }
     QSqlQuery query(m_State->Connection.Db());
-    for (const QString& sql : Create_Sql(Dish_Table(table_name))) {
+    for (const QString& sql : Create_Sql(Dish_Table(table_name), indexed)) {
         if (!query.exec(sql)) {
             m_Error = QStringLiteral("%1: %2").arg(table_name, query.lastError().text());
             return false;

@@ -41,6 +41,10 @@ struct Create_Options
     // False makes a menu table as old installations had it, without "Code_Dish" (the
     // start-up adds the column).
     bool Menu_With_Code_Dish = true;
+    // False makes the tables as a base made elsewhere may have them: without the indexes the
+    // program's lookups go by and without the unique product code (the start-up adds the
+    // indexes to a writable base).
+    bool Indexed = true;
 };
 
 // Creates the costing, product and recipe-base files in data_folder (which must exist),
@@ -63,6 +67,22 @@ struct Required_Table
 // names the shared values give: what a set must hold to be used. The menu table's
 // "Code_Dish" is not among them, as the start-up adds it to older sets.
 QList<Required_Table> Required_Tables(Base_File file);
+
+// An index the program's lookups go by: on a table, its columns in this order.
+struct Required_Index
+{
+    QString Table;
+    QStringList Columns;
+};
+
+// The indexes the lookups of a file go by, under the names the shared values give: a product's
+// prices and sale-point markups, a stored menu, a product by its code. Each dish table of the
+// recipe-base file wants the index Dish_Table_Index gives.
+QList<Required_Index> Required_Indexes(Base_File file);
+QStringList Dish_Table_Index();
+// The statement that makes the index, named after its table and columns, unless an index of
+// that name is there.
+QString Create_Index_Sql(const Required_Index& index);
 
 // The number of text columns "l1", "l2", ... of a dish-base table made here.
 inline constexpr int Dish_Table_Columns = 25;
@@ -96,8 +116,8 @@ public:
     // Adds one row; values are bound in the order of columns. Returns the new row's id
     // (the automatic key, or SQLite's row number), or -1 on failure.
     qint64 Insert(const QString& table_name, const QStringList& columns, const QVariantList& values);
-    // Creates a dish-base table inside the open transaction.
-    bool Create_Dish_Table(const QString& table_name);
+    // Creates a dish-base table inside the open transaction, with its index unless told not to.
+    bool Create_Dish_Table(const QString& table_name, bool indexed = true);
     bool Commit();
     // The reason of the last failure.
     QString Error() const { return m_Error; }

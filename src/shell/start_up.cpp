@@ -5,6 +5,7 @@
 #include "settings/settings_store.h"
 #include "shell/widget_messages.h"
 #include "data/connection_layer.h"
+#include "data/lookup_indexes.h"
 #include "data/sqlite_engine.h"
 #include "data/tables.h"
 #include "model/error.h"
@@ -175,8 +176,9 @@ void Ensure_Code_Dish()
 {
     const QString Field = QStringLiteral("Code_Dish");
     Set_Active_Base(QStringLiteral("1"));
-    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Menu_Table));
-    if (flExist(Field))
+    // The schema alone tells, however many menus are stored. The engine knows a column named
+    // in other letter cases as the same column, and would refuse to add it again.
+    if (Table_Field_Names(Menu_Table).contains(Field, Qt::CaseInsensitive))
         return;
     if (Read_Only_Base(1)) {
         Msg_Box(QStringLiteral("В таблице \"%1\" нет поля \"%2\", а база %3 доступна только для чтения: поле не "
@@ -185,9 +187,33 @@ void Ensure_Code_Dish()
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Program_Title);
         return;
     }
-    // Nothing may stay open on the menu table while it changes.
-    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Nakl_Table));
     Add_Table_Field(Field, Menu_Table, 10, true);
+}
+
+void Ensure_Indexes()
+{
+    const QString files[] = {Calc_Base_File, Prod_Base_File, Bl_List_File};
+    for (int connection = 1; connection <= 3; ++connection) {
+        // A base that cannot be written is used as it is.
+        if (Read_Only_Base(connection))
+            continue;
+        try {
+            QList<Required_Index> wanted;
+            switch (connection) {
+            case 1: wanted = Required_Indexes(Base_File::Calc); break;
+            case 2: wanted = Required_Indexes(Base_File::Prod); break;
+            default:
+                for (const QString& table : Listed_Dish_Tables())
+                    wanted << Required_Index{table, Dish_Table_Index()};
+            }
+            Create_Indexes(connection, Missing_Indexes(connection, wanted));
+        } catch (const clsError& error) {
+            // The program works without them, only slower on a large base.
+            Msg_Box(QStringLiteral("Индексы базы %1 не созданы, поиск в ней будет медленнее:\n%2")
+                        .arg(Base_Path(files[connection - 1]), error.Description()),
+                    Msg_Buttons::OK, Msg_Icon::Exclamation, Program_Title);
+        }
+    }
 }
 
 void Load_Menu_Names()
@@ -292,6 +318,7 @@ void Start_Steps(const QStringList& arguments, Start_Result& result)
         return;
     }
 
+    Ensure_Indexes();
     Load_Menu_Names();
 
     result.Window = std::make_unique<mdiMain>();

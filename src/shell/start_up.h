@@ -42,9 +42,14 @@ bool Check_Base_Files();
 // short wait is reported as busy. Files that cannot be written pass: they are used read-only.
 bool Check_Base_Contents();
 
-// Adds the "Code_Dish" column to the menu table when it is missing; on a read-only costing base
-// it says that the column cannot be added and goes on without it.
+// Adds the "Code_Dish" column to the menu table when its schema lacks it; on a read-only costing
+// base it says that the column cannot be added and goes on without it.
 void Ensure_Code_Dish();
+
+// Gives each writable base the lookup indexes it lacks (a base made elsewhere), in one
+// transaction per base, never changing a row; a base that cannot be written is used as it is.
+// A failure is told in a box and the start-up goes on.
+void Ensure_Indexes();
 
 // Fills Menu_Names from the settings, storing the three default names when there is none.
 void Load_Menu_Names();

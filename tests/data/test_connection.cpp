@@ -115,6 +115,11 @@ private slots:
     void Engine_Errors_In_Russian();
     void Counting_Without_A_Current_Record();
     void Lock_Released_Soon_Is_Waited_For();
+    void Walking_A_Whole_Table_data();
+    void Walking_A_Whole_Table();
+    void Whole_Table_Read_As_Stored_Now();
+    void Changing_Rows_Far_In_A_Whole_Table();
+    void Finding_Far_In_A_Whole_Table();
 };
 
 void tstConnection::init()
@@ -1094,6 +1099,179 @@ void tstConnection::Lock_Released_Soon_Is_Waited_For()
     release.join();
     sqlite3_close(other);
     QCOMPARE(Rows_Of(Calc(), QStringLiteral("SELECT count(*) FROM dt101")), QStringList{"2"});
+}
+
+namespace {
+
+// A table "big" in file of rows named "row 1", "row 2", ... with code 1000 + n, every seventh
+// row deleted again, so that the rowids have gaps; its remaining names in table order.
+QStringList Make_Big_Table(const QString& file, int rows)
+{
+    Exec_File(file, QStringLiteral("DROP TABLE IF EXISTS big; CREATE TABLE big (Код INTEGER, Имя TEXT);"));
+    QString sql = QStringLiteral("BEGIN;");
+    for (int n = 1; n <= rows; ++n)
+        sql += QStringLiteral("INSERT INTO big VALUES (%1, 'row %2');").arg(1000 + n).arg(n);
+    sql += QStringLiteral("DELETE FROM big WHERE rowid % 7 = 3; COMMIT;");
+    Exec_File(file, sql);
+    return Rows_Of(file, QStringLiteral("SELECT Имя FROM big ORDER BY rowid"));
+}
+
+}
+
+void tstConnection::Walking_A_Whole_Table_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("source");
+    for (const int rows : {0, 1, 60, 74, 75, 300}) {
+        QTest::addRow("%d rows, table name", rows) << rows << QStringLiteral("big");
+        QTest::addRow("%d rows, SELECT *", rows) << rows << QStringLiteral("SELECT * FROM big");
+    }
+}
+
+void tstConnection::Walking_A_Whole_Table()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, source);
+    const QStringList names = Make_Big_Table(Prod(), rows);
+    clsTest_Messages boxes;
+    Connect_All();
+    Set_Active_Base(QStringLiteral("2"));
+    Open_Query(source);
+    if (names.isEmpty()) {
+        QCOMPARE(Current_Position(), -1);
+        QCOMPARE(Rec_Count(), 0);
+        QCOMPARE(Error_Number([] { Get_Field(QStringLiteral("Имя")); }), Err::No_Current_Record);
+        QVERIFY(boxes.Boxes.isEmpty());
+        return;
+    }
+    QCOMPARE(Rec_Position(), 1);
+    QStringList forward;
+    const int count = Rec_Count();
+    QCOMPARE(count, names.size());
+    for (int i = 0; i < count; ++i) {
+        forward << Text("Имя");
+        Move_Next();
+    }
+    QCOMPARE(forward, names);
+    QCOMPARE(Current_Position(), -1);
+    QStringList backward;
+    Move_Last();
+    QCOMPARE(Rec_Position(), count);
+    for (int i = 0; i < count; ++i) {
+        backward.prepend(Text("Имя"));
+        Move_Prev();
+    }
+    QCOMPARE(backward, names);
+    QCOMPARE(Current_Position(), -1);
+    // Jumps by position, absolute and from the current record, either way.
+    for (const int n : {count, 1, (count + 1) / 2, count - 1}) {
+        if (n < 1)
+            continue;
+        Move_To(n, 1);
+        QCOMPARE(Text("Имя"), names[n - 1]);
+        QCOMPARE(Rec_Position(), n);
+    }
+    Move_First();
+    Move_To(count, 0);
+    QCOMPARE(Text("Имя"), names.last());
+    QCOMPARE(Error_Number([&] { Move_To(count + 1, 1); }), 3001L);
+    QVERIFY(boxes.Boxes.isEmpty());
+}
+
+void tstConnection::Whole_Table_Read_As_Stored_Now()
+{
+    const QStringList names = Make_Big_Table(Prod(), 300);
+    Connect_Base(QStringLiteral("calc.db"), QStringLiteral("dt104"));
+    Connect_Base(QStringLiteral("prod.db"), QStringLiteral("big"));
+    const int count = Rec_Count();
+    QCOMPARE(count, names.size());
+    // Another program changes a row the set has not read yet, deletes one and adds one.
+    Exec_File(Prod(), QStringLiteral("UPDATE big SET Имя = 'changed' WHERE Имя = 'row 250';"
+                                     "DELETE FROM big WHERE Имя = 'row 200';"
+                                     "INSERT INTO big VALUES (1, 'added');"));
+    Move_To(names.indexOf(QStringLiteral("row 250")) + 1, 1);
+    QCOMPARE(Text("Имя"), QStringLiteral("changed"));
+    Move_To(names.indexOf(QStringLiteral("row 200")) + 1, 1);
+    QCOMPARE(Error_Number([] { Get_Field(QStringLiteral("Имя")); }), 3167L);
+    QCOMPARE(Error_Number(Rec_Edit), 0L);
+    Set_Field(QStringLiteral("Имя"), QStringLiteral("x"));
+    QCOMPARE(Error_Number(Rec_Update), 3167L);
+    Move_Next();
+    QCOMPARE(Text("Имя"), names[names.indexOf(QStringLiteral("row 200")) + 1]);
+    // The set keeps the rows it counted.
+    QCOMPARE(Rec_Count(), count);
+    Move_Last();
+    QCOMPARE(Text("Имя"), names.last());
+}
+
+void tstConnection::Changing_Rows_Far_In_A_Whole_Table()
+{
+    QStringList names = Make_Big_Table(Prod(), 300);
+    clsTest_Messages boxes;
+    Connect_All();
+    Set_Active_Base(QStringLiteral("2"));
+    Open_Query(QStringLiteral("big"));
+    const auto stored = [&] { return Rows_Of(Prod(), QStringLiteral("SELECT Имя FROM big ORDER BY rowid")); };
+
+    // The last record of the first rows read, deleted before the set knows what follows.
+    Move_To(64, 0);
+    QCOMPARE(Text("Имя"), names[63]);
+    Rec_Delete();
+    names.removeAt(63);
+    QCOMPARE(Error_Number([] { Get_Field(QStringLiteral("Имя")); }), 3167L);
+    Move_Next();
+    QCOMPARE(Text("Имя"), names[63]);
+    QCOMPARE(Rec_Position(), 64);
+    QCOMPARE(Rec_Count(), names.size());
+
+    Move_To(200, 1);
+    Rec_Edit();
+    Set_Field(QStringLiteral("Имя"), QStringLiteral("edited"));
+    Rec_Update();
+    names[199] = QStringLiteral("edited");
+    QCOMPARE(Text("Имя"), QStringLiteral("edited"));
+    QCOMPARE(Rec_Position(), 200);
+    QCOMPARE(stored(), names);
+
+    Rec_Delete();
+    names.removeAt(199);
+    Move_Prev();
+    QCOMPARE(Text("Имя"), names[198]);
+
+    Rec_AddNew();
+    Set_Field(QStringLiteral("Имя"), QStringLiteral("new"));
+    Rec_Update();
+    names << QStringLiteral("new");
+    QCOMPARE(Text("Имя"), names[198]);
+    QCOMPARE(Rec_Count(), names.size());
+    Move_Last();
+    QCOMPARE(Text("Имя"), QStringLiteral("new"));
+    QCOMPARE(stored(), names);
+    QVERIFY(boxes.Boxes.isEmpty());
+}
+
+void tstConnection::Finding_Far_In_A_Whole_Table()
+{
+    const QStringList names = Make_Big_Table(Prod(), 300);
+    Exec_File(Prod(), QStringLiteral("CREATE INDEX big_code ON big (Код); UPDATE big SET Имя = 'twin' WHERE Код IN (1270, 1280);"));
+    clsTest_Messages boxes;
+    Connect_All();
+    Set_Active_Base(QStringLiteral("2"));
+    Open_Query(QStringLiteral("big"));
+    Find_First(QStringLiteral("Код = ?"), {1250});
+    QVERIFY(!No_Match());
+    QCOMPARE(Text("Имя"), QStringLiteral("row 250"));
+    QCOMPARE(Rec_Position(), names.indexOf(QStringLiteral("row 250")) + 1);
+    // Of several matches the first in table order.
+    Find_First(QStringLiteral("Имя = ?"), {QStringLiteral("twin")});
+    QCOMPARE(Get_Field(QStringLiteral("Код")).Value().toInt(), 1270);
+    Move_Next();
+    QCOMPARE(Text("Имя"), QStringLiteral("row 271"));
+    Find_First(QStringLiteral("Код = ?"), {7});
+    QVERIFY(No_Match());
+    QCOMPARE(Error_Number(Rec_Edit), Err::No_Current_Record);
+    QCOMPARE(Rec_Count(), names.size());
+    QVERIFY(boxes.Boxes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tstConnection)

@@ -17,6 +17,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -184,6 +185,55 @@ private:
     int m_Errno = 0;
     QString m_Error;
 };
+
+
+// The indexes of a file made by statements (not by constraints), as "table(column, ...)".
+QStringList Indexes_Of(const QString& path)
+{
+    QStringList indexes;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT m.tbl_name, group_concat(i.name, ', ') FROM sqlite_master AS m, pragma_index_info(m.name) AS i"
+                       " WHERE m.type = 'index' AND m.sql IS NOT NULL GROUP BY m.name ORDER BY m.tbl_name, m.name",
+                       -1, &stmt, nullptr);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+        indexes << QStringLiteral("%1(%2)").arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
+                                                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return indexes;
+}
+
+// A set of bases with a few rows in every indexed table: a product, its price rows and a
+// sale-point rule, a stored menu, and a recipe base of its own that the table of bases lists
+// (with a second entry naming a table that is not there).
+bool Fill_Indexed_Tables(const QString& data, QString& error)
+{
+    clsBase_Writer calc, prod, bl;
+    const bool ok =
+        calc.Open(data + u'/' + Calc_Base_File)
+        && calc.Insert(Price_Table, {"KodProd", "ID_Sel", "Price", "Date"}, {7, 1, 12.5, "01.02.2024"}) > 0
+        && calc.Insert(Price_Table, {"KodProd", "ID_Real", "Nac"}, {7, 1, 10}) > 0
+        && calc.Insert(Menu_Table, {"Date", "ID_Real", "NameMenu", "NameBl", "KodProd"},
+                       {"01.02.2024", 1, "Основное меню", "Борщ", 7}) > 0
+        && calc.Commit() && prod.Open(data + u'/' + Prod_Base_File)
+        && prod.Insert(Prod_Table, {"Код", "Имя", "Имя2"}, {7, "Свекла", "Свекла столовая"}) > 0 && prod.Commit()
+        && bl.Open(data + u'/' + Bl_List_File) && bl.Create_Dish_Table(QStringLiteral("bl_own"), false)
+        && bl.Insert(Bl_Bases_Table, {"BD_Name", "BD_Table"}, {"Свои блюда", "bl_own"}) > 0
+        && bl.Insert(Bl_Bases_Table, {"BD_Name", "BD_Table"}, {"Пропавшие", "bl_gone"}) > 0
+        && bl.Insert(QStringLiteral("bl_own"), {"l1", "l15"}, {"Борщ", "bld"}) > 0 && bl.Commit();
+    if (!ok)
+        error = calc.Error() + prod.Error() + bl.Error();
+    return ok;
+}
+
+QList<QList<QVariantMap>> Rows_Of_Indexed_Tables(const QString& data)
+{
+    return {Read_Table(data + u'/' + Calc_Base_File, Price_Table), Read_Table(data + u'/' + Calc_Base_File, Menu_Table),
+            Read_Table(data + u'/' + Prod_Base_File, Prod_Table), Read_Table(data + u'/' + Bl_List_File, "bl_own")};
+}
 
 const QString Missing_Bases = QStringLiteral("Нет полного комплекта баз\nStart_UP\nMain\nКод: 0");
 
@@ -748,6 +798,123 @@ private slots:
         Init_Base_List();
         QCOMPARE(Folder_Snapshot(folder), before);
         QVERIFY(!Table_Columns(paths[0], Menu_Table).contains(QStringLiteral("Code_Dish")));
+    }
+
+    void Indexes_Added_To_Bases_Made_Elsewhere_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::addColumn<QString>("own_index");
+        QTest::addColumn<QStringList>("added");
+        const QString price = QStringLiteral("dt102(KodProd, ID_Real)");
+        const QString menu = QStringLiteral("Menu(Date, ID_Real, NameMenu)");
+        const QString product = QStringLiteral("dt010(Код)");
+        const QString dishes = QStringLiteral("bl_own(l1)");
+        QTest::newRow("made by the program") << true << QString() << QStringList{dishes};
+        QTest::newRow("made elsewhere") << false << QString() << QStringList{price, menu, product, dishes};
+        QTest::newRow("own index beginning with the columns")
+            << false << QStringLiteral("CREATE INDEX mine ON dt102 (kodprod, ID_REAL, Date)")
+            << QStringList{menu, product, dishes};
+        QTest::newRow("own index in another order")
+            << false << QStringLiteral("CREATE INDEX mine ON dt102 (ID_Real, KodProd)")
+            << QStringList{price, menu, product, dishes};
+    }
+    void Indexes_Added_To_Bases_Made_Elsewhere()
+    {
+        QFETCH(bool, indexed);
+        QFETCH(QString, own_index);
+        QFETCH(QStringList, added);
+        Resolve_Folders();
+        QTemporaryDir root;
+        const QString data = root.path() + QStringLiteral("/DB");
+        QString error;
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY2(Create_Base_Files(data, &error, Create_Options{.Indexed = indexed}), qPrintable(error));
+        QVERIFY2(Fill_Indexed_Tables(data, error), qPrintable(error));
+        const QString files[] = {data + u'/' + Calc_Base_File, data + u'/' + Prod_Base_File, data + u'/' + Bl_List_File};
+        if (!own_index.isEmpty()) {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(files[0].toUtf8().constData(), &db), SQLITE_OK);
+            QCOMPARE(Exec(db, own_index.toUtf8().constData()), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        QStringList before;
+        for (const QString& file : files)
+            before << Indexes_Of(file);
+        const auto rows = Rows_Of_Indexed_Tables(data);
+
+        clsTest_Messages messages;
+        Connect_All(root.path());
+        Start_UP::Ensure_Indexes();
+        QCOMPARE(messages.Texts(), QStringList());
+        QStringList after;
+        for (const QString& file : files)
+            after << Indexes_Of(file);
+        for (const QString& index : before)
+            after.removeOne(index);
+        after.sort();
+        added.sort();
+        QCOMPARE(after, added);
+        QCOMPARE(Rows_Of_Indexed_Tables(data), rows);
+
+        // Once they are there, a start-up changes nothing.
+        const auto snapshot = Folder_Snapshot(data);
+        Start_UP::Ensure_Indexes();
+        Init_Base_List();
+        QCOMPARE(Folder_Snapshot(data), snapshot);
+        QCOMPARE(messages.Texts(), QStringList());
+    }
+
+    void Indexes_Left_When_The_Base_Is_Busy()
+    {
+        Resolve_Folders();
+        QTemporaryDir root;
+        const QString data = root.path() + QStringLiteral("/DB");
+        QString error;
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY2(Create_Base_Files(data, &error, Create_Options{.Indexed = false}), qPrintable(error));
+        QVERIFY2(Fill_Indexed_Tables(data, error), qPrintable(error));
+        const QString calc = data + u'/' + Calc_Base_File;
+        Connect_All(root.path());
+        // Another copy writes to the costing base for longer than the program waits.
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(calc.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(Exec(other, "BEGIN IMMEDIATE"), SQLITE_OK);
+        clsTest_Messages messages;
+        Start_UP::Ensure_Indexes();
+        Exec(other, "ROLLBACK");
+        sqlite3_close(other);
+        QCOMPARE(messages.Boxes.size(), 1);
+        QVERIFY2(messages.Boxes[0].Text.startsWith(
+                     QStringLiteral("Индексы базы %1 не созданы, поиск в ней будет медленнее:\nБаза данных занята").arg(calc)),
+                 qPrintable(messages.Boxes[0].Text));
+        QCOMPARE(messages.Boxes[0].Icon, Msg_Icon::Exclamation);
+        QCOMPARE(messages.Boxes[0].Buttons, Msg_Buttons::OK);
+        QCOMPARE(messages.Boxes[0].Title, QStringLiteral("Колмирт"));
+        // The other bases got theirs; the busy one is as it was and is indexed at the next start.
+        QCOMPARE(Indexes_Of(calc), QStringList());
+        QCOMPARE(Indexes_Of(data + u'/' + Prod_Base_File), QStringList{QStringLiteral("dt010(Код)")});
+        QCOMPARE(Indexes_Of(data + u'/' + Bl_List_File), QStringList{QStringLiteral("bl_own(l1)")});
+        Start_UP::Ensure_Indexes();
+        QCOMPARE(Indexes_Of(calc),
+                 QStringList({QStringLiteral("Menu(Date, ID_Real, NameMenu)"), QStringLiteral("dt102(KodProd, ID_Real)")}));
+        Init_Base_List();
+    }
+
+    void Code_Dish_Named_In_Other_Letters_Is_There()
+    {
+        auto bases = Make_Bases(false, 2);
+        QVERIFY(bases->Is_Valid());
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(bases->File_Path(Calc_Base_File).toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(Exec(db, "ALTER TABLE Menu ADD COLUMN code_dish TEXT"), SQLITE_OK);
+        sqlite3_close(db);
+        const auto snapshot = Folder_Snapshot(bases->Data_Folder());
+        clsTest_Messages messages;
+        const Start_UP::Start_Result result = Start_UP::Main({QStringLiteral("/DIR:") + bases->Root()});
+        QVERIFY(result.Window);
+        QCOMPARE(messages.Texts(), QStringList());
+        Init_Base_List();
+        QCOMPARE(Folder_Snapshot(bases->Data_Folder()), snapshot);
     }
 
     void Code_Dish_Skipped_On_A_Read_Only_Base()
