@@ -1,8 +1,11 @@
 // Adding a dish of 20 products to the menu (the ">" command, the addition itself and the menu
 // tree's node list) against a plain sqlite3 loop that makes the same reads: the header row,
 // the product rows, and for each line its price, unit and sale-point rows and its product row.
-// Both run on the large synthetic set with 1,000 and with 10,000 products; the cost must not
-// grow with the products, which the indexes the bases are made with see to.
+// Both run on the large synthetic set with 1,000 and with 10,000 products (twenty deliveries a
+// product: 200,000 price rows); the cost must not grow with the products, which the indexes the
+// bases are made with see to. A third set of 10,000 products is made as bases made elsewhere
+// are, without any index, and started on once: the start-up gives it the indexes, and adding the
+// dish must then cost what it costs on the program's own set.
 
 #include "bench/large_set.h"
 #include "bench/bench_support.h"
@@ -15,7 +18,10 @@
 #include "model/workspace.h"
 #include "pricing/price_lookup.h"
 
-#include <QCoreApplication>
+#include "shell/mdi_main.h"
+#include "shell/start_up.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -44,8 +50,8 @@ struct clsSet
 };
 
 std::unique_ptr<QTemporaryDir> g_Dir;
-// By products.
-std::map<int, clsSet> g_Sets;
+// By products and whether the set was made elsewhere.
+std::map<std::pair<int, bool>, clsSet> g_Sets;
 
 QString Data_Of(const QString& root) { return root + QStringLiteral("/DB"); }
 
@@ -72,10 +78,11 @@ bool Set_Up()
         return false;
     Set_Default_Base_Names();
     Data_Subdir = QStringLiteral("DB");
-    for (int products : {1000, 10000}) {
-        const QString plain = g_Dir->path() + QStringLiteral("/p%1").arg(products);
+    for (const auto& [products, elsewhere] : {std::pair{1000, false}, {10000, false}, {10000, true}}) {
+        const QString plain = g_Dir->path() + QStringLiteral("/p%1%2").arg(products).arg(elsewhere ? "e" : "");
         Large_Set_Size size;
         size.Products = products;
+        size.Indexed = !elsewhere;
         if (!QDir().mkpath(Data_Of(plain)) || !Make_Large_Set(Data_Of(plain), size))
             return false;
         const QString dish = Dish_Of_20(Data_Of(plain));
@@ -83,14 +90,23 @@ bool Set_Up()
             std::fprintf(stderr, "bench_add_dish: no dish of 20 products\n");
             return false;
         }
-        g_Sets[products] = {plain, dish};
+        if (elsewhere) {
+            clsFailing_Messages messages;
+            Set_Messages(&messages);
+            Start_UP::Start_Result started;
+            Start_UP::Start_Steps({QStringLiteral("/DIR:") + plain}, started);
+            Set_Messages(nullptr);
+            if (!started.Window)
+                return false;
+        }
+        g_Sets[{products, elsewhere}] = {plain, dish};
     }
     return true;
 }
 
 const clsSet& Set_Of(const benchmark::State& state)
 {
-    return g_Sets.at(int(state.range(0)));
+    return g_Sets.at({int(state.range(0)), state.range(1) != 0});
 }
 
 void BM_Add_Dish(benchmark::State& state)
@@ -273,46 +289,51 @@ void BM_Raw_Sqlite_Add_Dish(benchmark::State& state)
     sqlite3_close(bl);
 }
 
-void Set_Args(benchmark::internal::Benchmark* b)
-{
-    b->ArgNames({"products"});
-    for (int products : {1000, 10000})
-        b->Args({products});
-}
+BENCHMARK(BM_Add_Dish)
+    ->ArgNames({"products", "elsewhere"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2)
+    ->Repetitions(9);
+BENCHMARK(BM_Raw_Sqlite_Add_Dish)
+    ->ArgNames({"products", "elsewhere"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2)
+    ->Repetitions(9);
 
-BENCHMARK(BM_Add_Dish)->Apply(Set_Args)->Unit(benchmark::kMicrosecond)->Repetitions(3);
-BENCHMARK(BM_Raw_Sqlite_Add_Dish)->Apply(Set_Args)->Unit(benchmark::kMicrosecond)->Repetitions(3);
-
-// Each ratio against the floor, then how the time grows with the products; false when a
-// ratio is missing.
+// Each ratio against its floor; false when one is over its target or not measured.
 bool Print_Ratios(const clsBest_Time_Reporter& reporter)
 {
-    const auto time = [&](const char* function, int products) {
-        return reporter.Best_Time(function, "products:" + std::to_string(products));
+    const auto key = [](const char* function, int products, bool elsewhere) {
+        return std::string(function) + "/products:" + std::to_string(products) + "/elsewhere:" + (elsewhere ? "1" : "0");
     };
-    bool all = true;
-    for (int products : {1000, 10000}) {
-        const std::optional<double> layer = time("BM_Add_Dish", products);
-        const std::optional<double> raw = time("BM_Raw_Sqlite_Add_Dish", products);
-        if (!layer || !raw || *raw <= 0) {
-            all = false;
-            continue;
-        }
-        std::printf("adding a dish of 20 products, %5d products: %.0f us / plain sqlite3 %.0f us = %.2f "
-                    "(target: at most 2.00)\n",
-                    products, *layer, *raw, *layer / *raw);
-    }
-    const std::optional<double> small = time("BM_Add_Dish", 1000);
-    const std::optional<double> large = time("BM_Add_Dish", 10000);
-    if (small && large && *small > 0)
-        std::printf("  10,000 products / 1,000 products = %.2f (the cost must not grow with the base)\n", *large / *small);
-    return all;
+    bool ok = true;
+    for (int products : {1000, 10000})
+        ok = reporter.Print_Ratio("adding a dish of 20 products, " + std::to_string(products)
+                                      + " products / plain sqlite3 making the same reads",
+                                  key("BM_Add_Dish", products, false), key("BM_Raw_Sqlite_Add_Dish", products, false), 2.0)
+             && ok;
+    ok = reporter.Print_Ratio("adding a dish, 10,000 products / 1,000 products (the cost must not grow with the base)",
+                              key("BM_Add_Dish", 10000, false), key("BM_Add_Dish", 1000, false), 1.5)
+         && ok;
+    ok = reporter.Print_Ratio("adding a dish, 10,000 products made elsewhere without indexes, after one start-up / the "
+                              "program's own set",
+                              key("BM_Add_Dish", 10000, true), key("BM_Add_Dish", 10000, false), 1.2)
+         && ok;
+    return ok;
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The start-up shows its main window; nothing here needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     return Run_Benchmarks(argc, argv, Set_Up, "the large sets could not be made", Print_Ratios);
 }
