@@ -124,6 +124,21 @@ std::optional<qlonglong> clsProduct_Cursor::Code()
     return code;
 }
 
+QStringList clsProduct_Cursor::Column_Texts(const QString& name)
+{
+    const int count = Count();
+    QStringList texts;
+    texts.reserve(count);
+    ::Move_First();
+    for (int i = 0; i < count; ++i) {
+        const QVariant value = Get_Field(name).Value();
+        texts.append(value.isNull() ? QString() : value.toString());
+        ::Move_Next();
+    }
+    ::Move_First();
+    return texts;
+}
+
 void clsProduct_Cursor::Write(const std::function<void()>& body)
 {
     // A write inside a write joins it.

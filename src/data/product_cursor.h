@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -40,6 +41,9 @@ public:
     QVariant Field(const QString& name);
     // "Код" of the current product; nothing when there is none or it is not a whole number.
     std::optional<qlonglong> Code();
+    // The field of every product in table order (null as an empty text), for lists of all
+    // products; the cursor ends on the first product.
+    QStringList Column_Texts(const QString& name);
 
     // Writes run inside Write: the body edits (Edit, Set, Update), adds (Add_New, Set, Update) or
     // deletes (Delete) through the record set, in one transaction on the product database. When

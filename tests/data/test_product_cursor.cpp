@@ -93,6 +93,11 @@ private slots:
         for (int outside : {0, 6, -1})
             QVERIFY(!c.Move_To(outside));
         QCOMPARE(c.Position(), 3);
+
+        QCOMPARE(c.Column_Texts("Имя"),
+                 QStringList({Name_Of(30), Name_Of(10), Name_Of(50), Name_Of(20), Name_Of(40)}));
+        QCOMPARE(c.Column_Texts("l72"), QStringList(5, QString()));
+        QCOMPARE(c.Position(), 1);
     }
 
     void Find_By_Code_data()
