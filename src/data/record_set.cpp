@@ -3,6 +3,7 @@
 #include "data/sqlite_engine.h"
 
 #include "model/error.h"
+#include "model/value_reader.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -103,22 +104,21 @@ bool Is_Text_Type(const QVariant& v)
 // A number written with "," or "." as the decimal separator.
 bool Read_Number(const QString& text, double& number)
 {
-    QString plain = text.trimmed();
-    plain.replace(u',', u'.');
-    bool ok = false;
-    number = QLocale::c().toDouble(plain, &ok);
-    return ok && std::isfinite(number);
+    const std::optional<double> value = Text_To_Number(text);
+    number = value.value_or(0);
+    return value.has_value();
 }
 
 // A date as "dd.mm.yyyy" (the program's short date) or in ISO form, with or without a time.
 QVariant Read_Date(const QString& text)
 {
-    const QString plain = text.trimmed();
-    for (const char* format : {"d.M.yyyy", "yyyy-MM-dd"}) {
-        const QDate date = QDate::fromString(plain, QLatin1String(format));
-        if (date.isValid())
-            return date;
+    try {
+        if (const std::optional<QDate> date = ::Read_Date(text))
+            return *date;
+    } catch (const clsError&) {
+        // Perhaps a date with a time.
     }
+    const QString plain = text.trimmed();
     for (const char* format : {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm"}) {
         const QDateTime moment = QDateTime::fromString(plain, QLatin1String(format));
         if (moment.isValid())

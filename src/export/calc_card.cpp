@@ -8,6 +8,7 @@
 #include "model/error.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
+#include "model/value_reader.h"
 #include "model/workspace.h"
 
 #include <QDir>
@@ -40,9 +41,8 @@ QString Calc_Setting(const char* key, const QString& default_value)
 
 int Calc_Number(const char* key, int default_value)
 {
-    bool ok = false;
-    const int v = Calc_Setting(key, QString::number(default_value)).trimmed().toInt(&ok);
-    return ok ? v : default_value;
+    const std::optional<long long> v = Text_To_Whole(Calc_Setting(key, QString::number(default_value)));
+    return v && *v == int(*v) ? int(*v) : default_value;
 }
 
 // The cells and texts of the card, read afresh for every card.

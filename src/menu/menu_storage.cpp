@@ -1,11 +1,11 @@
 #include "menu/menu_storage.h"
-#include "settings/program_locale.h"
 
 #include "data/tables.h"
 #include "data/transaction.h"
 #include "model/error.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
+#include "model/value_reader.h"
 #include "model/workspace.h"
 
 #include <QCoreApplication>
@@ -77,35 +77,17 @@ QString Out_Text(const QLocale& locale, double out) { return locale.toString(out
 // The header's output text as a number; either decimal separator is accepted.
 double Out_Number(const QString& out)
 {
-    const std::optional<double> value = Text_To_Number(out);
+    const std::optional<double> value = Read_Number(out);
     if (!value)
-        throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
+        throw Value_Refused(out, Value_Kind::Number);
     return *value;
 }
 
 // A product code as a whole number; an empty code is stored as null.
 QVariant Kod_Value(const QVariant& kod)
 {
-    if (kod.isNull())
-        return {};
-    if (kod.typeId() == QMetaType::QString) {
-        const QString text = kod.toString().trimmed();
-        if (text.isEmpty())
-            return {};
-        bool ok = false;
-        const qlonglong whole = text.toLongLong(&ok);
-        if (ok)
-            return whole;
-        const std::optional<double> number = Text_To_Number(text);
-        if (number && *number == double(qlonglong(*number)))
-            return qlonglong(*number);
-        throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
-    }
-    bool ok = false;
-    const double number = kod.toDouble(&ok);
-    if (!ok)
-        throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
-    return qlonglong(number);
+    const std::optional<long long> code = Read_Code(kod);
+    return code ? QVariant(qlonglong(*code)) : QVariant();
 }
 
 // Column order of a stored row, as written.
@@ -182,13 +164,14 @@ void Insert_Lines(clsTransaction& trans, const std::vector<Line_To_Store>& lines
     }
 }
 
+// A stored date text as a date; an invalid date for a text that is none.
 QDate Date_Of_Text(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    QDate date = QDate::fromString(trimmed, QStringLiteral("dd.MM.yyyy"));
-    if (!date.isValid())
-        date = QDate::fromString(trimmed, QStringLiteral("d.M.yyyy"));
-    return date;
+    try {
+        return Read_Date(text).value_or(QDate());
+    } catch (const clsError&) {
+        return {};
+    }
 }
 
 // One stored row of a menu, as it is read.

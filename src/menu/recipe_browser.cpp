@@ -1,10 +1,10 @@
 #include "menu/recipe_browser.h"
-#include "settings/program_locale.h"
 
 #include "controls/guard.h"
 #include "controls/image_lists.h"
 #include "menu/menu_keys.h"
 #include "model/messages.h"
+#include "model/value_reader.h"
 #include "settings/helpers.h"
 
 #include <QKeyEvent>

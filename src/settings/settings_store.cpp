@@ -2,6 +2,7 @@
 
 #include "model/error.h"
 #include "model/shared_values.h"
+#include "model/value_reader.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -65,9 +66,8 @@ void Remove(const QString& group, const QString& key)
 // A whole number of at least 1 (rows and columns of the template count from 1).
 int Read_Position(const QSettings& store, const QString& key, int default_value)
 {
-    bool ok = false;
-    const int value = Read(store, Section_Name(16), key, QString::number(default_value)).trimmed().toInt(&ok);
-    return ok && value >= 1 ? value : default_value;
+    const std::optional<long long> value = Text_To_Whole(Read(store, Section_Name(16), key, QString::number(default_value)));
+    return value && *value >= 1 && *value == int(*value) ? int(*value) : default_value;
 }
 
 bool Read_Flag(const QSettings& store, const QString& key, bool default_value)
@@ -78,9 +78,8 @@ bool Read_Flag(const QSettings& store, const QString& key, bool default_value)
         return true;
     if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    return ok ? number != 0 : default_value;
+    const std::optional<long long> number = Text_To_Whole(text);
+    return number ? *number != 0 : default_value;
 }
 
 QString Without_Trailing_Separator(QString path)
