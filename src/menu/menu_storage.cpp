@@ -1,5 +1,6 @@
 #include "menu/menu_storage.h"
 
+#include "data/read_rows.h"
 #include "data/tables.h"
 #include "data/transaction.h"
 #include "model/error.h"
@@ -54,13 +55,8 @@ private:
 
 QString Table() { return Quote_Ident(Menu_Table_Name()); }
 
-// A query on the costing database, read whole inside one transaction, so that what it
-// returns is one consistent state of the file.
-QList<QVariantList> Select_Rows(const QString& query, const QVariantList& params)
-{
-    clsTransaction trans(1);
-    return trans.Select(query, params);
-}
+// A query on the costing database, read whole as one state of the file.
+QList<QVariantList> Select_Rows(const QString& query, const QVariantList& params) { return Read_Rows(1, query, params); }
 
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -218,8 +214,8 @@ Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const
     std::vector<qsizetype> variant_of;
     QHash<QString, qsizetype> index;
     qsizetype last = -1;
-    clsTransaction trans(1);
-    trans.Select_Each(query + QStringLiteral(" ORDER BY ID"), params, [&](const clsSelect_Row& r) {
+    clsRead read(1);
+    read.Each(query + QStringLiteral(" ORDER BY ID"), params, [&](const clsSelect_Row& r) {
         qsizetype variant = -1;
         if (!r.Is_Null(0)) {
             const QString variant_name = r.Text(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/read_rows.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,19 +14,19 @@
 // quoted as identifiers.
 
 // Holds the reads of one addition on the three files together: each file is read in one
-// read transaction (one snapshot and one lock for all its queries instead of one per query),
-// ended when the object goes. A file already in a transaction is left as it is. Afterwards
-// the product database is current, as after the last read of an addition.
+// read (data/read_rows.h: one state of the file for all its queries, no write lock), ended
+// when the object goes. A file already in a transaction is read inside it.
 class clsRead_Snapshot
 {
 public:
-    clsRead_Snapshot();
-    ~clsRead_Snapshot();
+    clsRead_Snapshot() = default;
     clsRead_Snapshot(const clsRead_Snapshot&) = delete;
     clsRead_Snapshot& operator=(const clsRead_Snapshot&) = delete;
 
 private:
-    bool m_Begun[3] = {false, false, false};
+    clsRead m_Calc{1};
+    clsRead m_Recipes{3};
+    clsRead m_Products{2};
 };
 
 // The columns of a recipe table that adding a dish reads.
