@@ -1,6 +1,6 @@
 #include "export/calc_card.h"
 
-#include "export/busy_pointer.h"
+#include "model/busy_pointer.h"
 #include "export/office.h"
 #include "settings/helpers.h"
 #include "settings/settings_store.h"

@@ -12,6 +12,7 @@
 #include "menu/menu_add.h"
 #include "menu/menu_export.h"
 #include "menu/menu_keys.h"
+#include "menu/menu_save.h"
 #include "menu/menu_storage.h"
 #include "menu/menu_tree_nodes.h"
 #include "menu/menu_workspace.h"

@@ -4,54 +4,20 @@
 #include "data/tables.h"
 #include "data/transaction.h"
 #include "model/error.h"
-#include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/value_reader.h"
 #include "model/workspace.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// The hourglass while variants are stored; gone on every way out, errors included. Without
-// a window system (tools, the tests' child programs) there is no pointer to change.
-class clsBusy_Pointer
-{
-public:
-    clsBusy_Pointer() { Show(); }
-    ~clsBusy_Pointer() { Hide(); }
-    clsBusy_Pointer(const clsBusy_Pointer&) = delete;
-    clsBusy_Pointer& operator=(const clsBusy_Pointer&) = delete;
-
-    void Show()
-    {
-        if (!m_Shown && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_Shown = true;
-        }
-    }
-    void Hide()
-    {
-        if (m_Shown) {
-            QGuiApplication::restoreOverrideCursor();
-            m_Shown = false;
-        }
-    }
-
-private:
-    bool m_Shown = false;
-};
 
 QString Table() { return Quote_Ident(Menu_Table_Name()); }
 
@@ -363,86 +329,49 @@ void Fill_Variant(int variant, const std::vector<Stored_Dish>& dishes)
 
 bool Has_Dishes(int variant) { return Variant_Dishes.Has(variant) && Variant_Dishes(variant)->colBludo()->Count() > 0; }
 
-// Stores the variants, in order, all in one transaction: each one's old rows are deleted and
-// its new rows inserted together, so whatever happens every variant holds exactly its old
-// rows or exactly its new ones. The lines are gathered and the questions asked first; a
-// line that cannot be stored stops the save before anything is changed. A variant without
-// dishes is told about when `report_empty`, and skipped. Returns the number of variants
-// stored.
-int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants, bool report_empty)
-{
-    clsBusy_Pointer busy;
-    const QString date_text = Menu_Date_Text(date);
-    const QString where = QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?");
-
-    QSet<QString> stored;
-    for (const QVariantList& r : Select_Rows(
-             QStringLiteral("SELECT DISTINCT NameMenu FROM %1 WHERE ID_Real = ? AND Date = ?").arg(Table()),
-             {kod_real, date_text}))
-        stored.insert(Text_Of(r[0]));
-
-    struct Plan
-    {
-        QString Name;
-        bool Replace;
-        std::vector<Line_To_Store> Lines;
-    };
-    std::vector<Plan> plans;
-    // No pointer over a box: the program waits for the user, not the other way.
-    auto ask = [&busy](const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) {
-        busy.Hide();
-        const Msg_Answer answer = Msg_Box(text, buttons, icon, title);
-        busy.Show();
-        return answer;
-    };
-    for (int j : variants) {
-        const QString& name = Menu_Variants[std::size_t(j - 1)].Name;
-        if (!Has_Dishes(j)) {
-            if (report_empty)
-                ask(QStringLiteral("В меню: ") + name + QStringLiteral("\nнет рецептур"), Msg_Buttons::OK,
-                    Msg_Icon::Information, QStringLiteral("Меню"));
-            continue;
-        }
-        std::vector<Line_To_Store> lines = Variant_Lines(j);
-        const bool replace = stored.contains(name);
-        if (replace
-            && ask(name + QStringLiteral(" на ") + date_text + QStringLiteral("\n уже существует в базе.\n Удалить его?"),
-                   Msg_Buttons::Yes_No, Msg_Icon::Question, QStringLiteral("Удаление меню"))
-                   != Msg_Answer::Yes)
-            continue;
-        // A later variant of the same name replaces this one, as if it were already stored.
-        stored.insert(name);
-        plans.push_back({name, replace, std::move(lines)});
-    }
-    if (plans.empty())
-        return 0;
-
-    clsTransaction trans(1);
-    for (const Plan& plan : plans) {
-        if (plan.Replace)
-            trans.Execute(QStringLiteral("DELETE FROM ") + Table() + where, {kod_real, date_text, plan.Name});
-        Insert_Lines(trans, plan.Lines, date_text, kod_real, plan.Name);
-    }
-    trans.Commit();
-    return int(plans.size());
-}
-
 }  // namespace
 
 QString Menu_Date_Text(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
 
-void Save_Menu(const QDate& date, qlonglong kod_real)
+std::vector<Variant_To_Save> Plan_Menu_Save(const QDate& date, qlonglong kod_real)
 {
-    std::vector<int> variants(Menu_Variants.size());
-    std::iota(variants.begin(), variants.end(), 1);
-    Store_Variants(date, kod_real, variants, true);
+    QSet<QString> stored;
+    for (const QVariantList& r : Select_Rows(
+             QStringLiteral("SELECT DISTINCT NameMenu FROM %1 WHERE ID_Real = ? AND Date = ?").arg(Table()),
+             {kod_real, Menu_Date_Text(date)}))
+        stored.insert(Text_Of(r[0]));
+    std::vector<Variant_To_Save> plan;
+    for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
+        const QString& name = Menu_Variants[std::size_t(j - 1)].Name;
+        const bool dishes = Has_Dishes(j);
+        // Every line is checked here, before the command asks anything.
+        if (dishes)
+            Variant_Lines(j);
+        plan.push_back({j, name, dishes, stored.contains(name)});
+    }
+    return plan;
 }
 
-bool SaveMenuToBase(const QDate& date, qlonglong kod_real, int variant)
+int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants)
 {
-    if (variant < 1 || variant > int(Menu_Variants.size()))
-        throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
-    return Store_Variants(date, kod_real, {variant}, false) == 1;
+    const QString date_text = Menu_Date_Text(date);
+    std::vector<std::pair<QString, std::vector<Line_To_Store>>> stores;
+    for (int j : variants) {
+        if (j < 1 || j > int(Menu_Variants.size()))
+            throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
+        if (Has_Dishes(j))
+            stores.emplace_back(Menu_Variants[std::size_t(j - 1)].Name, Variant_Lines(j));
+    }
+    if (stores.empty())
+        return 0;
+    clsTransaction trans(1);
+    for (const auto& [name, lines] : stores) {
+        trans.Execute(QStringLiteral("DELETE FROM ") + Table() + QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?"),
+                      {kod_real, date_text, name});
+        Insert_Lines(trans, lines, date_text, kod_real, name);
+    }
+    trans.Commit();
+    return int(stores.size());
 }
 
 QStringList Load_Menu_Dates()
