@@ -467,12 +467,6 @@ QString Base_Name_By_Table(const QString& table_name)
 
 void Execute_Sql(const QString& statement, const QVariantList& params) { Run_Statement(statement, params); }
 
-void Begin_Trans() { Run_Statement(QStringLiteral("BEGIN")); }
-
-void Commit_Trans() { Run_Statement(QStringLiteral("COMMIT")); }
-
-void Rollback_Trans() { Run_Statement(QStringLiteral("ROLLBACK")); }
-
 sqlite3* Connection_Handle(int connection)
 {
     auto& s = State();

@@ -2,6 +2,8 @@
 
 #include "menu_test_bases.h"
 
+#include "data/transaction.h"
+
 #include "menu/menu_workspace.h"
 #include "model/workspace.h"
 #include "settings/settings_store.h"
@@ -612,15 +614,15 @@ void tstMenu_Add::reads_leave_the_files_free()
 void tstMenu_Add::reads_inside_a_transaction()
 {
     // A transaction the caller holds on a file is neither ended nor disturbed.
-    Set_Active_Base(QStringLiteral("1"));
-    Begin_Trans();
-    Execute_Sql(QStringLiteral("INSERT INTO ") + Quote_Ident(Price_Table) + QStringLiteral(" (KodProd, ID_Sel, Price) VALUES (?, ?, ?)"),
-                {22, 5, 1.0});
-    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
-    // The second price row of product 22, seen inside the transaction, makes its price 0.
-    QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|0"});
-    Set_Active_Base(QStringLiteral("1"));
-    Rollback_Trans();
+    {
+        clsTransaction trans(1);
+        trans.Execute(QStringLiteral("INSERT INTO ") + Quote_Ident(Price_Table)
+                          + QStringLiteral(" (KodProd, ID_Sel, Price) VALUES (?, ?, ?)"),
+                      {22, 5, 1.0});
+        QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
+        // The second price row of product 22, seen inside the transaction, makes its price 0.
+        QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|0"});
+    }
     Reset_Menu_Workspace({QStringLiteral("Основное меню")});
     QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
     QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|82.5"});
