@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr int Section_Documents = 1;
-constexpr int Section_User = 9;
-constexpr int Section_Calc = 15;
-
 // The user waits at most this long for an office that does not answer, over both tries;
 // the first try leaves the second some time of its own.
 constexpr std::chrono::milliseconds Start_Budget{20000};
@@ -36,7 +32,7 @@ struct Card_Stopped
 
 QString Calc_Setting(const char* key, const QString& default_value)
 {
-    return Reg_Get(Section_Calc, QString::fromLatin1(key), default_value);
+    return Reg_Get(Sections::Calc, QString::fromLatin1(key), default_value);
 }
 
 int Calc_Number(const char* key, int default_value)
@@ -80,8 +76,8 @@ clsCard_Layout Read_Card_Layout()
     c.ZavTit = Calc_Setting("ZavTit", QStringLiteral("Зав. производством"));
     c.EconTit = Calc_Setting("EconTit", QStringLiteral("Экономист по ценам"));
     c.DirTit = Calc_Setting("DirTit", QStringLiteral("УТВЕРЖДАЮ: Директор"));
-    c.Name_Org = Reg_Get(Section_User, QStringLiteral("Name_Org"), QString());
-    c.Name_Pop = Reg_Get(Section_User, QStringLiteral("Name_Pop"), QString());
+    c.Name_Org = Reg_Get(Sections::User, QStringLiteral("Name_Org"), QString());
+    c.Name_Pop = Reg_Get(Sections::User, QStringLiteral("Name_Pop"), QString());
     return c;
 }
 
@@ -286,8 +282,8 @@ bool Start_Excel()
 {
     clsSpreadsheet_Options options;
     options.Visible = Display_Present();
-    options.Store_Folder = Reg_Get(Section_Documents, QStringLiteral("Export_Folder"), QString());
-    options.Office_Folder = Reg_Get(Section_Documents, QStringLiteral("Office_Folder"), QString());
+    options.Store_Folder = Reg_Get(Sections::Documents, QStringLiteral("Export_Folder"), QString());
+    options.Office_Folder = Reg_Get(Sections::Documents, QStringLiteral("Office_Folder"), QString());
 
     Excel_App.reset();
     // Workbooks filled here would be closed unseen: nothing would come of the command.

@@ -1,6 +1,7 @@
 #include "menu/menu_add.h"
 
 #include "data/connection_layer.h"
+#include "menu/browser_store.h"
 #include "menu/menu_keys.h"
 #include "menu/recipe_store.h"
 #include "model/error.h"
@@ -81,12 +82,6 @@ QString Bracket_Text(const QString& node_text)
     return close < 0 ? node_text.mid(open + 1) : node_text.mid(open + 1, close - open - 1);
 }
 
-}
-
-QString Dish_Name_Of_Node(const QString& node_text)
-{
-    const qsizetype at = node_text.indexOf(QStringLiteral("     ["));
-    return at < 0 ? node_text : node_text.left(at);
 }
 
 bool Read_Requested_Out(const QString& text, double& out)
@@ -283,7 +278,7 @@ Add_Result Add_Dish_Command(const clsAdd_Command& command, bool* added)
         return Add_Result::Stopped;
 
     const QString dish_name = Dish_Name_Of_Node(command.Browser_Text);
-    const auto table = Find_Recipe_Table(command.Browser_Parent_Text);
+    const auto table = Recipe_Table_Of(command.Browser_Parent_Text);
     if (!table)
         return Add_Result::Stopped;
     double requested_out = 0;

@@ -36,18 +36,6 @@ std::optional<QString> Missing_Recipe_Column(const QString& table_name)
     return QString();
 }
 
-std::optional<QString> Find_Recipe_Table(const QString& base_name)
-{
-    const QList<QVariantList> rows =
-        Read_Rows(Recipe_Connection,
-                  QStringLiteral("SELECT BD_Table FROM ") + Quote_Ident(Bl_Bases_Table)
-                      + QStringLiteral(" WHERE BD_Name = ? ORDER BY rowid LIMIT 1"),
-                  {base_name});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return Text_Of(rows.first()[0]);
-}
-
 std::optional<clsRecipe_Header> Read_Recipe_Header(const QString& table_name, const QString& dish_name)
 {
     const QList<QVariantList> rows =

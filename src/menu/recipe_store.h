@@ -36,9 +36,6 @@ QStringList Recipe_Columns();
 // nothing when the recipe-base file holds no table of that name.
 std::optional<QString> Missing_Recipe_Column(const QString& table_name);
 
-// "BD_Table" of the first row of the table of bases whose "BD_Name" equals base_name.
-std::optional<QString> Find_Recipe_Table(const QString& base_name);
-
 struct clsRecipe_Header
 {
     QString l1;

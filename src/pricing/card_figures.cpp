@@ -8,12 +8,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr int Section_Calc = 15;
-
-}
-
 bool clsCard_Figure_Settings::ReCalc_Wanted() const
 {
     return bReCalcPrice && lCodeReCalc != QLatin1String("0");
@@ -39,10 +33,10 @@ clsCard_Figure_Settings Card_Figure_Settings(const QString& dSumm, const QString
 
 clsCard_Figure_Settings Read_Card_Figure_Settings()
 {
-    return Card_Figure_Settings(Reg_Get(Section_Calc, QStringLiteral("dSumm"), QStringLiteral("0")),
-                                Reg_Get(Section_Calc, QStringLiteral("dKoefPrice"), QStringLiteral("1")),
-                                Reg_Get(Section_Calc, QStringLiteral("bReCalcPrice"), QStringLiteral("0")),
-                                Reg_Get(Section_Calc, QStringLiteral("lCodeReCalc"), QStringLiteral("0")));
+    return Card_Figure_Settings(Reg_Get(Sections::Calc, QStringLiteral("dSumm"), QStringLiteral("0")),
+                                Reg_Get(Sections::Calc, QStringLiteral("dKoefPrice"), QStringLiteral("1")),
+                                Reg_Get(Sections::Calc, QStringLiteral("bReCalcPrice"), QStringLiteral("0")),
+                                Reg_Get(Sections::Calc, QStringLiteral("lCodeReCalc"), QStringLiteral("0")));
 }
 
 std::optional<double> Find_Unit_Koef(long long unit_id)

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int Section_Calc = 15;
-
 // A stored value as a number: null, or a value that is no finite number, gives nothing.
 std::optional<double> Number_Of(const QVariant& value)
 {
@@ -41,7 +39,7 @@ double Get_EdI_Koef(long long unit_id) { return Read_EdI_Koef(unit_id).value_or(
 
 double Get_Global_Nac()
 {
-    const QString text = Reg_Get(Section_Calc, QStringLiteral("GlobalNac"), QStringLiteral("0"));
+    const QString text = Reg_Get(Sections::Calc, QStringLiteral("GlobalNac"), QStringLiteral("0"));
     if (text.trimmed().isEmpty())
         return 0;
     return Number_Of(text).value_or(0);

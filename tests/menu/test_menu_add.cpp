@@ -81,8 +81,6 @@ private slots:
     void command_target();
     void command_refusals_data();
     void command_refusals();
-    void dish_name_of_node_data();
-    void dish_name_of_node();
     void reads_leave_the_files_free();
     void reads_inside_a_transaction();
 
@@ -578,24 +576,6 @@ void tstMenu_Add::command_refusals()
     QCOMPARE(asked, sale_point_asked);
     QCOMPARE(Boxes(), boxes);
     QCOMPARE(Workspace_Snapshot(), before);
-}
-
-void tstMenu_Add::dish_name_of_node_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("name and output") << "Борщ     [250]" << "Борщ";
-    QTest::newRow("no separator") << "Борщ" << "Борщ";
-    QTest::newRow("four spaces are not the separator") << "Борщ    [250]" << "Борщ    [250]";
-    QTest::newRow("bracket inside the name") << "Салат [фирм.]     [150]" << "Салат [фирм.]";
-    QTest::newRow("first separator") << "А     [1]     [2]" << "А";
-}
-
-void tstMenu_Add::dish_name_of_node()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, name);
-    QCOMPARE(Dish_Name_Of_Node(text), name);
 }
 
 void tstMenu_Add::reads_leave_the_files_free()
