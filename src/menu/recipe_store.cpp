@@ -1,5 +1,6 @@
 #include "menu/recipe_store.h"
 
+#include "data/product_cursor.h"
 #include "data/read_rows.h"
 #include "data/tables.h"
 #include "model/error.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr int Prod_Connection = 2;
 constexpr int Recipe_Connection = 3;
 
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
@@ -73,17 +73,12 @@ std::vector<clsRecipe_Product> Read_Recipe_Products(const QString& table_name, c
 clsProduct_Season Read_Product_Season(long long code, int month)
 {
     clsProduct_Season s;
-    const QString retention = QStringLiteral("Потери%1").arg(month);
-    const QList<QVariantList> rows =
-        Read_Rows(Prod_Connection,
-                  QStringLiteral("SELECT l72, ") + Quote_Ident(retention) + QStringLiteral(" FROM ")
-                      + Quote_Ident(Prod_Table) + QStringLiteral(" WHERE ") + Quote_Ident(QStringLiteral("Код"))
-                      + QStringLiteral(" = ? LIMIT 1"),
-                  {code});
-    if (rows.isEmpty())
+    // The lookup moves the one product cursor, which the product window shares.
+    clsProduct_Cursor& cursor = Product_Cursor();
+    if (!cursor.Find(code))
         return s;
     bool ok = false;
-    s.Seasonal = rows.first()[0].toInt(&ok) == 1 && ok;
-    s.Retention = rows.first()[1];
+    s.Seasonal = cursor.Field(QStringLiteral("l72")).toInt(&ok) == 1 && ok;
+    s.Retention = cursor.Field(QStringLiteral("Потери%1").arg(month));
     return s;
 }
