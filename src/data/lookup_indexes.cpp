@@ -1,24 +1,15 @@
 #include "data/lookup_indexes.h"
 
-#include "data/connection_handle.h"
-#include "data/sqlite_engine.h"
+#include "data/read_rows.h"
 #include "data/transaction.h"
 #include "model/shared_values.h"
 
 #include <QHash>
 #include <QSet>
 
-#include <sqlite3.h>
-
 #include <functional>
 
 namespace {
-
-QString Column_Text(sqlite3_stmt* stmt, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                             sqlite3_column_bytes(stmt, column));
-}
 
 // Steps a query of the schema, handing each row's values as texts to `take`.
 using Schema_Query = std::function<void(const QString& sql, const std::function<void(const QStringList&)>& take)>;
@@ -81,28 +72,33 @@ QList<Required_Index> Missing(const QList<Required_Index>& wanted, const Schema_
     const clsSchema schema = Read_Schema(run);
     QList<Required_Index> missing;
     for (const Required_Index& index : wanted) {
-        const QString table = Folded(Engine::Unquote_Name(index.Table));
+        const QString table = Folded(index.Table);
         if (schema.Tables.contains(table) && !Covered(index.Columns, schema.Indexes.value(table)))
             missing << index;
     }
     return missing;
 }
 
+// The schema as a read of the connection sees it.
+Schema_Query Reader(clsRead& read)
+{
+    return [&read](const QString& sql, const std::function<void(const QStringList&)>& take) {
+        QStringList row;
+        read.Each(sql, {}, [&](const clsSelect_Row& values) {
+            row.clear();
+            for (int c = 0; c < values.Column_Count(); ++c)
+                row << values.Text(c);
+            take(row);
+        });
+    };
+}
+
 }
 
 QList<Required_Index> Missing_Indexes(int connection, const QList<Required_Index>& wanted)
 {
-    sqlite3* db = Connection_Handle(connection);
-    return Missing(wanted, [db](const QString& sql, const std::function<void(const QStringList&)>& take) {
-        Engine::clsStatement stmt(db, sql);
-        QStringList row;
-        while (stmt.Step()) {
-            row.clear();
-            for (int c = 0; c < sqlite3_column_count(stmt.Handle()); ++c)
-                row << Column_Text(stmt.Handle(), c);
-            take(row);
-        }
-    });
+    clsRead read(connection);
+    return Missing(wanted, Reader(read));
 }
 
 void Create_Indexes(int connection, const QList<Required_Index>& indexes)
@@ -111,15 +107,11 @@ void Create_Indexes(int connection, const QList<Required_Index>& indexes)
         return;
     clsTransaction transaction(connection);
     // Another copy may have made them while this one waited for the lock.
-    const QList<Required_Index> missing =
-        Missing(indexes, [&transaction](const QString& sql, const std::function<void(const QStringList&)>& take) {
-            for (const QVariantList& values : transaction.Select(sql)) {
-                QStringList row;
-                for (const QVariant& value : values)
-                    row << value.toString();
-                take(row);
-            }
-        });
+    QList<Required_Index> missing;
+    {
+        clsRead read(connection);
+        missing = Missing(indexes, Reader(read));
+    }
     for (const Required_Index& index : missing)
         transaction.Execute(Create_Index_Sql(index));
     transaction.Commit();
@@ -127,12 +119,10 @@ void Create_Indexes(int connection, const QList<Required_Index>& indexes)
 
 QStringList Listed_Dish_Tables()
 {
-    Engine::clsStatement stmt(Connection_Handle(3), QStringLiteral("SELECT BD_Table FROM ")
-                                                        + Engine::Quote_Name(Bl_Bases_Table)
-                                                        + QStringLiteral(" WHERE BD_Table IS NOT NULL"));
     QStringList tables;
-    while (stmt.Step()) {
-        const QString table = Column_Text(stmt.Handle(), 0);
+    for (const QVariantList& row : Read_Rows(3, QStringLiteral("SELECT BD_Table FROM ") + Quote_Ident(Bl_Bases_Table)
+                                                    + QStringLiteral(" WHERE BD_Table IS NOT NULL"))) {
+        const QString table = row.value(0).toString();
         if (!table.isEmpty() && !tables.contains(table))
             tables << table;
     }
