@@ -5,6 +5,16 @@
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XCellRangeFormula.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
@@ -32,6 +42,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -154,7 +165,13 @@ clsCalc_App::clsCalc_App(const clsSpreadsheet_Options& options, const clsOffice_
 
 clsCalc_App::~clsCalc_App()
 {
-    // Hidden workbooks never shown would stay in the office unseen.
+    // A book not finished, and hidden workbooks never shown, would stay in the office unseen.
+    if (m_Book.Document.is()) {
+        try {
+            Close(m_Book);
+        } catch (const clsError&) {
+        }
+    }
     if (m_Visible)
         return;
     for (const Workbook& workbook : m_Workbooks) {
@@ -172,6 +189,8 @@ void clsCalc_App::Call(const QString& failure_text, const std::function<void()>&
 
 clsCalc_App::Workbook& clsCalc_App::Active()
 {
+    if (m_Writing_Book && m_Book.Document.is())
+        return m_Book;
     if (m_Workbooks.empty())
         throw clsError(Call_Failed, QStringLiteral("Нет открытой книги"));
     return m_Workbooks.back();
@@ -219,7 +238,7 @@ void clsCalc_App::Write(const Reference<css::table::XCell>& cell, const QVariant
         Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(To_OUString(text));
 }
 
-void clsCalc_App::Open_Workbook(const QString& template_path, const QString& kind)
+clsCalc_App::Workbook clsCalc_App::Load(const QString& template_path, const QString& kind, bool visible)
 {
     const QFileInfo info(template_path);
     const QString shown_path = QDir::toNativeSeparators(template_path);
@@ -238,7 +257,7 @@ void clsCalc_App::Open_Workbook(const QString& template_path, const QString& kin
     Call(QStringLiteral("Не удалось открыть шаблон %1").arg(shown_path), [&] {
         const css::beans::PropertyValue properties[] = {
             Property("AsTemplate", Any(true)),
-            Property("Hidden", Any(!m_Visible)),
+            Property("Hidden", Any(!visible)),
             // Templates come from a folder the user fills; their macros are never run.
             Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
         };
@@ -258,13 +277,22 @@ void clsCalc_App::Open_Workbook(const QString& template_path, const QString& kin
         }
         workbook.Document = document;
         Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
+        // A shown workbook would be drawn again after every write: it is drawn once, when it is finished.
+        if (visible)
+            model->lockControllers();
         Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY_THROW);
         workbook.Sheet.set(view->getActiveSheet(), UNO_QUERY_THROW);
         // The template's formulas follow the cells written; they are worked out once, when
-        // the workbook is finished, rather than after every single write.
+        // the workbook is finished, rather than after every write.
         Reference<css::sheet::XCalculatable>(document, UNO_QUERY_THROW)->enableAutomaticCalculation(false);
     });
-    m_Workbooks.push_back(workbook);
+    return workbook;
+}
+
+void clsCalc_App::Open_Workbook(const QString& template_path, const QString& kind)
+{
+    m_Workbooks.push_back(Load(template_path, kind, m_Visible));
+    m_Writing_Book = false;
     m_Selection.clear();
 }
 
@@ -335,6 +363,227 @@ QString clsCalc_App::Cell_Formula(const QString& address)
     return formula;
 }
 
+namespace {
+
+// A cell's key in the sets of cells with contents.
+qint64 Cell_Key(int row, int column) { return qint64(row) * 65536 + column; }
+
+// Above this many cells of contents in a template its contents are not gathered: every block
+// write then keeps to the cells it writes.
+constexpr qint64 Most_Kept_Cells = 200000;
+
+bool Is_Number(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Float:
+    case QMetaType::Double: return true;
+    default: return false;
+    }
+}
+
+bool Is_Formula(const QVariant& value)
+{
+    return value.isValid() && !value.isNull() && !Is_Number(value) && value.toString().startsWith(QLatin1Char('='));
+}
+
+// A1 and A1:B2 references, absolute or not; nothing for any other address.
+std::optional<clsCell_Area> Parse_Area(const QString& address)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([1-9][0-9]{0,6})(?::\\$?([A-Za-z]{1,3})\\$?([1-9][0-9]{0,6}))?$"));
+    const QRegularExpressionMatch m = pattern.match(address.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    clsCell_Area area;
+    area.First_Column = Column_Number(m.captured(1));
+    area.First_Row = m.captured(2).toInt();
+    area.Last_Column = m.captured(3).isEmpty() ? area.First_Column : Column_Number(m.captured(3));
+    area.Last_Row = m.captured(4).isEmpty() ? area.First_Row : m.captured(4).toInt();
+    if (area.Last_Row < area.First_Row)
+        std::swap(area.First_Row, area.Last_Row);
+    if (area.Last_Column < area.First_Column)
+        std::swap(area.First_Column, area.Last_Column);
+    return area;
+}
+
+QString Area_Text(const clsCell_Area& a)
+{
+    const QString first = Column_Letters(a.First_Column) + QString::number(a.First_Row);
+    if (a.First_Row == a.Last_Row && a.First_Column == a.Last_Column)
+        return first;
+    return first + u':' + Column_Letters(a.Last_Column) + QString::number(a.Last_Row);
+}
+
+}
+
+clsCell_Area clsCalc_App::Area(const QString& address)
+{
+    if (const std::optional<clsCell_Area> area = Parse_Area(address))
+        return *area;
+    clsCell_Area area;
+    Call(QStringLiteral("Неверный адрес ячейки: \"%1\"").arg(address), [&] {
+        const css::table::CellRangeAddress a =
+            Reference<css::sheet::XCellRangeAddressable>(Range(address), UNO_QUERY_THROW)->getRangeAddress();
+        area = {a.StartRow + 1, a.StartColumn + 1, a.EndRow + 1, a.EndColumn + 1};
+    });
+    return area;
+}
+
+void clsCalc_App::Read_Contents(Workbook& workbook)
+{
+    workbook.Contents_Read = true;
+    Call(QStringLiteral("Не удалось прочитать шаблон"), [&] {
+        const Reference<css::sheet::XSheetCellRanges> ranges =
+            Reference<css::sheet::XCellRangesQuery>(workbook.Sheet, UNO_QUERY_THROW)
+                ->queryContentCells(css::sheet::CellFlags::VALUE | css::sheet::CellFlags::DATETIME
+                                    | css::sheet::CellFlags::STRING | css::sheet::CellFlags::ANNOTATION
+                                    | css::sheet::CellFlags::FORMULA);
+        qint64 cells = 0;
+        const Sequence<css::table::CellRangeAddress> addresses = ranges->getRangeAddresses();
+        for (const css::table::CellRangeAddress& a : addresses)
+            cells += qint64(a.EndRow - a.StartRow + 1) * (a.EndColumn - a.StartColumn + 1);
+        if (cells > Most_Kept_Cells)
+            return;
+        for (const css::table::CellRangeAddress& a : addresses)
+            for (sal_Int32 row = a.StartRow; row <= a.EndRow; ++row)
+                for (sal_Int32 column = a.StartColumn; column <= a.EndColumn; ++column)
+                    workbook.Occupied.insert(Cell_Key(row + 1, column + 1));
+    });
+}
+
+void clsCalc_App::Write_Area(Workbook& workbook, const clsCell_Area& area,
+                             const std::map<std::pair<int, int>, QVariant>& values, bool formulas)
+{
+    const int rows = area.Last_Row - area.First_Row + 1;
+    const int columns = area.Last_Column - area.First_Column + 1;
+    Call(QStringLiteral("Не удалось записать значения в %1").arg(Area_Text(area)), [&] {
+        const Reference<css::table::XCellRange> range = workbook.Sheet->getCellRangeByPosition(
+            area.First_Column - 1, area.First_Row - 1, area.Last_Column - 1, area.Last_Row - 1);
+        // The free cells of the rectangle hold nothing, and are written empty.
+        if (formulas) {
+            Sequence<Sequence<rtl::OUString>> texts(rows);
+            for (int r = 0; r < rows; ++r) {
+                Sequence<rtl::OUString> line(columns);
+                for (int c = 0; c < columns; ++c) {
+                    const auto it = values.find({area.First_Row + r, area.First_Column + c});
+                    if (it != values.end())
+                        line[c] = To_OUString(it->second.toString());
+                }
+                texts[r] = line;
+            }
+            Reference<css::sheet::XCellRangeFormula>(range, UNO_QUERY_THROW)->setFormulaArray(texts);
+        } else {
+            Sequence<Sequence<Any>> data(rows);
+            for (int r = 0; r < rows; ++r) {
+                Sequence<Any> line(columns);
+                for (int c = 0; c < columns; ++c) {
+                    const auto it = values.find({area.First_Row + r, area.First_Column + c});
+                    if (it != values.end() && Is_Number(it->second))
+                        line[c] <<= it->second.toDouble();
+                    else if (it != values.end() && it->second.isValid() && !it->second.isNull())
+                        line[c] <<= To_OUString(it->second.toString());
+                    else
+                        line[c] <<= rtl::OUString();
+                }
+                data[r] = line;
+            }
+            Reference<css::sheet::XCellRangeData>(range, UNO_QUERY_THROW)->setDataArray(data);
+        }
+    });
+}
+
+void clsCalc_App::Set_Cell_Values(const std::vector<clsCell_Write>& cells)
+{
+    Workbook& workbook = Active();
+    std::map<std::pair<int, int>, QVariant> values[2];
+    for (const clsCell_Write& cell : cells) {
+        if (cell.Row < 1 || cell.Column < 1)
+            throw clsError(Err::Invalid_Argument,
+                           QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(cell.Row).arg(cell.Column));
+        const std::pair<int, int> at{cell.Row, cell.Column};
+        const bool formula = Is_Formula(cell.Value);
+        values[formula ? 0 : 1].erase(at);
+        values[formula ? 1 : 0][at] = cell.Value;
+    }
+    if (!workbook.Contents_Read)
+        Read_Contents(workbook);
+
+    std::optional<clsError> failure;
+    // Values first; then the formulas, whose rectangles keep clear of the values just written.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::pair<int, int>> positions;
+        for (const auto& [at, value] : values[pass])
+            positions.push_back(at);
+        const auto free = [&](int row, int column) { return !workbook.Occupied.contains(Cell_Key(row, column)); };
+        for (const clsCell_Area& area : Block_Areas(positions, free)) {
+            try {
+                Write_Area(workbook, area, values[pass], pass == 1);
+            } catch (const clsError& e) {
+                if (e.Number() == Err::Office_Gone)
+                    throw;
+                if (!failure)
+                    failure = e;
+            }
+        }
+        for (const auto& at : positions)
+            workbook.Occupied.insert(Cell_Key(at.first, at.second));
+    }
+    if (failure)
+        throw *failure;
+}
+
+void clsCalc_App::Set_Font(const std::vector<clsCell_Area>& areas, std::optional<bool> bold, std::optional<bool> italic)
+{
+    if (areas.empty() || (!bold && !italic))
+        return;
+    Workbook& workbook = Active();
+    Call(QStringLiteral("Не удалось задать шрифт для %1").arg(Area_Text(areas.front())), [&] {
+        Reference<css::beans::XMultiPropertySet> target;
+        if (areas.size() == 1) {
+            const clsCell_Area& a = areas.front();
+            target.set(workbook.Sheet->getCellRangeByPosition(a.First_Column - 1, a.First_Row - 1, a.Last_Column - 1,
+                                                              a.Last_Row - 1),
+                       UNO_QUERY_THROW);
+        } else {
+            // Cells far apart take one call all the same, as one set of ranges.
+            Reference<css::sheet::XSheetCellRangeContainer> ranges(
+                Reference<css::lang::XMultiServiceFactory>(workbook.Document, UNO_QUERY_THROW)
+                    ->createInstance(rtl::OUString("com.sun.star.sheet.SheetCellRanges")),
+                UNO_QUERY_THROW);
+            Sequence<css::table::CellRangeAddress> addresses(sal_Int32(areas.size()));
+            for (std::size_t i = 0; i < areas.size(); ++i) {
+                const clsCell_Area& a = areas[i];
+                addresses[sal_Int32(i)] = css::table::CellRangeAddress(sal_Int16(workbook.Sheet_Index), a.First_Column - 1,
+                                                                       a.First_Row - 1, a.Last_Column - 1, a.Last_Row - 1);
+            }
+            ranges->addRangeAddresses(addresses, false);
+            target.set(ranges, UNO_QUERY_THROW);
+        }
+        // The names go in alphabetical order.
+        std::vector<rtl::OUString> names;
+        std::vector<Any> settings;
+        if (italic) {
+            names.emplace_back("CharPosture");
+            settings.push_back(Any(*italic ? css::awt::FontSlant_ITALIC : css::awt::FontSlant_NONE));
+        }
+        if (bold) {
+            names.emplace_back("CharWeight");
+            settings.push_back(Any(*bold ? css::awt::FontWeight::BOLD : css::awt::FontWeight::NORMAL));
+        }
+        target->setPropertyValues(Sequence<rtl::OUString>(names.data(), sal_Int32(names.size())),
+                                  Sequence<Any>(settings.data(), sal_Int32(settings.size())));
+    });
+}
+
 void clsCalc_App::Set_Bold(const QString& address, bool bold)
 {
     Call(QStringLiteral("Не удалось задать полужирный шрифт для %1").arg(address), [&] {
@@ -378,6 +627,12 @@ void clsCalc_App::Select_Range(const QString& address)
 
 void clsCalc_App::Set_Selection_Border(Border_Edge edge, int line_style, int weight, int color_index)
 {
+    Set_Selection_Borders({edge}, line_style, weight, color_index);
+}
+
+void clsCalc_App::Set_Selection_Borders(const std::vector<Border_Edge>& edges, int line_style, int weight,
+                                        int color_index)
+{
     if (!m_Selection.is())
         throw clsError(Call_Failed, QStringLiteral("Нет выделенного диапазона"));
     css::table::BorderLine2 line;
@@ -388,34 +643,36 @@ void clsCalc_App::Set_Selection_Border(Border_Edge edge, int line_style, int wei
         line.OuterLineWidth = sal_Int16(line.LineWidth);
     }
     Call(QStringLiteral("Не удалось задать границу выделенного диапазона"), [&] {
-        // Only the edge named is marked valid, so the other edges keep their lines.
+        // Only the edges named are marked valid, so the other edges keep their lines.
         css::table::TableBorder2 border;
-        switch (edge) {
-        case Border_Edge::Left:
-            border.LeftLine = line;
-            border.IsLeftLineValid = true;
-            break;
-        case Border_Edge::Top:
-            border.TopLine = line;
-            border.IsTopLineValid = true;
-            break;
-        case Border_Edge::Bottom:
-            border.BottomLine = line;
-            border.IsBottomLineValid = true;
-            break;
-        case Border_Edge::Right:
-            border.RightLine = line;
-            border.IsRightLineValid = true;
-            break;
-        case Border_Edge::Inside_Horizontal: {
-            const css::table::CellRangeAddress a =
-                Reference<css::sheet::XCellRangeAddressable>(m_Selection, UNO_QUERY_THROW)->getRangeAddress();
-            if (a.StartRow == a.EndRow)
-                throw clsError(Call_Failed, QStringLiteral("У выделенного диапазона одна строка: внутренних горизонтальных линий нет"));
-            border.HorizontalLine = line;
-            border.IsHorizontalLineValid = true;
-            break;
-        }
+        for (const Border_Edge edge : edges) {
+            switch (edge) {
+            case Border_Edge::Left:
+                border.LeftLine = line;
+                border.IsLeftLineValid = true;
+                break;
+            case Border_Edge::Top:
+                border.TopLine = line;
+                border.IsTopLineValid = true;
+                break;
+            case Border_Edge::Bottom:
+                border.BottomLine = line;
+                border.IsBottomLineValid = true;
+                break;
+            case Border_Edge::Right:
+                border.RightLine = line;
+                border.IsRightLineValid = true;
+                break;
+            case Border_Edge::Inside_Horizontal: {
+                const css::table::CellRangeAddress a =
+                    Reference<css::sheet::XCellRangeAddressable>(m_Selection, UNO_QUERY_THROW)->getRangeAddress();
+                if (a.StartRow == a.EndRow)
+                    throw clsError(Call_Failed, QStringLiteral("У выделенного диапазона одна строка: внутренних горизонтальных линий нет"));
+                border.HorizontalLine = line;
+                border.IsHorizontalLineValid = true;
+                break;
+            }
+            }
         }
         Reference<css::beans::XPropertySet>(m_Selection, UNO_QUERY_THROW)->setPropertyValue(rtl::OUString("TableBorder2"), Any(border));
     });
@@ -464,6 +721,8 @@ void clsCalc_App::Show()
     for (const Workbook& workbook : workbooks) {
         try {
             Call(QStringLiteral("Не удалось пересчитать книгу"), [&] {
+                if (m_Visible)
+                    Reference<css::frame::XModel>(workbook.Document, UNO_QUERY_THROW)->unlockControllers();
                 Reference<css::sheet::XCalculatable>(workbook.Document, UNO_QUERY_THROW)->enableAutomaticCalculation(true);
             });
         } catch (const clsError& e) {
@@ -499,6 +758,77 @@ void clsCalc_App::Show()
                 failure = e;
         }
     }
+    if (failure)
+        throw *failure;
+}
+
+void clsCalc_App::Open_Book(const QString& template_path, const QString& kind)
+{
+    if (m_Options.Store_Folder.isEmpty())
+        return;
+    if (m_Book.Document.is())
+        Close(m_Book);
+    m_Book = {};
+    Workbook book = Load(template_path, kind, false);
+    m_Book = book;
+    Read_Contents(m_Book);
+    m_Book.Template_Contents = m_Book.Occupied;
+    Call(QStringLiteral("Не удалось открыть шаблон %1").arg(QDir::toNativeSeparators(template_path)),
+         [&] { m_Book.Template_Sheet = From_OUString(Reference<css::container::XNamed>(m_Book.Sheet, UNO_QUERY_THROW)->getName()); });
+}
+
+void clsCalc_App::Add_Book_Sheet(const QString& name)
+{
+    if (!m_Book.Document.is())
+        throw clsError(Call_Failed, QStringLiteral("Нет общей книги"));
+    m_Writing_Book = true;
+    m_Selection.clear();
+    m_Book.Sheet.clear();
+    Call(QStringLiteral("Не удалось добавить лист \"%1\" в общую книгу").arg(name), [&] {
+        const Reference<css::sheet::XSpreadsheets> sheets =
+            Reference<css::sheet::XSpreadsheetDocument>(m_Book.Document, UNO_QUERY_THROW)->getSheets();
+        // The copies follow the template's own sheet, in the order they are made; a name already
+        // taken gets the sheet's number, within the length a stored workbook keeps.
+        const int index = m_Book.Sheets_Made + 1;
+        QString unique = name;
+        // The office compares sheet names without regard to letter case.
+        if (m_Book.Sheet_Names.contains(unique.toLower()) || unique.compare(m_Book.Template_Sheet, Qt::CaseInsensitive) == 0) {
+            const QString number = QStringLiteral(" (%1)").arg(index);
+            unique = name.left(31 - number.size()) + number;
+        }
+        sheets->copyByName(To_OUString(m_Book.Template_Sheet), To_OUString(unique), sal_Int16(index));
+        m_Book.Sheet.set(sheets->getByName(To_OUString(unique)), UNO_QUERY_THROW);
+        m_Book.Sheet_Names.insert(unique.toLower());
+        m_Book.Sheet_Index = index;
+        ++m_Book.Sheets_Made;
+    });
+    m_Book.Occupied = m_Book.Template_Contents;
+}
+
+void clsCalc_App::Finish_Book()
+{
+    m_Writing_Book = false;
+    if (!m_Book.Document.is())
+        return;
+    Workbook book = m_Book;
+    m_Book = {};
+    std::optional<clsError> failure;
+    try {
+        if (book.Sheets_Made > 0) {
+            Call(QStringLiteral("Не удалось сохранить общую книгу"), [&] {
+                Reference<css::sheet::XSpreadsheetDocument>(book.Document, UNO_QUERY_THROW)
+                    ->getSheets()
+                    ->removeByName(To_OUString(book.Template_Sheet));
+                Reference<css::sheet::XCalculatable>(book.Document, UNO_QUERY_THROW)->enableAutomaticCalculation(true);
+            });
+            Store(book);
+        }
+    } catch (const clsError& e) {
+        if (e.Number() == Err::Office_Gone)
+            throw;
+        failure = e;
+    }
+    Close(book);
     if (failure)
         throw *failure;
 }

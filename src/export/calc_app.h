@@ -7,6 +7,9 @@
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 
+#include <QSet>
+
+#include <map>
 #include <vector>
 
 // The spreadsheet operations over a document of the program's LibreOffice Calc.
@@ -24,18 +27,28 @@ public:
     QVariant Cell_Value(int row, int column) override;
     QVariant Cell_Value(int row, const QString& column) override;
     QString Cell_Formula(const QString& address) override;
+    void Set_Cell_Values(const std::vector<clsCell_Write>& cells) override;
+    clsCell_Area Area(const QString& address) override;
 
     void Set_Bold(const QString& address, bool bold) override;
     void Set_Italic(const QString& address, bool italic) override;
     void Set_Centred(const QString& address) override;
+    void Set_Font(const std::vector<clsCell_Area>& areas, std::optional<bool> bold, std::optional<bool> italic) override;
 
     QString Cell_Address(int row, int column) override;
     QString Cell_Address(int row, const QString& column) override;
 
     void Select_Range(const QString& address) override;
     void Set_Selection_Border(Border_Edge edge, int line_style, int weight, int color_index) override;
+    void Set_Selection_Borders(const std::vector<Border_Edge>& edges, int line_style, int weight,
+                               int color_index) override;
 
     void Show() override;
+
+    void Open_Book(const QString& template_path, const QString& kind) override;
+    void Add_Book_Sheet(const QString& name) override;
+    void Finish_Book() override;
+    bool Book_Open() const override { return m_Book.Document.is(); }
 
 private:
     struct Workbook
@@ -43,10 +56,27 @@ private:
         com::sun::star::uno::Reference<com::sun::star::lang::XComponent> Document;
         com::sun::star::uno::Reference<com::sun::star::table::XCellRange> Sheet;
         QString Base_Name;
+        // The sheet's number in the workbook, from 0.
+        int Sheet_Index = 0;
+        // The cells of the sheet that hold contents a block write must keep: the template's,
+        // read at the first block write, and every cell written since.
+        bool Contents_Read = false;
+        QSet<qint64> Occupied;
+        // A book: the name of the template's own sheet, copied for each new sheet and removed
+        // before the book is stored, the template's contents, and the sheets made.
+        QString Template_Sheet;
+        QSet<qint64> Template_Contents;
+        int Sheets_Made = 0;
+        QSet<QString> Sheet_Names;
     };
 
     void Call(const QString& failure_text, const std::function<void()>& call);
     Workbook& Active();
+    // Loads a template as a new untitled document, hidden unless visible, on its active sheet.
+    Workbook Load(const QString& template_path, const QString& kind, bool visible);
+    void Read_Contents(Workbook& workbook);
+    void Write_Area(Workbook& workbook, const clsCell_Area& area, const std::map<std::pair<int, int>, QVariant>& values,
+                    bool formulas);
     com::sun::star::uno::Reference<com::sun::star::table::XCellRange> Range(const QString& address);
     com::sun::star::uno::Reference<com::sun::star::table::XCell> Cell(int row, int column);
     void Write(const com::sun::star::uno::Reference<com::sun::star::table::XCell>& cell, const QVariant& value);
@@ -58,5 +88,8 @@ private:
     bool m_Visible;
     // Workbooks opened since the last Show, the active one last.
     std::vector<Workbook> m_Workbooks;
+    // The book of the command, when there is one, and whether its new sheet takes the writes.
+    Workbook m_Book;
+    bool m_Writing_Book = false;
     com::sun::star::uno::Reference<com::sun::star::table::XCellRange> m_Selection;
 };

@@ -133,6 +133,152 @@ clsSpreadsheet_App& App()
     return *Excel_App;
 }
 
+// What one card writes, worked out before the office is called: the cells the settings name,
+// then the cells of the lines, the summary and the signatures, in the order the card fills
+// them (a cell named twice takes the later value), and the areas of its table and fonts.
+struct clsCard_Sheet
+{
+    std::vector<std::pair<QString, QVariant>> Named;
+    std::vector<clsCell_Write> Cells;
+    // The columns given by letters that name no column.
+    QStringList Bad_Columns;
+    int Lines = 0;
+    int First_Line = 0;
+    int Num_Column = 1, Summ_Column = 0;
+    std::vector<clsCell_Area> Bold;
+    std::optional<clsCell_Area> Signatures;
+};
+
+clsCell_Area Cell_Area(int row, int column) { return {row, column, row, column}; }
+
+clsCard_Sheet Card_Sheet(const clsCard_Layout& c, const clsCard_Figures& f, const QDate& datDate, double dDopNac,
+                         const QString& sNumRaskl)
+{
+    clsCard_Sheet sheet;
+    sheet.Named.emplace_back(c.sNameCard, Cell_Text(f.Dish_Name));
+    if (c.sDay == c.sMonth && c.sMonth == c.sYear) {
+        sheet.Named.emplace_back(c.sDay, datDate.toString(QStringLiteral("dd.MM.yyyy")));
+    } else {
+        sheet.Named.emplace_back(c.sDay, datDate.toString(QStringLiteral("dd")));
+        sheet.Named.emplace_back(c.sMonth, Month_Name(datDate.toString(QStringLiteral("MM")), false, true));
+        sheet.Named.emplace_back(c.sYear, datDate.toString(QStringLiteral("yyyy")) + QStringLiteral(" г."));
+    }
+    sheet.Named.emplace_back(c.sTitleCard, Cell_Text(c.sTitle));
+    if (!c.Name_Pop.isEmpty())
+        sheet.Named.emplace_back(c.sNamePOP, Cell_Text(c.Name_Pop));
+    if (!c.Name_Org.isEmpty())
+        sheet.Named.emplace_back(c.sNameOrg, Cell_Text(c.Name_Org));
+    sheet.Named.emplace_back(c.sRask, sNumRaskl.isEmpty() ? QVariant() : Cell_Text(sNumRaskl));
+
+    const auto column_of = [&](const QString& letters) {
+        const int column = Column_Number(letters.trimmed());
+        if (column == 0 && !sheet.Bad_Columns.contains(letters))
+            sheet.Bad_Columns << letters;
+        return column;
+    };
+    const int price_column = column_of(c.lPrice);
+    const int summ_column = column_of(c.lSumm);
+    const auto put = [&](int row, int column, const QVariant& value) {
+        if (column >= 1)
+            sheet.Cells.push_back({row, column, value});
+    };
+
+    const int n = int(f.Lines.size());
+    for (const clsCard_Line& line : f.Lines) {
+        const int r = c.lFSTr + line.Number;
+        put(r, c.lNum, line.Number);
+        put(r, c.lName, Cell_Text(line.Name));
+        put(r, c.lNorm, Cell_Number(line.Norm));
+        // The price recalculated to the unit, when that applies, in place of the price as first written.
+        put(r, price_column, Cell_Number(line.ReCalc_Price ? line.ReCalc_Price : line.Price));
+        put(r, summ_column, line.Summ);
+    }
+    sheet.Lines = n;
+    sheet.First_Line = c.lFSTr + 1;
+    sheet.Num_Column = c.lNum;
+    sheet.Summ_Column = summ_column;
+
+    int row = c.lFSTr + n + 1;
+    const int first_summary = row;
+    const auto summary = [&](const QString& text, double value) {
+        put(row, c.lNum, Cell_Text(text));
+        put(row, summ_column, value);
+        ++row;
+    };
+    summary(c.summ100bl, f.Set_100);
+    if (dDopNac != 0)
+        summary(c.Nac + QStringLiteral(" (") + Format_Markup_Percent(dDopNac) + QStringLiteral("%):"), f.Markup);
+    summary(c.sale1bl, f.Sale_Price);
+    const int out_row = row;
+    put(out_row, c.lNum, Cell_Text(c.out));
+    put(out_row, c.lNorm, Text_Formula(f.Out));
+    row += 2;
+    const int first_signature = row;
+    for (const QString& text : {c.ZavTit, c.EconTit, c.DirTit})
+        put(row++, c.lName, Cell_Text(text));
+
+    sheet.Bold.push_back({first_summary, c.lNum, out_row, c.lNum});
+    if (summ_column >= 1)
+        sheet.Bold.push_back({first_summary, summ_column, out_row - 1, summ_column});
+    sheet.Bold.push_back(Cell_Area(out_row, c.lNorm));
+    sheet.Signatures = clsCell_Area{first_signature, c.lName, row - 1, c.lName};
+    return sheet;
+}
+
+// Writes the card into the sheet the application writes to: its cells, the frame of its lines
+// and the fonts of its summary and signatures.
+void Fill_Card(const clsCard_Sheet& sheet)
+{
+    if (!sheet.Bad_Columns.isEmpty())
+        Step([&] {
+            throw clsError(Err::Invalid_Argument,
+                           QStringLiteral("Неверное обозначение колонки: \"%1\"").arg(sheet.Bad_Columns.join(QStringLiteral("\", \""))));
+        });
+    std::vector<clsCell_Write> cells;
+    for (const auto& [address, value] : sheet.Named) {
+        Step([&] {
+            const clsCell_Area area = App().Area(address);
+            for (int r = area.First_Row; r <= area.Last_Row; ++r)
+                for (int col = area.First_Column; col <= area.Last_Column; ++col)
+                    cells.push_back({r, col, value});
+        });
+    }
+    cells.insert(cells.end(), sheet.Cells.begin(), sheet.Cells.end());
+    Step([&] { App().Set_Cell_Values(cells); });
+
+    const int n = sheet.Lines;
+    if (n > 0 && sheet.Summ_Column >= 1) {
+        Step([&] {
+            App().Select_Range(App().Cell_Address(sheet.First_Line, sheet.Num_Column) + QLatin1Char(':') +
+                               App().Cell_Address(sheet.First_Line + n - 1, sheet.Summ_Column));
+        });
+        Step(Set_Box_Border);
+        Set_Inner_Lines();
+    }
+    if (n > 0) {
+        // Only the numbers: the summary labels below them share the column and run on to the right.
+        Step([&] {
+            App().Set_Centred(App().Cell_Address(sheet.First_Line, sheet.Num_Column) + QLatin1Char(':') +
+                              App().Cell_Address(sheet.First_Line + n - 1, sheet.Num_Column));
+        });
+    }
+    Step([&] { App().Set_Font(sheet.Bold, true, std::nullopt); });
+    if (sheet.Signatures)
+        Step([&] { App().Set_Font({*sheet.Signatures}, true, true); });
+}
+
+// The sheet name of a dish in the book of cards: the characters the office refuses in sheet
+// names become spaces, and it is kept short enough for a stored workbook.
+QString Book_Sheet_Name(const QString& dish)
+{
+    QString name = dish;
+    for (QChar& ch : name)
+        if (QStringLiteral("[]*?:/\\'").contains(ch))
+            ch = QLatin1Char(' ');
+    name = name.simplified().left(31).trimmed();
+    return name.isEmpty() ? QStringLiteral("Блюдо") : name;
+}
+
 void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl)
 {
     const clsCard_Layout c = Read_Card_Layout();
@@ -168,6 +314,8 @@ void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& 
         return;
     const clsCard_Figures& f = *figures;
 
+    const clsCard_Sheet sheet = Card_Sheet(c, f, datDate, dDopNac, sNumRaskl);
+
     // Writing into whatever workbook happens to be active would spoil another card.
     bool opened = false;
     Step([&] {
@@ -176,94 +324,43 @@ void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& 
     });
     if (!opened)
         return;
-
-    Step([&] { App().Set_Range_Value(c.sNameCard, Cell_Text(f.Dish_Name)); });
-
-    if (c.sDay == c.sMonth && c.sMonth == c.sYear) {
-        Step([&] { App().Set_Range_Value(c.sDay, datDate.toString(QStringLiteral("dd.MM.yyyy"))); });
-    } else {
-        Step([&] { App().Set_Range_Value(c.sDay, datDate.toString(QStringLiteral("dd"))); });
-        Step([&] {
-            App().Set_Range_Value(c.sMonth, Month_Name(datDate.toString(QStringLiteral("MM")), false, true));
-        });
-        Step([&] { App().Set_Range_Value(c.sYear, datDate.toString(QStringLiteral("yyyy")) + QStringLiteral(" г.")); });
-    }
-
-    Step([&] { App().Set_Range_Value(c.sTitleCard, Cell_Text(c.sTitle)); });
-    if (!c.Name_Pop.isEmpty())
-        Step([&] { App().Set_Range_Value(c.sNamePOP, Cell_Text(c.Name_Pop)); });
-    if (!c.Name_Org.isEmpty())
-        Step([&] { App().Set_Range_Value(c.sNameOrg, Cell_Text(c.Name_Org)); });
-    Step([&] { App().Set_Range_Value(c.sRask, sNumRaskl.isEmpty() ? QVariant() : Cell_Text(sNumRaskl)); });
-
-    const int n = int(f.Lines.size());
-    for (const clsCard_Line& line : f.Lines) {
-        const int r = c.lFSTr + line.Number;
-        Step([&] { App().Set_Cell_Value(r, c.lNum, line.Number); });
-        Step([&] { App().Set_Cell_Value(r, c.lName, Cell_Text(line.Name)); });
-        Step([&] { App().Set_Cell_Value(r, c.lNorm, Cell_Number(line.Norm)); });
-        Step([&] { App().Set_Cell_Value(r, c.lPrice, Cell_Number(line.Price)); });
-        if (line.ReCalc_Price) {
-            Step([&] {
-                const double written = App().Cell_Value(r, c.lPrice).toDouble();
-                App().Set_Cell_Value(r, c.lPrice, ReCalc_Price(written, *unit_koef, settings.dKoefPrice));
-            });
-        }
-        Step([&] { App().Set_Range_Value(c.lSumm + QString::number(r), line.Summ); });
-    }
-
-    if (n > 0) {
-        Step([&] {
-            App().Select_Range(App().Cell_Address(c.lFSTr + 1, c.lNum) + QLatin1Char(':') +
-                               App().Cell_Address(c.lFSTr + n, c.lSumm));
-        });
-        Step(Set_Box_Border);
-        Set_Inner_Lines();
-        // Only the numbers: the summary labels below them share the column and run on to the right.
-        Step([&] {
-            App().Set_Centred(App().Cell_Address(c.lFSTr + 1, c.lNum) + QLatin1Char(':') +
-                              App().Cell_Address(c.lFSTr + n, c.lNum));
-        });
-    }
-
-    int row = c.lFSTr + n + 1;
-    const auto label = [&](int at, const QString& text) {
-        Step([&] { App().Set_Cell_Value(at, c.lNum, Cell_Text(text)); });
-        Step([&] { App().Set_Bold(App().Cell_Address(at, c.lNum), true); });
-    };
-    const auto total = [&](int at, double value) {
-        const QString address = c.lSumm + QString::number(at);
-        Step([&] { App().Set_Range_Value(address, value); });
-        Step([&] { App().Set_Bold(address, true); });
-    };
-
-    label(row, c.summ100bl);
-    total(row, f.Set_100);
-    ++row;
-    if (dDopNac != 0) {
-        label(row, c.Nac + QStringLiteral(" (") + Format_Markup_Percent(dDopNac) + QStringLiteral("%):"));
-        total(row, f.Markup);
-        ++row;
-    }
-    label(row, c.sale1bl);
-    total(row, f.Sale_Price);
-    ++row;
-    label(row, c.out);
-    Step([&] { App().Set_Cell_Value(row, c.lNorm, Text_Formula(f.Out)); });
-    Step([&] { App().Set_Bold(App().Cell_Address(row, c.lNorm), true); });
-    row += 2;
-
-    const QString signatures[] = {c.ZavTit, c.EconTit, c.DirTit};
-    for (const QString& text : signatures) {
-        Step([&] { App().Set_Cell_Value(row, c.lName, Cell_Text(text)); });
-        Step([&] { App().Set_Bold(App().Cell_Address(row, c.lName), true); });
-        Step([&] { App().Set_Italic(App().Cell_Address(row, c.lName), true); });
-        ++row;
-    }
-
+    Fill_Card(sheet);
     Step([&] { App().Show(); });
+
+    // The card again, on a sheet of its own in the command's book of cards.
+    if (Excel_App && Excel_App->Book_Open()) {
+        bool added = false;
+        Step([&] {
+            App().Add_Book_Sheet(Book_Sheet_Name(f.Dish_Name));
+            added = true;
+        });
+        if (added)
+            Fill_Card(sheet);
+    }
 }
 
+}
+
+void Begin_Card_Book()
+{
+    if (!Excel_App || Reg_Get(Sections::Documents, QStringLiteral("Cards_One_Book"), QStringLiteral("0")) != u"1")
+        return;
+    const QString template_path = Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt");
+    try {
+        Step([&] { App().Open_Book(template_path, QStringLiteral("calc_all")); });
+    } catch (const Card_Stopped&) {
+    }
+}
+
+void End_Card_Book()
+{
+    if (!Excel_App || !Excel_App->Book_Open())
+        return;
+    const clsBusy_Pointer busy;
+    try {
+        Step([&] { App().Finish_Book(); });
+    } catch (const Card_Stopped&) {
+    }
 }
 
 QString Text_Formula(const QString& text)
@@ -334,8 +431,8 @@ void Preview_Calc(int lngBl, const QDate& datDate, double dDopNac, const QString
 
 void Set_Box_Border()
 {
-    for (const Border_Edge edge : {Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right})
-        App().Set_Selection_Border(edge, Border::Continuous, Border::Medium, Border::Color_Automatic);
+    App().Set_Selection_Borders({Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right},
+                                Border::Continuous, Border::Medium, Border::Color_Automatic);
 }
 
 void Set_Inner_Lines()

@@ -20,6 +20,14 @@ bool Start_Excel();
 // command do nothing until Start_Excel is called again.
 void Preview_Calc(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl);
 
+// The book of cards of a command that makes many: when the setting "Cards_One_Book" of section
+// "Documents" is "1" and the workbooks are stored ("Export_Folder"), Begin_Card_Book makes one
+// workbook from the costing template, every card made after it gets a sheet of its own there
+// as well, and End_Card_Book stores it as one workbook and one PDF of all the cards. A failure
+// is told in a box; the single cards are made all the same.
+void Begin_Card_Book();
+void End_Card_Book();
+
 // Medium outer border around the current selection. A failure ends the routine and is
 // thrown to the caller.
 void Set_Box_Border();

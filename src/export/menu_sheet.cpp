@@ -95,19 +95,24 @@ void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& 
         throw Export_Stopped{};
     }
 
+    // The whole sheet in a few blocks of cells, and the group lines' font in one call.
+    std::vector<clsCell_Write> cells;
+    std::vector<clsCell_Area> groups;
     int r = Menu_First_Row;
     for (const clsMenu_Sheet_Line& line : Menu_Sheet_Lines(dishes)) {
         if (line.Group) {
-            Step([&] { App().Set_Cell_Value(r, Menu_Name_Col, Text_Value(line.Name)); });
-            Step([&] { App().Set_Bold(App().Cell_Address(r, Menu_Name_Col), Menu_Mark_Groups); });
+            cells.push_back({r, Menu_Name_Col, Text_Value(line.Name)});
+            groups.push_back({r, Menu_Name_Col, r, Menu_Name_Col});
         } else {
-            Step([&] { App().Set_Cell_Value(r, Menu_First_Col, Text_Formula(line.Number)); });
-            Step([&] { App().Set_Cell_Value(r, Menu_Name_Col, Text_Value(line.Name)); });
-            Step([&] { App().Set_Cell_Value(r, Menu_Out_Col, Text_Value(line.Out)); });
-            Step([&] { App().Set_Cell_Value(r, Menu_Price_Col, line.Price); });
+            cells.push_back({r, Menu_First_Col, Text_Formula(line.Number)});
+            cells.push_back({r, Menu_Name_Col, Text_Value(line.Name)});
+            cells.push_back({r, Menu_Out_Col, Text_Value(line.Out)});
+            cells.push_back({r, Menu_Price_Col, line.Price});
         }
         ++r;
     }
+    Step([&] { App().Set_Cell_Values(cells); });
+    Step([&] { App().Set_Font(groups, Menu_Mark_Groups, std::nullopt); });
     Step([&] { App().Show(); });
 }
 

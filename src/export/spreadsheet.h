@@ -3,8 +3,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // The spreadsheet operations the exports rely on, over one application object. Each
 // operation works on the active sheet of the workbook opened last. Rows and columns are
@@ -23,6 +27,31 @@ constexpr int Medium = -4138;
 constexpr int Thick = 4;
 constexpr int Color_Automatic = -4105;
 }
+
+// A rectangle of cells, 1-based, both corners included.
+struct clsCell_Area
+{
+    int First_Row = 1;
+    int First_Column = 1;
+    int Last_Row = 1;
+    int Last_Column = 1;
+    bool operator==(const clsCell_Area&) const = default;
+};
+
+// One cell of a block write, with its value as Set_Cell_Value takes it.
+struct clsCell_Write
+{
+    int Row = 1;
+    int Column = 1;
+    QVariant Value;
+};
+
+// The rectangles a block write goes in: together they hold every cell to write, each once, and
+// besides them only cells that are free (the others keep their contents, so they must stay
+// out). As few as the two ways of gathering (by rows of the same columns, by columns of the
+// same rows) give. cells holds no cell twice.
+std::vector<clsCell_Area> Block_Areas(const std::vector<std::pair<int, int>>& cells,
+                                      const std::function<bool(int row, int column)>& free);
 
 class clsSpreadsheet_App
 {
@@ -43,10 +72,21 @@ public:
     // The formula text of a cell ("=..." for a formula, the value's text otherwise).
     virtual QString Cell_Formula(const QString& address) = 0;
 
+    // Writes many cells at once, each as Set_Cell_Value writes it: the cells are gathered into
+    // rectangles that hold no other cell with contents (Block_Areas), and each rectangle takes
+    // one call into the office. A cell given twice takes its last value. A rectangle that fails
+    // does not keep the others from being written; the first failure is thrown at the end.
+    virtual void Set_Cell_Values(const std::vector<clsCell_Write>& cells) = 0;
+    // The rectangle an address names ("F4", "A8:L12", "$C$5").
+    virtual clsCell_Area Area(const QString& address) = 0;
+
     virtual void Set_Bold(const QString& address, bool bold) = 0;
     virtual void Set_Italic(const QString& address, bool italic) = 0;
     // Centres the range's contents horizontally in their cells.
     virtual void Set_Centred(const QString& address) = 0;
+    // Bold and italic (nothing: left as it is) of every cell of the areas, in one call.
+    virtual void Set_Font(const std::vector<clsCell_Area>& areas, std::optional<bool> bold,
+                          std::optional<bool> italic) = 0;
 
     // The absolute address text of a cell, such as "$A$8".
     virtual QString Cell_Address(int row, int column) = 0;
@@ -55,10 +95,23 @@ public:
     virtual void Select_Range(const QString& address) = 0;
     // Sets one edge of the current selection.
     virtual void Set_Selection_Border(Border_Edge edge, int line_style, int weight, int color_index) = 0;
+    // Sets several edges of the current selection alike, in one call.
+    virtual void Set_Selection_Borders(const std::vector<Border_Edge>& edges, int line_style, int weight,
+                                       int color_index) = 0;
 
     // Ends the filling of the active workbook: shows the application with it to the user,
     // or stores it when the application is set up to store workbooks.
     virtual void Show() = 0;
+
+    // One workbook of many sheets, beside the single workbooks, kept while a command runs:
+    // Open_Book makes it from a template, each Add_Book_Sheet makes a new sheet of it, a copy
+    // of the template's, named name, which the writes then go to until the next Open_Workbook
+    // or Add_Book_Sheet, and Finish_Book stores it (it is not shown) as kind_NNN.xlsx and
+    // .pdf, its sheets in their order, and closes it. Without a store folder there is no book.
+    virtual void Open_Book(const QString& template_path, const QString& kind) = 0;
+    virtual void Add_Book_Sheet(const QString& name) = 0;
+    virtual void Finish_Book() = 0;
+    virtual bool Book_Open() const = 0;
 };
 
 // The column number of column letters ("A" is 1, "J" is 10, "AA" is 27); 0 when the text

@@ -59,6 +59,17 @@ set(KOLMIRT_UNO_TYPES
   com.sun.star.lang.XTypeProvider
   com.sun.star.util.XCloseable
   com.sun.star.util.XModifiable
+  com.sun.star.container.XIndexAccess
+  com.sun.star.container.XNamed
+  com.sun.star.lang.XMultiServiceFactory
+  com.sun.star.sheet.CellFlags
+  com.sun.star.sheet.XCellRangeData
+  com.sun.star.sheet.XCellRangeFormula
+  com.sun.star.sheet.XSheetCellRangeContainer
+  com.sun.star.sheet.XSpreadsheets
+  com.sun.star.sheet.XCellRangesQuery
+  com.sun.star.sheet.XSheetCellRanges
+  com.sun.star.beans.XMultiPropertySet
 )
 
 set(KOLMIRT_UNO_HEADERS ${CMAKE_CURRENT_BINARY_DIR}/uno_headers)

@@ -101,5 +101,8 @@ void Calc_Prev_All(const QStringList& node_keys, const QDate& date, clsProgress&
                 cards.push_back({Slot_Of(*header), header->SV, QString()});
         }
     }
+    if (!cards.empty())
+        Begin_Card_Book();
     Make_Cards(cards, date, progress);
+    End_Card_Book();
 }

@@ -17,5 +17,6 @@
 void Calc_Prev(const QString& node_key, const QDate& date, clsProgress& progress = No_Progress());
 
 // Cards of every dish of the menu tree, node_keys being all the tree's keys in the tree's
-// order; the cards come out in that order and carry no card number.
+// order; the cards come out in that order and carry no card number. When the settings ask for
+// it, the cards also go into one book of them all (Begin_Card_Book).
 void Calc_Prev_All(const QStringList& node_keys, const QDate& date, clsProgress& progress = No_Progress());

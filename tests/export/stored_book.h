@@ -7,7 +7,10 @@
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
@@ -21,7 +24,10 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSheetCondition.hpp>
 #include <com/sun/star/sheet/XSheetConditionalEntries.hpp>
 #include <com/sun/star/sheet/XSheetConditionalEntry.hpp>
@@ -61,11 +67,12 @@ struct clsRead_Cell
     bool Empty() const { return Type == css::table::CellContentType_EMPTY; }
 };
 
-// A stored workbook opened hidden in the program's office, for reading its active sheet.
+// A stored workbook opened hidden in the program's office, for reading its active sheet (or
+// the sheet of that number, from 0).
 class clsStored_Book
 {
 public:
-    explicit clsStored_Book(const QString& path)
+    explicit clsStored_Book(const QString& path, int sheet = -1)
     {
         const clsOffice_Link link = Office_Link();
         css::beans::PropertyValue hidden;
@@ -77,8 +84,76 @@ public:
             return;
         css::uno::Reference<css::frame::XModel> model(m_Document, css::uno::UNO_QUERY_THROW);
         css::uno::Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), css::uno::UNO_QUERY_THROW);
-        m_Sheet.set(view->getActiveSheet(), css::uno::UNO_QUERY_THROW);
+        const css::uno::Reference<css::container::XIndexAccess> sheets(
+            css::uno::Reference<css::sheet::XSpreadsheetDocument>(m_Document, css::uno::UNO_QUERY_THROW)->getSheets(),
+            css::uno::UNO_QUERY_THROW);
+        for (sal_Int32 i = 0; i < sheets->getCount(); ++i)
+            m_Sheet_Names << From_OUString(
+                css::uno::Reference<css::container::XNamed>(sheets->getByIndex(i), css::uno::UNO_QUERY_THROW)->getName());
+        if (sheet < 0)
+            m_Sheet.set(view->getActiveSheet(), css::uno::UNO_QUERY_THROW);
+        else if (sheet < sheets->getCount())
+            m_Sheet.set(sheets->getByIndex(sheet), css::uno::UNO_QUERY_THROW);
     }
+    // One line per cell of rows 1..rows and columns A..columns: its contents as stored (kind,
+    // value or text, formula), its number format, bold, italic, centring and its four edges.
+    QStringList Snapshot(int rows, int columns) const
+    {
+        QStringList lines;
+        const auto range = m_Sheet->getCellRangeByPosition(0, 0, columns - 1, rows - 1);
+        const css::uno::Sequence<css::uno::Sequence<css::uno::Any>> data =
+            css::uno::Reference<css::sheet::XCellRangeData>(range, css::uno::UNO_QUERY_THROW)->getDataArray();
+        const css::uno::Sequence<css::uno::Sequence<rtl::OUString>> formulas =
+            css::uno::Reference<css::sheet::XCellRangeFormula>(range, css::uno::UNO_QUERY_THROW)->getFormulaArray();
+        const char* names[] = {"BottomBorder2", "CharPosture", "CharWeight", "HoriJustify", "LeftBorder2",
+                               "NumberFormat", "RightBorder2", "TopBorder2"};
+        css::uno::Sequence<rtl::OUString> properties(int(std::size(names)));
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            properties[int(i)] = rtl::OUString::createFromAscii(names[i]);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const css::uno::Reference<css::table::XCell> cell = range->getCellByPosition(column, row);
+                const int kind = int(cell->getType());
+                const css::uno::Sequence<css::uno::Any> v =
+                    css::uno::Reference<css::beans::XMultiPropertySet>(cell, css::uno::UNO_QUERY_THROW)->getPropertyValues(properties);
+                const auto line = [&](int i) {
+                    css::table::BorderLine2 b;
+                    v[i] >>= b;
+                    return QString::number(int(Line_Kind(b)));
+                };
+                float weight = 0;
+                v[2] >>= weight;
+                css::awt::FontSlant slant = css::awt::FontSlant_NONE;
+                v[1] >>= slant;
+                css::table::CellHoriJustify justify = css::table::CellHoriJustify_STANDARD;
+                v[3] >>= justify;
+                sal_Int32 format = 0;
+                v[5] >>= format;
+                const css::uno::Any& value = data[row][column];
+                QString contents;
+                double number = 0;
+                rtl::OUString text;
+                if (value >>= number)
+                    contents = QStringLiteral("number ") + QString::number(number, 'g', 17);
+                else if (value >>= text)
+                    contents = QStringLiteral("text \"") + From_OUString(text) + u'"';
+                lines << QStringLiteral("%1%2: kind %13 %3, formula \"%4\", format %5, bold %6, italic %7, justify %8, edges %9 %10 %11 %12")
+                             .arg(QChar(u'A' + column))
+                             .arg(row + 1)
+                             .arg(contents, From_OUString(formulas[row][column]))
+                             .arg(format)
+                             .arg(weight >= css::awt::FontWeight::BOLD)
+                             .arg(slant == css::awt::FontSlant_ITALIC)
+                             .arg(int(justify))
+                             .arg(line(4), line(7), line(0), line(6))
+                             .arg(kind);
+            }
+        }
+        return lines;
+    }
+
+    // The names of the workbook's sheets in their order.
+    const QStringList& Sheet_Names() const { return m_Sheet_Names; }
     ~clsStored_Book()
     {
         if (m_Document.is())
@@ -168,8 +243,21 @@ private:
 
     css::uno::Reference<css::lang::XComponent> m_Document;
     css::uno::Reference<css::table::XCellRange> m_Sheet;
+    QStringList m_Sheet_Names;
 };
 
+// Every difference of two stored sheets in the cells of rows 1..rows and columns A..columns,
+// one line each.
+inline QStringList Sheet_Differences(const clsStored_Book& a, const clsStored_Book& b, int rows = 60, int columns = 14)
+{
+    const QStringList x = a.Snapshot(rows, columns), y = b.Snapshot(rows, columns);
+    QStringList differences;
+    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
+        if (x.value(i) != y.value(i))
+            differences << x.value(i) + QStringLiteral("  /  ") + y.value(i);
+    }
+    return differences;
+}
 
 // The workbooks of one kind stored in folder, in the order they were made.
 inline QStringList Stored_Books(const QString& folder, const QString& kind)
