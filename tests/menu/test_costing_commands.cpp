@@ -202,6 +202,54 @@ private slots:
         QCOMPARE(pointer_messages->Busy, (QList<bool>{false, false}));
         QVERIFY(!Busy_Pointer_Shown());
     }
+
+    void book_of_all_cards_data()
+    {
+        QTest::addColumn<QString>("setting");   // "Cards_One_Book", none when empty
+        QTest::addColumn<bool>("whole_menu");
+        QTest::addColumn<bool>("book");
+        QTest::newRow("asked for") << QStringLiteral("1") << true << true;
+        QTest::newRow("not asked for") << QString() << true << false;
+        QTest::newRow("turned off") << QStringLiteral("0") << true << false;
+        QTest::newRow("cards of one variant") << QStringLiteral("1") << false << false;
+    }
+    void book_of_all_cards()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, whole_menu);
+        QFETCH(bool, book);
+        if (!setting.isEmpty())
+            Reg_Save(1, QStringLiteral("Cards_One_Book"), setting);
+        // A second dish of the same name has a sheet of its own.
+        m_Menu->Add(1, {QStringLiteral("Компот"), QStringLiteral("Напитки"), {3.0}, 0, QStringLiteral("13")});
+        if (whole_menu)
+            Calc_Prev_All(m_Menu->Tree_Keys(), QDate(2024, 3, 5));
+        else
+            Calc_Prev(QStringLiteral("mmn0001"), QDate(2024, 3, 5));
+        QCOMPARE(m_Messages->Texts(), QStringList());
+        const QStringList books = Stored_Books(m_Menu->Out(), QStringLiteral("calc_all"));
+        const QStringList cards = Stored_Books(m_Menu->Out(), QStringLiteral("calc")).filter(QRegularExpression(QStringLiteral("/calc_\\d+\\.xlsx$")));
+        QCOMPARE(cards.size(), whole_menu ? 6 : 3);
+        if (!book) {
+            QCOMPARE(books, QStringList());
+            return;
+        }
+        QCOMPARE(books, QStringList{m_Menu->Out() + QStringLiteral("/calc_all_001.xlsx")});
+        // The sheets in the order of the cards, each as its card's own workbook.
+        const QStringList names = {QStringLiteral("Борщ"), QStringLiteral("Компот"), QStringLiteral("Компот (3)"),
+                                   QStringLiteral("Щи"), QStringLiteral("Рассольник"), QStringLiteral("Чай")};
+        QCOMPARE(clsStored_Book(books[0]).Sheet_Names(), names);
+        for (int i = 0; i < cards.size(); ++i) {
+            const clsStored_Book single(cards[i]), sheet(books[0], i);
+            QVERIFY(sheet.Is_Open());
+            QCOMPARE(Sheet_Differences(single, sheet, 30, 13), QStringList());
+        }
+        // One PDF of them all, a page a card.
+        QFile pdf(m_Menu->Out() + QStringLiteral("/calc_all_001.pdf"));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))),
+                 int(cards.size()));
+    }
 };
 
 QTEST_GUILESS_MAIN(tstCosting_Commands)
