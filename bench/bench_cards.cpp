@@ -1,6 +1,11 @@
-// Costing cards made through the export (Start_Excel once, Preview_Calc per card) against
-// a bare UNO loop writing the same cells through the same office connection. Without a
-// display the export stores each card as .xlsx and .pdf; the bare loop stores the same.
+// Costing cards made through the export (Start_Excel once, Preview_Calc per card) against bare
+// UNO loops writing the same cells through the same office: the block loop, the floor, and the
+// cell-by-cell loop, the reference of the writing the export did before it wrote by blocks.
+// Without a display the export and the loops store each card as .xlsx and .pdf; the shown cards
+// are measured by a child run of this benchmark on a virtual display of its own.
+//
+// Targets: the export within 1.25 times the block loop; a stored card at most 0.7 times, a
+// shown card at most 0.5 times the cell-by-cell loop.
 
 #include "bench_cards_uno.h"
 #include "bench_support.h"
@@ -13,6 +18,7 @@
 #include "model/workspace.h"
 
 #include <QDate>
+#include <QProcess>
 
 #include <cstdio>
 
@@ -21,8 +27,9 @@ namespace {
 const QDate Card_Date(2024, 3, 5);
 constexpr double Card_Markup = 10;
 constexpr int Card_Slot = 1;
+const char* const Shown_Switch = "--shown";
 
-// Where the bare loop stores its workbooks.
+// Where the bare loops store their workbooks.
 QString Bare_Folder;
 
 clsCounting_Messages Messages_Sink;
@@ -50,6 +57,12 @@ void Fill_Dish()
     }
 }
 
+void Per_Card(benchmark::State& state, int cards)
+{
+    state.counters["per_card"] =
+        benchmark::Counter(double(state.iterations()) * cards, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_Cards_Export(benchmark::State& state)
 {
     const int cards = int(state.range(0));
@@ -64,11 +77,13 @@ void BM_Cards_Export(benchmark::State& state)
     }
     if (Messages_Sink.Boxes != boxes)
         state.SkipWithError("the cards showed error boxes");
-    state.counters["per_card"] =
-        benchmark::Counter(double(state.iterations()) * cards, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Per_Card(state, cards);
 }
 
-void BM_Cards_Minimal_Uno(benchmark::State& state)
+using Bare_Writer = void (*)(const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>&,
+                             const rtl::OUString&, const clsCard_Figures&, const QDate&, const QString&, const QString&, bool);
+
+void Bare_Cards(benchmark::State& state, Bare_Writer write)
 {
     const int cards = int(state.range(0));
     const clsCard_Figures figures = Card_Figures(*Menu_Dishes(Card_Slot), Card_Markup, Read_Card_Figure_Settings(), std::nullopt);
@@ -77,27 +92,99 @@ void BM_Cards_Minimal_Uno(benchmark::State& state)
     for (auto _ : state) {
         const clsOffice_Link link = Office_Link();
         for (int i = 0; i < cards; ++i)
-            Bare_Card(link.Desktop, url, figures, Card_Date, QStringLiteral("12"),
-                      QStringLiteral("%1/calc_%2").arg(Bare_Folder).arg(++stored, 3, 10, QLatin1Char('0')));
+            write(link.Desktop, url, figures, Card_Date, QStringLiteral("12"),
+                  QStringLiteral("%1/calc_%2").arg(Bare_Folder).arg(++stored, 3, 10, QLatin1Char('0')), false);
     }
-    state.counters["per_card"] =
-        benchmark::Counter(double(state.iterations()) * cards, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Per_Card(state, cards);
 }
 
-BENCHMARK(BM_Cards_Export)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Cards_Minimal_Uno)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+void BM_Cards_Blocks_Uno(benchmark::State& state) { Bare_Cards(state, Bare_Card_Blocks); }
+void BM_Cards_Per_Cell_Uno(benchmark::State& state) { Bare_Cards(state, Bare_Card); }
 
-// The export's time over the bare loop's for each card count; then the office is let go.
-void Print_Ratios(const clsBest_Time_Reporter& reporter)
+// ---- Shown cards: one card a time in a window of its own, every window closed between them.
+
+void Close_Shown(benchmark::State& state)
 {
-    for (const int cards : {1, 10, 100}) {
-        const std::optional<double> e = reporter.Best_Time("BM_Cards_Export", std::to_string(cards));
-        const std::optional<double> m = reporter.Best_Time("BM_Cards_Minimal_Uno", std::to_string(cards));
-        if (e && m)
-            std::printf("N = %d: export %.1f ms per card, bare UNO %.1f ms per card, ratio %.2f\n", cards, *e / cards,
-                        *m / cards, *e / *m);
+    state.PauseTiming();
+    Bare_Close_All(Office_Link().Desktop);
+    state.ResumeTiming();
+}
+
+void BM_Shown_Card_Export(benchmark::State& state)
+{
+    const int boxes = Messages_Sink.Boxes;
+    for (auto _ : state) {
+        if (!Start_Excel()) {
+            state.SkipWithError("the office did not start");
+            return;
+        }
+        Preview_Calc(Card_Slot, Card_Date, Card_Markup, QStringLiteral("12"));
+        Close_Shown(state);
+    }
+    if (Messages_Sink.Boxes != boxes)
+        state.SkipWithError("the cards showed error boxes");
+}
+
+void Bare_Shown_Card(benchmark::State& state, Bare_Writer write)
+{
+    const clsCard_Figures figures = Card_Figures(*Menu_Dishes(Card_Slot), Card_Markup, Read_Card_Figure_Settings(), std::nullopt);
+    const rtl::OUString url = Office_Url(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
+    for (auto _ : state) {
+        write(Office_Link().Desktop, url, figures, Card_Date, QStringLiteral("12"), QString(), true);
+        Close_Shown(state);
+    }
+}
+
+void BM_Shown_Card_Blocks_Uno(benchmark::State& state) { Bare_Shown_Card(state, Bare_Card_Blocks); }
+void BM_Shown_Card_Per_Cell_Uno(benchmark::State& state) { Bare_Shown_Card(state, Bare_Card); }
+
+bool g_Shown = false;
+int g_Argc = 0;
+char** g_Argv = nullptr;
+bool Run_Shown(int argc, char** argv);
+
+void Register()
+{
+    if (g_Shown) {
+        for (auto* b : {benchmark::RegisterBenchmark("BM_Shown_Card_Export", BM_Shown_Card_Export),
+                        benchmark::RegisterBenchmark("BM_Shown_Card_Blocks_Uno", BM_Shown_Card_Blocks_Uno),
+                        benchmark::RegisterBenchmark("BM_Shown_Card_Per_Cell_Uno", BM_Shown_Card_Per_Cell_Uno)})
+            b->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+        return;
+    }
+    for (auto* b : {benchmark::RegisterBenchmark("BM_Cards_Export", BM_Cards_Export),
+                    benchmark::RegisterBenchmark("BM_Cards_Blocks_Uno", BM_Cards_Blocks_Uno),
+                    benchmark::RegisterBenchmark("BM_Cards_Per_Cell_Uno", BM_Cards_Per_Cell_Uno)})
+        b->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+}
+
+bool Print_Ratios(const clsBest_Time_Reporter& reporter)
+{
+    if (g_Shown) {
+        bool ok = reporter.Print_Ratio("shown card under Xvfb, export / block loop", "BM_Shown_Card_Export",
+                                       "BM_Shown_Card_Blocks_Uno", 1.25);
+        ok = reporter.Print_Ratio("shown card under Xvfb, export / cell-by-cell loop", "BM_Shown_Card_Export",
+                                  "BM_Shown_Card_Per_Cell_Uno", 0.5)
+             && ok;
+        Excel_App.reset();
+        return ok;
+    }
+    for (const char* name : {"BM_Cards_Export/10", "BM_Cards_Blocks_Uno/10", "BM_Cards_Per_Cell_Uno/10"})
+        if (const auto time = reporter.Median_Time(name))
+            std::printf("%s: %.1f ms a stored card (median)\n", name, *time / 10);
+    bool ok = true;
+    for (const char* cards : {"1", "10"}) {
+        const std::string n(cards);
+        ok = reporter.Print_Ratio(n + " stored cards (xlsx and pdf), export / block loop", "BM_Cards_Export/" + n,
+                                  "BM_Cards_Blocks_Uno/" + n, 1.25)
+             && ok;
+        ok = reporter.Print_Ratio(n + " stored cards (xlsx and pdf), export / cell-by-cell loop", "BM_Cards_Export/" + n,
+                                  "BM_Cards_Per_Cell_Uno/" + n, 0.7)
+             && ok;
     }
     Excel_App.reset();
+    std::fflush(stdout);
+    return Run_Shown(g_Argc, g_Argv) && ok;
 }
 
 bool Prepare(const QString& bare_folder)
@@ -108,14 +195,46 @@ bool Prepare(const QString& bare_folder)
     if (!Start_Excel())
         return false;
     Preview_Calc(Card_Slot, Card_Date, Card_Markup, QStringLiteral("12"));
+    if (g_Shown)
+        Bare_Close_All(Office_Link().Desktop);
     return true;
+}
+
+// The shown cards, in a child run on a display of its own; its output is passed on.
+bool Run_Shown(int argc, char** argv)
+{
+    clsBench_Display display;
+    const QByteArray name = display.Start(70, 90);
+    if (name.isEmpty()) {
+        std::printf("shown cards: no virtual display (Xvfb) could be started\n");
+        return false;
+    }
+    QStringList arguments{QString::fromLatin1(Shown_Switch)};
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QString::fromLocal8Bit(argv[0]), arguments);
+    child.waitForFinished(-1);
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Shown in a window the cards would only pile up; stored they are written out in full.
-    return Run_Office_Benchmarks(argc, argv, Messages_Sink, QStringLiteral(KOLMIRT_BENCH_TEMPLATES "/calc.xlt"), Prepare,
-                                 Print_Ratios);
+    std::vector<char*> args(argv, argv + argc);
+    if (argc > 1 && qstrcmp(argv[1], Shown_Switch) == 0) {
+        g_Shown = true;
+        args.erase(args.begin() + 1);
+    }
+    g_Argc = argc;
+    g_Argv = argv;
+    Register();
+    return Run_Office_Benchmarks(int(args.size()), args.data(), Messages_Sink,
+                                 QStringLiteral(KOLMIRT_BENCH_TEMPLATES "/calc.xlt"), Prepare, Print_Ratios, g_Shown);
 }

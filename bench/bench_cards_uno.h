@@ -1,9 +1,13 @@
 #pragma once
 
-// The floor of the card benchmarks: a costing card written straight through UNO, the same
-// cells and marks as the export writes, without the program's adapter.
+// The floors and references of the card and menu-sheet benchmarks: a costing card and a menu
+// sheet written straight through UNO, the same cells and marks as the exports write, without
+// the program's adapter. The cell-by-cell loops write one cell and one mark per call, as the
+// exports did before they wrote by blocks; the block loops write the rectangles, fonts and
+// frame the block exports write, in the fewest calls the office has for them.
 
 #include "pricing/card_figures.h"
+#include "pricing/menu_figures.h"
 
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XModel.hpp>
@@ -11,14 +15,32 @@
 #include <QDate>
 #include <QString>
 
-// Opens the template as a new hidden document.
+#include <vector>
+
+// Opens the template as a new document, hidden unless visible.
 com::sun::star::uno::Reference<com::sun::star::frame::XModel> Bare_Open(
-    const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop, const rtl::OUString& template_url);
+    const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop, const rtl::OUString& template_url,
+    bool visible = false);
 
-// Stores the document as base + ".xlsx" and base + ".pdf" (nothing when base is empty), then closes it.
-void Bare_Store_And_Close(const com::sun::star::uno::Reference<com::sun::star::frame::XModel>& model, const QString& base);
+// A hidden document: stored as base + ".xlsx" and base + ".pdf" (nothing when base is empty),
+// then closed. A shown one is left open, marked unmodified, for Bare_Close_All.
+void Bare_Finish(const com::sun::star::uno::Reference<com::sun::star::frame::XModel>& model, const QString& base,
+                 bool visible = false);
+// Closes every document of the office.
+void Bare_Close_All(const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop);
 
-// One card of the default layout, stored under store_base unless it is empty.
+// One card of the default layout, stored under store_base unless it is empty (or shown).
 void Bare_Card(const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop,
                const rtl::OUString& template_url, const clsCard_Figures& f, const QDate& date, const QString& number,
-               const QString& store_base);
+               const QString& store_base, bool visible = false);
+void Bare_Card_Blocks(const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop,
+                      const rtl::OUString& template_url, const clsCard_Figures& f, const QDate& date,
+                      const QString& number, const QString& store_base, bool visible = false);
+
+// One menu sheet of the default layout, stored under store_base.
+void Bare_Menu_Sheet(const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop,
+                     const rtl::OUString& template_url, const std::vector<clsMenu_Sheet_Line>& lines,
+                     const QString& store_base);
+void Bare_Menu_Sheet_Blocks(const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop,
+                            const rtl::OUString& template_url, const std::vector<clsMenu_Sheet_Line>& lines,
+                            const QString& store_base);

@@ -1,6 +1,9 @@
 // The costing cards of a whole menu of 100 dishes through the menu window's command
-// (Calc_Prev_All: one office start, then one card per dish) against the bare UNO loop of
-// the card benchmark writing and storing the same cards through the same office.
+// (Calc_Prev_All: one office start, then one card per dish), stored as .xlsx and .pdf, against
+// the bare UNO loops of the card benchmark writing and storing the same cards through the same
+// office: the block loop, the floor, and the cell-by-cell loop the export wrote like before.
+//
+// Targets: the command within 1.25 times the block loop, and within 20 s for the 100 cards.
 
 #include "bench_cards_uno.h"
 #include "bench_support.h"
@@ -80,7 +83,7 @@ void BM_Menu_Cards_Export(benchmark::State& state)
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_Menu_Cards_Bare_Uno(benchmark::State& state)
+void Bare_Menu_Cards(benchmark::State& state, bool blocks)
 {
     const clsCard_Figure_Settings settings = Read_Card_Figure_Settings();
     const rtl::OUString url = Office_Url(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
@@ -93,24 +96,38 @@ void BM_Menu_Cards_Bare_Uno(benchmark::State& state)
             const int slot = Key_Last_Num(key);
             const auto header = Variant_Dishes(Key_First_Num(key))->colBludo()->Item((slot - 1) / Variant_Count + 1)->clsProds();
             const clsCard_Figures figures = Card_Figures(*Menu_Dishes(slot), header->SV, settings, std::nullopt);
-            Bare_Card(link.Desktop, url, figures, Card_Date, QString(),
-                      QStringLiteral("%1/calc_%2").arg(Bare_Folder).arg(++stored, 3, 10, QLatin1Char('0')));
+            (blocks ? Bare_Card_Blocks : Bare_Card)(link.Desktop, url, figures, Card_Date, QString(),
+                                                    QStringLiteral("%1/calc_%2").arg(Bare_Folder).arg(++stored, 3, 10, QLatin1Char('0')),
+                                                    false);
         }
     }
     state.counters["per_card"] = benchmark::Counter(double(state.iterations()) * Dish_Count,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_Menu_Cards_Export)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Menu_Cards_Bare_Uno)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+void BM_Menu_Cards_Blocks_Uno(benchmark::State& state) { Bare_Menu_Cards(state, true); }
+void BM_Menu_Cards_Per_Cell_Uno(benchmark::State& state) { Bare_Menu_Cards(state, false); }
 
-void Print_Ratio(const clsBest_Time_Reporter& reporter)
+BENCHMARK(BM_Menu_Cards_Export)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_Menu_Cards_Blocks_Uno)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_Menu_Cards_Per_Cell_Uno)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+
+bool Print_Ratio(const clsBest_Time_Reporter& reporter)
 {
-    const std::optional<double> e = reporter.Best_Time("BM_Menu_Cards_Export");
-    const std::optional<double> b = reporter.Best_Time("BM_Menu_Cards_Bare_Uno");
-    if (e && b)
-        std::printf("%d cards: export %.1f ms per card, bare UNO %.1f ms per card, ratio %.2f (target 1.25)\n", Dish_Count,
-                    *e / Dish_Count, *b / Dish_Count, *e / *b);
+    bool ok = reporter.Print_Ratio(std::to_string(Dish_Count) + " stored cards of a menu, command / block loop",
+                                   "BM_Menu_Cards_Export", "BM_Menu_Cards_Blocks_Uno", 1.25);
+    reporter.Print_Ratio(std::to_string(Dish_Count) + " stored cards of a menu, command / cell-by-cell loop",
+                         "BM_Menu_Cards_Export", "BM_Menu_Cards_Per_Cell_Uno", 0);
+    const std::optional<double> median = reporter.Median_Time("BM_Menu_Cards_Export");
+    const std::optional<double> best = reporter.Best_Time("BM_Menu_Cards_Export");
+    if (!median || !best) {
+        std::printf("the command was not measured\n");
+        return false;
+    }
+    const bool quick = *median <= 20000;
+    std::printf("%d stored cards of a menu: median %.1f s, best %.1f s (target: at most 20.0 s) %s\n", Dish_Count,
+                *median / 1000, *best / 1000, quick ? "ok" : "OVER");
+    return ok && quick;
 }
 
 bool Prepare(const QString& bare_folder)

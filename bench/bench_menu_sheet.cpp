@@ -1,5 +1,9 @@
-// The menu sheet of a variant of 100 dishes through the menu export (Preview_Menu) against a
-// bare UNO loop writing the same cells into the same template and storing it the same way.
+// The menu sheet of one variant of 100 and of 300 dishes through the menu export (Preview_Menu),
+// stored as .xlsx and .pdf, against bare UNO loops writing the same cells into the same template
+// and storing it the same way: the block loop, the floor, and the cell-by-cell loop the export
+// wrote like before.
+//
+// Targets: the export within 1.25 times the block loop; the sheet of 300 dishes within 0.5 s.
 
 #include "bench_cards_uno.h"
 #include "bench_support.h"
@@ -11,25 +15,9 @@
 #include "model/shared_values.h"
 #include "model/workspace.h"
 
-#include <com/sun/star/awt/FontWeight.hpp>
-#include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/frame/XController.hpp>
-#include <com/sun/star/sheet/XSpreadsheetView.hpp>
-#include <com/sun/star/table/XCell.hpp>
-#include <com/sun/star/table/XCellRange.hpp>
-#include <com/sun/star/text/XText.hpp>
-
-
 #include <cstdio>
 
-namespace css = ::com::sun::star;
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::UNO_QUERY_THROW;
-
 namespace {
-
-constexpr int Dish_Count = 100;
 
 QString Bare_Folder;
 
@@ -37,15 +25,15 @@ clsCounting_Messages Messages_Sink;
 
 const char* const Bases[] = {"Супы", "Вторые блюда", "Гарниры", "Салаты", "Напитки"};
 
-// One variant of 100 dishes from five recipe bases, in mixed order.
-void Fill_Menu()
+// One variant of dishes from five recipe bases, in mixed order.
+void Fill_Menu(int dishes)
 {
     Menu_Variants = {{QStringLiteral("Основное меню"), QStringLiteral("1")}};
     Variant_Dishes.Clear();
     Variant_Dishes.Resize(1);
     Menu_Dishes.Clear();
-    Menu_Dishes.Resize(Dish_Count);
-    for (int slot = 1; slot <= Dish_Count; ++slot) {
+    Menu_Dishes.Resize(dishes);
+    for (int slot = 1; slot <= dishes; ++slot) {
         auto lines = std::make_shared<colBludo>();
         for (int i = 0; i < 5; ++i) {
             auto p = lines->Add()->clsProds();
@@ -62,7 +50,7 @@ void Fill_Menu()
     }
 }
 
-// The sheet's lines as the export computes them, for the bare loop to write.
+// The sheet's lines as the export computes them, for the bare loops to write.
 std::vector<clsMenu_Sheet_Line> Sheet_Lines()
 {
     std::vector<clsMenu_Dish> dishes;
@@ -81,13 +69,9 @@ std::vector<clsMenu_Sheet_Line> Sheet_Lines()
     return Menu_Sheet_Lines(dishes);
 }
 
-void Set_Text(const Reference<css::table::XCell>& cell, const QString& text)
-{
-    Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(To_OUString(text));
-}
-
 void BM_Menu_Sheet_Export(benchmark::State& state)
 {
+    Fill_Menu(int(state.range(0)));
     const int boxes = Messages_Sink.Boxes;
     for (auto _ : state)
         Preview_Menu();
@@ -95,55 +79,60 @@ void BM_Menu_Sheet_Export(benchmark::State& state)
         state.SkipWithError("the export showed message boxes");
 }
 
-void BM_Menu_Sheet_Bare_Uno(benchmark::State& state)
+void Bare_Sheets(benchmark::State& state, bool blocks)
 {
+    Fill_Menu(int(state.range(0)));
     const rtl::OUString url = Office_Url(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/menucalc.xlt"));
     static int stored = 0;
     for (auto _ : state) {
         const std::vector<clsMenu_Sheet_Line> lines = Sheet_Lines();
         const clsOffice_Link link = Office_Link();
-        const Reference<css::frame::XModel> model = Bare_Open(link.Desktop, url);
-        Reference<css::table::XCellRange> sheet(
-            Reference<css::sheet::XSpreadsheetView>(model->getCurrentController(), UNO_QUERY_THROW)->getActiveSheet(),
-            UNO_QUERY_THROW);
-        int row = Menu_First_Row - 1;
-        for (const clsMenu_Sheet_Line& line : lines) {
-            const auto cell = [&](int column) { return sheet->getCellByPosition(column - 1, row); };
-            if (line.Group) {
-                Set_Text(cell(Menu_Name_Col), line.Name);
-                Reference<css::beans::XPropertySet>(cell(Menu_Name_Col), UNO_QUERY_THROW)
-                    ->setPropertyValue(rtl::OUString("CharWeight"), Any(css::awt::FontWeight::BOLD));
-            } else {
-                cell(Menu_First_Col)->setFormula(To_OUString(QStringLiteral("=\"") + line.Number + QLatin1Char('"')));
-                Set_Text(cell(Menu_Name_Col), line.Name);
-                Set_Text(cell(Menu_Out_Col), line.Out);
-                Set_Text(cell(Menu_Price_Col), line.Price);
-            }
-            ++row;
-        }
-        Bare_Store_And_Close(model, QStringLiteral("%1/menu_%2").arg(Bare_Folder).arg(++stored, 3, 10, QLatin1Char('0')));
+        const QString base = QStringLiteral("%1/menu_%2").arg(Bare_Folder).arg(++stored, 3, 10, QLatin1Char('0'));
+        if (blocks)
+            Bare_Menu_Sheet_Blocks(link.Desktop, url, lines, base);
+        else
+            Bare_Menu_Sheet(link.Desktop, url, lines, base);
     }
 }
 
-BENCHMARK(BM_Menu_Sheet_Export)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_Menu_Sheet_Bare_Uno)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+void BM_Menu_Sheet_Blocks_Uno(benchmark::State& state) { Bare_Sheets(state, true); }
+void BM_Menu_Sheet_Per_Cell_Uno(benchmark::State& state) { Bare_Sheets(state, false); }
 
-void Print_Ratio(const clsBest_Time_Reporter& reporter)
+BENCHMARK(BM_Menu_Sheet_Export)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Menu_Sheet_Blocks_Uno)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Menu_Sheet_Per_Cell_Uno)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+bool Print_Ratio(const clsBest_Time_Reporter& reporter)
 {
-    const std::optional<double> e = reporter.Best_Time("BM_Menu_Sheet_Export");
-    const std::optional<double> b = reporter.Best_Time("BM_Menu_Sheet_Bare_Uno");
-    if (e && b)
-        std::printf("menu sheet of %d dishes: export %.1f ms, bare UNO %.1f ms, ratio %.2f (target 1.25)\n", Dish_Count,
-                    *e, *b, *e / *b);
+    bool ok = true;
+    for (const char* dishes : {"100", "300"}) {
+        const std::string n(dishes);
+        ok = reporter.Print_Ratio("menu sheet of " + n + " dishes, export / block loop", "BM_Menu_Sheet_Export/" + n,
+                                  "BM_Menu_Sheet_Blocks_Uno/" + n, 1.25)
+             && ok;
+        reporter.Print_Ratio("menu sheet of " + n + " dishes, export / cell-by-cell loop",
+                             "BM_Menu_Sheet_Export/" + n, "BM_Menu_Sheet_Per_Cell_Uno/" + n, 0);
+    }
+    const std::optional<double> median = reporter.Median_Time("BM_Menu_Sheet_Export/300");
+    const std::optional<double> best = reporter.Best_Time("BM_Menu_Sheet_Export/300");
+    if (!median || !best) {
+        std::printf("the sheet of 300 dishes was not measured\n");
+        return false;
+    }
+    const bool quick = *median <= 500;
+    std::printf("menu sheet of 300 dishes, stored: median %.0f ms, best %.0f ms (target: at most 500 ms) %s\n", *median,
+                *best, quick ? "ok" : "OVER");
+    Excel_App.reset();
+    return ok && quick;
 }
 
 bool Prepare(const QString& bare_folder)
 {
     Bare_Folder = bare_folder;
-    Fill_Menu();
+    Fill_Menu(100);
     // The office is started once, before any timing.
     Preview_Menu();
-    return true;
+    return Excel_App != nullptr;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +59,10 @@ namespace {
 
 bool Print_Line(const std::string& text, double median, double best, double target)
 {
+    if (target <= 0) {
+        std::printf("%s: median %.2f, best of each %.2f\n", text.c_str(), median, best);
+        return true;
+    }
     const bool ok = median <= target;
     std::printf("%s: median %.2f, best of each %.2f (target: at most %.2f) %s\n", text.c_str(), median, best, target,
                 ok ? "ok" : "OVER");
@@ -155,6 +160,39 @@ QString clsFailing_Messages::Input_Box(const QString& text, const QString&, cons
     std::exit(2);
 }
 
+clsBench_Display::~clsBench_Display()
+{
+    if (m_Process.state() != QProcess::NotRunning) {
+        m_Process.terminate();
+        m_Process.waitForFinished(5000);
+    }
+}
+
+QByteArray clsBench_Display::Start(int first, int last)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return {};
+    for (int number = first; number < last; ++number) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            continue;
+        m_Process.start(xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                               QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1000x24")});
+        m_Process.waitForStarted();
+        // The server is ready once its socket is there.
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000 && m_Process.state() == QProcess::Running && !QFileInfo::exists(socket))
+            QThread::msleep(20);
+        if (m_Process.state() == QProcess::Running && QFileInfo::exists(socket))
+            return ":" + QByteArray::number(number);
+        m_Process.kill();
+        m_Process.waitForFinished();
+    }
+    return {};
+}
+
 void Point_Settings_At(const QString& folder)
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
@@ -212,14 +250,14 @@ class clsOffice_Bench_Folders
 {
 public:
     // False, saying why on stderr, when a folder cannot be made or the template is not built.
-    bool Set_Up(const QString& built_template);
+    bool Set_Up(const QString& built_template, bool shown);
     QString Bare_Folder() const { return m_Stored.path() + QStringLiteral("/bare"); }
 
 private:
     QTemporaryDir m_Bases, m_Stored;
 };
 
-bool clsOffice_Bench_Folders::Set_Up(const QString& built_template)
+bool clsOffice_Bench_Folders::Set_Up(const QString& built_template, bool shown)
 {
     if (Temporary_Settings().isEmpty() || !m_Bases.isValid() || !m_Stored.isValid()) {
         std::fprintf(stderr, "the temporary folders cannot be made\n");
@@ -227,9 +265,11 @@ bool clsOffice_Bench_Folders::Set_Up(const QString& built_template)
     }
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    qunsetenv("DISPLAY");
-    qunsetenv("WAYLAND_DISPLAY");
-    Reg_Save(1, QStringLiteral("Export_Folder"), m_Stored.path() + QStringLiteral("/export"));
+    if (!shown) {
+        qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
+        Reg_Save(1, QStringLiteral("Export_Folder"), m_Stored.path() + QStringLiteral("/export"));
+    }
     if (!QDir().mkpath(Bare_Folder())) {
         std::fprintf(stderr, "%s cannot be made\n", qUtf8Printable(Bare_Folder()));
         return false;
@@ -250,17 +290,19 @@ bool clsOffice_Bench_Folders::Set_Up(const QString& built_template)
 
 int Run_Office_Benchmarks(int argc, char** argv, clsCounting_Messages& messages, const QString& built_template,
                           const std::function<bool(const QString& bare_folder)>& prepare,
-                          const std::function<void(const clsBest_Time_Reporter&)>& print)
+                          const std::function<bool(const clsBest_Time_Reporter&)>& print, bool shown)
 {
     int app_argc = argc;
     QCoreApplication app(app_argc, argv);
     clsOffice_Bench_Folders folders;
     Set_Messages(&messages);
     const int code = Run_Benchmarks(
-        argc, argv, [&] { return folders.Set_Up(built_template) && prepare(folders.Bare_Folder()); }, "the set-up failed",
-        [&](const clsBest_Time_Reporter& reporter) {
-            print(reporter);
-            return messages.Boxes == 0;
+        argc, argv, [&] { return folders.Set_Up(built_template, shown) && prepare(folders.Bare_Folder()); },
+        "the set-up failed", [&](const clsBest_Time_Reporter& reporter) {
+            const bool within = print(reporter);
+            if (messages.Boxes != 0)
+                std::printf("%d message boxes were shown\n", messages.Boxes);
+            return within && messages.Boxes == 0;
         });
     Set_Messages(nullptr);
     return code;

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QProcess>
 #include <QString>
 
 #include <functional>
@@ -27,7 +28,7 @@ public:
     std::optional<double> Median_Time(const std::string& function, const std::string& args = std::string()) const;
     // Prints "<text>: median <ours / floor>, best of each <ratio> (target: at most <target>) ok"
     // (or OVER); true when the median ratio is within the target, false (saying "not measured")
-    // when either side is not measured.
+    // when either side is not measured. A target of 0 prints the ratio alone, for information.
     bool Print_Ratio(const std::string& text, const std::string& ours, const std::string& floor, double target) const;
 
 private:
@@ -95,13 +96,27 @@ QString Make_Bases_Folder();
 int Run_Benchmarks(int argc, char** argv, const std::function<bool()>& set_up, const char* set_up_failure,
                    const std::function<bool(const clsBest_Time_Reporter&)>& report);
 
+// A virtual X display (Xvfb) of its own, on the first free number of [first, last), for the
+// benchmarks of shown workbooks; stopped with the object.
+class clsBench_Display
+{
+public:
+    ~clsBench_Display();
+    // ":<number>", empty when no display could be started.
+    QByteArray Start(int first, int last);
+
+private:
+    QProcess m_Process;
+};
+
 // The main of the office benchmarks. Settings, bases and stored workbooks go to temporary
-// folders; numbers take the Russian format; with no display the export and the bare loop both
-// store every workbook, the only way it reaches the user there. The built template is copied
+// folders; numbers take the Russian format; unless shown, there is no display and the export
+// and the bare loops all store every workbook, the only way it reaches the user there (shown,
+// the workbooks are shown on the display the benchmark runs on). The built template is copied
 // into the bases' templates folder, messages go to the counting sink, then prepare (given the
-// folder for the bare loop's workbooks) fills the workspace and starts the office before any
-// timing, the benchmarks run, and print tells the ratios. Returns 1 when the set-up failed or a
-// box was shown.
+// folder for the bare loops' workbooks) fills the workspace and starts the office before any
+// timing, the benchmarks run, and print tells the ratios, answering whether they are within
+// their targets. Returns 1 when the set-up failed, a ratio is over or a box was shown.
 int Run_Office_Benchmarks(int argc, char** argv, clsCounting_Messages& messages, const QString& built_template,
                           const std::function<bool(const QString& bare_folder)>& prepare,
-                          const std::function<void(const clsBest_Time_Reporter&)>& print);
+                          const std::function<bool(const clsBest_Time_Reporter&)>& print, bool shown = false);
