@@ -1,10 +1,16 @@
-// The menu window: rebuilding its menu tree for 300 dishes in 3 variants against a bare
-// QTreeWidget fill of the same node texts, and opening the window on the large set against
-// opening it on the demo bases, each pair measured in turns in the same run.
+// The menu window: rebuilding its menu tree from the workspace for 300 and for 3,000 dishes in 3
+// variants, against a floor that works out the same node texts from the workspace with plain
+// string code and fills a bare QTreeWidget with the same texts, icons, keys and expanded states;
+// and opening the window on the large set against opening it on the demo bases. Each pair is
+// measured in turns in the same run.
+//
+// Targets: the rebuild within 2 times its floor; the window on the large set within 1.5 times
+// the demo bases.
 
 #include "bench/bench_support.h"
 #include "bench/large_set.h"
 #include "controls/image_lists.h"
+#include "controls/tree_adapter.h"
 #include "data/connection_layer.h"
 #include "data/tables.h"
 #include "menu/frm_menu.h"
@@ -39,7 +45,6 @@
 namespace {
 
 constexpr int Variants = 3;
-constexpr int Dishes = 300;
 constexpr int Lines_Per_Dish = 15;
 constexpr int Bases = 5;
 
@@ -66,8 +71,8 @@ void Connect_Bases(const QString& root)
     Connect_Base(Bl_List_File, Bl_Bases_Table);
 }
 
-// 300 dishes spread over the variants and over five bases, each with its product lines.
-void Fill_Workspace()
+// Dishes spread over the variants and over five bases, each with its product lines.
+void Fill_Workspace(int dishes)
 {
     Menu_Names = {QStringLiteral("Основное меню"), QStringLiteral("Диетическое меню"), QStringLiteral("Банкетное меню")};
     Menu_Variants.clear();
@@ -76,8 +81,8 @@ void Fill_Workspace()
     for (int j = 1; j <= Variants; ++j)
         Menu_Variants.push_back({Menu_Names[j - 1], QString::number(j)});
     Menu_Dishes.Clear();
-    Menu_Dishes.Resize(Dishes);
-    for (int slot = 1; slot <= Dishes; ++slot) {
+    Menu_Dishes.Resize(dishes);
+    for (int slot = 1; slot <= dishes; ++slot) {
         const int variant = (slot - 1) % Variants + 1;
         const QString name = QStringLiteral("Блюдо №%1 из сборника").arg(slot);
         auto header = Variant_Dishes(variant)->colBludo()->Add()->clsProds();
@@ -119,72 +124,96 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
-double Milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The measured work and its floor run in turns, so that the load of the machine weighs on both
-// alike; the ratio is that of their medians.
-struct clsPair
-{
-    std::vector<double> Measured;
-    std::vector<double> Floor;
-    double Ratio() const { return Median(Floor) > 0 ? Median(Measured) / Median(Floor) : 0; }
-};
 std::map<std::string, clsPair> g_Pairs;
 
 void Report(benchmark::State& state, const clsPair& pair)
 {
     state.counters["measured_ms"] = Median(pair.Measured);
     state.counters["floor_ms"] = Median(pair.Floor);
-    state.counters["ratio"] = pair.Ratio();
+    state.counters["ratio"] = pair.Median_Ratio();
 }
 
-// The window's rebuild of its tree from the workspace, against the same nodes' texts added
-// under their parents to a bare tree of the same size.
+// The floor of the rebuild: the same nodes worked out from the workspace with plain string code
+// and put into a bare tree, with their icons, keys (in the item data) and expanded states.
+void Bare_Rebuild(QTreeWidget& tree, const QHash<QString, bool>& expanded)
+{
+    tree.setUpdatesEnabled(false);
+    tree.clear();
+    const QList<QIcon>& icons = imlMainV();
+    const QChar comma = QLocale().decimalPoint().front();
+    QList<QTreeWidgetItem*> top;
+    for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
+        auto* variant = new QTreeWidgetItem(QStringList{Menu_Variants[std::size_t(j - 1)].Name});
+        variant->setIcon(0, icons.value(Menu_Icon_Variant - 1));
+        variant->setData(0, Qt::UserRole, QString::asprintf("mmn%04d", j));
+        top.append(variant);
+        QHash<QString, QTreeWidgetItem*> groups;
+        for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
+            const auto header = entry->clsProds();
+            const int slot = header->ID.toInt();
+            const colBludo& lines = *Menu_Dishes(slot);
+            const QString base = (*lines.begin())->clsProds()->ID;
+            QTreeWidgetItem*& group = groups[base];
+            if (!group) {
+                group = new QTreeWidgetItem(QStringList{base});
+                group->setIcon(0, icons.value(Menu_Icon_Group - 1));
+                group->setData(0, Qt::UserRole, QString::asprintf("smn%04d%04d", j, int(groups.size())));
+                variant->addChild(group);
+            }
+            double cost = 0;
+            for (const auto& line : lines)
+                cost += line->clsProds()->En;
+            QString price = QString::number(cost * (100 + header->SV) / 100, 'f', 2);
+            price.replace(u'.', comma);
+            auto* dish = new QTreeWidgetItem(QStringList{header->FullName + QStringLiteral(" [") + price + QStringLiteral("] [") + header->out + QLatin1Char(']')});
+            dish->setIcon(0, icons.value(Menu_Icon_Dish - 1));
+            dish->setData(0, Qt::UserRole, QString::asprintf("blu%04d%04d", j, slot));
+            group->addChild(dish);
+        }
+    }
+    tree.addTopLevelItems(top);
+    for (QTreeWidgetItem* variant : std::as_const(top)) {
+        variant->setExpanded(expanded.value(variant->data(0, Qt::UserRole).toString()));
+        for (int g = 0; g < variant->childCount(); ++g)
+            variant->child(g)->setExpanded(expanded.value(variant->child(g)->data(0, Qt::UserRole).toString()));
+    }
+    tree.setUpdatesEnabled(true);
+}
+
+// The window's rebuild of its tree from the workspace, against the floor on a bare tree of the
+// same size; the first variant and its first group are expanded in both.
 void BM_Menu_Tree_Rebuild(benchmark::State& state)
 {
+    const int dishes = int(state.range(0));
     Connect_Bases(g_Demo_Root);
     frmMenu* menu = Open_Menu();
     if (!menu) {
         state.SkipWithError("the menu window did not open");
         return;
     }
-    Fill_Workspace();
-    const clsMenu_Tree nodes = Menu_Tree_Nodes();
+    Fill_Workspace(dishes);
+    menu->Generate_Tree_Menu();
+    for (const char* key : {"mmn0001", "smn00010001"}) {
+        if (QTreeWidgetItem* node = menu->Menu_Tree()->Node_By_Key(QString::fromLatin1(key)))
+            node->setExpanded(true);
+    }
+    const QHash<QString, bool> expanded = {{QStringLiteral("mmn0001"), true}, {QStringLiteral("smn00010001"), true}};
     // The same size, clear of the menu window, so that neither paints over the other.
     QTreeWidget bare(g_Main->Mdi_Area());
     bare.setHeaderHidden(true);
     bare.resize(menu->trvMenu()->size());
     bare.move(g_Main->Mdi_Area()->width() - bare.width(), g_Main->Mdi_Area()->height() - bare.height());
     bare.show();
+    Settle();
 
-    clsPair& pair = g_Pairs["tree"];
+    clsPair& pair = g_Pairs["tree " + std::to_string(dishes)];
     for (auto _ : state) {
         pair.Measured.push_back(Milliseconds([&] {
             menu->Generate_Tree_Menu();
             Settle();
         }));
         pair.Floor.push_back(Milliseconds([&] {
-            bare.clear();
-            QHash<QString, QTreeWidgetItem*> by_key;
-            for (const clsMenu_Tree_Node& node : nodes.Nodes) {
-                QTreeWidgetItem* parent = by_key.value(node.Parent_Key);
-                auto* item = parent ? new QTreeWidgetItem(parent, {node.Text}) : new QTreeWidgetItem(&bare, {node.Text});
-                by_key.insert(node.Key, item);
-            }
+            Bare_Rebuild(bare, expanded);
             Settle();
         }));
     }
@@ -217,21 +246,17 @@ void BM_Open_Window(benchmark::State& state)
     Report(state, pair);
 }
 
-BENCHMARK(BM_Menu_Tree_Rebuild)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Open_Window)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_Menu_Tree_Rebuild)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(1);
+BENCHMARK(BM_Open_Window)->Unit(benchmark::kMillisecond)->MinTime(4.0)->Repetitions(1);
 
 bool Print_Ratio(const char* what, const std::string& pair_name, double target)
 {
     const auto it = g_Pairs.find(pair_name);
-    if (it == g_Pairs.end() || it->second.Floor.empty()) {
+    if (it == g_Pairs.end()) {
         std::printf("%s: not measured\n", what);
         return false;
     }
-    const clsPair& pair = it->second;
-    const double ratio = pair.Ratio();
-    std::printf("%s: %.3f ms against %.3f ms, %.2f x (target at most %.2f x) %s\n", what, Median(pair.Measured),
-                Median(pair.Floor), ratio, target, ratio <= target ? "ok" : "OVER");
-    return ratio <= target;
+    return Print_Pair(what, it->second, target);
 }
 
 }
@@ -271,8 +296,10 @@ int main(int argc, char** argv)
     g_Main->show();
 
     benchmark::RunSpecifiedBenchmarks();
-    const bool tree_ok = Print_Ratio("menu tree rebuild, 300 dishes in 3 variants, against a bare tree fill", "tree", 2.0);
-    const bool open_ok = Print_Ratio("opening the window on the large set against the demo bases", "open", 1.5);
+    const bool tree_ok =
+        Print_Ratio("menu tree rebuild, 300 dishes in 3 variants / plain texts in a bare tree", "tree 300", 2.0)
+        & Print_Ratio("menu tree rebuild, 3,000 dishes in 3 variants / plain texts in a bare tree", "tree 3000", 2.0);
+    const bool open_ok = Print_Ratio("opening the window, large set / demo bases", "open", 1.5);
     g_Main.reset();
     Init_Base_List();
     benchmark::Shutdown();

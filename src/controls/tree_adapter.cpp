@@ -61,6 +61,48 @@ QTreeWidgetItem* clsTree_Adapter::Add_Node(QTreeWidgetItem* parent, const QStrin
     return node;
 }
 
+QList<QTreeWidgetItem*> clsTree_Adapter::Add_Nodes(const std::vector<clsNode>& nodes)
+{
+    QHash<QString, QTreeWidgetItem*> added;
+    added.reserve(qsizetype(nodes.size()));
+    for (const clsNode& n : nodes) {
+        if (m_By_Key.contains(n.Key) || added.contains(n.Key))
+            throw clsError(Err::Key_Already_Used, QStringLiteral("Ключ не уникален: ") + n.Key);
+        if (!n.Parent_Key.isEmpty() && !added.contains(n.Parent_Key) && !m_By_Key.contains(n.Parent_Key))
+            throw clsError(Err::Invalid_Argument, QStringLiteral("Нет узла с ключом: ") + n.Parent_Key);
+        added.insert(n.Key, nullptr);
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(nodes.size()));
+    // Branches are put together outside the tree, where adding a child costs nothing, and go in
+    // under the top level or under the nodes already there at the end.
+    QList<QTreeWidgetItem*> top_level;
+    std::vector<std::pair<QTreeWidgetItem*, QTreeWidgetItem*>> under_old;
+    for (const clsNode& n : nodes) {
+        auto* node = new QTreeWidgetItem(QStringList{n.Text});
+        node->setData(0, Key_Role, n.Key);
+        node->setData(0, Image_Role, n.Image);
+        if (m_Images && n.Image > 0)
+            node->setIcon(0, Image_Of(*m_Images, n.Image));
+        if (n.Parent_Key.isEmpty())
+            top_level.append(node);
+        else if (QTreeWidgetItem* parent = added.value(n.Parent_Key))
+            parent->addChild(node);
+        else
+            under_old.emplace_back(m_By_Key.value(n.Parent_Key), node);
+        added[n.Key] = node;
+        items.append(node);
+    }
+    m_Tree->addTopLevelItems(top_level);
+    for (const auto& [parent, node] : under_old)
+        parent->addChild(node);
+    for (QTreeWidgetItem* node : std::as_const(items)) {
+        m_By_Key.insert(Node_Key(node), node);
+        m_Nodes.append(node);
+    }
+    return items;
+}
+
 void clsTree_Adapter::Clear()
 {
     m_By_Key.clear();

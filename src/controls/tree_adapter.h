@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 class QTreeWidget;
 class QWidget;
 class QTreeWidgetItem;
@@ -38,6 +40,21 @@ public:
     // Adds a node as the last child of `parent` (nullptr: top level). A key already used in the
     // tree throws clsError Err::Key_Already_Used and adds nothing. Image 0 shows no image.
     QTreeWidgetItem* Add_Node(QTreeWidgetItem* parent, const QString& key, const QString& text, int image = 0);
+
+    // A node to add with Add_Nodes: under the node with Parent_Key (empty: top level), which is
+    // in the tree already or comes earlier in the same call.
+    struct clsNode
+    {
+        QString Key;
+        QString Parent_Key;
+        QString Text;
+        int Image = 0;
+    };
+    // Adds the nodes in their order, as Add_Node one by one would, but puts each new branch into
+    // the tree whole, so that a tree of thousands of nodes is filled at once. Returns the new
+    // nodes in that order. A key already used, or given twice, or a parent key that names no
+    // node, throws clsError and adds nothing.
+    QList<QTreeWidgetItem*> Add_Nodes(const std::vector<clsNode>& nodes);
     // Removes every node.
     void Clear();
     // Removes a node with its children.

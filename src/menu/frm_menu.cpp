@@ -274,33 +274,29 @@ void frmMenu::Generate_Tree_Menu()
 {
     const clsMenu_Tree tree = Menu_Tree_Nodes();
 
+    // Drawn once, with every node in place, even when the rebuild fails half-way.
+    struct clsDrawn_Once
+    {
+        QWidget* Tree;
+        ~clsDrawn_Once() { Tree->setUpdatesEnabled(true); }
+    } drawn{m_Menu_Tree->Tree()};
+    drawn.Tree->setUpdatesEnabled(false);
     m_Tree_Building = true;
     m_Menu_Tree->Clear();
     // The old node went with the old tree; without a dish in the last slot there is none.
     m_Last_Added_Node = nullptr;
     m_Menu_Tree->Set_Image_List(&imlMainV());
-    // Parents come just before their children: the last variant and group are kept at hand.
-    std::pair<QString, QTreeWidgetItem*> variant, group;
-    for (const clsMenu_Tree_Node& node : tree.Nodes) {
-        QTreeWidgetItem* parent = nullptr;
-        if (!node.Parent_Key.isEmpty())
-            parent = node.Parent_Key == group.first     ? group.second
-                     : node.Parent_Key == variant.first ? variant.second
-                                                        : m_Menu_Tree->Node_By_Key(node.Parent_Key);
-        QTreeWidgetItem* item = m_Menu_Tree->Add_Node(parent, node.Key, node.Text, node.Image);
-        if (isMMenu(node.Key))
-            variant = {node.Key, item};
-        else if (isSMenu(node.Key))
-            group = {node.Key, item};
-        if (!tree.Last_Added_Key.isEmpty() && node.Key == tree.Last_Added_Key)
-            m_Last_Added_Node = item;
-    }
+    std::vector<clsTree_Adapter::clsNode> nodes;
+    nodes.reserve(tree.Nodes.size());
+    for (const clsMenu_Tree_Node& node : tree.Nodes)
+        nodes.push_back({node.Key, node.Parent_Key, node.Text, node.Image});
+    const QList<QTreeWidgetItem*> items = m_Menu_Tree->Add_Nodes(nodes);
+    if (!tree.Last_Added_Key.isEmpty())
+        m_Last_Added_Node = m_Menu_Tree->Node_By_Key(tree.Last_Added_Key);
     m_Tree_Building = false;
 
-    const int count = m_Menu_Tree->Node_Count();
-    for (int n = 1; n <= count; ++n) {
-        QTreeWidgetItem* item = m_Menu_Tree->Node_By_Number(n);
-        if (m_Menu_Tree->Child_Count(item) > 0)
+    for (QTreeWidgetItem* item : items) {
+        if (item->childCount() > 0)
             clsTree_Adapter::Set_Expanded(item, ShowExpandByKey(clsTree_Adapter::Node_Key(item)));
     }
 }
