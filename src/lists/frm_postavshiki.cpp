@@ -117,12 +117,13 @@ void frmPostavshiki::Load_Data()
         return;
     m_Grid->Set_Redraw(false);
     m_Grid->Clear_Rows();
+    // The cells are made here at once: the columns are all left-aligned, as new cells are.
     m_sgrPostav->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const Supplier_Row& row = rows[i];
-        m_Grid->Set_Cell_Text(i + 1, Col_Name, row.l1);
-        m_Grid->Set_Cell_Text(i + 1, Col_Comment, row.l2);
-        m_Grid->Set_Cell_Text(i + 1, Col_ID, QString::number(row.ID));
+        m_sgrPostav->setItem(i, Col_Name - 1, new QTableWidgetItem(row.l1));
+        m_sgrPostav->setItem(i, Col_Comment - 1, new QTableWidgetItem(row.l2));
+        m_sgrPostav->setItem(i, Col_ID - 1, new QTableWidgetItem(QString::number(row.ID)));
     }
     Fit_Unstored_Widths();
     m_Grid->Set_Redraw(true);
