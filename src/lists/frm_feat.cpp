@@ -35,8 +35,6 @@ const QString frmFeat::Caption = QStringLiteral("Настройки");
 namespace {
 
 constexpr const char* Module = "frmFeat";
-constexpr int Section_User = 9;
-constexpr int Section_Calc = 15;
 constexpr int Design_Width = 9600;
 constexpr int Design_Height = 8400;
 
@@ -240,13 +238,13 @@ void frmFeat::Connect_Handlers()
         QPlainTextEdit* box = m_Card_Boxes[n];
         const QString key = QString::fromLatin1(Card_Texts[n].Key);
         connect(box, &QPlainTextEdit::textChanged, this,
-                [this, box, key] { Guarded(Module, "Change", [&] { Store(Section_Calc, key, box->toPlainText()); }); });
+                [this, box, key] { Guarded(Module, "Change", [&] { Store(Sections::Calc, key, box->toPlainText()); }); });
     }
     connect(m_tOrgName, &QLineEdit::textChanged, this, [this](const QString& text) {
-        Guarded(Module, "tOrgName_Change", [&] { Store(Section_User, QStringLiteral("Name_Org"), text); });
+        Guarded(Module, "tOrgName_Change", [&] { Store(Sections::User, QStringLiteral("Name_Org"), text); });
     });
     connect(m_txtName_Pop, &QLineEdit::textChanged, this, [this](const QString& text) {
-        Guarded(Module, "txtName_Pop_Change", [&] { Store(Section_User, QStringLiteral("Name_Pop"), text); });
+        Guarded(Module, "txtName_Pop_Change", [&] { Store(Sections::User, QStringLiteral("Name_Pop"), text); });
     });
     for (clsNumber_Box* box : std::as_const(m_Number_Boxes)) {
         connect(box->Box, &QLineEdit::textChanged, this,
@@ -272,15 +270,15 @@ void frmFeat::Form_Load()
 {
     m_Loading = true;
     const auto done = qScopeGuard([this] { m_Loading = false; });
-    m_chkBrutto->setChecked(Reg_Get(Section_Calc, QStringLiteral("boolProcUseInBase"), QStringLiteral("True"))
+    m_chkBrutto->setChecked(Reg_Get(Sections::Calc, QStringLiteral("boolProcUseInBase"), QStringLiteral("True"))
                             != QLatin1String("True"));
     for (int n = 0; n < m_Card_Boxes.size(); ++n)
         m_Card_Boxes[n]->setPlainText(
-            Reg_Get(Section_Calc, QString::fromLatin1(Card_Texts[n].Key), QString::fromUtf8(Card_Texts[n].Default)));
-    m_tOrgName->setText(Reg_Get(Section_User, QStringLiteral("Name_Org")));
-    m_txtName_Pop->setText(Reg_Get(Section_User, QStringLiteral("Name_Pop")));
+            Reg_Get(Sections::Calc, QString::fromLatin1(Card_Texts[n].Key), QString::fromUtf8(Card_Texts[n].Default)));
+    m_tOrgName->setText(Reg_Get(Sections::User, QStringLiteral("Name_Org")));
+    m_txtName_Pop->setText(Reg_Get(Sections::User, QStringLiteral("Name_Pop")));
     m_GlobalNac->setText(Price_Text(Get_Global_Nac()));
-    m_dKoefPrice->setText(Reg_Get(Section_Calc, QStringLiteral("dKoefPrice"), QStringLiteral("1")));
+    m_dKoefPrice->setText(Reg_Get(Sections::Calc, QStringLiteral("dKoefPrice"), QStringLiteral("1")));
 }
 
 void frmFeat::Form_Activate()
@@ -289,7 +287,7 @@ void frmFeat::Form_Activate()
         m_Loading = true;
         const auto done = qScopeGuard([this] { m_Loading = false; });
         // Any stored text but "0" makes the costing card recalculate: the box shows what it does.
-        m_chkReCalc->setChecked(Reg_Get(Section_Calc, QStringLiteral("bReCalcPrice"), QStringLiteral("0"))
+        m_chkReCalc->setChecked(Reg_Get(Sections::Calc, QStringLiteral("bReCalcPrice"), QStringLiteral("0"))
                                 != QLatin1String("0"));
     }
     m_cEDI->setEnabled(m_chkReCalc->isChecked());
@@ -300,7 +298,7 @@ void frmFeat::Form_Activate()
 void frmFeat::Show_EDI()
 {
     QList<Unit_Row> units = Read_Units();
-    const QString stored = Reg_Get(Section_Calc, QStringLiteral("lCodeReCalc"), QStringLiteral("0")).trimmed();
+    const QString stored = Reg_Get(Sections::Calc, QStringLiteral("lCodeReCalc"), QStringLiteral("0")).trimmed();
     m_Loading = true;
     const auto done = qScopeGuard([this] { m_Loading = false; });
     m_cEDI->clear();
@@ -317,7 +315,7 @@ void frmFeat::Show_EDI()
 
 void frmFeat::chkBrutto_Click()
 {
-    Store(Section_Calc, QStringLiteral("boolProcUseInBase"),
+    Store(Sections::Calc, QStringLiteral("boolProcUseInBase"),
           m_chkBrutto->isChecked() ? QStringLiteral("False") : QStringLiteral("True"));
 }
 
@@ -325,7 +323,7 @@ void frmFeat::chkReCalc_Click()
 {
     if (m_Loading)
         return;
-    Store(Section_Calc, QStringLiteral("bReCalcPrice"), m_chkReCalc->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    Store(Sections::Calc, QStringLiteral("bReCalcPrice"), m_chkReCalc->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     m_cEDI->setEnabled(m_chkReCalc->isChecked());
     if (m_chkReCalc->isChecked())
         Show_EDI();
@@ -341,7 +339,7 @@ void frmFeat::cEDI_Click(int entry)
     // The list stands for the table as it was when it was filled: a unit added, removed or
     // replaced since then is told, and the list shows the table as it is now.
     if (units.size() == m_Units.size() && entry < units.size() && units[entry].ID == m_Units[entry].ID) {
-        Store(Section_Calc, QStringLiteral("lCodeReCalc"), QString::number(units[entry].ID));
+        Store(Sections::Calc, QStringLiteral("lCodeReCalc"), QString::number(units[entry].ID));
         return;
     }
     Show_Error(QStringLiteral("База ед. измерений была модифицирована!\nПовторите действие\n%1-%2")
@@ -357,7 +355,7 @@ void frmFeat::Number_Box_Changed(const clsNumber_Box& box)
     const std::optional<double> value = Box_Number(text);
     // A text on its way to a number is not stored; it is checked when the box is left.
     if (value && box.Takes(*value))
-        Store(Section_Calc, box.Key, text);
+        Store(Sections::Calc, box.Key, text);
 }
 
 void frmFeat::Number_Box_Left(clsNumber_Box& box)
@@ -370,13 +368,13 @@ void frmFeat::Number_Box_Left(clsNumber_Box& box)
         const QString shown = box.Format ? box.Format(*value) : text.trimmed();
         if (shown != text)
             box.Box->setText(shown);
-        Store(Section_Calc, box.Key, shown);
+        Store(Sections::Calc, box.Key, shown);
         return;
     }
     const std::optional<double> kept = Box_Number(box.Kept);
     const QString previous = kept && box.Format ? box.Format(*kept) : box.Kept;
     Msg_Box(box.Refusal(text, previous), Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
-    Store(Section_Calc, box.Key, box.Kept);
+    Store(Sections::Calc, box.Key, box.Kept);
     m_Loading = true;
     const auto done = qScopeGuard([this] { m_Loading = false; });
     box.Box->setText(previous);
@@ -404,7 +402,7 @@ bool frmFeat::eventFilter(QObject* watched, QEvent* event)
             break;
         }
         case QEvent::FocusIn:
-            box->Kept = Reg_Get(Section_Calc, box->Key, box->Default);
+            box->Kept = Reg_Get(Sections::Calc, box->Key, box->Default);
             // After the click that gave the focus, which places the cursor.
             QTimer::singleShot(0, box->Box, [] { Select_All_Text(); });
             break;

@@ -5,12 +5,6 @@
 #include "settings/menu_names.h"
 #include "settings/settings_store.h"
 
-namespace {
-
-constexpr int Section_Calc = 15;
-
-}
-
 QStringList Read_Menu_Variants()
 {
     Load_Menu_Names();
@@ -27,7 +21,7 @@ void Save_Menu_Variants(const QStringList& names)
     QList<std::pair<QString, QVariant>> values;
     for (int k = 1; k <= names.size(); ++k)
         values.append({Menu_Name_Key(k), names[k - 1]});
-    Reg_Save_Keys(Section_Calc, removed, values);
+    Reg_Save_Keys(Sections::Calc, removed, values);
     Load_Menu_Names();
 }
 

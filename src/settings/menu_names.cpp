@@ -3,12 +3,6 @@
 #include "model/shared_values.h"
 #include "settings/settings_store.h"
 
-namespace {
-
-constexpr int Section_Calc = 15;
-
-}
-
 QString Menu_Name_Key(int n) { return QStringLiteral("Menu") + QString::number(n); }
 
 QStringList Default_Menu_Names()
@@ -25,7 +19,7 @@ void Load_Menu_Names()
 
     bool defaults_stored = false;
     for (;;) {
-        const QStringList values = Reg_Get_Keys(Section_Calc, keys);
+        const QStringList values = Reg_Get_Keys(Sections::Calc, keys);
         Menu_Names.clear();
         if (!values.first().isEmpty()) {
             for (const QString& name : values) {
@@ -44,7 +38,7 @@ void Load_Menu_Names()
             return;
         }
         for (qsizetype i = 0; i < defaults.size(); ++i)
-            Reg_Save(Section_Calc, keys[i], defaults[i]);
+            Reg_Save(Sections::Calc, keys[i], defaults[i]);
         defaults_stored = true;
     }
 }
