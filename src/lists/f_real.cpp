@@ -19,8 +19,8 @@ void Tell_Changed() { emit clsList_Changes::Instance().Sale_Points_Changed(); }
 
 fReal::fReal(QWidget* parent) : clsName_List_Window(Caption, "fReal", QStringLiteral("lReal"), parent)
 {
-    setObjectName(QStringLiteral("fReal"));
     Guarded(Module(), "Form_Load", [this] { Load_List(); });
+    Lay_Out();
 }
 
 void fReal::Load_List()

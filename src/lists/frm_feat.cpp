@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -100,13 +99,14 @@ struct frmFeat::clsNumber_Box
     QString Kept;
 };
 
-frmFeat::frmFeat(QWidget* parent) : QMdiSubWindow(parent)
+frmFeat::frmFeat(QWidget* parent) : clsChild_Window(Caption, Module, {Design_Width, Design_Height}, parent)
 {
-    setObjectName(QStringLiteral("frmFeat"));
-    setWindowTitle(Caption);
+    Store_No_Geometry();
     Build_Controls();
+    Collect_Access_Keys();
     Connect_Handlers();
     Guarded(Module, "Form_Load", [this] { Form_Load(); });
+    Lay_Out();
 }
 
 frmFeat::~frmFeat()
@@ -120,10 +120,9 @@ frmFeat::~frmFeat()
 
 void frmFeat::Build_Controls()
 {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("frmFeat_Client"));
-    setWidget(client);
-    auto* layout = new QVBoxLayout(client);
+    // The controls stand from top to bottom in the order of their settings, each row laid out
+    // to the width of its captions.
+    auto* layout = new QVBoxLayout(Client());
 
     m_chkBrutto = new QCheckBox(QStringLiteral("Использовать вместо сохранности массу &брутто в базе продуктов"));
     m_chkBrutto->setObjectName(QStringLiteral("chkBrutto"));
@@ -202,8 +201,6 @@ void frmFeat::Build_Controls()
     names->setColumnStretch(1, 1);
     layout->addLayout(names);
     layout->addStretch(1);
-
-    resize(Twips_To_Pixels(Design_Width), Twips_To_Pixels(Design_Height));
 
     auto* global = new clsNumber_Box;
     global->Box = m_GlobalNac;
@@ -380,14 +377,6 @@ void frmFeat::Number_Box_Left(clsNumber_Box& box)
     box.Box->setText(previous);
 }
 
-void frmFeat::showEvent(QShowEvent* event)
-{
-    QMdiSubWindow::showEvent(event);
-    // The child window carries the program's icon, which its main window has.
-    if (mdiArea())
-        setWindowIcon(mdiArea()->window()->windowIcon());
-}
-
 bool frmFeat::eventFilter(QObject* watched, QEvent* event)
 {
     for (clsNumber_Box* box : std::as_const(m_Number_Boxes)) {
@@ -414,5 +403,5 @@ bool frmFeat::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    return QMdiSubWindow::eventFilter(watched, event);
+    return clsChild_Window::eventFilter(watched, event);
 }

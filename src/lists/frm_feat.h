@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/child_window.h"
 #include "lists/settings_window_store.h"
 
 #include <QList>
-#include <QMdiSubWindow>
 #include <QString>
 
 class QCheckBox;
@@ -19,8 +19,9 @@ class clsUp_Down;
 // the way processing losses are entered and the organisation and enterprise names. Every value
 // is stored the moment it changes; nothing is stored while the window fills its controls
 // (Loading). The two number boxes store only numbers: a text that is none is refused when the
-// box loses the focus, and the value stored before stays.
-class frmFeat : public QMdiSubWindow
+// box loses the focus, and the value stored before stays. The window keeps no geometry of its
+// own.
+class frmFeat : public clsChild_Window
 {
     Q_OBJECT
 public:
@@ -54,7 +55,6 @@ public:
     void Show_EDI();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -4,7 +4,6 @@
 #include "controls/grid_layout.h"
 #include "controls/guard.h"
 #include "controls/popup_menu.h"
-#include "controls/twips.h"
 #include "lists/name_list_window.h"
 #include "lists/suppliers_store.h"
 #include "model/list_changes.h"
@@ -15,7 +14,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QScopeGuard>
 #include <QTableWidget>
 
@@ -31,14 +29,11 @@ void Tell_Changed() { emit clsList_Changes::Instance().Suppliers_Changed(); }
 
 }
 
-frmPostavshiki::frmPostavshiki(QWidget* parent) : QMdiSubWindow(parent)
+frmPostavshiki::frmPostavshiki(QWidget* parent)
+    : clsChild_Window(Caption, Module, {Design_Width, Design_Height}, parent)
 {
-    setObjectName(QStringLiteral("frmPostavshiki"));
-    setWindowTitle(Caption);
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("frmPostavshiki_Client"));
-    setWidget(client);
-    m_sgrPostav = new QTableWidget(client);
+    Store_No_Geometry();
+    m_sgrPostav = new QTableWidget(Client());
     m_sgrPostav->setObjectName(QStringLiteral("sgrPostav"));
     m_Grid = new clsGrid_Adapter(m_sgrPostav);
     m_sgrPostav->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -52,8 +47,7 @@ frmPostavshiki::frmPostavshiki(QWidget* parent) : QMdiSubWindow(parent)
     m_txtEdit->hide();
     m_txtEdit->installEventFilter(this);
     m_cPPostav = new clsPopup_Menu(m_sgrPostav);
-    resize(Twips_To_Pixels(Design_Width), Twips_To_Pixels(Design_Height));
-    Form_Paint();
+    Place(m_sgrPostav, 100, 100, Design_Width - 300, Design_Height - 600);
 
     connect(m_Grid, &clsGrid_Adapter::Mouse_Up, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
         if (button == Qt::RightButton)
@@ -77,6 +71,7 @@ frmPostavshiki::frmPostavshiki(QWidget* parent) : QMdiSubWindow(parent)
     Guarded(Module, "Form_SGR_Postav", [this] { Form_SGR_Postav(); });
     Guarded(Module, "Load_Menu_Poastav", [this] { Load_Menu_Poastav(); });
     Guarded(Module, "Load_Data", [this] { Load_Data(); });
+    Lay_Out();
 }
 
 frmPostavshiki::~frmPostavshiki()
@@ -231,26 +226,12 @@ void frmPostavshiki::Commit_Edit(int row, int column)
     Tell_Changed();
 }
 
-void frmPostavshiki::showEvent(QShowEvent* event)
+void frmPostavshiki::Form_Resize()
 {
-    QMdiSubWindow::showEvent(event);
-    // The child window carries the program's icon, which its main window has.
-    if (mdiArea())
-        setWindowIcon(mdiArea()->window()->windowIcon());
-}
-
-void frmPostavshiki::resizeEvent(QResizeEvent* event)
-{
-    QMdiSubWindow::resizeEvent(event);
-    Form_Paint();
-}
-
-void frmPostavshiki::Form_Paint()
-{
-    const int width = Pixels_To_Twips(this->width()) - 300;
-    const int height = Pixels_To_Twips(this->height()) - 600;
-    if (width > 0 && height > 0)
-        m_sgrPostav->setGeometry(Twips_To_Pixels(100), Twips_To_Pixels(100), Twips_To_Pixels(width), Twips_To_Pixels(height));
+    Set_Left(m_sgrPostav, 100);
+    Set_Top(m_sgrPostav, 100);
+    Set_Height(m_sgrPostav, Window_Height() - 600);
+    Set_Width(m_sgrPostav, Window_Width() - 300);
 }
 
 bool frmPostavshiki::eventFilter(QObject* watched, QEvent* event)
@@ -269,5 +250,5 @@ bool frmPostavshiki::eventFilter(QObject* watched, QEvent* event)
             m_Grid->End_Edit();
         }
     }
-    return QMdiSubWindow::eventFilter(watched, event);
+    return clsChild_Window::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMdiSubWindow>
+#include "controls/child_window.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -16,7 +17,7 @@ class clsPopup_Menu;
 // and widths come from the settings (section "Поставщики"); the window stores no geometry and
 // no column layout. Every stored change is told to the open windows
 // (clsList_Changes::Suppliers_Changed).
-class frmPostavshiki : public QMdiSubWindow
+class frmPostavshiki : public clsChild_Window
 {
     Q_OBJECT
 public:
@@ -49,12 +50,12 @@ public:
     void Show_Popup(const QPoint& grid_point);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // The grid at (100, 100) twips, as high as the window less 600 twips and as wide as the
+    // window less 300 twips.
+    void Form_Resize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Paint();
     void Fit_Unstored_Widths();
     void Add_Supplier_Row();
     void Delete_Supplier_Row();

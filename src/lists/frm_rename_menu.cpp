@@ -19,8 +19,8 @@ const QString Prompt_Title = QStringLiteral("Меню");
 frmRenameMenu::frmRenameMenu(QWidget* parent)
     : clsName_List_Window(Caption, "frmRenameMenu", QStringLiteral("lMenu"), parent)
 {
-    setObjectName(QStringLiteral("frmRenameMenu"));
     Guarded(Module(), "Form_Load", [this] { Load_List(); });
+    Lay_Out();
 }
 
 QStringList frmRenameMenu::Names() const

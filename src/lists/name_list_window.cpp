@@ -1,11 +1,9 @@
 #include "lists/name_list_window.h"
 
 #include "controls/guard.h"
-#include "controls/twips.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMdiArea>
 #include <QPushButton>
 
 namespace {
@@ -19,11 +17,6 @@ constexpr int List_Left = 100;
 constexpr int List_Top = 460;
 constexpr int Design_Width = 4200;
 constexpr int Design_Height = 4800;
-
-void Place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(Twips_To_Pixels(left), Twips_To_Pixels(top), Twips_To_Pixels(width), Twips_To_Pixels(height));
-}
 
 QPushButton* Make_Button(QWidget* parent, const char* name, const QString& text, const QString& tip)
 {
@@ -42,23 +35,19 @@ QString Name_Answer(const QString& answer) { return answer.trimmed(); }
 
 clsName_List_Window::clsName_List_Window(const QString& caption, const char* module, const QString& list_name,
                                          QWidget* parent)
-    : QMdiSubWindow(parent), m_Module(module)
+    : clsChild_Window(caption, module, {Design_Width, Design_Height}, parent), m_Module(module)
 {
-    setWindowTitle(caption);
-    auto* client = new QWidget(this);
-    client->setObjectName(QString::fromLatin1(module) + QStringLiteral("_Client"));
-    setWidget(client);
-
-    m_cmdAdd = Make_Button(client, "cmdAdd", QStringLiteral("+"), QStringLiteral("Добавить новую позицию"));
-    m_cmdDel = Make_Button(client, "cmdDel", QStringLiteral("-"), QStringLiteral("Удалить выделенное"));
-    m_List = new QListWidget(client);
+    Store_No_Geometry();
+    m_cmdAdd = Make_Button(Client(), "cmdAdd", QStringLiteral("+"), QStringLiteral("Добавить новую позицию"));
+    m_cmdDel = Make_Button(Client(), "cmdDel", QStringLiteral("-"), QStringLiteral("Удалить выделенное"));
+    m_List = new QListWidget(Client());
     m_List->setObjectName(list_name);
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);
     m_List->setUniformItemSizes(true);
     Place(m_cmdAdd, Add_Left, Button_Top, Button_Size, Button_Size);
     Place(m_cmdDel, Delete_Left, Button_Top, Button_Size, Button_Size);
     Place(m_List, List_Left, List_Top, Design_Width - 300, Design_Height - List_Top - 500);
-    resize(Twips_To_Pixels(Design_Width), Twips_To_Pixels(Design_Height));
+    Collect_Access_Keys();
 
     m_List->installEventFilter(this);
     connect(m_cmdAdd, &QPushButton::clicked, this, [this] { Add_Command(); });
@@ -105,26 +94,10 @@ void clsName_List_Window::Select_None()
     m_List->clearSelection();
 }
 
-void clsName_List_Window::showEvent(QShowEvent* event)
-{
-    QMdiSubWindow::showEvent(event);
-    // The child window carries the program's icon, which its main window has.
-    if (mdiArea())
-        setWindowIcon(mdiArea()->window()->windowIcon());
-}
-
-void clsName_List_Window::resizeEvent(QResizeEvent* event)
-{
-    QMdiSubWindow::resizeEvent(event);
-    Form_Resize();
-}
-
 void clsName_List_Window::Form_Resize()
 {
-    const int width = Pixels_To_Twips(this->width()) - 300;
-    const int height = Pixels_To_Twips(this->height()) - Pixels_To_Twips(m_List->y()) - 500;
-    if (width > 0 && height > 0)
-        m_List->resize(Twips_To_Pixels(width), Twips_To_Pixels(height));
+    Set_Width(m_List, Window_Width() - 300);
+    Set_Height(m_List, Window_Height() - T(m_List) - 500);
 }
 
 bool clsName_List_Window::eventFilter(QObject* watched, QEvent* event)
@@ -150,5 +123,5 @@ bool clsName_List_Window::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    return QMdiSubWindow::eventFilter(watched, event);
+    return clsChild_Window::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMdiSubWindow>
+#include "controls/child_window.h"
+
 #include <QString>
 
 class QListWidget;
@@ -15,8 +16,8 @@ class QPushButton;
 //
 // When the window is resized, the list's width becomes the window's width less 300 twips and
 // its height the window's height less the list's top less 500 twips (a window too small for
-// that leaves the list as it is).
-class clsName_List_Window : public QMdiSubWindow
+// that leaves the list as it is). The window keeps no geometry of its own.
+class clsName_List_Window : public clsChild_Window
 {
     Q_OBJECT
 public:
@@ -46,13 +47,10 @@ protected:
 
     const char* Module() const { return m_Module; }
 
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void Form_Resize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Resize();
-
     const char* m_Module;
     QPushButton* m_cmdAdd = nullptr;
     QPushButton* m_cmdDel = nullptr;

@@ -7,6 +7,7 @@
 #include "lists/f_real.h"
 #include "lists/sale_points_store.h"
 #include "model/list_changes.h"
+#include "settings/settings_store.h"
 #include "shell/mdi_main.h"
 
 #include <QFile>
@@ -404,6 +405,8 @@ private slots:
         const QRect list = window->lReal()->geometry();
         QVERIFY2(client->width() - list.right() < 30, qPrintable(QString::number(client->width() - list.right())));
         QVERIFY2(client->height() - list.bottom() < 30, qPrintable(QString::number(client->height() - list.bottom())));
+        // The window keeps no geometry.
+        QVERIFY(Reg_Get_Section(fReal::Caption, QStringLiteral("Width")).isEmpty());
         Register_Window(Main_Command::Sale_Points, {});
     }
 };

@@ -11,6 +11,7 @@
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -119,7 +120,8 @@ private slots:
         QVERIFY(window->txtName_Pop()->text().isEmpty());
         QVERIFY(!window->Loading());
         QVERIFY(m_Messages->Boxes.isEmpty());
-        // Opening stores nothing.
+        // Opening stores nothing, and the window keeps no geometry when it is resized.
+        window->resize(window->size() + QSize(100, 50));
         QCOMPARE(Store_Contents(m_Settings->Path()), QStringList{});
     }
 
@@ -223,6 +225,45 @@ private slots:
         for (QWidget* control : order)
             QVERIFY2(client->rect().contains(QRect(control->mapTo(client, QPoint(0, 0)), control->size())),
                      qPrintable(control->objectName()));
+    }
+
+    void Access_Keys_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("target");
+        // б, П and Д are also the letters of the main window's menus "&Базы", "С&правка" and
+        // "&Действия": inside this window its own controls are meant.
+        QTest::newRow("брутто") << "Б" << "chkBrutto";
+        QTest::newRow("Общая стоимость") << "О" << "summ100bl";
+        QTest::newRow("Продажная цена") << "П" << "sale1bl";
+        QTest::newRow("Выход") << "Ы" << "out";
+        QTest::newRow("Зав. производством") << "З" << "ZavTit";
+        QTest::newRow("Экономист") << "Э" << "EconTit";
+        QTest::newRow("Директор") << "Д" << "DirTit";
+        QTest::newRow("наценка") << "Ц" << "GlobalNac";
+    }
+    void Access_Keys()
+    {
+        QFETCH(QString, letter);
+        QFETCH(QString, target);
+        frmFeat* window = Open();
+        QVERIFY(window);
+        window->tOrgName()->setFocus();
+        QCoreApplication::processEvents();
+        auto* control = window->findChild<QWidget*>(target);
+        QVERIFY(control);
+        const bool was_checked = window->chkBrutto()->isChecked();
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(letter.at(0).unicode()), letter.toLower(),
+                            Qt::AltModifier);
+        if (control == window->chkBrutto()) {
+            // The check box's letter ticks it, and the tick is stored.
+            QCOMPARE(window->chkBrutto()->isChecked(), !was_checked);
+            QCOMPARE(Calc(QStringLiteral("boolProcUseInBase")), QStringLiteral("False"));
+        } else {
+            QCOMPARE(QApplication::focusWidget(), control);
+        }
+        // No menu of the main window opened.
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void Check_Boxes_Store_At_Once()
