@@ -25,7 +25,7 @@ fReal::fReal(QWidget* parent) : clsName_List_Window(Caption, "fReal", QStringLit
 
 void fReal::Load_List()
 {
-    QList<Sale_Point_Row> rows = Read_Sale_Points();
+    QList<Sale_Point_Row> rows = Read_Sale_Point_Rows();
     lReal()->clear();
     m_Rows = std::move(rows);
     for (const Sale_Point_Row& row : std::as_const(m_Rows))

@@ -294,7 +294,7 @@ void frmFeat::Form_Activate()
 
 void frmFeat::Show_EDI()
 {
-    QList<Unit_Row> units = Read_Units();
+    QList<Unit_Row> units = Read_Unit_Rows();
     const QString stored = Reg_Get(Sections::Calc, QStringLiteral("lCodeReCalc"), QStringLiteral("0")).trimmed();
     m_Loading = true;
     const auto done = qScopeGuard([this] { m_Loading = false; });
@@ -330,7 +330,7 @@ void frmFeat::cEDI_Click(int entry)
 {
     if (m_Loading || entry < 0)
         return;
-    const QList<Unit_Row> units = Read_Units();
+    const QList<Unit_Row> units = Read_Unit_Rows();
     if (units.isEmpty())
         return;
     // The list stands for the table as it was when it was filled: a unit added, removed or

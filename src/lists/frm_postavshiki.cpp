@@ -107,7 +107,7 @@ void frmPostavshiki::Load_Menu_Poastav()
 
 void frmPostavshiki::Load_Data()
 {
-    const QList<Supplier_Row> rows = Read_Suppliers();
+    const QList<Supplier_Row> rows = Read_Supplier_Rows();
     if (rows.isEmpty())
         return;
     m_Grid->Set_Redraw(false);

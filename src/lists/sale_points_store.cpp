@@ -18,7 +18,7 @@ int Count(const QString& query, const QVariantList& params)
 
 }
 
-QList<Sale_Point_Row> Read_Sale_Points()
+QList<Sale_Point_Row> Read_Sale_Point_Rows()
 {
     QList<Sale_Point_Row> rows;
     clsRead read(Calc_Connection);

@@ -26,7 +26,7 @@ struct Sale_Point_Uses
 };
 
 // Every sale point in stored order (the order of "ID", the one the menu window lists).
-QList<Sale_Point_Row> Read_Sale_Points();
+QList<Sale_Point_Row> Read_Sale_Point_Rows();
 
 // Stores a new sale point named `name`; returns its "ID". The table's key is never reused, so
 // a new sale point does not take over the markup rules or menus of a deleted one.

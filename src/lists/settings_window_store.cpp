@@ -4,7 +4,7 @@
 #include "data/tables.h"
 #include "model/value_reader.h"
 
-QList<Unit_Row> Read_Units()
+QList<Unit_Row> Read_Unit_Rows()
 {
     QList<Unit_Row> rows;
     clsRead read(1);

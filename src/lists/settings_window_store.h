@@ -14,4 +14,4 @@ struct Unit_Row
 };
 
 // Every unit in stored order (the order of "ID").
-QList<Unit_Row> Read_Units();
+QList<Unit_Row> Read_Unit_Rows();

@@ -18,7 +18,7 @@ bool Changed_A_Row()
 
 }
 
-QList<Supplier_Row> Read_Suppliers()
+QList<Supplier_Row> Read_Supplier_Rows()
 {
     QList<Supplier_Row> rows;
     clsRead read(Calc_Connection);

@@ -20,7 +20,7 @@ struct Supplier_Row
 enum class Supplier_Field { Name, Comment };
 
 // Every supplier in stored order (table order).
-QList<Supplier_Row> Read_Suppliers();
+QList<Supplier_Row> Read_Supplier_Rows();
 
 // Stores a supplier without name and comment; returns its "ID".
 qlonglong Add_Supplier();
