@@ -35,7 +35,7 @@ namespace {
 
 constexpr const char* Module = "frmFeat";
 constexpr int Design_Width = 9600;
-constexpr int Design_Height = 8400;
+constexpr int Design_Height = 7800;
 
 struct Card_Text
 {
