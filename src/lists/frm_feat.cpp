@@ -112,10 +112,8 @@ frmFeat::frmFeat(QWidget* parent) : clsChild_Window(Caption, Module, {Design_Wid
 frmFeat::~frmFeat()
 {
     // The boxes lose the focus while they are destroyed: nothing is checked then.
-    for (clsNumber_Box* box : std::as_const(m_Number_Boxes)) {
+    for (const auto& box : m_Number_Boxes)
         box->Box->removeEventFilter(this);
-        delete box;
-    }
 }
 
 void frmFeat::Build_Controls()
@@ -202,7 +200,7 @@ void frmFeat::Build_Controls()
     layout->addLayout(names);
     layout->addStretch(1);
 
-    auto* global = new clsNumber_Box;
+    auto global = std::make_unique<clsNumber_Box>();
     global->Box = m_GlobalNac;
     global->Key = QStringLiteral("GlobalNac");
     global->Default = QStringLiteral("0");
@@ -213,7 +211,7 @@ void frmFeat::Build_Controls()
         return QStringLiteral("Общая наценка должна быть числом, например 12,5.\nВведено: '") + typed
                + QStringLiteral("'. Оставлено прежнее значение: ") + previous + QLatin1Char('.');
     };
-    auto* koef = new clsNumber_Box;
+    auto koef = std::make_unique<clsNumber_Box>();
     koef->Box = m_dKoefPrice;
     koef->Key = QStringLiteral("dKoefPrice");
     koef->Default = QStringLiteral("1");
@@ -222,7 +220,8 @@ void frmFeat::Build_Controls()
         return QStringLiteral("Масштаб нормы и цены должен быть числом больше нуля, например 1 или 1000.\nВведено: '")
                + typed + QStringLiteral("'. Оставлено прежнее значение: ") + previous + QLatin1Char('.');
     };
-    m_Number_Boxes = {global, koef};
+    m_Number_Boxes.push_back(std::move(global));
+    m_Number_Boxes.push_back(std::move(koef));
 }
 
 void frmFeat::Connect_Handlers()
@@ -243,7 +242,8 @@ void frmFeat::Connect_Handlers()
     connect(m_txtName_Pop, &QLineEdit::textChanged, this, [this](const QString& text) {
         Guarded(Module, "txtName_Pop_Change", [&] { Store(Sections::User, QStringLiteral("Name_Pop"), text); });
     });
-    for (clsNumber_Box* box : std::as_const(m_Number_Boxes)) {
+    for (const auto& owned : m_Number_Boxes) {
+        clsNumber_Box* box = owned.get();
         connect(box->Box, &QLineEdit::textChanged, this,
                 [this, box] { Guarded(Module, "Change", [&] { Number_Box_Changed(*box); }); });
         box->Box->installEventFilter(this);
@@ -379,7 +379,7 @@ void frmFeat::Number_Box_Left(clsNumber_Box& box)
 
 bool frmFeat::eventFilter(QObject* watched, QEvent* event)
 {
-    for (clsNumber_Box* box : std::as_const(m_Number_Boxes)) {
+    for (const auto& box : m_Number_Boxes) {
         if (watched != box->Box)
             continue;
         switch (event->type()) {

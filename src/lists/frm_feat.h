@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -82,5 +85,5 @@ private:
 
     bool m_Loading = false;
     QList<Unit_Row> m_Units;
-    QList<clsNumber_Box*> m_Number_Boxes;
+    std::vector<std::unique_ptr<clsNumber_Box>> m_Number_Boxes;
 };
