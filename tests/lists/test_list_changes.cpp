@@ -14,6 +14,8 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidgetItem>
 #include <QTest>
 
 #include <memory>
@@ -139,6 +141,44 @@ private slots:
         m_Messages->Answer(Msg_Answer::Yes);
         menu->Clear_Menu(true);
         QCOMPARE(Variant_Nodes(*menu), QStringList({"Основное меню", "Меню \"Д'Артаньян\"", "Банкетное меню", "Детское"}));
+    }
+
+    void Quoted_Variant_Names_Match_Literally_When_A_Menu_Is_Read()
+    {
+        // Variant names with quotes, and one with the query language's wildcards, each stored
+        // with a dish of its own.
+        const QStringList names{"Меню \"Д'Артаньян\"", "Меню *", "Меню ?"};
+        for (int i = 0; i < names.size(); ++i)
+            m_Bases->Calc_Row(Menu_Table, {"Date", "ID_Real", "NameMenu", "BaseName", "NameBl", "Out", "Kol", "KodProd", "Price",
+                                           "Brutto", "Netto", "SN", "FN"},
+                              {QStringLiteral("05.03.2024"), 1, names[i], QStringLiteral("База"),
+                               QStringLiteral("Блюдо %1").arg(i + 1), 250.0, 0.0, i + 1, 1.5, 100.0, 80.0,
+                               QStringLiteral("Продукт"), QStringLiteral("Продукт")});
+        QVERIFY2(m_Bases->Is_Valid(), qPrintable(m_Bases->Error()));
+        auto* variants = Open<frmRenameMenu>(Main_Command::Menu_Variants);
+        QVERIFY(variants);
+        for (int entry = 0; entry < 3; ++entry) {
+            m_Messages->Type(names[entry]);
+            variants->Rename_Command(entry);
+        }
+        QCOMPARE(Menu_Names, names);
+
+        auto* menu = Open<frmMenu>(Main_Command::Menu);
+        QVERIFY(menu);
+        QCOMPARE(Variant_Nodes(*menu), names);
+        menu->cboMenu()->setCurrentIndex(menu->cboMenu()->findText(QStringLiteral("05.03.2024")));
+        menu->cboReal()->setCurrentIndex(0);
+        menu->cmdReadMenu()->click();
+        QCOMPARE(Variant_Nodes(*menu), names);
+        // Each variant holds its own dish only.
+        const clsTree_Adapter& tree = *menu->Menu_Tree();
+        for (int i = 1; i <= 3; ++i) {
+            QTreeWidgetItem* variant = tree.Child(nullptr, i);
+            QCOMPARE(tree.Child_Count(variant), 1);
+            QTreeWidgetItem* group = tree.Child(variant, 1);
+            QCOMPARE(tree.Child_Count(group), 1);
+            QVERIFY(clsTree_Adapter::Node_Text(tree.Child(group, 1)).startsWith(QStringLiteral("Блюдо %1").arg(i)));
+        }
     }
 };
 
