@@ -129,12 +129,13 @@ void Close_All()
 
 // The rows of a query read by the plain engine, each column as a text.
 template <class F>
-void Plain_Rows(const char* sql, F&& take)
+void Plain_Rows(const QString& query, F&& take)
 {
+    const QByteArray sql = query.toUtf8();
     sqlite3* db = nullptr;
     sqlite3_open_v2(g_Calc_File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
     int row = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW)
         take(stmt, row++);
@@ -159,7 +160,7 @@ void BM_Sale_Points_Window(benchmark::State& state)
             auto* list = new QListWidget;
             Show(list, g_Points_Size, [list] {
                 list->setUniformItemSizes(true);
-                Plain_Rows("SELECT ID, l1 FROM dt103 ORDER BY ID",
+                Plain_Rows(QStringLiteral("SELECT ID, l1 FROM ") + Quote_Ident(Real_Table) + QStringLiteral(" ORDER BY ID"),
                            [list](sqlite3_stmt* stmt, int) { list->addItem(Column_Text(stmt, 1)); });
                 list->setCurrentRow(0);
             });
@@ -191,11 +192,12 @@ void BM_Suppliers_Window(benchmark::State& state)
                     grid->setColumnWidth(c, g_Supplier_Widths.value(c));
                 grid->verticalHeader()->hide();
                 grid->setRowCount(Rows);
-                Plain_Rows("SELECT ID, l1, l2 FROM dt101 ORDER BY ID", [grid](sqlite3_stmt* stmt, int row) {
-                    grid->setItem(row, 0, new QTableWidgetItem(Column_Text(stmt, 1)));
-                    grid->setItem(row, 1, new QTableWidgetItem(Column_Text(stmt, 2)));
-                    grid->setItem(row, 2, new QTableWidgetItem(QString::number(sqlite3_column_int64(stmt, 0))));
-                });
+                Plain_Rows(QStringLiteral("SELECT ID, l1, l2 FROM ") + Quote_Ident(Client_Table) + QStringLiteral(" ORDER BY ID"),
+                           [grid](sqlite3_stmt* stmt, int row) {
+                               grid->setItem(row, 0, new QTableWidgetItem(Column_Text(stmt, 1)));
+                               grid->setItem(row, 1, new QTableWidgetItem(Column_Text(stmt, 2)));
+                               grid->setItem(row, 2, new QTableWidgetItem(QString::number(sqlite3_column_int64(stmt, 0))));
+                           });
                 grid->setCurrentCell(0, 0);
             });
         }));
