@@ -51,9 +51,6 @@ void Ensure_Code_Dish();
 // A failure is told in a box and the start-up goes on.
 void Ensure_Indexes();
 
-// Fills Menu_Names from the settings, storing the three default names when there is none.
-void Load_Menu_Names();
-
 // The lock file that tells a running copy of the program (one per user).
 QString Instance_Lock_Path();
 
