@@ -109,22 +109,24 @@ void BM_Plain_Query_And_Bare_Fill(benchmark::State& state)
     state.counters["nodes"] = nodes;
 }
 
-BENCHMARK(BM_Browser_First_Selection)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_Plain_Query_And_Bare_Fill)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Browser_First_Selection)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Plain_Query_And_Bare_Fill)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 bool Print_Ratio(const clsBest_Time_Reporter& reporter)
 {
-    reporter.Print_Ratio(QStringLiteral("first selection of a base of %1 dishes / plain sqlite3 query + bare tree fill")
-                             .arg(g_Dishes)
-                             .toStdString(),
-                         "BM_Browser_First_Selection", "BM_Plain_Query_And_Bare_Fill", 2.0);
-    return true;
+    return reporter.Print_Ratio(QStringLiteral("first selection of a base of %1 dishes / plain sqlite3 query + bare tree fill")
+                                    .arg(g_Dishes)
+                                    .toStdString(),
+                                "BM_Browser_First_Selection", "BM_Plain_Query_And_Bare_Fill", 2.0);
 }
 
 }
 
 int main(int argc, char** argv)
 {
+    // The trees need no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return Run_Benchmarks(argc, argv, Set_Up, "the large set could not be made", Print_Ratio);
 }

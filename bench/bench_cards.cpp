@@ -204,7 +204,8 @@ bool Prepare(const QString& bare_folder)
 bool Run_Shown(int argc, char** argv)
 {
     clsBench_Display display;
-    const QByteArray name = display.Start(70, 90);
+    // Numbers of its own, clear of the ones the tests take.
+    const QByteArray name = display.Start(150, 170);
     if (name.isEmpty()) {
         std::printf("shown cards: no virtual display (Xvfb) could be started\n");
         return false;
@@ -220,7 +221,11 @@ bool Run_Shown(int argc, char** argv)
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QString::fromLocal8Bit(argv[0]), arguments);
     child.waitForFinished(-1);
-    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    if (child.exitStatus() != QProcess::NormalExit) {
+        std::printf("shown cards: the run on %s ended abnormally\n", name.constData());
+        return false;
+    }
+    return child.exitCode() == 0;
 }
 
 } // namespace

@@ -275,15 +275,14 @@ BENCHMARK(BM_Plain_Read_Fill)->Unit(benchmark::kMillisecond)->Repetitions(10);
 // Prints the ratios, then closes the file of the plain floors.
 bool Report(const clsBest_Time_Reporter& reporter)
 {
-    const auto print = [&](const char* text, const char* ours, const char* floor, double target) {
-        if (!reporter.Print_Ratio(text, ours, floor, target))
-            std::printf("%s: not measured\n", text);
-    };
-    print("Save_Menu / plain sqlite3 inserts in one transaction", "BM_Save_Menu", "BM_Plain_Insert", 1.5);
-    print("Read_Menu / plain sqlite3 reads and workspace fill", "BM_Read_Menu", "BM_Plain_Read_Fill", 2.0);
+    bool ok = reporter.Print_Ratio("Save_Menu / plain sqlite3 inserts in one transaction", "BM_Save_Menu",
+                                   "BM_Plain_Insert", 1.5);
+    ok = reporter.Print_Ratio("Read_Menu / plain sqlite3 reads and workspace fill", "BM_Read_Menu",
+                              "BM_Plain_Read_Fill", 2.0)
+         && ok;
     sqlite3_close(g_Db);
     Set_Messages(nullptr);
-    return true;
+    return ok;
 }
 
 }
@@ -291,11 +290,5 @@ bool Report(const clsBest_Time_Reporter& reporter)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // Repetitions of the four benchmarks run in random turns, so that a floor and the code it
-    // bounds meet the same load of the machine; given on the command line, the flag wins.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    args.push_back(nullptr);
-    return Run_Benchmarks(int(args.size()) - 1, args.data(), Set_Up, "the menu table could not be made", Report);
+    return Run_Benchmarks(argc, argv, Set_Up, "the menu table could not be made", Report);
 }

@@ -108,14 +108,13 @@ void BM_Raw_Sqlite_Read_All(benchmark::State& state)
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(BM_Layer_Open_Query_Read_All)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_Raw_Sqlite_Read_All)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Layer_Open_Query_Read_All)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Raw_Sqlite_Read_All)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 bool Print_Ratio(const clsBest_Time_Reporter& reporter)
 {
-    reporter.Print_Ratio("Open_Query + Get_Field(...).Value() / plain sqlite3 loop", "BM_Layer_Open_Query_Read_All",
-                         "BM_Raw_Sqlite_Read_All", 2.0);
-    return true;
+    return reporter.Print_Ratio("Open_Query + Get_Field(...).Value() / plain sqlite3 loop",
+                                "BM_Layer_Open_Query_Read_All", "BM_Raw_Sqlite_Read_All", 2.0);
 }
 
 }

@@ -338,22 +338,55 @@ void clsRecord_Set::Drop_Window()
     m_Bytes.clear();
 }
 
+clsStatement& clsRecord_Set::Walk_Statement(std::unique_ptr<clsStatement>& kept, const QString& sql)
+{
+    if (kept && kept->Text() == sql) {
+        sqlite3_reset(kept->Handle());
+        return *kept;
+    }
+    kept.reset();
+    kept = std::make_unique<clsStatement>(m_Db, sql);
+    return *kept;
+}
+
 void clsRecord_Set::Read_Window(std::size_t row)
 {
-    // Walking back reads the rows before the record, walking on the rows after it.
-    const bool back = m_Window_Rows > 0 && row < m_Window_First;
-    const std::size_t first = back ? (row + 1 >= Window_Size ? row + 1 - Window_Size : 0) : row;
-    const std::size_t rows = std::min(Window_Size, m_Row_Count - first);
+    // A walk on or back reads the rows ahead of it in the direction of the walk; a jump (a search,
+    // a position asked for) reads the one row it lands on.
+    const bool on = m_Window_Rows > 0 && row == m_Window_First + m_Window_Rows;
+    const bool back = m_Window_Rows > 0 && row + 1 == m_Window_First;
+    std::size_t first = row, rows = 1;
+    if (on) {
+        rows = std::min(Window_Size, m_Row_Count - row);
+    } else if (back) {
+        first = row + 1 >= Window_Size ? row + 1 - Window_Size : 0;
+        rows = row - first + 1;
+    }
     Drop_Window();
 
-    QStringList marks(qsizetype(rows), QStringLiteral("?"));
-    clsStatement stmt(m_Db, Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid IN (%2)")
-                                                          .arg(Quote_Ident(m_Plan.Table), marks.join(u','))));
     QHash<std::int64_t, std::size_t> place;
+    place.reserve(qsizetype(rows));
+    bool ascending = true;
     for (std::size_t i = 0; i < rows; ++i) {
-        const std::int64_t rowid = m_Rowids[first + i];
-        place.insert(rowid, i);
-        stmt.Bind_Value(int(i) + 1, qlonglong(rowid));
+        place.insert(m_Rowids[first + i], i);
+        if (i > 0 && m_Rowids[first + i] <= m_Rowids[first + i - 1])
+            ascending = false;
+    }
+    // Rows in table order are read as one stretch of the table; rows another program added
+    // within it are passed over.
+    clsStatement& stmt =
+        ascending ? Walk_Statement(m_Stretch_Statement,
+                                   Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid BETWEEN ? AND ?").arg(Quote_Ident(m_Plan.Table))))
+                  : Walk_Statement(m_Rows_Statement,
+                                   Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid IN (%2)")
+                                                               .arg(Quote_Ident(m_Plan.Table),
+                                                                    QStringList(qsizetype(rows), QStringLiteral("?")).join(u','))));
+    if (ascending) {
+        stmt.Bind_Value(1, qlonglong(m_Rowids[first]));
+        stmt.Bind_Value(2, qlonglong(m_Rowids[first + rows - 1]));
+    } else {
+        for (std::size_t i = 0; i < rows; ++i)
+            stmt.Bind_Value(int(i) + 1, qlonglong(m_Rowids[first + i]));
     }
     const std::size_t width = m_Fields.size();
     m_Cells.resize(rows * width);
@@ -369,6 +402,7 @@ void clsRecord_Set::Read_Window(std::size_t row)
             Read_Cell(h, int(c), cells[c]);
         m_Window_Gone[at.value()] = false;
     }
+    sqlite3_reset(h);
     m_Window_First = first;
     m_Window_Rows = rows;
 }
@@ -615,12 +649,13 @@ void clsRecord_Set::Find_First(const QString& criterion, const QVariantList& par
 
 void clsRecord_Set::Find_In_Table(const QString& criterion, const QVariantList& params)
 {
-    // The table's own indexes serve the condition.
-    clsStatement stmt(m_Db, Walk_Sql("$T.rowid", QStringLiteral("WHERE (") + criterion + u')'));
+    // The table's own indexes serve the condition; a search made again takes the same statement.
+    clsStatement& stmt = Walk_Statement(m_Find_Statement, Walk_Sql("$T.rowid", QStringLiteral("WHERE (") + criterion + u')'));
     stmt.Bind(m_Params + params);
     QSet<std::int64_t> rowids;
     while (stmt.Step())
         rowids.insert(sqlite3_column_int64(stmt.Handle(), 0));
+    sqlite3_reset(stmt.Handle());
     Load_Keys();
     int found = -1;
     if (!rowids.isEmpty() && std::is_sorted(m_Rowids.begin(), m_Rowids.end())) {

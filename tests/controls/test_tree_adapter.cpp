@@ -61,6 +61,58 @@ private slots:
         QCOMPARE(f.adapter->Node_By_Key("blu00010001"), f.inner);
     }
 
+    void Nodes_Added_At_Once_data()
+    {
+        QTest::addColumn<QStringList>("nodes");   // "key<parent key<text<image"
+        QTest::addColumn<QString>("error");
+        QTest::newRow("new branches and children of old nodes")
+            << QStringList{"mmn0003<<Третий<24", "smn00030001<mmn0003<Группа<28", "blu00030007<smn00030001<Суп<23",
+                           "bbl00010003<mbl0001<Третья<0", "blu00030008<smn00030001<Чай<23"}
+            << QString();
+        QTest::newRow("a key of the tree") << QStringList{"mmn0003<<Третий<24", "blu00010001<mmn0003<Копия<23"}
+                                           << QStringLiteral("Ключ не уникален: blu00010001");
+        QTest::newRow("a key given twice") << QStringList{"mmn0003<<Третий<24", "mmn0003<<Снова<24"}
+                                           << QStringLiteral("Ключ не уникален: mmn0003");
+        QTest::newRow("no such parent") << QStringList{"mmn0003<<Третий<24", "blu00030001<smn00099999<Суп<23"}
+                                        << QStringLiteral("Нет узла с ключом: smn00099999");
+    }
+    void Nodes_Added_At_Once()
+    {
+        QFETCH(QStringList, nodes);
+        QFETCH(QString, error);
+        // The same nodes added at once and one by one give the same tree.
+        Fixture at_once, one_by_one;
+        std::vector<clsTree_Adapter::clsNode> specs;
+        for (const QString& n : nodes) {
+            const QStringList p = n.split(u'<');
+            specs.push_back({p[0], p[1], p[2], p[3].toInt()});
+        }
+        QString text;
+        QCOMPARE(Error_Number([&] { at_once.adapter->Add_Nodes(specs); }, &text) != 0, !error.isEmpty());
+        if (!error.isEmpty()) {
+            QCOMPARE(text, error);
+            QCOMPARE(at_once.adapter->Node_Count(), 5);
+            QCOMPARE(at_once.tree.topLevelItemCount(), 2);
+            QCOMPARE(at_once.adapter->Node_By_Key(specs.front().Key), nullptr);
+            return;
+        }
+        for (const auto& n : specs)
+            one_by_one.adapter->Add_Node(one_by_one.adapter->Node_By_Key(n.Parent_Key), n.Key, n.Text, n.Image);
+        QCOMPARE(at_once.adapter->Node_Count(), one_by_one.adapter->Node_Count());
+        for (int i = 1; i <= at_once.adapter->Node_Count(); ++i) {
+            QTreeWidgetItem* a = at_once.adapter->Node_By_Number(i);
+            QTreeWidgetItem* b = one_by_one.adapter->Node_By_Number(i);
+            QCOMPARE(clsTree_Adapter::Node_Key(a), clsTree_Adapter::Node_Key(b));
+            QCOMPARE(clsTree_Adapter::Node_Text(a), clsTree_Adapter::Node_Text(b));
+            QCOMPARE(clsTree_Adapter::Node_Image(a), clsTree_Adapter::Node_Image(b));
+            QCOMPARE(clsTree_Adapter::Node_Key(clsTree_Adapter::Node_Parent(a)),
+                     clsTree_Adapter::Node_Key(clsTree_Adapter::Node_Parent(b)));
+            QCOMPARE(at_once.adapter->Node_Index(a), one_by_one.adapter->Node_Index(b));
+            QCOMPARE(at_once.adapter->Node_By_Key(clsTree_Adapter::Node_Key(a)), a);
+        }
+        QCOMPARE(at_once.tree.topLevelItemCount(), 3);
+    }
+
     void Remove_And_Clear()
     {
         Fixture f;
