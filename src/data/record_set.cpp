@@ -338,17 +338,6 @@ void clsRecord_Set::Drop_Window()
     m_Bytes.clear();
 }
 
-clsStatement& clsRecord_Set::Walk_Statement(std::unique_ptr<clsStatement>& kept, const QString& sql)
-{
-    if (kept && kept->Text() == sql) {
-        sqlite3_reset(kept->Handle());
-        return *kept;
-    }
-    kept.reset();
-    kept = std::make_unique<clsStatement>(m_Db, sql);
-    return *kept;
-}
-
 void clsRecord_Set::Read_Window(std::size_t row)
 {
     // A walk on or back reads the rows ahead of it in the direction of the walk; a jump (a search,
@@ -373,14 +362,13 @@ void clsRecord_Set::Read_Window(std::size_t row)
             ascending = false;
     }
     // Rows in table order are read as one stretch of the table; rows another program added
-    // within it are passed over.
-    clsStatement& stmt =
-        ascending ? Walk_Statement(m_Stretch_Statement,
-                                   Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid BETWEEN ? AND ?").arg(Quote_Ident(m_Plan.Table))))
-                  : Walk_Statement(m_Rows_Statement,
-                                   Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid IN (%2)")
-                                                               .arg(Quote_Ident(m_Plan.Table),
-                                                                    QStringList(qsizetype(rows), QStringLiteral("?")).join(u','))));
+    // within it are passed over. No statement outlives the read: one left prepared would keep
+    // the connection from closing.
+    clsStatement stmt(m_Db, ascending ? Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid BETWEEN ? AND ?")
+                                                                    .arg(Quote_Ident(m_Plan.Table)))
+                                      : Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid IN (%2)")
+                                                                    .arg(Quote_Ident(m_Plan.Table),
+                                                                         QStringList(qsizetype(rows), QStringLiteral("?")).join(u','))));
     if (ascending) {
         stmt.Bind_Value(1, qlonglong(m_Rowids[first]));
         stmt.Bind_Value(2, qlonglong(m_Rowids[first + rows - 1]));
@@ -402,7 +390,6 @@ void clsRecord_Set::Read_Window(std::size_t row)
             Read_Cell(h, int(c), cells[c]);
         m_Window_Gone[at.value()] = false;
     }
-    sqlite3_reset(h);
     m_Window_First = first;
     m_Window_Rows = rows;
 }
@@ -649,25 +636,50 @@ void clsRecord_Set::Find_First(const QString& criterion, const QVariantList& par
 
 void clsRecord_Set::Find_In_Table(const QString& criterion, const QVariantList& params)
 {
-    // The table's own indexes serve the condition; a search made again takes the same statement.
-    clsStatement& stmt = Walk_Statement(m_Find_Statement, Walk_Sql("$T.rowid", QStringLiteral("WHERE (") + criterion + u')'));
-    stmt.Bind(m_Params + params);
-    QSet<std::int64_t> rowids;
-    while (stmt.Step())
-        rowids.insert(sqlite3_column_int64(stmt.Handle(), 0));
-    sqlite3_reset(stmt.Handle());
     Load_Keys();
+    Drop_Window();
+    // The table's own indexes serve the condition; the rows found are read whole, so that the
+    // one the search lands on needs no second read.
+    clsStatement stmt(m_Db, Walk_Sql("*, $T.rowid", QStringLiteral("WHERE (") + criterion + u')'));
+    stmt.Bind(m_Params + params);
+    const std::size_t width = m_Fields.size();
+    sqlite3_stmt* h = stmt.Handle();
+    std::vector<std::int64_t> rowids;
+    while (stmt.Step()) {
+        rowids.push_back(sqlite3_column_int64(h, int(width)));
+        m_Cells.resize(rowids.size() * width);
+        Cell* cells = m_Cells.data() + (rowids.size() - 1) * width;
+        for (std::size_t c = 0; c < width; ++c)
+            Read_Cell(h, int(c), cells[c]);
+    }
     int found = -1;
-    if (!rowids.isEmpty() && std::is_sorted(m_Rowids.begin(), m_Rowids.end())) {
-        for (const std::int64_t rowid : rowids) {
-            const auto at = std::lower_bound(m_Rowids.begin(), m_Rowids.end(), rowid);
-            if (at != m_Rowids.end() && *at == rowid && (found < 0 || at - m_Rowids.begin() < found))
-                found = int(at - m_Rowids.begin());
+    std::size_t found_match = 0;
+    const bool sorted = std::is_sorted(m_Rowids.begin(), m_Rowids.end());
+    for (std::size_t k = 0; k < rowids.size(); ++k) {
+        int at = -1;
+        if (sorted) {
+            const auto it = std::lower_bound(m_Rowids.begin(), m_Rowids.end(), rowids[k]);
+            if (it != m_Rowids.end() && *it == rowids[k])
+                at = int(it - m_Rowids.begin());
+        } else {
+            const auto it = std::find(m_Rowids.begin(), m_Rowids.end(), rowids[k]);
+            if (it != m_Rowids.end())
+                at = int(it - m_Rowids.begin());
         }
+        if (at >= 0 && (found < 0 || at < found)) {
+            found = at;
+            found_match = k;
+        }
+    }
+    if (found >= 0) {
+        // The row found becomes the window.
+        std::copy_n(m_Cells.begin() + std::ptrdiff_t(found_match * width), width, m_Cells.begin());
+        m_Cells.resize(width);
+        m_Window_First = std::size_t(found);
+        m_Window_Rows = 1;
+        m_Window_Gone.assign(1, false);
     } else {
-        for (std::size_t r = 0; r < m_Row_Count && found < 0 && !rowids.isEmpty(); ++r)
-            if (rowids.contains(m_Rowids[r]))
-                found = int(r);
+        Drop_Window();
     }
     m_On_Deleted = false;
     m_No_Match = found < 0;

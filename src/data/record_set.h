@@ -98,8 +98,6 @@ private:
     // list standing for the quoted table name.
     QString Walk_Sql(const char* select_list, const QString& rest) const;
     void Find_In_Table(const QString& criterion, const QVariantList& params);
-    // The statement kept in `kept` when it has this text, reset; else a new one made and kept.
-    Engine::clsStatement& Walk_Statement(std::unique_ptr<Engine::clsStatement>& kept, const QString& sql);
     // Reads the window of rows that holds row, from the rows around it in the direction of the move.
     void Read_Window(std::size_t row);
     void Drop_Window();
@@ -125,8 +123,6 @@ private:
     std::size_t m_Window_Rows = 0;
     // Rows of the window that another program deleted.
     std::vector<bool> m_Window_Gone;
-    // The statements a walk runs again and again: a stretch of rows, rows by their rowids, a search.
-    std::unique_ptr<Engine::clsStatement> m_Stretch_Statement, m_Rows_Statement, m_Find_Statement;
 
     // -1 before the first record, m_Row_Count after the last.
     int m_Position = -1;

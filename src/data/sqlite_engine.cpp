@@ -525,7 +525,7 @@ void Prepare_Connection(sqlite3* db)
         Raise_Sqlite(db, rc);
 }
 
-clsStatement::clsStatement(sqlite3* db, const QString& sql) : m_Db(db), m_Text(sql)
+clsStatement::clsStatement(sqlite3* db, const QString& sql) : m_Db(db)
 {
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;

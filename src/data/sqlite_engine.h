@@ -95,8 +95,6 @@ public:
     clsStatement& operator=(const clsStatement&) = delete;
 
     sqlite3_stmt* Handle() const { return m_Stmt; }
-    // The text it was made from, for a caller that keeps statements to run again.
-    const QString& Text() const { return m_Text; }
     // Binds the values to the placeholders from the first; their number must match.
     void Bind(const QVariantList& values, int first = 1);
     void Bind_Value(int index, const QVariant& value);
@@ -109,7 +107,6 @@ public:
 private:
     sqlite3* m_Db;
     sqlite3_stmt* m_Stmt = nullptr;
-    QString m_Text;
 };
 
 // What a record-set source turns into.

@@ -15,9 +15,11 @@ inline std::unique_ptr<clsSpreadsheet_App> Excel_App;
 bool Start_Excel();
 
 // Writes the costing card of the dish whose product lines are in slot lngBl of Menu_Dishes
-// into a new workbook made from the costing template and shows it. When the office is lost
-// on the way the user is told once, Excel_App is dropped, and later cards of the same
-// command do nothing until Start_Excel is called again.
+// into a new workbook made from the costing template and shows it (and, while a book of cards
+// is open, onto a new sheet of the book as well). The cells go in by blocks, a few calls into
+// the office for the whole card. When the office is lost on the way the user is told once,
+// Excel_App is dropped, and later cards of the same command do nothing until Start_Excel is
+// called again.
 void Preview_Calc(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl);
 
 // The book of cards of a command that makes many: when the setting "Cards_One_Book" of section

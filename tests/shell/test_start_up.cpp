@@ -865,6 +865,27 @@ private slots:
         QCOMPARE(messages.Texts(), QStringList());
     }
 
+    void Read_Only_Base_Made_Elsewhere_Used_As_It_Is()
+    {
+        Resolve_Folders();
+        QTemporaryDir root;
+        const QString data = root.path() + QStringLiteral("/DB");
+        QString error;
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY2(Create_Base_Files(data, &error, Create_Options{.Indexed = false}), qPrintable(error));
+        QVERIFY2(Fill_Indexed_Tables(data, error), qPrintable(error));
+        for (const QString& file : {Calc_Base_File, Prod_Base_File, Bl_List_File})
+            QVERIFY(QFile::setPermissions(data + u'/' + file, QFile::ReadOwner | QFile::ReadUser));
+        const auto snapshot = Folder_Snapshot(data);
+        clsTest_Messages messages;
+        Connect_All(root.path());
+        Start_UP::Ensure_Indexes();
+        Init_Base_List();
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(Folder_Snapshot(data), snapshot);
+        QCOMPARE(Indexes_Of(data + u'/' + Calc_Base_File), QStringList());
+    }
+
     void Indexes_Left_When_The_Base_Is_Busy()
     {
         Resolve_Folders();
