@@ -106,7 +106,7 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
                        long long sale_point, const clsAdd_Options& options)
 {
     if (variant < 1 || variant > Variant_Dishes.Upper())
-        throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
+        throw Program_Error(Err::Subscript_Out_Of_Range);
 
     const clsRead_Snapshot snapshot;
     // A table that is not there (or lacks a column) would leave the previous rows in place.
