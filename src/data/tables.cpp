@@ -29,7 +29,7 @@ const QString Default_Bl_Bases_Table = QStringLiteral("Base_ID");
 
 QString Or_Default(const QString& value, const QString& fallback)
 {
-    return value.isEmpty() ? fallback : value;
+    return value.trimmed().isEmpty() ? fallback : value;
 }
 
 void Set_Error(QString* error, const QString& text)

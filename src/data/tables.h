@@ -20,7 +20,9 @@
 // Sets every file and table name of the shared values to the name of a fresh installation.
 void Set_Default_Base_Names();
 
-// The shared value's name, or the fresh-installation default when it is empty.
+// The one accessor of each name: the shared value, or the fresh-installation default when it
+// is empty or blank (a key stored empty by hand). The start-up checks, the connections, the
+// stores and the tests all name the files and tables through these.
 QString Calc_Base_File_Name();
 QString Prod_Base_File_Name();
 QString Bl_List_File_Name();

@@ -175,19 +175,19 @@ void Ensure_Code_Dish()
 {
     const QString Field = QStringLiteral("Code_Dish");
     Set_Active_Base(QStringLiteral("1"));
-    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Menu_Table));
+    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Menu_Table_Name()));
     if (flExist(Field))
         return;
     if (Read_Only_Base(1)) {
         Msg_Box(QStringLiteral("В таблице \"%1\" нет поля \"%2\", а база %3 доступна только для чтения: поле не "
                                "добавлено.")
-                    .arg(Menu_Table, Field, Base_Path(Calc_Base_File)),
+                    .arg(Menu_Table_Name(), Field, Base_Path(Calc_Base_File)),
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Program_Title);
         return;
     }
     // Nothing may stay open on the menu table while it changes.
-    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Nakl_Table));
-    Add_Table_Field(Field, Menu_Table, 10, true);
+    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Nakl_Table_Name()));
+    Add_Table_Field(Field, Menu_Table_Name(), 10, true);
 }
 
 void Load_Menu_Names()
@@ -276,7 +276,7 @@ void Start_Steps(const QStringList& arguments, Start_Result& result)
     QString opening;
     try {
         const QList<std::pair<QString, QString>> connections = {
-            {Calc_Base_File, Nakl_Table}, {Prod_Base_File, Prod_Table}, {Bl_List_File, Bl_Bases_Table}};
+            {Calc_Base_File, Nakl_Table_Name()}, {Prod_Base_File, Prod_Table_Name()}, {Bl_List_File, Bl_Bases_Table_Name()}};
         for (const auto& [file_name, source] : connections) {
             opening = Base_Path(file_name);
             Connect_Base(file_name, source);

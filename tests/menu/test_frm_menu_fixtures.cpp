@@ -3,6 +3,7 @@
 #include "menu_test_bases.h"
 
 #include "controls/date_picker.h"
+#include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
 #include "controls/window_geometry.h"
@@ -12,6 +13,7 @@
 #include "model/workspace.h"
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"
+#include "shell/start_up.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -132,6 +134,33 @@ private slots:
         Add_First_Dish(menu);
         QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 1.5 * 100);
+    }
+
+    // Table-name keys stored empty by hand: the start-up and the work both take the tables of
+    // a fresh installation, so a dish is priced and the menu stored without a message.
+    void Empty_Table_Name_Keys()
+    {
+        Reg_Save(Sections::Prod, QStringLiteral("tbProdCalc"), QString());
+        Reg_Save(Sections::Prod, QStringLiteral("tbMenu"), QString());
+        Reg_Save(Sections::Prod, QStringLiteral("tbRealCalc"), QStringLiteral(" "));
+        Start_UP::Start_Result started;
+        Start_UP::Start_Steps({QStringLiteral("/DIR:") + Bases_Dir}, started);
+        QVERIFY2(started.Window, qPrintable(m_Messages.Texts().join(u'|')));
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(Price_Table, QString());
+
+        auto* menu = qobject_cast<frmMenu*>(started.Window->Open_Window(Main_Command::Menu));
+        QVERIFY(menu);
+        QCOMPARE(menu->cboReal()->count(), 2);
+        Add_First_Dish(menu);
+        menu->dtpDate()->Set_Value(QDate(2031, 5, 6));
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QCOMPARE(m_Messages.Texts(), (QStringList{QStringLiteral("В меню: Диетическое меню\nнет рецептур"),
+                                                  QStringLiteral("В меню: Банкетное меню\nнет рецептур")}));
+        QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 1.5 * 100);
+        const QList<QVariantMap> rows = Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("Date").toString(), QStringLiteral("06.05.2031"));
     }
 
     void Stored_Geometry_data()
