@@ -23,7 +23,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -161,6 +164,48 @@ private slots:
         const QList<QVariantMap> rows = Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].value("Date").toString(), QStringLiteral("06.05.2031"));
+    }
+
+    // Another copy of the program is writing the costing and recipe bases: the window opens
+    // at once, whole, without a message.
+    void Opens_While_Another_Copy_Writes()
+    {
+        std::vector<sqlite3*> writers;
+        for (const QString& file : {Calc_Base_File, Bl_List_File}) {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(m_Bases->File_Path(file).toUtf8().constData(), &db), SQLITE_OK);
+            writers.push_back(db);
+        }
+        QCOMPARE(sqlite3_exec(writers[0], "BEGIN IMMEDIATE; DELETE FROM dt103;", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writers[1], "BEGIN IMMEDIATE; DELETE FROM Base_ID;", nullptr, nullptr, nullptr), SQLITE_OK);
+        frmMenu* menu = Open();
+        for (sqlite3* db : writers) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(menu->cboReal()->count(), 2);
+        QCOMPARE(menu->Browser()->Tree()->Node_Count(), 2);
+        QCOMPARE(menu->Menu_Tree()->Node_Count(), 2);
+    }
+
+    // One read of the opening fails: its error box, and the rest of the window fills.
+    void One_Opening_Step_Fails()
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(m_Bases->File_Path(Calc_Base_File).toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "ALTER TABLE Menu RENAME TO Menu_Old", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        frmMenu* menu = Open();
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        QVERIFY2(m_Messages.Boxes[0].Text.startsWith(QStringLiteral("В базе данных нет таблицы \"Menu\"")),
+                 qPrintable(m_Messages.Boxes[0].Text));
+        QVERIFY(m_Messages.Boxes[0].Text.endsWith(QStringLiteral("\nfrmMenu\nLoad_Menu_Dates\nКод: 20001")));
+        QCOMPARE(menu->cboMenu()->count(), 0);
+        QCOMPARE(menu->cboReal()->count(), 2);
+        QCOMPARE(menu->Browser()->Tree()->Node_Count(), 2);
+        QCOMPARE(menu->Menu_Tree()->Node_Count(), 2);
+        QVERIFY(menu->isVisible());
     }
 
     void Stored_Geometry_data()
