@@ -527,6 +527,8 @@ void frmMenu::cmdAdd_Click()
         }
         command.Out_Text = m_txtOut->text();
         command.Sale_Point = [this] { return Selected_Sale_Point(); };
+        // Seasonal products take the retention of the menu's month, not of the computer's clock.
+        command.Month = m_dtpDate->Value().month();
 
         const QString target_key = command.Menu_Key;
         switch (Add_Dish_Command(command)) {

@@ -38,6 +38,8 @@ int T(const QWidget* w) { return Pixels_To_Twips(w->y()); }
 int W(const QWidget* w) { return Pixels_To_Twips(w->width()); }
 int H(const QWidget* w) { return Pixels_To_Twips(w->height()); }
 
+int Next_Month() { return QDate::currentDate().month() % 12 + 1; }
+
 // Twips compared with the rounding of one pixel on each of the values the rule adds.
 constexpr int Slack = 45;
 
@@ -66,6 +68,15 @@ class tstFrm_Menu_Fixtures : public QObject
         m_Bases->Dish(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("100"));
         m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("1"), QStringLiteral("100"),
                       QStringLiteral("80"), QStringLiteral("Картофель"));
+        // A seasonal onion that keeps half its mass in the month after this one, all of it otherwise.
+        QMap<int, QVariant> retention;
+        for (int month = 1; month <= 12; ++month)
+            retention[month] = month == Next_Month() ? 50.0 : 100.0;
+        m_Bases->Product(2, QStringLiteral("Лук"), true, retention);
+        m_Bases->Price_Row(2, 1, 10.0);
+        m_Bases->Dish(QStringLiteral("b1"), QStringLiteral("Суп"), QStringLiteral("100"));
+        m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Суп"), QStringLiteral("2"), QStringLiteral("20"),
+                      QStringLiteral("20"), QStringLiteral("Лук"));
         QVERIFY2(m_Bases->Is_Valid(), qPrintable(m_Bases->Error()));
         m_Bases->Connect();
     }
@@ -206,6 +217,22 @@ private slots:
         QCOMPARE(menu->Browser()->Tree()->Node_Count(), 2);
         QCOMPARE(menu->Menu_Tree()->Node_Count(), 2);
         QVERIFY(menu->isVisible());
+    }
+
+    // A seasonal product takes the retention of the menu's month, whatever the clock says.
+    void Season_Of_The_Menu_Date()
+    {
+        frmMenu* menu = Open();
+        menu->dtpDate()->Set_Value(QDate(QDate::currentDate().year() + 1, Next_Month(), 1));
+        clsTree_Adapter* browser = menu->Browser()->Tree();
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("bbl00010001")));
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu00010002")));
+        menu->cmdAdd()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        const auto line = Menu_Dishes(1)->Item(1)->clsProds();
+        QCOMPARE(line->FullName, QStringLiteral("Лук (полн.)"));
+        QCOMPARE(line->Brutto, 40.0);
+        QCOMPARE(line->En, 10.0 * 40);
     }
 
     void Stored_Geometry_data()
