@@ -52,8 +52,10 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
 }
 
 double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup, long long sale_point,
-                      bool apply_unit_koef, double global_nac)
+                      bool apply_unit_koef, double global_nac, std::optional<double>* unit_koef)
 {
+    if (unit_koef)
+        unit_koef->reset();
     if (product_code == 0)
         product_code = 1;
     Set_Active_Base(QStringLiteral("1"));
@@ -82,6 +84,8 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
     }
     if (unit)
         k = Get_EdI_Koef(*unit);
+    if (unit_koef)
+        *unit_koef = k;
     if (sale_point != 0) {
         Set_Active_Base(QStringLiteral("1"));
         Open_Query(QStringLiteral("SELECT Nac FROM ") + table + QStringLiteral(" WHERE ID_Real = ? AND KodProd = ?"),
