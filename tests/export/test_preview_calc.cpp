@@ -85,6 +85,7 @@ private slots:
     void no_display_and_no_folder();
     void template_not_a_spreadsheet();
     void office_gone_reported_once();
+    void office_that_stops_answering();
 
 private:
     // The template's own contents of a cell.
@@ -600,6 +601,53 @@ void tstPreview_Calc::office_gone_reported_once()
     Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
     QCOMPARE(m_Messages->Boxes.size(), 1);
     QCOMPARE(Stored().size(), 1);
+}
+
+// The office stops answering in the middle of a card (it is frozen right after one step of the
+// card has failed and said so): the watchdog ends it after the call limit, the card stops with
+// one message, and the next command works with a new office.
+void tstPreview_Calc::office_that_stops_answering()
+{
+    class clsFreezing_Messages : public clsTest_Messages
+    {
+    public:
+        Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) override
+        {
+            if (text.startsWith(QStringLiteral("Возникла ошибка")) && Frozen == 0) {
+                Frozen = Office_Process_Id();
+                ::kill(Frozen, SIGSTOP);
+            }
+            return clsTest_Messages::Msg_Box(text, buttons, icon, title);
+        }
+        pid_t Frozen = 0;
+    };
+    m_Messages.reset();
+    clsFreezing_Messages messages;
+    Reg_Save(1, QStringLiteral("Office_Wait"), QStringLiteral("2"));
+    Reg_Save(15, QStringLiteral("sTitleCard"), QStringLiteral("не ячейка"));
+    QVERIFY(Start_Excel());
+    const int generation = Office_Link().Generation;
+    Fill_Slot(1, Three_Lines);
+    Fill_Slot(2, Three_Lines);
+
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    Preview_Calc(2, QDate(2024, 3, 5), 10, QString());
+    QVERIFY(messages.Frozen > 0);
+    QCOMPARE(messages.Texts().size(), 2);
+    QCOMPARE(messages.Texts().last(),
+             QStringLiteral("Калькуляция не закончена: LibreOffice Calc не ответил за 2 с и был закрыт. Повторите "
+                            "команду: LibreOffice Calc будет запущен заново."));
+    QVERIFY(!Excel_App);
+    QVERIFY(!Office_Alive(generation));
+    QVERIFY(Stored().isEmpty());
+
+    Reg_Save(15, QStringLiteral("sTitleCard"), QStringLiteral("A3"));
+    messages.Clear();
+    QVERIFY(Start_Excel());
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    QCOMPARE(messages.Texts(), QStringList());
+    QCOMPARE(Stored().size(), 1);
+    QVERIFY(Office_Process_Id() != messages.Frozen);
 }
 
 QTEST_GUILESS_MAIN(tstPreview_Calc)
