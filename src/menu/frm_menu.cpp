@@ -431,8 +431,12 @@ void frmMenu::Save_Command()
     bool any_dish = false;
     for (int j = 1; j <= int(Menu_Variants.size()) && !any_dish; ++j)
         any_dish = Variant_Dishes.Has(j) && Variant_Dishes(j)->colBludo()->Count() > 0;
-    // The sale point is asked for only when there is something to store.
-    Save_Menu(m_dtpDate->Value(), any_dish ? Selected_Sale_Point() : -1);
+    // The sale point is asked for only when there is something to store; a menu is never
+    // stored under no sale point (the list empty or its entry gone): it could not be read back
+    // as any sale point's menu. The message has been shown then.
+    const qlonglong kod_real = any_dish ? Selected_Sale_Point() : -1;
+    if (!any_dish || kod_real >= 0)
+        Save_Menu(m_dtpDate->Value(), kod_real);
     Button();
 }
 

@@ -136,6 +136,13 @@ private slots:
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Ошибка, точка реализации отсутствует в списке")});
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 100);
+
+        // Saving it would store the menu under sale point -1: it is refused with the same
+        // message, and nothing is stored.
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Ошибка, точка реализации отсутствует в списке")});
+        QCOMPARE(Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu")).size(), 0);
     }
 
     void Sale_Point_Of_The_List()
