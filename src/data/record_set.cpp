@@ -209,8 +209,10 @@ QVariant clsRecord_Set::Converted(const Field& field, const QVariant& value)
 
 namespace {
 
-// Rows a walked table holds in memory at a time.
+// Rows a walked table reads at a time when it is opened or starts a walk; a walk that goes on
+// reads twice as many each time, up to the most it holds in memory at a time.
 constexpr std::size_t Window_Size = 64;
+constexpr std::size_t Largest_Window = 1024;
 
 }
 
@@ -286,6 +288,7 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
         ++m_Row_Count;
     }
     if (m_Walked) {
+        m_Next_Window = Window_Size;
         m_Keys_Complete = m_Row_Count < Window_Size;
         m_Window_Rows = m_Row_Count;
         m_Window_Gone.assign(m_Row_Count, false);
@@ -345,10 +348,11 @@ void clsRecord_Set::Read_Window(std::size_t row)
     const bool on = m_Window_Rows > 0 && row == m_Window_First + m_Window_Rows;
     const bool back = m_Window_Rows > 0 && row + 1 == m_Window_First;
     std::size_t first = row, rows = 1;
+    m_Next_Window = on || back ? std::min(m_Next_Window * 2, Largest_Window) : Window_Size;
     if (on) {
-        rows = std::min(Window_Size, m_Row_Count - row);
+        rows = std::min(m_Next_Window, m_Row_Count - row);
     } else if (back) {
-        first = row + 1 >= Window_Size ? row + 1 - Window_Size : 0;
+        first = row + 1 >= m_Next_Window ? row + 1 - m_Next_Window : 0;
         rows = row - first + 1;
     }
     Drop_Window();

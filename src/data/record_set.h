@@ -123,6 +123,8 @@ private:
     std::size_t m_Window_Rows = 0;
     // Rows of the window that another program deleted.
     std::vector<bool> m_Window_Gone;
+    // The rows a walk in the same direction reads next.
+    std::size_t m_Next_Window = 0;
 
     // -1 before the first record, m_Row_Count after the last.
     int m_Position = -1;
