@@ -4,16 +4,17 @@ namespace {
 
 QString Product_Of(const Dish_Line& line) { return line.Full_Name.isEmpty() ? line.Short_Name : line.Full_Name; }
 
-QString Line_Prefix(const Dish& dish, int n)
+QString Line_Prefix(const Dish& dish, int n, const QList<int>& numbers = {})
 {
-    return QStringLiteral("Блюдо «%1», строка %2").arg(dish.Name).arg(n);
+    return QStringLiteral("Блюдо «%1», строка %2").arg(dish.Name).arg(n <= numbers.size() ? numbers[n - 1] : n);
 }
 
-std::optional<Dish_Refusal> Mass_Refusal(const Dish& dish, int n, const QString& text, bool gross)
+std::optional<Dish_Refusal> Mass_Refusal(const Dish& dish, int n, const QString& text, bool gross,
+                                         const QList<int>& numbers)
 {
     const QString which = gross ? QStringLiteral("брутто") : QStringLiteral("нетто");
     const Dish_Field field = gross ? Dish_Field::Gross : Dish_Field::Net;
-    const QString prefix = Line_Prefix(dish, n) + QStringLiteral(" (") + Product_Of(dish.Lines[n - 1]) + u')';
+    const QString prefix = Line_Prefix(dish, n, numbers) + QStringLiteral(" (") + Product_Of(dish.Lines[n - 1]) + u')';
     if (text.trimmed().isEmpty())
         return Dish_Refusal{field, n, prefix + QStringLiteral(": не указана масса ") + which + u'.'};
     const std::optional<double> mass = Read_Mass(text);
@@ -35,7 +36,8 @@ std::optional<QString> Name_Clash(const QString& name, const QStringList& names,
 }
 
 std::optional<Dish_Refusal> First_Refusal(const Dish& dish, const QString& original_name,
-                                          const QStringList& dish_names, const QString& base_name)
+                                          const QStringList& dish_names, const QString& base_name,
+                                          const QList<int>& line_numbers)
 {
     if (dish.Name.trimmed().isEmpty())
         return Dish_Refusal{Dish_Field::Name, 0, QStringLiteral("Не указано наименование блюда.")};
@@ -53,16 +55,18 @@ std::optional<Dish_Refusal> First_Refusal(const Dish& dish, const QString& origi
         const Dish_Line& line = dish.Lines[n - 1];
         const QString code = line.Code.trimmed();
         if (code.isEmpty())
-            return Dish_Refusal{Dish_Field::Product, n, Line_Prefix(dish, n) + QStringLiteral(": не выбран продукт.")};
+            return Dish_Refusal{Dish_Field::Product, n,
+                                Line_Prefix(dish, n, line_numbers) + QStringLiteral(": не выбран продукт.")};
         bool whole = false;
         code.toLongLong(&whole);
         if (!whole)
             return Dish_Refusal{Dish_Field::Product, n,
-                                Line_Prefix(dish, n) + QStringLiteral(": код продукта «%1» не является целым числом.")
+                                Line_Prefix(dish, n, line_numbers)
+                                    + QStringLiteral(": код продукта «%1» не является целым числом.")
                                                            .arg(code)};
-        if (auto refusal = Mass_Refusal(dish, n, line.Gross, true))
+        if (auto refusal = Mass_Refusal(dish, n, line.Gross, true, line_numbers))
             return refusal;
-        if (auto refusal = Mass_Refusal(dish, n, line.Net, false))
+        if (auto refusal = Mass_Refusal(dish, n, line.Net, false, line_numbers))
             return refusal;
     }
     return std::nullopt;

@@ -37,9 +37,11 @@ struct Dish_Refusal
 //  - a mass not given: "Блюдо «<name>», строка <n> (<product>): не указана масса брутто." (or
 //    "нетто"); a mass that is not a positive number: "Блюдо «<name>», строка <n> (<product>):
 //    масса брутто «<text>» должна быть положительным числом." (or "нетто").
-// The product is named by its full name, or its short name when it has none.
+// The product is named by its full name, or its short name when it has none. Lines are named
+// by `line_numbers` when given (the rows of a sheet the dish was read from), else 1, 2, ...
 std::optional<Dish_Refusal> First_Refusal(const Dish& dish, const QString& original_name,
-                                          const QStringList& dish_names, const QString& base_name);
+                                          const QStringList& dish_names, const QString& base_name,
+                                          const QList<int>& line_numbers = {});
 
 // The 1-based lines whose net mass is above their gross mass (for a dish without refusals).
 QList<int> Net_Above_Gross(const Dish& dish);

@@ -7,6 +7,7 @@
 #include "model/error.h"
 #include "recipes/dish_check.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -332,6 +333,64 @@ std::optional<Dish> Load_Dish(const QString& table, const QString& name)
     dish.Out = value(*header, "l2");
     dish.Code = value(*header, "l3");
     return dish;
+}
+
+QList<Dish> Load_Dishes(const QString& table)
+{
+    if (!Table_Exists(table))
+        return {};
+    const QList<QVariantList> rows =
+        Read(Recipe_Connection, QStringLiteral("SELECT l1, l2, l3, l13, l14, l15, l17, l18, l20, l21 FROM ") + Q(table)
+                                    + QStringLiteral(" ORDER BY rowid"));
+    // Each name's dish, its header row chosen as Load_Dish chooses it.
+    struct Entry
+    {
+        Dish Recipe;
+        bool Has_Header = false;
+        bool Usable = false;
+    };
+    QList<Entry> entries;
+    QHash<QString, qsizetype> by_name;
+    for (const QVariantList& row : rows) {
+        const QString name = Text_Of(row[0]);
+        const QString kind = Text_Of(row[5]);
+        if (!Is_Dish_Row(kind) && !Is_Product_Row(kind))
+            continue;
+        qsizetype at = by_name.value(name, -1);
+        if (at < 0) {
+            at = entries.size();
+            by_name.insert(name, at);
+            entries.append(Entry());
+            entries.last().Recipe.Name = name;
+        }
+        Entry& entry = entries[at];
+        if (Is_Dish_Row(kind)) {
+            const bool usable = !Text_Of(row[1]).isEmpty() && Text_Of(row[3]) == QLatin1String("0");
+            if (!entry.Has_Header || (!entry.Usable && usable)) {
+                entry.Recipe.Out = Text_Of(row[1]);
+                entry.Recipe.Code = Text_Of(row[2]);
+                entry.Has_Header = true;
+                entry.Usable = usable;
+            }
+            continue;
+        }
+        Dish_Line line;
+        line.Code = Text_Of(row[4]).trimmed();
+        line.Kind = kind;
+        line.Gross = Shown_Stored_Mass(Text_Of(row[6]));
+        line.Net = Shown_Stored_Mass(Text_Of(row[7]));
+        line.Short_Name = Text_Of(row[8]);
+        line.Full_Name = Text_Of(row[9]);
+        entry.Recipe.Lines.append(line);
+    }
+    QList<Dish> dishes;
+    for (const Entry& entry : entries)
+        if (entry.Has_Header)
+            dishes.append(entry.Recipe);
+    std::stable_sort(dishes.begin(), dishes.end(), [](const Dish& a, const Dish& b) {
+        return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+    });
+    return dishes;
 }
 
 void Save_Dish(const QString& table, const QString& original_name, const Dish& dish)

@@ -54,6 +54,10 @@ int Dish_Count(const QString& table);
 // lines are its product rows in stored order. Nothing when it has no dish row.
 std::optional<Dish> Load_Dish(const QString& table, const QString& name);
 
+// Every dish of a recipe table as Load_Dish reads it (without the columns it carries), in the
+// browser's order: by name in any letter case, dishes of one name once.
+QList<Dish> Load_Dishes(const QString& table);
+
 // Stores a dish checked by First_Refusal. With `original_name` (exactly as stored) the stored
 // dish of that name is changed: its header row gets the name, output and code with "l13" "0"
 // (its other columns kept), every other row of the old name takes the new name, its product
