@@ -1,9 +1,11 @@
 #include "recipes/dish.h"
 
-#include "settings/program_locale.h"
+#include "model/error.h"
+#include "model/value_reader.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVariant>
 
 #include <cmath>
 
@@ -33,18 +35,29 @@ QString Shown_Mass(double mass)
     return text.replace(u'.', QLocale().decimalPoint());
 }
 
-std::optional<double> Read_Mass(const QString& text)
+std::optional<double> Mass_Of_Text(const QString& text)
 {
-    static const QRegularExpression plain(QStringLiteral("^(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    const QString t = text.trimmed();
-    if (!plain.match(t).hasMatch())
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    return Text_To_Number(t);
+    try {
+        return Read_Mass(QVariant(text));
+    } catch (const clsError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<long long> Code_Of_Text(const QString& text)
+{
+    try {
+        return Read_Code(QVariant(text));
+    } catch (const clsError&) {
+        return std::nullopt;
+    }
 }
 
 QString Shown_Stored_Mass(const QString& stored)
 {
-    const std::optional<double> mass = Read_Mass(stored);
+    const std::optional<double> mass = Mass_Of_Text(stored);
     return mass ? Shown_Mass(*mass) : stored;
 }
 
@@ -54,8 +67,8 @@ std::optional<double> Read_Output(const QString& text)
         return std::nullopt;
     double sum = 0;
     for (const QString& part : text.split(QRegularExpression(QStringLiteral("[/\\\\]")))) {
-        const std::optional<double> value = Read_Mass(part);
-        if (!value)
+        const std::optional<double> value = Mass_Of_Text(part);
+        if (!value || *value < 0)
             return std::nullopt;
         sum += *value;
     }

@@ -17,7 +17,7 @@ std::optional<Dish_Refusal> Mass_Refusal(const Dish& dish, int n, const QString&
     const QString prefix = Line_Prefix(dish, n, numbers) + QStringLiteral(" (") + Product_Of(dish.Lines[n - 1]) + u')';
     if (text.trimmed().isEmpty())
         return Dish_Refusal{field, n, prefix + QStringLiteral(": не указана масса ") + which + u'.'};
-    const std::optional<double> mass = Read_Mass(text);
+    const std::optional<double> mass = Mass_Of_Text(text);
     if (!mass || *mass <= 0)
         return Dish_Refusal{field, n,
                             prefix + QStringLiteral(": масса ") + which + QStringLiteral(" «") + text.trimmed()
@@ -57,9 +57,7 @@ std::optional<Dish_Refusal> First_Refusal(const Dish& dish, const QString& origi
         if (code.isEmpty())
             return Dish_Refusal{Dish_Field::Product, n,
                                 Line_Prefix(dish, n, line_numbers) + QStringLiteral(": не выбран продукт.")};
-        bool whole = false;
-        code.toLongLong(&whole);
-        if (!whole)
+        if (!Code_Of_Text(code))
             return Dish_Refusal{Dish_Field::Product, n,
                                 Line_Prefix(dish, n, line_numbers)
                                     + QStringLiteral(": код продукта «%1» не является целым числом.")
@@ -76,8 +74,8 @@ QList<int> Net_Above_Gross(const Dish& dish)
 {
     QList<int> lines;
     for (int n = 1; n <= dish.Lines.size(); ++n) {
-        const auto gross = Read_Mass(dish.Lines[n - 1].Gross);
-        const auto net = Read_Mass(dish.Lines[n - 1].Net);
+        const auto gross = Mass_Of_Text(dish.Lines[n - 1].Gross);
+        const auto net = Mass_Of_Text(dish.Lines[n - 1].Net);
         if (gross && net && *net > *gross)
             lines << n;
     }
@@ -87,8 +85,8 @@ QList<int> Net_Above_Gross(const Dish& dish)
 QString Net_Above_Gross_Question(const Dish& dish, int line)
 {
     const Dish_Line& l = dish.Lines[line - 1];
-    const auto gross = Read_Mass(l.Gross);
-    const auto net = Read_Mass(l.Net);
+    const auto gross = Mass_Of_Text(l.Gross);
+    const auto net = Mass_Of_Text(l.Net);
     return Line_Prefix(dish, line) + QStringLiteral(" (") + Product_Of(l) + QStringLiteral("): масса нетто ")
            + (net ? Shown_Mass(*net) : l.Net) + QStringLiteral(" больше массы брутто ")
            + (gross ? Shown_Mass(*gross) : l.Gross) + QStringLiteral(".\nСохранить так?");

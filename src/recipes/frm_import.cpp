@@ -1,7 +1,7 @@
 #include "recipes/frm_import.h"
 
 #include "controls/guard.h"
-#include "export/busy_pointer.h"
+#include "model/busy_pointer.h"
 #include "model/messages.h"
 #include "recipes/dish_check.h"
 #include "recipes/file_choice.h"

@@ -7,7 +7,7 @@
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
 #include "controls/window_geometry.h"
-#include "export/busy_pointer.h"
+#include "model/busy_pointer.h"
 #include "menu/menu_keys.h"
 #include "menu/recipe_browser.h"
 #include "model/error.h"
@@ -519,7 +519,7 @@ void frmRecipes::Refresh_Browser(qint64 base_row, const QString& dish_name)
         clsTree_Adapter::Set_Expanded(base, true);
         for (int k = 1; k <= tree->Child_Count(base) && !dish_name.isEmpty(); ++k) {
             QTreeWidgetItem* dish = tree->Child(base, k);
-            if (clsRecipe_Browser::Dish_Name_Of(clsTree_Adapter::Node_Text(dish)) == dish_name) {
+            if (Dish_Name_Of_Node(clsTree_Adapter::Node_Text(dish)) == dish_name) {
                 target = dish;
                 break;
             }
@@ -555,7 +555,7 @@ void frmRecipes::On_Selection_Changed(QTreeWidgetItem* node)
             // The tree still shows the dish as it was: read it again and go where the user went.
             const std::optional<Recipe_Base> base = Selected_Base();
             const QString dish = Is_Dish_Key(clsTree_Adapter::Node_Key(dish_node))
-                                     ? clsRecipe_Browser::Dish_Name_Of(clsTree_Adapter::Node_Text(dish_node))
+                                     ? Dish_Name_Of_Node(clsTree_Adapter::Node_Text(dish_node))
                                      : QString();
             Refresh_Browser(base ? base->Row_Id : -1, dish);
             return;
@@ -567,7 +567,7 @@ void frmRecipes::On_Selection_Changed(QTreeWidgetItem* node)
             return;
         }
         const std::optional<Recipe_Base> base = Selected_Base();
-        const QString name = clsRecipe_Browser::Dish_Name_Of(clsTree_Adapter::Node_Text(dish_node));
+        const QString name = Dish_Name_Of_Node(clsTree_Adapter::Node_Text(dish_node));
         const std::optional<Dish> dish = base ? Load_Dish(base->Table, name) : std::nullopt;
         if (!dish) {
             Clear_Dish();
@@ -1033,12 +1033,12 @@ void frmRecipes::On_Edit_Committed(int row, int column)
             break;
         }
         case Col_Gross: {
-            const auto mass = Read_Mass(text);
+            const auto mass = Mass_Of_Text(text);
             line.Gross = mass ? Shown_Mass(*mass) : text;
             break;
         }
         case Col_Net: {
-            const auto mass = Read_Mass(text);
+            const auto mass = Mass_Of_Text(text);
             line.Net = mass ? Shown_Mass(*mass) : text;
             break;
         }
@@ -1068,7 +1068,7 @@ bool frmRecipes::Prepare_Net_Menu()
             Refuse(prefix + QStringLiteral(": продукта с кодом «%1» нет в базе продуктов.").arg(line.Code));
             return;
         }
-        const auto gross = Read_Mass(line.Gross);
+        const auto gross = Mass_Of_Text(line.Gross);
         if (!gross || *gross <= 0) {
             Refuse(prefix + QStringLiteral(" (%1): сначала укажите массу брутто.").arg(line.Full_Name));
             return;
@@ -1108,7 +1108,7 @@ void frmRecipes::Apply_Retention(int item)
         if (!m_Net_Items.contains(item) || m_Net_Row < 1 || m_Net_Row > m_Dish.Lines.size())
             return;
         Dish_Line& line = m_Dish.Lines[m_Net_Row - 1];
-        const auto gross = Read_Mass(line.Gross);
+        const auto gross = Mass_Of_Text(line.Gross);
         if (!gross)
             return;
         const double scale = std::pow(10.0, Net_Decimals);

@@ -1,7 +1,6 @@
 #include "recipes/recipe_edit_store.h"
 
-#include "data/connection_handle.h"
-#include "data/sqlite_engine.h"
+#include "data/read_rows.h"
 #include "data/tables.h"
 #include "data/transaction.h"
 #include "model/error.h"
@@ -10,8 +9,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -30,36 +27,6 @@ const QString Product_Kind_Pattern = QStringLiteral("pro*");
 // are carried through unchanged.
 const QStringList Edited_Columns = {"l1", "l2", "l3", "l13", "l14", "l15", "l17", "l18", "l20", "l21"};
 const QStringList Line_Columns = {"l1", "l14", "l15", "l17", "l18", "l20", "l21"};
-
-QVariant Column_Value(sqlite3_stmt* s, int c)
-{
-    switch (sqlite3_column_type(s, c)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, c)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, c));
-    case SQLITE_NULL: return QVariant();
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                          sqlite3_column_bytes(s, c)));
-    }
-}
-
-// A read outside any transaction: one statement, one consistent state of the file, no write
-// lock. Engine errors are thrown.
-QList<QVariantList> Read(int connection, const QString& query, const QVariantList& params = {})
-{
-    Engine::clsStatement stmt(Connection_Handle(connection), query);
-    stmt.Bind(params);
-    QList<QVariantList> rows;
-    const int columns = sqlite3_column_count(stmt.Handle());
-    while (stmt.Step()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row.append(Column_Value(stmt.Handle(), c));
-        rows.append(row);
-    }
-    return rows;
-}
 
 QString Text_Of(const QVariant& value)
 {
@@ -122,11 +89,11 @@ QString Dish_Names_Query(const QString& table)
     return QStringLiteral("SELECT l1 FROM ") + Q(table) + QStringLiteral(" WHERE l15 LIKE ? ORDER BY rowid");
 }
 
-bool Table_Exists(const QString& table)
+bool Table_Exists(clsRead& read, const QString& table)
 {
     // Table names are matched as the engine matches them: Latin letters in any case.
-    return !Read(Recipe_Connection,
-                 QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table})
+    return !read.Rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                      {table})
                 .isEmpty();
 }
 
@@ -154,8 +121,8 @@ public:
 
     void Write(clsTransaction& t, const QString& dish_name, const Dish_Line& line) const
     {
-        const auto gross = Read_Mass(line.Gross);
-        const auto net = Read_Mass(line.Net);
+        const auto gross = Mass_Of_Text(line.Gross);
+        const auto net = Mass_Of_Text(line.Net);
         QVariantList values{dish_name,
                             line.Code.trimmed(),
                             Is_Product_Row(line.Kind) ? line.Kind : Product_Kind,
@@ -191,7 +158,7 @@ QList<Recipe_Base> Load_Bases()
 {
     QList<Recipe_Base> bases;
     for (const QVariantList& row :
-         Read(Recipe_Connection, QStringLiteral("SELECT rowid, BD_Name, BD_Table FROM ") + Bases_Table()
+         Read_Rows(Recipe_Connection, QStringLiteral("SELECT rowid, BD_Name, BD_Table FROM ") + Bases_Table()
                                      + QStringLiteral(" ORDER BY rowid")))
         bases.append({row[0].toLongLong(), Text_Of(row[1]), Text_Of(row[2])});
     return bases;
@@ -200,6 +167,7 @@ QList<Recipe_Base> Load_Bases()
 Recipe_Base Add_Base(const QString& name)
 {
     clsTransaction t(Recipe_Connection);
+    clsRead read(Recipe_Connection);
     qint64 number = 0;
     static const QRegularExpression pattern(QStringLiteral("^bl(\\d{1,15})$"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -208,12 +176,12 @@ Recipe_Base Add_Base(const QString& name)
         if (match.hasMatch())
             number = std::max(number, match.captured(1).toLongLong());
     };
-    for (const QVariantList& row : t.Select(QStringLiteral("SELECT BD_Name, BD_Table FROM ") + Bases_Table())) {
+    for (const QVariantList& row : read.Rows(QStringLiteral("SELECT BD_Name, BD_Table FROM ") + Bases_Table())) {
         if (Text_Of(row[0]).compare(name, Qt::CaseInsensitive) == 0)
             Refuse(Base_Taken(Text_Of(row[0])));
         count(Text_Of(row[1]));
     }
-    for (const QVariantList& row : t.Select(QStringLiteral("SELECT name FROM sqlite_master")))
+    for (const QVariantList& row : read.Rows(QStringLiteral("SELECT name FROM sqlite_master")))
         count(Text_Of(row[0]));
     Recipe_Base base;
     base.Name = name;
@@ -222,7 +190,7 @@ Recipe_Base Add_Base(const QString& name)
         t.Execute(statement);
     t.Execute(QStringLiteral("INSERT INTO ") + Bases_Table() + QStringLiteral(" (BD_Name, BD_Table) VALUES (?, ?)"),
               {base.Name, base.Table});
-    base.Row_Id = t.Select(QStringLiteral("SELECT last_insert_rowid()")).value(0).value(0).toLongLong();
+    base.Row_Id = read.Rows(QStringLiteral("SELECT last_insert_rowid()")).value(0).value(0).toLongLong();
     t.Commit();
     return base;
 }
@@ -230,8 +198,9 @@ Recipe_Base Add_Base(const QString& name)
 void Rename_Base(qint64 row_id, const QString& name)
 {
     clsTransaction t(Recipe_Connection);
+    clsRead read(Recipe_Connection);
     bool found = false;
-    for (const QVariantList& row : t.Select(QStringLiteral("SELECT rowid, BD_Name FROM ") + Bases_Table())) {
+    for (const QVariantList& row : read.Rows(QStringLiteral("SELECT rowid, BD_Name FROM ") + Bases_Table())) {
         if (row[0].toLongLong() == row_id)
             found = true;
         else if (Text_Of(row[1]).compare(name, Qt::CaseInsensitive) == 0)
@@ -247,13 +216,14 @@ void Rename_Base(qint64 row_id, const QString& name)
 void Delete_Base(qint64 row_id)
 {
     clsTransaction t(Recipe_Connection);
+    clsRead read(Recipe_Connection);
     const QList<QVariantList> rows =
-        t.Select(QStringLiteral("SELECT BD_Table FROM ") + Bases_Table() + QStringLiteral(" WHERE rowid = ?"), {row_id});
+        read.Rows(QStringLiteral("SELECT BD_Table FROM ") + Bases_Table() + QStringLiteral(" WHERE rowid = ?"), {row_id});
     if (rows.isEmpty())
         Refuse(QStringLiteral("База не найдена."));
     const QString table = Text_Of(rows[0][0]);
     t.Execute(QStringLiteral("DELETE FROM ") + Bases_Table() + QStringLiteral(" WHERE rowid = ?"), {row_id});
-    const bool shared = !t.Select(QStringLiteral("SELECT 1 FROM ") + Bases_Table()
+    const bool shared = !read.Rows(QStringLiteral("SELECT 1 FROM ") + Bases_Table()
                                       + QStringLiteral(" WHERE BD_Table = ? COLLATE NOCASE"),
                                   {table})
                              .isEmpty();
@@ -264,17 +234,19 @@ void Delete_Base(qint64 row_id)
 
 QStringList Dish_Names(const QString& table)
 {
-    if (!Table_Exists(table))
+    clsRead read(Recipe_Connection);
+    if (!Table_Exists(read, table))
         return {};
-    return Unique_Names(Read(Recipe_Connection, Dish_Names_Query(table), {Header_Kind_Pattern}));
+    return Unique_Names(read.Rows(Dish_Names_Query(table), {Header_Kind_Pattern}));
 }
 
 int Dish_Count(const QString& table)
 {
-    if (!Table_Exists(table))
+    clsRead read(Recipe_Connection);
+    if (!Table_Exists(read, table))
         return 0;
-    return Read(Recipe_Connection, QStringLiteral("SELECT count(*) FROM ") + Q(table) + QStringLiteral(" WHERE l15 LIKE ?"),
-                {Header_Kind_Pattern})
+    return read.Rows(QStringLiteral("SELECT count(*) FROM ") + Q(table) + QStringLiteral(" WHERE l15 LIKE ?"),
+                     {Header_Kind_Pattern})
         .value(0)
         .value(0)
         .toInt();
@@ -282,16 +254,16 @@ int Dish_Count(const QString& table)
 
 std::optional<Dish> Load_Dish(const QString& table, const QString& name)
 {
-    if (!Table_Exists(table))
+    clsRead read(Recipe_Connection);
+    if (!Table_Exists(read, table))
         return std::nullopt;
-    const QList<Table_Column> columns = Columns_Of(Read(Recipe_Connection, Table_Info, {table}));
+    const QList<Table_Column> columns = Columns_Of(read.Rows(Table_Info, {table}));
     QStringList quoted{QStringLiteral("rowid")};
     for (const Table_Column& column : columns)
         quoted << Q(column.Name);
-    const QList<QVariantList> rows = Read(Recipe_Connection,
-                                          QStringLiteral("SELECT %1 FROM %2 WHERE l1 = ? ORDER BY rowid")
-                                              .arg(quoted.join(u", "), Q(table)),
-                                          {name});
+    const QList<QVariantList> rows =
+        read.Rows(QStringLiteral("SELECT %1 FROM %2 WHERE l1 = ? ORDER BY rowid").arg(quoted.join(u", "), Q(table)),
+                  {name});
     // Row values by column name, 1-based positions past the rowid.
     const auto value = [&](const QVariantList& row, const char* column) {
         for (qsizetype c = 0; c < columns.size(); ++c)
@@ -337,11 +309,12 @@ std::optional<Dish> Load_Dish(const QString& table, const QString& name)
 
 QList<Dish> Load_Dishes(const QString& table)
 {
-    if (!Table_Exists(table))
+    clsRead read(Recipe_Connection);
+    if (!Table_Exists(read, table))
         return {};
     const QList<QVariantList> rows =
-        Read(Recipe_Connection, QStringLiteral("SELECT l1, l2, l3, l13, l14, l15, l17, l18, l20, l21 FROM ") + Q(table)
-                                    + QStringLiteral(" ORDER BY rowid"));
+        read.Rows(QStringLiteral("SELECT l1, l2, l3, l13, l14, l15, l17, l18, l20, l21 FROM ") + Q(table)
+                  + QStringLiteral(" ORDER BY rowid"));
     // Each name's dish, its header row chosen as Load_Dish chooses it.
     struct Entry
     {
@@ -397,7 +370,8 @@ void Save_Dish(const QString& table, const QString& original_name, const Dish& d
 {
     const clsLine_Writer lines(table, dish.Lines);
     clsTransaction t(Recipe_Connection);
-    const QStringList names = Unique_Names(t.Select(Dish_Names_Query(table), {Header_Kind_Pattern}));
+    clsRead read(Recipe_Connection);
+    const QStringList names = Unique_Names(read.Rows(Dish_Names_Query(table), {Header_Kind_Pattern}));
     if (const auto clash = Name_Clash(dish.Name, names, original_name))
         Refuse(Name_Taken(*clash));
 
@@ -410,7 +384,7 @@ void Save_Dish(const QString& table, const QString& original_name, const Dish& d
                       {dish.Name, original_name});
         // The header row the menu window reads, as Load_Dish chose it.
         const QList<QVariantList> headers =
-            t.Select(QStringLiteral("SELECT rowid, l2, l13 FROM ") + Q(table)
+            read.Rows(QStringLiteral("SELECT rowid, l2, l13 FROM ") + Q(table)
                          + QStringLiteral(" WHERE l1 = ? AND l15 LIKE ? ORDER BY rowid"),
                      {dish.Name, Header_Kind_Pattern});
         for (const QVariantList& row : headers) {
@@ -435,13 +409,14 @@ void Save_Dish(const QString& table, const QString& original_name, const Dish& d
 void Copy_Dish(const QString& table, const QString& name, const QString& new_name)
 {
     clsTransaction t(Recipe_Connection);
-    const QStringList names = Unique_Names(t.Select(Dish_Names_Query(table), {Header_Kind_Pattern}));
+    clsRead read(Recipe_Connection);
+    const QStringList names = Unique_Names(read.Rows(Dish_Names_Query(table), {Header_Kind_Pattern}));
     if (const auto clash = Name_Clash(new_name, names))
         Refuse(Name_Taken(*clash));
-    if (t.Select(QStringLiteral("SELECT 1 FROM ") + Q(table) + QStringLiteral(" WHERE l1 = ?"), {name}).isEmpty())
+    if (read.Rows(QStringLiteral("SELECT 1 FROM ") + Q(table) + QStringLiteral(" WHERE l1 = ?"), {name}).isEmpty())
         Refuse(QStringLiteral("Блюдо «%1» не найдено в базе.").arg(name));
     QStringList targets, sources;
-    for (const Table_Column& column : Columns_Of(t.Select(Table_Info, {table}))) {
+    for (const Table_Column& column : Columns_Of(read.Rows(Table_Info, {table}))) {
         if (column.Key)
             continue;
         targets << Q(column.Name);
@@ -464,8 +439,9 @@ void Delete_Dish(const QString& table, const QString& name)
 void Store_Dishes(const QString& table, const QList<Dish>& dishes, const QStringList& replaced)
 {
     clsTransaction t(Recipe_Connection);
+    clsRead read(Recipe_Connection);
     QSet<QString> taken;
-    for (const QString& name : Unique_Names(t.Select(Dish_Names_Query(table), {Header_Kind_Pattern})))
+    for (const QString& name : Unique_Names(read.Rows(Dish_Names_Query(table), {Header_Kind_Pattern})))
         if (!replaced.contains(name))
             taken.insert(name.toCaseFolded());
     for (const QString& name : replaced)
@@ -483,8 +459,8 @@ void Store_Dishes(const QString& table, const QList<Dish>& dishes, const QString
         t.Execute(insert, {dish.Name, dish.Out.trimmed(), Null_If_Empty(dish.Code.trimmed()), QStringLiteral("0"),
                            QVariant(), Dish_Kind, QVariant(), QVariant(), QVariant(), QVariant()});
         for (const Dish_Line& line : dish.Lines) {
-            const auto gross = Read_Mass(line.Gross);
-            const auto net = Read_Mass(line.Net);
+            const auto gross = Mass_Of_Text(line.Gross);
+            const auto net = Mass_Of_Text(line.Net);
             t.Execute(insert, {dish.Name, QVariant(), QVariant(), QVariant(), line.Code.trimmed(), Product_Kind,
                                gross ? QVariant(Stored_Mass(*gross)) : Null_If_Empty(line.Gross),
                                net ? QVariant(Stored_Mass(*net)) : Null_If_Empty(line.Net), line.Short_Name,
@@ -498,7 +474,7 @@ QList<Product_Row> Load_Products()
 {
     QList<Product_Row> products;
     const QList<QVariantList> rows =
-        Read(Product_Connection, QStringLiteral("SELECT %1, %2, %3 FROM %4")
+        Read_Rows(Product_Connection, QStringLiteral("SELECT %1, %2, %3 FROM %4")
                                      .arg(Q(QStringLiteral("Код")), Q(QStringLiteral("Имя")), Q(QStringLiteral("Имя2")),
                                           Q(Prod_Table_Name())));
     products.reserve(rows.size());
@@ -510,7 +486,7 @@ QList<Product_Row> Load_Products()
 std::optional<Product_Row> Product_By_Code(qint64 code)
 {
     const QList<QVariantList> rows =
-        Read(Product_Connection, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 = ?")
+        Read_Rows(Product_Connection, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 = ?")
                                      .arg(Q(QStringLiteral("Код")), Q(QStringLiteral("Имя")), Q(QStringLiteral("Имя2")),
                                           Q(Prod_Table_Name())),
              {code});
@@ -527,7 +503,7 @@ std::optional<Product_Retention> Load_Retention(qint64 code)
     for (int n = 1; n <= 12; ++n)
         columns << Q(QStringLiteral("Потери%1").arg(n));
     const QList<QVariantList> rows =
-        Read(Product_Connection, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+        Read_Rows(Product_Connection, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                      .arg(columns.join(u", "), Q(Prod_Table_Name()), Q(QStringLiteral("Код"))),
              {code});
     if (rows.isEmpty())
@@ -537,7 +513,7 @@ std::optional<Product_Retention> Load_Retention(qint64 code)
         if (value.isNull())
             return std::nullopt;
         if (value.typeId() == QMetaType::QString)
-            return Read_Mass(value.toString());
+            return Mass_Of_Text(value.toString());
         bool ok = false;
         const double v = value.toDouble(&ok);
         return ok ? std::optional<double>(v) : std::nullopt;

@@ -79,7 +79,7 @@ void Write_Text(lxw_worksheet* sheet, int row, int column, const QString& text, 
 // A mass as a number when it is one, else as the text it is.
 void Write_Mass(lxw_worksheet* sheet, int row, int column, const QString& text, const QString& path)
 {
-    if (const auto mass = Read_Mass(text))
+    if (const auto mass = Mass_Of_Text(text))
         Check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), *mass, nullptr), path);
     else
         Write_Text(sheet, row, column, text.trimmed(), path);

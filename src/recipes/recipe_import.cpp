@@ -27,18 +27,6 @@ QString Mass_Of(const Sheet_Cell& cell)
     return cell.Type == Sheet_Cell::Kind::Number ? Shown_Mass(cell.Number) : Text_Of(cell);
 }
 
-std::optional<qint64> Code_Of(const QString& text)
-{
-    bool whole = false;
-    const qint64 code = text.toLongLong(&whole);
-    if (whole)
-        return code;
-    const std::optional<double> number = Read_Mass(text);
-    if (number && std::floor(*number) == *number && *number < 1e15)
-        return qint64(*number);
-    return std::nullopt;
-}
-
 // Which field a header cell names, tried from the most particular words.
 std::optional<Import_Field> Field_Named(const QString& text)
 {
@@ -223,7 +211,7 @@ Import_Plan Plan_Import(const Sheet_Table& table, const Import_Layout& layout, c
         line.Net = net;
         Product_Match match = Product_Match::None;
         int product = -1;
-        if (const auto code = Code_Of(code_text); code && by_code.contains(*code)) {
+        if (const auto code = Code_Of_Text(code_text); code && by_code.contains(*code)) {
             product = by_code.value(*code);
             match = Product_Match::By_Code;
         } else if (!product_name.isEmpty()) {

@@ -51,7 +51,7 @@ private slots:
         QTest::newRow("zero") << "0" << true << 0.0 << "0" << "0";
         QTest::newRow("small") << "0,0001" << true << 0.0001 << "0.0001" << "0,0001";
         QTest::newRow("empty") << "" << false << 0.0 << "" << "";
-        QTest::newRow("sign") << "-5" << false << 0.0 << "" << "";
+        QTest::newRow("sign: read, refused as not positive") << "-5" << true << -5.0 << "-5" << "-5";
         QTest::newRow("exponent") << "1e3" << false << 0.0 << "" << "";
         QTest::newRow("two separators") << "1,2,3" << false << 0.0 << "" << "";
         QTest::newRow("group separator") << "1 000" << false << 0.0 << "" << "";
@@ -64,7 +64,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        const std::optional<double> mass = Read_Mass(text);
+        const std::optional<double> mass = Mass_Of_Text(text);
         QCOMPARE(mass.has_value(), valid);
         if (!valid) {
             QCOMPARE(Shown_Stored_Mass(text), text);
