@@ -48,6 +48,8 @@ constexpr const char* Module = "frmRecipes";
 const QString Title = Recipes_Title;
 const QString Splitter_Key = QStringLiteral("Splitter");
 constexpr int Default_Tree_Width = 4500;  // twips
+constexpr int Design_Width = 13500;
+constexpr int Design_Height = 8400;
 constexpr int Net_Decimals = 3;
 
 frmRecipes::Product_Chooser& Chooser()
@@ -120,23 +122,23 @@ QString Percent_Text(double percent)
 
 void frmRecipes::Set_Product_Chooser(Product_Chooser chooser) { Chooser() = std::move(chooser); }
 
-frmRecipes::frmRecipes(QWidget* parent) : QMdiSubWindow(parent)
+frmRecipes::frmRecipes(QWidget* parent)
+    : clsChild_Window(Caption, Module, QSize(Design_Width, Design_Height), parent,
+                      Window_Geometry_Defaults{Design_Height, Design_Width, 0, 0})
 {
-    setObjectName(QStringLiteral("frmRecipes"));
-    setWindowTitle(Caption);
     Build_Controls();
     Connect_Handlers();
+    Collect_Access_Keys();
+    Restore_Geometry();
     Guarded(Module, "Form_Load", [this] { Form_Load(); });
+    Lay_Out();
 }
 
 frmRecipes::~frmRecipes() = default;
 
 void frmRecipes::Build_Controls()
 {
-    m_Client = new QWidget(this);
-    m_Client->setObjectName(QStringLiteral("frmRecipes_Client"));
-    setWidget(m_Client);
-    QWidget* c = m_Client;
+    QWidget* c = Client();
 
     m_cmdAddBase = Make_Button(c, "cmdAddBase", QStringLiteral("Новая б&аза"), QStringLiteral("Добавить базу рецептур"));
     m_cmdAddDish = Make_Button(c, "cmdAddDish", QStringLiteral("&Новое блюдо"),
@@ -242,21 +244,21 @@ void frmRecipes::Build_Controls()
     m_Grid = new clsGrid_Adapter(m_sgrLines);
     m_Grid->Set_Editable(true);
     const QList<clsStored_Column> columns = {
-        {"kod", "Код", clsGrid_Adapter::Align::Right, "rcl1", 800},
-        {"fn", "Продукт", clsGrid_Adapter::Align::Left, "rcl2", 3600},
-        {"sn", "Краткое наименование", clsGrid_Adapter::Align::Left, "rcl3", 2000},
-        {"brutto", "Брутто", clsGrid_Adapter::Align::Right, "rcl4", 1000},
-        {"netto", "Нетто", clsGrid_Adapter::Align::Right, "rcl5", 1000},
+        {"kod", "Код", clsGrid_Adapter::Align::Right, "rcl1", 700},
+        {"fn", "Продукт", clsGrid_Adapter::Align::Left, "rcl2", 3000},
+        {"sn", "Краткое наименование", clsGrid_Adapter::Align::Left, "rcl3", 1700},
+        {"brutto", "Брутто", clsGrid_Adapter::Align::Right, "rcl4", 900},
+        {"netto", "Нетто", clsGrid_Adapter::Align::Right, "rcl5", 900},
     };
     for (const clsStored_Column& column : columns)
         Add_Stored_Column(*m_Grid, Caption, column);
     Keep_Column_Widths(*m_Grid, Caption, QStringLiteral("rcl"));
+    // One line of text a row: a long name is shown in full by widening its column.
+    m_sgrLines->setWordWrap(false);
+    m_sgrLines->verticalHeader()->setDefaultSectionSize(m_sgrLines->fontMetrics().height() + 8);
     m_txtEdit = new QLineEdit(m_sgrLines);
     m_txtEdit->setObjectName(QStringLiteral("txtEdit"));
     m_txtEdit->hide();
-    m_txtEdit->installEventFilter(this);
-    // After the adapter's filter, so that this window's keys on the grid come first.
-    m_sgrLines->installEventFilter(this);
 
     m_Browser = new clsRecipe_Browser(m_trvBl, m_LblBuff);
     m_Tree_Menu = new clsPopup_Menu(m_trvBl);
@@ -272,27 +274,9 @@ void frmRecipes::Build_Controls()
     m_Tree_Menu->Add_Item(QStringLiteral("&Экспорт базы..."), QStringLiteral("Выгрузить базу в таблицу .xlsx"));
     m_Net_Menu = new clsPopup_Menu(m_sgrLines);
 
-    resize(Twips_To_Pixels(13500), Twips_To_Pixels(8400));
-
-    const auto add_key = [this](const QString& caption, std::function<void()> action) {
-        const QKeySequence key = QKeySequence::mnemonic(caption);
-        if (!key.isEmpty())
-            m_Access_Keys.insert(key[0].toCombined(), std::move(action));
-    };
-    for (QLabel* label : {m_lblBl, m_lblName, m_lblOut, m_lblCode, m_lblLines}) {
-        QWidget* buddy = label->buddy();
-        add_key(label->text(), [buddy] { buddy->setFocus(Qt::ShortcutFocusReason); });
-    }
-    for (QPushButton* button : m_Client->findChildren<QPushButton*>())
-        add_key(button->text(), [button] {
-            if (button->isEnabled())
-                button->click();
-        });
-    // The letters of the main window's menus ("&Базы", "&Действия"...) mean this window's
-    // controls while one of them has the focus.
-    for (QWidget* control : m_Client->findChildren<QWidget*>())
-        if (control->focusPolicy() != Qt::NoFocus)
-            control->installEventFilter(this);
+    Fit_Tree_Column(m_trvBl);
+    // The window's keys on the grid and its editor come before the grid's own.
+    m_txtEdit->installEventFilter(this);
 }
 
 void frmRecipes::Connect_Handlers()
@@ -311,7 +295,7 @@ void frmRecipes::Connect_Handlers()
     connect(m_cmdSave, &QPushButton::clicked, this, [this] { Save_Command(); });
     connect(m_cmdRevert, &QPushButton::clicked, this, [this] { Revert_Command(); });
     for (QLineEdit* box : {m_txtName, m_txtOut, m_txtCode})
-        connect(box, &QLineEdit::textEdited, this, [this] { Enable_Commands(); });
+        connect(box, &QLineEdit::textChanged, this, [this] { Enable_Commands(); });
 
     connect(m_Browser->Tree(), &clsTree_Adapter::Selection_Changed, this,
             [this](QTreeWidgetItem* node) { On_Selection_Changed(node); });
@@ -351,61 +335,19 @@ void frmRecipes::Connect_Handlers()
 
 void frmRecipes::Form_Load()
 {
-    {
-        clsWindow_Loading loading;
-        Window_Geometry_Defaults defaults;
-        defaults.Height = 8400;
-        defaults.Width = 13500;
-        Restore_Window_Geometry(this, Caption, defaults);
-        if (!isMaximized())
-            m_Restored_Position = pos();
-    }
     bool ok = false;
     const int tree_width = Reg_Get_Section(Caption, Splitter_Key, QString::number(Default_Tree_Width)).toInt(&ok);
     const int left = Twips_To_Pixels(ok && tree_width > 0 ? tree_width : Default_Tree_Width);
     m_Splitter->setSizes({left, std::max(1, width() - left)});
     connect(m_Splitter, &QSplitter::splitterMoved, this, [this] {
-        if (m_Geometry_Applied)
+        Guarded(Module, "splRecipes_Moved", [this] {
             Reg_Save_Section(Caption, Splitter_Key, QString::number(Pixels_To_Twips(m_Splitter->sizes().value(0))));
+        });
     });
 
     m_Bases = Load_Bases();
     m_Browser->Prepare_Tree_Bl();
     Clear_Dish();
-}
-
-// Geometry.
-
-void frmRecipes::showEvent(QShowEvent* event)
-{
-    QMdiSubWindow::showEvent(event);
-    if (mdiArea())
-        setWindowIcon(mdiArea()->window()->windowIcon());
-    if (m_Restored_Position) {
-        clsWindow_Loading loading;
-        move(*m_Restored_Position);
-        m_Restored_Position.reset();
-    }
-    m_Geometry_Applied = true;
-}
-
-void frmRecipes::resizeEvent(QResizeEvent* event)
-{
-    QMdiSubWindow::resizeEvent(event);
-    Store_Geometry();
-}
-
-void frmRecipes::changeEvent(QEvent* event)
-{
-    QMdiSubWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        Store_Geometry();
-}
-
-void frmRecipes::Store_Geometry()
-{
-    if (m_Geometry_Applied)
-        Guarded(Module, "Form_Resize", [this] { Store_Window_Geometry(this, Caption); });
 }
 
 void frmRecipes::closeEvent(QCloseEvent* event)
@@ -422,19 +364,10 @@ bool frmRecipes::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const int combined = key->keyCombination().toCombined();
-        if (key->modifiers() == Qt::AltModifier && m_Access_Keys.contains(combined)) {
-            if (event->type() == QEvent::ShortcutOverride)
-                m_Access_Keys.value(combined)();
-            event->accept();
-            return true;
-        }
+        // Taken before any shortcut of the main window; stored when the press arrives.
         if (key->matches(QKeySequence::Save) && m_Dish_Shown) {
-            if (event->type() == QEvent::ShortcutOverride) {
-                if (m_Grid->In_Edit())
-                    m_Grid->End_Edit();
+            if (event->type() == QEvent::KeyPress)
                 Save_Command();
-            }
             event->accept();
             return true;
         }
@@ -480,7 +413,7 @@ bool frmRecipes::eventFilter(QObject* watched, QEvent* event)
         if (done)
             return true;
     }
-    return QMdiSubWindow::eventFilter(watched, event);
+    return clsChild_Window::eventFilter(watched, event);
 }
 
 // The browser.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "controls/child_window.h"
 #include "products/product_store.h"
 #include "recipes/dish.h"
 #include "recipes/recipe_edit_store.h"
 
 #include <QHash>
-#include <QMdiSubWindow>
 #include <QPoint>
 #include <QString>
 
@@ -37,7 +37,7 @@ class clsRecipe_Browser;
 // product picker. Insert adds a line through the picker, Delete removes the selected line,
 // Ctrl+Up and Ctrl+Down move it. "Нетто по обработке" sets the net mass of the line from one
 // of the product's processing variants, or from a month's retention of a seasonal product.
-class frmRecipes : public QMdiSubWindow
+class frmRecipes : public clsChild_Window
 {
     Q_OBJECT
 public:
@@ -114,10 +114,8 @@ public:
     void Refresh_Browser(qint64 base_row, const QString& dish_name = {});
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+S, the grid's keys and its editor's; the rest goes to the window helper.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -142,10 +140,7 @@ private:
     void On_Tree_Key(int key, Qt::KeyboardModifiers shift, bool& handled);
     void Show_Tree_Menu(const QPoint& position);
     void Apply_Retention(int item);
-    void Store_Geometry();
-    QString Base_Of_Dish_Text() const;
 
-    QWidget* m_Client = nullptr;
     QSplitter* m_Splitter = nullptr;
     QTreeWidget* m_trvBl = nullptr;
     QLabel* m_lblBl = nullptr;
@@ -196,7 +191,4 @@ private:
     // The retention of each item of the net-mass menu, in percent.
     QHash<int, double> m_Net_Items;
     int m_Net_Row = 0;
-    bool m_Geometry_Applied = false;
-    std::optional<QPoint> m_Restored_Position;
-    QHash<int, std::function<void()>> m_Access_Keys;
 };
