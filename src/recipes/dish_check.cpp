@@ -12,17 +12,17 @@ QString Line_Prefix(const Dish& dish, int n, const QList<int>& numbers = {})
 std::optional<Dish_Refusal> Mass_Refusal(const Dish& dish, int n, const QString& text, bool gross,
                                          const QList<int>& numbers)
 {
+    const std::optional<double> mass = Mass_Of_Text(text);
+    if (mass && *mass > 0)
+        return std::nullopt;
     const QString which = gross ? QStringLiteral("брутто") : QStringLiteral("нетто");
     const Dish_Field field = gross ? Dish_Field::Gross : Dish_Field::Net;
     const QString prefix = Line_Prefix(dish, n, numbers) + QStringLiteral(" (") + Product_Of(dish.Lines[n - 1]) + u')';
     if (text.trimmed().isEmpty())
         return Dish_Refusal{field, n, prefix + QStringLiteral(": не указана масса ") + which + u'.'};
-    const std::optional<double> mass = Mass_Of_Text(text);
-    if (!mass || *mass <= 0)
-        return Dish_Refusal{field, n,
-                            prefix + QStringLiteral(": масса ") + which + QStringLiteral(" «") + text.trimmed()
-                                + QStringLiteral("» должна быть положительным числом.")};
-    return std::nullopt;
+    return Dish_Refusal{field, n,
+                        prefix + QStringLiteral(": масса ") + which + QStringLiteral(" «") + text.trimmed()
+                            + QStringLiteral("» должна быть положительным числом.")};
 }
 
 }

@@ -371,9 +371,12 @@ void Save_Dish(const QString& table, const QString& original_name, const Dish& d
     const clsLine_Writer lines(table, dish.Lines);
     clsTransaction t(Recipe_Connection);
     clsRead read(Recipe_Connection);
-    const QStringList names = Unique_Names(read.Rows(Dish_Names_Query(table), {Header_Kind_Pattern}));
-    if (const auto clash = Name_Clash(dish.Name, names, original_name))
-        Refuse(Name_Taken(*clash));
+    // A dish that keeps its name cannot take another's.
+    if (dish.Name != original_name || original_name.isEmpty()) {
+        const QStringList names = Unique_Names(read.Rows(Dish_Names_Query(table), {Header_Kind_Pattern}));
+        if (const auto clash = Name_Clash(dish.Name, names, original_name))
+            Refuse(Name_Taken(*clash));
+    }
 
     std::optional<qint64> header;
     if (!original_name.isEmpty()) {

@@ -143,6 +143,9 @@ Import_Plan Plan_Import(const Sheet_Table& table, const Import_Layout& layout, c
     Import_Plan plan;
     QHash<QString, int> dish_of_name;
     int current = -1;
+    // The rows of a dish mostly repeat its name: the name of the row above is not looked up again.
+    QString last_text;
+    int last_dish = -1;
     const auto cell = [&](int r, Import_Field field) -> const Sheet_Cell& { return table.Cell(r, layout[field]); };
 
     for (int r = std::max(1, layout.First_Row); r <= table.Row_Count(); ++r) {
@@ -153,8 +156,12 @@ Import_Plan Plan_Import(const Sheet_Table& table, const Import_Layout& layout, c
             continue;
         ++plan.Rows_Read;
 
-        const QString name = Typed_Dish_Name(Text_Of(cell(r, Import_Field::Dish)));
-        if (!name.isEmpty()) {
+        const Sheet_Cell& name_cell = cell(r, Import_Field::Dish);
+        const bool same_name = last_dish >= 0 && name_cell.Type == Sheet_Cell::Kind::Text && name_cell.Text == last_text;
+        const QString name = same_name ? QString() : Typed_Dish_Name(Text_Of(name_cell));
+        if (same_name) {
+            current = last_dish;
+        } else if (!name.isEmpty()) {
             const QString folded = name.toCaseFolded();
             current = dish_of_name.value(folded, -1);
             if (current < 0) {
@@ -170,11 +177,14 @@ Import_Plan Plan_Import(const Sheet_Table& table, const Import_Layout& layout, c
             plan.Stray_Rows << QStringLiteral("Строка %1: не указано блюдо.").arg(r);
             continue;
         }
+        if (!name.isEmpty()) {
+            last_text = name_cell.Text;
+            last_dish = name_cell.Type == Sheet_Cell::Kind::Text ? current : -1;
+        }
         Import_Dish& dish = plan.Dishes[current];
-        const QString prefix = QStringLiteral("Блюдо «%1», строка %2: ").arg(dish.Recipe.Name).arg(r);
         const auto note = [&](const QString& problem) {
             if (dish.Problem.isEmpty())
-                dish.Problem = prefix + problem;
+                dish.Problem = QStringLiteral("Блюдо «%1», строка %2: ").arg(dish.Recipe.Name).arg(r) + problem;
         };
 
         // The dish's output and code come from the first row that gives them; another row may

@@ -17,6 +17,7 @@
 #include <cctype>
 #include <stdexcept>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -268,9 +269,9 @@ public:
                     cell.Text = QString::fromStdString(raw.Text);
                     break;
                 case Raw_Cell::Kind::Shared:
-                    if (const std::string* text = m_Strings.Get(raw.String)) {
+                    if (const QString* text = Shared_Text(raw.String)) {
                         cell.Type = Sheet_Cell::Kind::Text;
-                        cell.Text = QString::fromStdString(*text);
+                        cell.Text = *text;
                     }
                     break;
                 }
@@ -280,7 +281,23 @@ public:
     }
 
 private:
+    // A shared string as text, converted once however many cells show it (the name of a dish
+    // stands on each of its lines).
+    const QString* Shared_Text(ss::string_id_t id) const
+    {
+        const std::string* text = m_Strings.Get(id);
+        if (!text)
+            return nullptr;
+        if (m_Texts.size() <= id)
+            m_Texts.resize(std::size_t(id) + 1);
+        std::optional<QString>& shown = m_Texts[id];
+        if (!shown)
+            shown = QString::fromStdString(*text);
+        return &*shown;
+    }
+
     clsShared_Strings m_Strings;
+    mutable std::vector<std::optional<QString>> m_Texts;
     clsReference_Resolver m_Resolver;
     std::vector<std::unique_ptr<clsImport_Sheet>> m_Sheets;
 };
