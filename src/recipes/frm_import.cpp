@@ -27,7 +27,7 @@ namespace {
 constexpr const char* Module = "frmImport";
 const QString Title = Recipes_Title;
 
-enum Dish_Column { Dish_Row, Dish_Name, Dish_Out, Dish_Products, Dish_Replace, Dish_Action, Dish_Note, Dish_Columns };
+enum Dish_Column { Dish_Row, Dish_Name, Dish_Out, Dish_Action, Dish_Replace, Dish_Products, Dish_Note, Dish_Columns };
 enum Line_Column { Line_Row, Line_Code, Line_Name, Line_Gross, Line_Net, Line_Match, Line_Columns };
 
 void Refuse(const QString& text) { Msg_Box(text, Msg_Buttons::OK, Msg_Icon::Exclamation, Title); }
@@ -42,6 +42,7 @@ QTableWidget* Make_Table(QWidget* parent, const char* name, const QStringList& h
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
@@ -82,7 +83,7 @@ frmImport::frmImport(const Recipe_Base& base, QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(QStringLiteral("Импорт рецептур в базу «%1»").arg(base.Name));
     Build_Controls();
-    resize(960, 640);
+    resize(900, 600);
 }
 
 int frmImport::Step() const { return m_Steps->currentIndex(); }
@@ -118,6 +119,8 @@ void frmImport::Build_Controls()
     for (int f = 0; f < Import_Field_Count; ++f) {
         auto* box = new QComboBox(file_step);
         box->setObjectName(QStringLiteral("cboColumn%1").arg(f + 1));
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setMinimumContentsLength(14);
         box->setToolTip(QStringLiteral("Столбец файла, в котором указано: ") + Field_Caption(Import_Field(f)).toLower());
         m_cboColumn[std::size_t(f)] = box;
         auto* label = new QLabel(Field_Caption(Import_Field(f)) + u':', file_step);
@@ -143,6 +146,8 @@ void frmImport::Build_Controls()
     });
     m_grdRows = Make_Table(file_step, "grdRows", {});
     m_grdRows->horizontalHeader()->setStretchLastSection(false);
+    // The rows keep the numbers the spreadsheet gives them.
+    m_grdRows->verticalHeader()->show();
     auto* file_layout = new QVBoxLayout(file_step);
     file_layout->addLayout(file_row);
     file_layout->addWidget(m_lblSheet);
@@ -158,7 +163,7 @@ void frmImport::Build_Controls()
     auto* split = new QSplitter(Qt::Vertical, plan_step);
     m_grdDishes = Make_Table(split, "grdDishes",
                              {QStringLiteral("Строка"), QStringLiteral("Блюдо"), QStringLiteral("Выход"),
-                              QStringLiteral("Продукты"), QStringLiteral("Заменить"), QStringLiteral("Что будет"),
+                              QStringLiteral("Что будет"), QStringLiteral("Заменить"), QStringLiteral("Продукты"),
                               QStringLiteral("Замечание")});
     m_grdLines = Make_Table(split, "grdLines",
                             {QStringLiteral("Строка"), QStringLiteral("Код"), QStringLiteral("Продукт"),
@@ -358,9 +363,16 @@ void frmImport::Show_Plan()
         const int by_code = int(dish.Matches.count(Product_Match::By_Code));
         const int by_name = int(dish.Matches.count(Product_Match::By_Name));
         const int none = int(dish.Matches.count(Product_Match::None));
+        QStringList found;
+        if (by_code > 0)
+            found << QStringLiteral("по коду %1").arg(by_code);
+        if (by_name > 0)
+            found << QStringLiteral("по наименованию %1").arg(by_name);
+        if (none > 0)
+            found << QStringLiteral("не найдено %1").arg(none);
         QString products = QString::number(dish.Recipe.Lines.size());
-        if (!dish.Recipe.Lines.isEmpty())
-            products += QStringLiteral(": по коду %1, по наименованию %2, не найдено %3").arg(by_code).arg(by_name).arg(none);
+        if (!found.isEmpty())
+            products += QStringLiteral(": ") + found.join(QStringLiteral(", "));
         m_grdDishes->setItem(i, Dish_Products, Item(products));
         QTableWidgetItem* replace = Item(QString());
         if (!dish.Existing.isEmpty() && dish.Can_Add()) {

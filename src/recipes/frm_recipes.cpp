@@ -323,8 +323,11 @@ void frmRecipes::Connect_Handlers()
     connect(m_Grid, &clsGrid_Adapter::Edit_Committed, this,
             [this](int row, int column) { On_Edit_Committed(row, column); });
     connect(m_Grid, &clsGrid_Adapter::Editor_To_Hide, this, [this] {
+        // The grid takes the focus first: hiding the editor that has it would pass it on as a
+        // Tab does, which moves the grid's current cell.
+        if (m_txtEdit->hasFocus())
+            m_sgrLines->setFocus(Qt::OtherFocusReason);
         m_txtEdit->hide();
-        m_sgrLines->setFocus(Qt::OtherFocusReason);
     });
     connect(m_Grid, &clsGrid_Adapter::Selection_Changed, this, [this] { Enable_Commands(); });
     connect(m_Grid, &clsGrid_Adapter::Mouse_Up, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
@@ -350,6 +353,18 @@ void frmRecipes::Form_Load()
     Clear_Dish();
 }
 
+void frmRecipes::showEvent(QShowEvent* event)
+{
+    clsChild_Window::showEvent(event);
+    QWidget* main = mdiArea() ? mdiArea()->window() : nullptr;
+    if (main && main != m_Watched_Main) {
+        if (m_Watched_Main)
+            m_Watched_Main->removeEventFilter(this);
+        m_Watched_Main = main;
+        main->installEventFilter(this);
+    }
+}
+
 void frmRecipes::closeEvent(QCloseEvent* event)
 {
     bool leave = true;
@@ -362,6 +377,16 @@ void frmRecipes::closeEvent(QCloseEvent* event)
 
 bool frmRecipes::eventFilter(QObject* watched, QEvent* event)
 {
+    // The main window goes with its child windows: a changed dish is asked about first.
+    if (watched == m_Watched_Main && event->type() == QEvent::Close) {
+        bool leave = true;
+        Guarded(Module, "mdiMain_QueryUnload", [&] { leave = Leave_Dish(); });
+        if (!leave) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Taken before any shortcut of the main window; stored when the press arrives.
@@ -978,6 +1003,9 @@ void frmRecipes::On_Edit_Committed(int row, int column)
         default: return;
         }
         Show_Line(row);
+        // The net mass is typed next.
+        if (column == Col_Gross)
+            m_Grid->Select_Cell(row, Col_Net);
         Mark_Changed();
     });
 }

@@ -115,6 +115,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Once in the main window, closing it asks about a changed dish as closing this window does.
+    void showEvent(QShowEvent* event) override;
     // Ctrl+S, the grid's keys and its editor's; the rest goes to the window helper.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -191,4 +193,5 @@ private:
     // The retention of each item of the net-mass menu, in percent.
     QHash<int, double> m_Net_Items;
     int m_Net_Row = 0;
+    QWidget* m_Watched_Main = nullptr;
 };

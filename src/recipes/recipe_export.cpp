@@ -12,6 +12,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -144,9 +147,24 @@ void Export_Dishes(const QString& path, const QString& sheet_name, const QList<D
         }
         book.Close();
     }
-    if (QFile::exists(path) && !QFile::remove(path))
-        Refuse(path, QStringLiteral("файл занят или защищён от записи"));
+    // The file gets the permissions of the one it replaces, or those a new file gets.
+    QFile::Permissions permissions;
+    if (QFile::exists(path)) {
+        permissions = QFile::permissions(path);
+        if (!QFile::remove(path))
+            Refuse(path, QStringLiteral("файл занят или защищён от записи"));
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        const std::pair<mode_t, QFile::Permission> bits[] = {
+            {S_IRUSR, QFile::ReadOwner}, {S_IWUSR, QFile::WriteOwner}, {S_IRGRP, QFile::ReadGroup},
+            {S_IWGRP, QFile::WriteGroup}, {S_IROTH, QFile::ReadOther}, {S_IWOTH, QFile::WriteOther}};
+        for (const auto& [bit, permission] : bits)
+            if (!(mask & bit))
+                permissions |= permission;
+    }
     if (!part.rename(path))
         Refuse(path, part.errorString());
     part.setAutoRemove(false);
+    QFile::setPermissions(path, permissions);
 }

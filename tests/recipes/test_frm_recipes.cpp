@@ -328,6 +328,8 @@ private slots:
         Type_Cell(w, 1, frmRecipes::Col_Gross, QStringLiteral("1а2x,5"));
         QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("12,5"));
         QVERIFY(!w->txtEdit()->isVisible());
+        // The net mass is typed next.
+        QCOMPARE(w->Lines_Grid()->Selected_Column(), int(frmRecipes::Col_Net));
         Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("99"), false);
         QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("75"));
         QVERIFY(w->Modified());
@@ -545,6 +547,26 @@ private slots:
                  QStringLiteral("Щи суточные     [300]"));
     }
 
+    // Closing the window, or the main window with it, asks about a changed dish too.
+    void Closing_With_A_Changed_Dish()
+    {
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        w->txtCode()->setText(QStringLiteral("124-а"));
+        const QString question = QStringLiteral("Q|Yes_No_Cancel|Рецептуры|Блюдо «Щи» изменено.\nСохранить изменения?");
+        m_Messages->Answer(Msg_Answer::Cancel);
+        QVERIFY(!m_Main->close());
+        QCOMPARE(Boxes(), QStringList{question});
+        QVERIFY(m_Main->isVisible());
+        QCOMPARE(w->txtCode()->text(), QStringLiteral("124-а"));
+
+        m_Messages->Clear();
+        m_Messages->Answer(Msg_Answer::Yes);
+        QVERIFY(m_Main->close());
+        QCOMPARE(Boxes(), QStringList{question});
+        QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи"))->l3.toString(), QStringLiteral("124-а"));
+    }
+
     void Net_From_Processing_data()
     {
         QTest::addColumn<int>("line");       // of the dish written: 1 potatoes, 2 meat; 3 carrots added
@@ -660,7 +682,8 @@ private slots:
         QVERIFY(dialog->Next());
         QCOMPARE(dialog->Step(), 1);
         QCOMPARE(dialog->grdDishes()->rowCount(), 2);
-        QCOMPARE(dialog->grdDishes()->item(1, 5)->text(), QStringLiteral("будет добавлено"));
+        QCOMPARE(dialog->grdDishes()->item(1, 3)->text(), QStringLiteral("будет добавлено"));
+        QCOMPARE(dialog->grdDishes()->item(0, 5)->text(), QStringLiteral("2: по коду 2"));
         dialog->grdDishes()->setCurrentCell(1, 1);
         QCOMPARE(dialog->grdLines()->item(0, 5)->text(), QStringLiteral("по наименованию"));
         QVERIFY(Dish_Names(Salads).isEmpty());

@@ -8,6 +8,8 @@
 #include "recipes/sheet_file.h"
 
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <QtTest>
 
 #include <memory>
@@ -149,6 +151,14 @@ private slots:
         QCOMPARE(Read_Sheet_File(path).Row_Count(), 7);
         QCOMPARE(QDir(m_Files.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("kolmirt")),
                  QStringList());
+        // A new file is readable by others as any file the user makes (not only by its owner,
+        // as the temporary one it was written to).
+        const QString fresh = m_Files.filePath(QStringLiteral("новый.xlsx"));
+        const mode_t mask = ::umask(022);
+        Export_Dishes(fresh, QStringLiteral("Супы"), Load_Dishes(Table));
+        ::umask(mask);
+        QVERIFY(QFile::permissions(fresh) & QFile::ReadOther);
+        QVERIFY(QFile::permissions(fresh) & QFile::ReadGroup);
 
         QString text;
         Error_Number([&] { Export_Dishes(m_Files.filePath(QStringLiteral("нет/файл.xlsx")), "Супы", {}); }, &text);
