@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -493,6 +494,15 @@ void frmRecipes::Refresh_Browser(qint64 base_row, const QString& dish_name)
     On_Selection_Changed(tree->Selected_Node());
 }
 
+void frmRecipes::Refresh_Later(qint64 base_row, const QString& dish_name)
+{
+    // The tree is not filled anew while it is still telling of its own selection: the node it
+    // is selecting would go with the old nodes.
+    QTimer::singleShot(0, this, [this, base_row, dish_name] {
+        Guarded(Module, "Refresh_Browser", [&] { Refresh_Browser(base_row, dish_name); });
+    });
+}
+
 void frmRecipes::On_Selection_Changed(QTreeWidgetItem* node)
 {
     if (m_Reselecting)
@@ -511,11 +521,12 @@ void frmRecipes::On_Selection_Changed(QTreeWidgetItem* node)
         QTreeWidgetItem* dish_node = Is_Product_Key(key) ? clsTree_Adapter::Node_Parent(node) : node;
         if (m_Stored_On_Leave) {
             // The tree still shows the dish as it was: read it again and go where the user went.
+            m_Stored_On_Leave = false;
             const std::optional<Recipe_Base> base = Selected_Base();
             const QString dish = Is_Dish_Key(clsTree_Adapter::Node_Key(dish_node))
                                      ? Dish_Name_Of_Node(clsTree_Adapter::Node_Text(dish_node))
                                      : QString();
-            Refresh_Browser(base ? base->Row_Id : -1, dish);
+            Refresh_Later(base ? base->Row_Id : -1, dish);
             return;
         }
         m_Shown_Key = key;
@@ -532,7 +543,7 @@ void frmRecipes::On_Selection_Changed(QTreeWidgetItem* node)
             Refuse(QStringLiteral("Блюдо «%1» не найдено в базе: возможно, его удалили. Список блюд будет обновлён.")
                        .arg(name));
             if (base)
-                Refresh_Browser(base->Row_Id);
+                Refresh_Later(base->Row_Id, QString());
             return;
         }
         Show_Dish(base, *dish, dish->Name, true);

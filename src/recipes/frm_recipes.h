@@ -125,6 +125,8 @@ private:
     void Connect_Handlers();
     void Form_Load();
     void On_Selection_Changed(QTreeWidgetItem* node);
+    // Refresh_Browser once the event in hand is over.
+    void Refresh_Later(qint64 base_row, const QString& dish_name);
     // Asks whether to store a changed dish; false when the user stays with it.
     bool Leave_Dish();
     void Show_Dish(const std::optional<Recipe_Base>& base, const Dish& dish, const QString& original, bool shown);

@@ -114,6 +114,8 @@ class tstFrm_Recipes : public QObject
         if (!node && key.startsWith(QLatin1String("blu")))
             tree->Select_Node(tree->Node_By_Key(Base_Key(Key_First_Num(key))));
         tree->Select_Node(tree->Node_By_Key(key));
+        // What the window does once the selection has moved.
+        QCoreApplication::processEvents();
     }
 
     // Key presses carrying the characters of the text, as the keyboard gives them.
