@@ -3,6 +3,7 @@
 #include "controls/guard.h"
 #include "controls/image_lists.h"
 #include "menu/menu_keys.h"
+#include "model/list_changes.h"
 #include "model/messages.h"
 #include "model/value_reader.h"
 #include "settings/helpers.h"
@@ -18,9 +19,6 @@ namespace {
 const char* const Module = "frmMenu";
 const QString Root_Text = QStringLiteral("Основная база Колмирт");
 constexpr int Max_Key_Number = 9999;
-
-// How many times the recipe bases were changed while the program runs.
-int g_Recipes_Generation = 0;
 
 // Whether the node's children have been read (they stay until the window closes).
 constexpr int Loaded_Role = Qt::UserRole + 10;
@@ -46,16 +44,15 @@ clsRecipe_Browser::clsRecipe_Browser(QTreeWidget* trvBl, QLabel* LblBuff)
     trvBl->installEventFilter(this);
     connect(m_Tree, &clsTree_Adapter::Selection_Changed, this, &clsRecipe_Browser::On_Selection_Changed);
     connect(m_Tree, &clsTree_Adapter::Key_Down, this, &clsRecipe_Browser::On_Key_Down);
+    connect(&clsList_Changes::Instance(), &clsList_Changes::Recipes_Changed, this, [this] { m_Stale = true; });
     connect(m_Tree, &clsTree_Adapter::Focus_Received, this, [this] {
         Guarded(Module, "trvBl_GotFocus", [this] {
-            if (m_Generation != g_Recipes_Generation)
+            if (m_Stale)
                 Refresh();
         });
         Clear_Search_Text();
     });
 }
-
-void clsRecipe_Browser::Recipes_Changed() { ++g_Recipes_Generation; }
 
 void clsRecipe_Browser::Refresh()
 {
@@ -117,7 +114,7 @@ QString clsRecipe_Browser::Product_Text(const QString& l21, const QString& l18)
 
 void clsRecipe_Browser::Prepare_Tree_Bl()
 {
-    m_Generation = g_Recipes_Generation;
+    m_Stale = false;
     m_Bases = Load_Recipe_Bases();
     m_Tree->Set_Image_List(&imlMainV());
     m_Tree->Clear();

@@ -54,11 +54,10 @@ public:
     // bases. Reads the table of bases once: later selections use the rows read here.
     void Prepare_Tree_Bl();
 
-    // Says that recipe bases or dishes were changed: every browser reads the bases again when
-    // its tree next receives the focus (Refresh).
-    static void Recipes_Changed();
     // Reads the bases again and fills the tree anew, keeping the base (by name) and the dish
-    // (by name) that were selected, and the expanded bases.
+    // (by name) that were selected, and the expanded bases. A browser does so by itself when its
+    // tree receives the focus after the recipe editor told of a change
+    // (clsList_Changes::Recipes_Changed).
     void Refresh();
 
     const QString& Search_Text() const { return m_Search_Text; }
@@ -113,6 +112,6 @@ private:
     QPointer<QLineEdit> m_txtOut;
     QString m_Search_Text;
     QList<Recipe_Base_Row> m_Bases;
-    // The count of Recipes_Changed when the bases were read.
-    int m_Generation = 0;
+    // The bases were changed since they were read.
+    bool m_Stale = false;
 };

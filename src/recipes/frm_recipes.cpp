@@ -11,6 +11,7 @@
 #include "menu/menu_keys.h"
 #include "menu/recipe_browser.h"
 #include "model/error.h"
+#include "model/list_changes.h"
 #include "model/messages.h"
 #include "products/product_picker.h"
 #include "recipes/dish_check.h"
@@ -460,7 +461,7 @@ std::optional<Recipe_Base> frmRecipes::Selected_Base() const
 void frmRecipes::Refresh_Browser(qint64 base_row, const QString& dish_name)
 {
     // Every other browser reads the bases again when the user next goes to it; this one now.
-    clsRecipe_Browser::Recipes_Changed();
+    emit clsList_Changes::Instance().Recipes_Changed();
     m_Stored_On_Leave = false;
     m_Reselecting = true;
     m_Bases = Load_Bases();
