@@ -8,6 +8,8 @@
 #include "settings/settings_store.h"
 
 
+#include <QDate>
+
 #include <cmath>
 
 namespace {
@@ -29,6 +31,40 @@ std::optional<double> Number_Of(const QVariant& value)
 }
 
 double Raised(double price, double markup) { return (100 + markup) * price / 100; }
+
+// The delivery date of a price row; nothing when it is empty or not a date.
+std::optional<QDate> Delivery_Date(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value.toDate();
+    const QString text = value.toString().trimmed();
+    for (const char* format : {"d.M.yyyy", "yyyy-MM-dd"}) {
+        const QDate date = QDate::fromString(text.section(u' ', 0, 0), QLatin1String(format));
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
+// The 1-based position, among the rows of the open set, of the newest delivery: the latest
+// "Date", then the highest "ID". A row without a readable date is older than any dated one.
+int Newest_Delivery(int rows)
+{
+    int newest = 1;
+    std::optional<QDate> newest_date;
+    long long newest_id = 0;
+    Move_First();
+    for (int row = 1; row <= rows; ++row, Move_Next()) {
+        const std::optional<QDate> date = Delivery_Date(Get_Field(QStringLiteral("Date")).Value());
+        const long long id = Get_Field(QStringLiteral("ID")).Value().toLongLong();
+        if (row == 1 || date > newest_date || (date == newest_date && id > newest_id)) {
+            newest = row;
+            newest_date = date;
+            newest_id = id;
+        }
+    }
+    return newest;
+}
 
 }
 
@@ -65,15 +101,16 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
         product_code = 1;
     Set_Active_Base(QStringLiteral("1"));
     const QString table = Quote_Ident(Price_Table);
+    const QString columns = QStringLiteral("SELECT Price, Nac, EdI, Date, ID FROM ");
     if (supplier != 0)
-        Open_Query(QStringLiteral("SELECT Price, Nac, EdI FROM ") + table + QStringLiteral(" WHERE ID_Sel = ? AND KodProd = ?"),
-                   {supplier, product_code});
+        Open_Query(columns + table + QStringLiteral(" WHERE ID_Sel = ? AND KodProd = ?"), {supplier, product_code});
     else
-        Open_Query(QStringLiteral("SELECT Price, Nac, EdI FROM ") + table + QStringLiteral(" WHERE KodProd = ? AND ID_Sel > 0"),
-                   {product_code});
-    // Two deliveries are two rows: the lookup never picks one of them.
-    if (Rec_Count() != 1)
+        Open_Query(columns + table + QStringLiteral(" WHERE KodProd = ? AND ID_Sel > 0"), {product_code});
+    const int deliveries = Rec_Count();
+    if (deliveries < 1)
         return 0;
+    if (deliveries > 1)
+        Move_To(Newest_Delivery(deliveries), 1);
 
     double p = Number_Of(Get_Field(QStringLiteral("Price")).Value()).value_or(0);
     if (apply_row_markup) {

@@ -8,13 +8,14 @@
 // After a call connection 1 is current and holds the last query opened here.
 
 // The unit price of a product.
-//  supplier: 0 = any supplier (the product must then have exactly one price row of any
-//            supplier); otherwise the price row of that supplier.
+//  supplier: 0 = the price rows of any supplier; otherwise those of that supplier. Of several
+//            rows (several deliveries) the newest prices the product: the latest "Date", then
+//            the highest "ID"; a row without a readable date counts as older than any other.
 //  product_code: 0 is looked up as product 1.
 //  apply_row_markup: raise the price by the price row's "Nac".
 //  sale_point: "ID" of the sale point whose markup rule applies; 0 = none.
 //  apply_unit_koef: multiply by the coefficient of the price row's unit ("EdI").
-// Not exactly one price row gives 0; an empty "Price" gives 0; a unit that is not found once
+// No price row gives 0; an empty "Price" gives 0; a unit that is not found once
 // gives coefficient 1; no sale-point rule, or several, gives no sale-point markup. The global
 // markup ("GlobalNac" of section "Calc") is always applied last. Markups compound and may be
 // negative. No message is shown for any of these.

@@ -66,6 +66,17 @@ void tstPrice_Lookup::initTestCase()
     b.Price_Row(21, 1, 8.0, QVariant(), 6);                     // unit coefficient 0
     b.Price_Row(22, 3, 12.0);                                   // two deliveries of one supplier
     b.Price_Row(22, 3, 13.0);
+    // Deliveries with dates: the latest date prices the product, whatever the order of the rows.
+    b.Price_Row(23, 1, 60.0, QVariant(), QVariant(), "05.03.2024");
+    b.Price_Row(23, 2, 50.0, QVariant(), QVariant(), "20.02.2024");
+    b.Price_Row(23, 3, 55.0, QVariant(), QVariant(), "1.3.2024");
+    b.Price_Row(24, 1, 30.0, QVariant(), QVariant(), "10.01.2024");  // one day: the later row
+    b.Price_Row(24, 2, 31.0, QVariant(), QVariant(), "10.01.2024");
+    b.Price_Row(25, 1, 40.0, 10.0, 3, "2024-06-01");               // a dated row over an undated one
+    b.Price_Row(25, 2, 45.0, QVariant(), QVariant(), QVariant());
+    b.Price_Row(26, 1, 70.0, QVariant(), QVariant(), "31.12.2023"); // a date that is no date
+    b.Price_Row(26, 1, 75.0, QVariant(), QVariant(), "вчера");
+    b.Markup_Row(23, 2, 20.0);
     QVERIFY2(b.Is_Valid(), qPrintable(b.Error()));
     b.Connect();
 }
@@ -99,10 +110,16 @@ void tstPrice_Lookup::prod_price_data()
     QTest::newRow("everything off: the row's price") << 0LL << 10LL << false << 0LL << false << zero << 50.0;
     QTest::newRow("the supplier asked for") << 1LL << 10LL << true << 0LL << false << zero << 55.0;
     QTest::newRow("another supplier has no row") << 2LL << 10LL << true << 0LL << false << zero << 0.0;
-    QTest::newRow("two suppliers, any asked: 0") << 0LL << 11LL << true << 0LL << false << zero << 0.0;
+    QTest::newRow("two suppliers, any asked: the newer row") << 0LL << 11LL << true << 0LL << false << zero << 49.5;
     QTest::newRow("two suppliers, the second asked") << 2LL << 11LL << true << 0LL << false << zero << 49.5;
     QTest::newRow("two suppliers, the first asked") << 1LL << 11LL << true << 0LL << false << zero << 40.0;
-    QTest::newRow("two deliveries of one supplier") << 3LL << 22LL << true << 0LL << false << zero << 0.0;
+    QTest::newRow("two deliveries of one supplier: the newer") << 3LL << 22LL << true << 0LL << false << zero << 13.0;
+    QTest::newRow("the latest date, first of three rows") << 0LL << 23LL << true << 0LL << false << zero << 60.0;
+    QTest::newRow("the latest date, with every markup") << 0LL << 23LL << true << 2LL << true << five << 75.6;
+    QTest::newRow("a supplier asked: its own row, not the newest") << 2LL << 23LL << true << 0LL << false << zero << 50.0;
+    QTest::newRow("one day: the higher row") << 0LL << 24LL << true << 0LL << false << zero << 31.0;
+    QTest::newRow("a dated row over an undated one") << 0LL << 25LL << true << 0LL << true << zero << 0.044;
+    QTest::newRow("an unreadable date is the older") << 1LL << 26LL << true << 0LL << false << zero << 70.0;
     QTest::newRow("code 0 is product 1") << 0LL << 0LL << true << 0LL << true << zero << 7.0;
     QTest::newRow("unit not found: coefficient 1") << 0LL << 12LL << true << 0LL << true << zero << 30.0;
     QTest::newRow("empty coefficient: 1") << 0LL << 20LL << true << 0LL << true << zero << 8.0;
