@@ -1,13 +1,104 @@
 #include "products/product_store.h"
 
+#include "data/connection_handle.h"
 #include "data/product_cursor.h"
+#include "data/sqlite_engine.h"
+#include "data/tables.h"
+#include "data/transaction.h"
 #include "model/error.h"
+#include "model/shared_values.h"
+
+#include <sqlite3.h>
 
 namespace {
 
+constexpr int Costing = 1;
+constexpr int Products = 2;
+const QString Date_Format = QStringLiteral("dd.MM.yyyy");
+
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
+// A stored whole number: a whole-number value, or a text or a real number that is one.
+std::optional<qlonglong> Whole_Of(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || number != double(qlonglong(number)))
+        return std::nullopt;
+    return qlonglong(number);
 }
+
+qlonglong Code_Of(const QVariant& value, const QString& name)
+{
+    const std::optional<qlonglong> code = Whole_Of(value);
+    if (!code)
+        throw clsError(Err::Type_Mismatch, QStringLiteral("Код продукта \"%1\" не является целым числом").arg(name));
+    return *code;
+}
+
+// The rows of a query on the connection's engine handle, without its record set (which stays
+// as it is) and without the write lock; inside a transaction of the connection it sees what
+// the transaction wrote.
+QList<QVariantList> Read_Rows(int connection, const QString& query, const QVariantList& params = {})
+{
+    sqlite3* db = Connection_Handle(connection);
+    Engine::clsStatement statement(db, query);
+    statement.Bind(params);
+    QList<QVariantList> rows;
+    const int columns = sqlite3_column_count(statement.Handle());
+    while (statement.Step()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_stmt* s = statement.Handle();
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER: row.append(qlonglong(sqlite3_column_int64(s, c))); break;
+            case SQLITE_FLOAT: row.append(sqlite3_column_double(s, c)); break;
+            case SQLITE_NULL: row.append(QVariant()); break;
+            default:
+                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                             sqlite3_column_bytes(s, c)));
+            }
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+[[noreturn]] void Product_Missing()
+{
+    throw clsError(Err::No_Current_Record, QStringLiteral("Продукт не обнаружен"));
+}
+
+// Changes the product with the code inside one write of the cursor.
+void Edit_Product(qlonglong code, const clsField_Values& fields)
+{
+    clsProduct_Cursor& cursor = Product_Cursor();
+    cursor.Write([&] {
+        if (!cursor.Find(code))
+            Product_Missing();
+        cursor.Edit();
+        for (const auto& [name, value] : fields)
+            cursor.Set(name, value);
+        cursor.Update();
+    });
+}
+
+QString Price_Table_Sql() { return Quote_Ident(Price_Table); }
+
+QList<clsNamed_Row> Named_Rows(const QString& query)
+{
+    QList<clsNamed_Row> list;
+    for (const QVariantList& row : Read_Rows(Costing, query))
+        list.append({Whole_Of(row[0]).value_or(0), Text_Of(row[1])});
+    return list;
+}
+
+}
+
+// ---- Products
 
 QStringList Product_Full_Names() { return Product_Cursor().Column_Texts(QStringLiteral("Имя2")); }
 
@@ -19,10 +110,228 @@ std::optional<clsPicked_Product> Product_At(int position)
     clsPicked_Product product;
     product.Name = Text_Of(cursor.Field(QStringLiteral("Имя")));
     product.Full_Name = Text_Of(cursor.Field(QStringLiteral("Имя2")));
-    const std::optional<qlonglong> code = cursor.Code();
-    if (!code)
-        throw clsError(Err::Type_Mismatch,
-                       QStringLiteral("Код продукта \"%1\" не является целым числом").arg(product.Full_Name));
-    product.Code = *code;
+    product.Code = Code_Of(cursor.Field(QStringLiteral("Код")), product.Full_Name);
     return product;
+}
+
+std::optional<clsProduct_Card> Current_Product()
+{
+    clsProduct_Cursor& cursor = Product_Cursor();
+    if (cursor.Position() == 0)
+        return std::nullopt;
+    clsProduct_Card card;
+    card.Name = Text_Of(cursor.Field(QStringLiteral("Имя")));
+    card.Full_Name = Text_Of(cursor.Field(QStringLiteral("Имя2")));
+    card.Code = Code_Of(cursor.Field(QStringLiteral("Код")), card.Full_Name);
+    card.Seasonal = Whole_Of(cursor.Field(QStringLiteral("l72"))) == 1;
+    card.Out = cursor.Field(QStringLiteral("Out"));
+    for (int n = 1; n <= 12; ++n) {
+        card.Variants.append(Text_Of(cursor.Field(QStringLiteral("Список%1").arg(n))));
+        card.Losses.append(cursor.Field(QStringLiteral("Потери%1").arg(n)));
+    }
+    return card;
+}
+
+bool Go_To_Product(qlonglong code) { return Product_Cursor().Find(code); }
+
+qlonglong Store_New_Product(const QString& name, const QString& full_name)
+{
+    // The price table can name codes of products deleted since.
+    const QVariant priced =
+        Read_Rows(Costing, QStringLiteral("SELECT Max(KodProd) FROM ") + Price_Table_Sql()).value(0).value(0);
+    clsProduct_Cursor& cursor = Product_Cursor();
+    qlonglong code = 0;
+    cursor.Write([&] {
+        const QVariant largest = Read_Rows(Products, QStringLiteral("SELECT Max(") + Quote_Ident(QStringLiteral("Код"))
+                                                         + QStringLiteral(") FROM ") + Quote_Ident(Prod_Table))
+                                     .value(0)
+                                     .value(0);
+        code = std::max(Whole_Of(largest).value_or(0), Whole_Of(priced).value_or(0)) + 1;
+        cursor.Add_New();
+        cursor.Set(QStringLiteral("Код"), code);
+        cursor.Set(QStringLiteral("Out"), 100);
+        cursor.Set(QStringLiteral("имя"), name);
+        cursor.Set(QStringLiteral("имя2"), full_name);
+        cursor.Update();
+    });
+    // A new record comes last in table order.
+    cursor.Move_Last();
+    if (cursor.Code() != code && !cursor.Find(code))
+        Product_Missing();
+    return code;
+}
+
+void Store_Product_Names(qlonglong code, const QString& name, const QString& full_name)
+{
+    Edit_Product(code, {{QStringLiteral("имя"), name}, {QStringLiteral("имя2"), full_name}});
+}
+
+void Store_Seasonal(qlonglong code, bool seasonal) { Edit_Product(code, {{QStringLiteral("l72"), seasonal ? 1 : 0}}); }
+
+void Store_Product_Fields(qlonglong code, const clsField_Values& fields) { Edit_Product(code, fields); }
+
+void Delete_Product(qlonglong code)
+{
+    clsProduct_Cursor& cursor = Product_Cursor();
+    cursor.Write([&] {
+        if (!cursor.Find(code))
+            Product_Missing();
+        cursor.Delete();
+    });
+}
+
+// ---- Supplier prices
+
+QList<clsPrice_Row> Read_Price_Rows(qlonglong code)
+{
+    const QString query = QStringLiteral("SELECT p.ID, p.ID_Sel, c.l1, p.Kol, p.Price, p.Nac, p.Date, e.Pref FROM ")
+                          + Price_Table_Sql() + QStringLiteral(" p, ") + Quote_Ident(Client_Table)
+                          + QStringLiteral(" c, ") + Quote_Ident(EDI_Table)
+                          + QStringLiteral(" e WHERE p.KodProd = ? AND c.ID = p.ID_Sel AND e.ID = p.EdI");
+    QList<clsPrice_Row> rows;
+    for (const QVariantList& r : Read_Rows(Costing, query, {code})) {
+        clsPrice_Row row;
+        row.ID = Whole_Of(r[0]).value_or(0);
+        row.Supplier_ID = Whole_Of(r[1]).value_or(0);
+        row.Supplier = Text_Of(r[2]);
+        row.Kol = r[3];
+        row.Price = r[4];
+        row.Nac = r[5];
+        row.Date = r[6];
+        row.Unit = Text_Of(r[7]);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<clsNamed_Row> Read_Units()
+{
+    return Named_Rows(QStringLiteral("SELECT ID, Pref FROM ") + Quote_Ident(EDI_Table) + QStringLiteral(" ORDER BY rowid"));
+}
+
+QList<clsNamed_Row> Read_Suppliers()
+{
+    return Named_Rows(QStringLiteral("SELECT ID, l1 FROM ") + Quote_Ident(Client_Table) + QStringLiteral(" ORDER BY rowid"));
+}
+
+QList<clsNamed_Row> Read_Sale_Points()
+{
+    return Named_Rows(QStringLiteral("SELECT ID, l1 FROM ") + Quote_Ident(Real_Table) + QStringLiteral(" ORDER BY rowid"));
+}
+
+void Store_Price_Row(qlonglong id, double price, double nac, const QString& unit_name)
+{
+    const QList<QVariantList> unit =
+        Read_Rows(Costing,
+                  QStringLiteral("SELECT e.ID FROM ") + Price_Table_Sql() + QStringLiteral(" p, ")
+                      + Quote_Ident(EDI_Table) + QStringLiteral(" e WHERE p.ID = ? AND e.Pref = ? ORDER BY e.rowid"),
+                  {id, unit_name});
+    if (unit.isEmpty())
+        throw clsError(0, QStringLiteral("Ошибка поиска ключа системы коэффициентов"));
+    clsTransaction transaction(Costing);
+    if (Read_Rows(Costing, QStringLiteral("SELECT ID FROM ") + Price_Table_Sql() + QStringLiteral(" WHERE ID = ?"), {id})
+            .isEmpty())
+        throw clsError(0, QStringLiteral("Не удалось найти запись"));
+    transaction.Execute(QStringLiteral("UPDATE ") + Price_Table_Sql()
+                            + QStringLiteral(" SET Price = ?, Nac = ?, EdI = ? WHERE ID = ?"),
+                        {price, nac, unit[0][0], id});
+    transaction.Commit();
+}
+
+qlonglong Add_Delivery(const clsDelivery& d)
+{
+    clsTransaction transaction(Costing);
+    transaction.Execute(QStringLiteral("INSERT INTO ") + Price_Table_Sql()
+                            + QStringLiteral(" (KodProd, ID_Sel, Kol, Price, Nac, Date, EdI) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {d.Code, d.Supplier, d.Kol, d.Price, d.Nac, d.Date.toString(Date_Format), d.Unit});
+    const qlonglong id = Whole_Of(Read_Rows(Costing, QStringLiteral("SELECT last_insert_rowid()")).value(0).value(0))
+                             .value_or(0);
+    transaction.Commit();
+    return id;
+}
+
+void Delete_Delivery(qlonglong id)
+{
+    clsTransaction transaction(Costing);
+    const QString where = QStringLiteral(" WHERE ID = ? AND ID_Sel > 0");
+    if (Read_Rows(Costing, QStringLiteral("SELECT ID FROM ") + Price_Table_Sql() + where, {id}).isEmpty())
+        throw clsError(0, QStringLiteral("Не удалось найти запись"));
+    transaction.Execute(QStringLiteral("DELETE FROM ") + Price_Table_Sql() + where, {id});
+    transaction.Commit();
+}
+
+// ---- Markup rules
+
+QList<clsMarkup_Rule> Read_Markup_Rules(qlonglong code)
+{
+    const QString query = QStringLiteral("SELECT p.ID, p.ID_Real, r.l1, p.Nac FROM ") + Price_Table_Sql()
+                          + QStringLiteral(" p, ") + Quote_Ident(Real_Table)
+                          + QStringLiteral(" r WHERE p.ID_Real = r.ID AND p.KodProd = ? ORDER BY p.ID");
+    QList<clsMarkup_Rule> rules;
+    for (const QVariantList& r : Read_Rows(Costing, query, {code}))
+        rules.append({Whole_Of(r[0]).value_or(0), Whole_Of(r[1]).value_or(0), Text_Of(r[2]), r[3]});
+    return rules;
+}
+
+QList<clsNamed_Row> Free_Sale_Points(qlonglong code)
+{
+    QList<clsNamed_Row> list;
+    const QString query = QStringLiteral("SELECT r.ID, r.l1 FROM ") + Quote_Ident(Real_Table)
+                          + QStringLiteral(" r WHERE NOT EXISTS (SELECT 1 FROM ") + Price_Table_Sql()
+                          + QStringLiteral(" p WHERE p.ID_Real = r.ID AND p.KodProd = ?) ORDER BY r.rowid");
+    for (const QVariantList& row : Read_Rows(Costing, query, {code}))
+        list.append({Whole_Of(row[0]).value_or(0), Text_Of(row[1])});
+    return list;
+}
+
+std::optional<qlonglong> Sale_Point_By_Name(const QString& name)
+{
+    const QList<QVariantList> rows = Read_Rows(
+        Costing, QStringLiteral("SELECT ID FROM ") + Quote_Ident(Real_Table) + QStringLiteral(" WHERE l1 = ? ORDER BY rowid"),
+        {name});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return Whole_Of(rows[0][0]);
+}
+
+void Store_Markup_Rule(qlonglong code, qlonglong current, std::optional<qlonglong> to, std::optional<double> nac,
+                       const QDate& today)
+{
+    clsTransaction transaction(Costing);
+    const QList<QVariantList> rule =
+        Read_Rows(Costing,
+                  QStringLiteral("SELECT ID FROM ") + Price_Table_Sql()
+                      + QStringLiteral(" WHERE ID_Real = ? AND KodProd = ? ORDER BY ID LIMIT 1"),
+                  {current, code});
+    const QString date = today.toString(Date_Format);
+    if (rule.isEmpty()) {
+        transaction.Execute(QStringLiteral("INSERT INTO ") + Price_Table_Sql()
+                                + QStringLiteral(" (KodProd, ID_Real, Nac, Date) VALUES (?, ?, ?, ?)"),
+                            {code, to.value_or(current), nac ? QVariant(*nac) : QVariant(), date});
+    } else {
+        QString set = QStringLiteral("KodProd = ?");
+        QVariantList values{code};
+        if (to) {
+            set += QStringLiteral(", ID_Real = ?");
+            values << *to;
+        }
+        if (nac) {
+            set += QStringLiteral(", Nac = ?");
+            values << *nac;
+        }
+        transaction.Execute(QStringLiteral("UPDATE ") + Price_Table_Sql() + QStringLiteral(" SET ") + set
+                                + QStringLiteral(", Date = ? WHERE ID = ?"),
+                            values + QVariantList{date, rule[0][0]});
+    }
+    transaction.Commit();
+}
+
+void Delete_Markup_Rule(qlonglong code, qlonglong sale_point)
+{
+    clsTransaction transaction(Costing);
+    transaction.Execute(QStringLiteral("DELETE FROM ") + Price_Table_Sql()
+                            + QStringLiteral(" WHERE ID = (SELECT ID FROM ") + Price_Table_Sql()
+                            + QStringLiteral(" WHERE ID_Real = ? AND KodProd = ? ORDER BY ID LIMIT 1)"),
+                        {sale_point, code});
+    transaction.Commit();
 }
