@@ -12,7 +12,6 @@
 #include "model/shared_values.h"
 
 #include <QStringList>
-#include <QTest>
 #include <QVariantList>
 
 #include <memory>
@@ -78,10 +77,3 @@ private:
     QString m_Error;
 };
 
-// Types the text into the widget character by character, Cyrillic included, as the keyboard
-// would.
-inline void Type_Text(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-}
