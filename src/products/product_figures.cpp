@@ -2,7 +2,7 @@
 
 #include "model/error.h"
 #include "pricing/price_correction_figures.h"
-#include "settings/program_locale.h"
+#include "model/value_reader.h"
 #include "settings/settings_store.h"
 
 #include <QDate>
@@ -16,13 +16,11 @@ constexpr int Section_Calc = 15;
 
 std::optional<double> Stored_Number(const QVariant& stored)
 {
-    if (stored.isNull())
+    try {
+        return Read_Number(stored);
+    } catch (const clsError&) {
         return std::nullopt;
-    if (stored.typeId() == QMetaType::QString)
-        return Text_To_Number(stored.toString());
-    bool ok = false;
-    const double value = stored.toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    }
 }
 
 }
@@ -40,11 +38,10 @@ QString Stored_Text(const QVariant& stored)
     if (stored.isNull())
         return {};
     if (stored.typeId() == QMetaType::QString) {
-        const QString text = stored.toString().trimmed();
-        for (const char* format : {"d.M.yyyy", "yyyy-MM-dd"}) {
-            const QDate date = QDate::fromString(text, QLatin1String(format));
-            if (date.isValid())
-                return date.toString(QStringLiteral("dd.MM.yyyy"));
+        try {
+            if (const std::optional<QDate> date = Read_Date(stored))
+                return date->toString(QStringLiteral("dd.MM.yyyy"));
+        } catch (const clsError&) {
         }
         return stored.toString();
     }
@@ -52,15 +49,7 @@ QString Stored_Text(const QVariant& stored)
     return number ? Price_Locale().toString(*number, 'f', QLocale::FloatingPointShortest) : stored.toString();
 }
 
-std::optional<double> Typed_Number(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    const std::optional<double> number = Text_To_Number(text);
-    if (!number)
-        throw clsError(Err::Type_Mismatch, QStringLiteral("Значение \"%1\" не является числом").arg(text));
-    return number;
-}
+std::optional<double> Typed_Number(const QString& text) { return Read_Number(text); }
 
 Loss_Mode Loss_Display_Mode()
 {

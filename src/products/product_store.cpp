@@ -1,14 +1,12 @@
 #include "products/product_store.h"
 
-#include "data/connection_handle.h"
 #include "data/product_cursor.h"
-#include "data/sqlite_engine.h"
+#include "data/read_rows.h"
 #include "data/tables.h"
 #include "data/transaction.h"
 #include "model/error.h"
 #include "model/shared_values.h"
-
-#include <sqlite3.h>
+#include "model/value_reader.h"
 
 namespace {
 
@@ -18,53 +16,23 @@ const QString Date_Format = QStringLiteral("dd.MM.yyyy");
 
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-// A stored whole number: a whole-number value, or a text or a real number that is one.
+// A stored whole number (row identifiers); nothing for null or anything else.
 std::optional<qlonglong> Whole_Of(const QVariant& value)
 {
-    if (value.isNull())
+    try {
+        return Read_Code(value);
+    } catch (const clsError&) {
         return std::nullopt;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || number != double(qlonglong(number)))
-        return std::nullopt;
-    return qlonglong(number);
-}
-
-qlonglong Code_Of(const QVariant& value, const QString& name)
-{
-    const std::optional<qlonglong> code = Whole_Of(value);
-    if (!code)
-        throw clsError(Err::Type_Mismatch, QStringLiteral("Код продукта \"%1\" не является целым числом").arg(name));
-    return *code;
-}
-
-// The rows of a query on the connection's engine handle, without its record set (which stays
-// as it is) and without the write lock; inside a transaction of the connection it sees what
-// the transaction wrote.
-QList<QVariantList> Read_Rows(int connection, const QString& query, const QVariantList& params = {})
-{
-    sqlite3* db = Connection_Handle(connection);
-    Engine::clsStatement statement(db, query);
-    statement.Bind(params);
-    QList<QVariantList> rows;
-    const int columns = sqlite3_column_count(statement.Handle());
-    while (statement.Step()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            sqlite3_stmt* s = statement.Handle();
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER: row.append(qlonglong(sqlite3_column_int64(s, c))); break;
-            case SQLITE_FLOAT: row.append(sqlite3_column_double(s, c)); break;
-            case SQLITE_NULL: row.append(QVariant()); break;
-            default:
-                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                             sqlite3_column_bytes(s, c)));
-            }
-        }
-        rows.append(row);
     }
-    return rows;
+}
+
+// A product's code, which must be a whole number.
+qlonglong Code_Of(const QVariant& value)
+{
+    const std::optional<long long> code = Read_Code(value);
+    if (!code)
+        throw Value_Refused(value, Value_Kind::Whole);
+    return *code;
 }
 
 [[noreturn]] void Product_Missing()
@@ -110,7 +78,7 @@ std::optional<clsPicked_Product> Product_At(int position)
     clsPicked_Product product;
     product.Name = Text_Of(cursor.Field(QStringLiteral("Имя")));
     product.Full_Name = Text_Of(cursor.Field(QStringLiteral("Имя2")));
-    product.Code = Code_Of(cursor.Field(QStringLiteral("Код")), product.Full_Name);
+    product.Code = Code_Of(cursor.Field(QStringLiteral("Код")));
     return product;
 }
 
@@ -122,7 +90,7 @@ std::optional<clsProduct_Card> Current_Product()
     clsProduct_Card card;
     card.Name = Text_Of(cursor.Field(QStringLiteral("Имя")));
     card.Full_Name = Text_Of(cursor.Field(QStringLiteral("Имя2")));
-    card.Code = Code_Of(cursor.Field(QStringLiteral("Код")), card.Full_Name);
+    card.Code = Code_Of(cursor.Field(QStringLiteral("Код")));
     card.Seasonal = Whole_Of(cursor.Field(QStringLiteral("l72"))) == 1;
     card.Out = cursor.Field(QStringLiteral("Out"));
     for (int n = 1; n <= 12; ++n) {

@@ -52,7 +52,7 @@ QStringList Product_Full_Names();
 
 // Moves the cursor to the product at the 1-based position and hands it over; nothing (the
 // cursor not moved) when there is no such position. A product whose "Код" is no whole number
-// is refused with clsError Err::Type_Mismatch.
+// is refused as the value reader refuses it (clsError Err::Type_Mismatch).
 std::optional<clsPicked_Product> Product_At(int position);
 
 // The cursor's current product; nothing when it has none. Its "Код" must be a whole number.
