@@ -35,6 +35,12 @@ int Stored_Column_Width(const QString& section, const QString& key, int default_
 // column from a new user. A stored width is applied as it is. Returns the column's number.
 int Add_Stored_Column(clsGrid_Adapter& grid, const QString& section, const clsStored_Column& column);
 
+// The numbers of the visible columns whose width was never stored.
+QList<int> Unsized_Columns(const clsGrid_Adapter& grid, const QString& section, const QList<clsStored_Column>& columns);
+// Widens each of these columns to what its header and the rows the grid holds need, so that
+// columns nobody has sized show what they hold; never narrows one, and stores nothing.
+void Fit_Columns(clsGrid_Adapter& grid, const QList<int>& columns);
+
 // From now on every width the user gives column N of the grid is stored at once, as text in
 // twips, under prefix + N ("col" gives "col1", "col2", ...) of the section.
 void Keep_Column_Widths(clsGrid_Adapter& grid, const QString& section, const QString& prefix);

@@ -26,6 +26,7 @@ clsProduct_Picker::clsProduct_Picker(QWidget* parent) : QWidget(parent, Qt::Popu
 {
     setObjectName(QStringLiteral("cboProd_Window"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
     resize(Twips_To_Pixels(3090), Twips_To_Pixels(1545));
 
     m_cboProd = new QListWidget(this);
