@@ -10,31 +10,8 @@
 #include <QFile>
 #include <QtTest>
 
-#include <sqlite3.h>
 
 namespace {
-
-// The rows of a query on a file, read outside the program, each as "a|b|c" (null as "null").
-QStringList File_Rows(const QString& file, const QString& query)
-{
-    QStringList rows;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, query.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        rows << QString::fromUtf8(sqlite3_errmsg(db));
-    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList values;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            values << (sqlite3_column_type(stmt, c) == SQLITE_NULL
-                           ? QStringLiteral("null")
-                           : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))));
-        rows << values.join(u'|');
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
-}
 
 const QString Odd_Name = QStringLiteral("Сыр \"Российский\" 'ёмкий' 50% * _");
 
