@@ -56,6 +56,26 @@ public:
         return Insert(Calc_Base_File, Price_Table, {"KodProd", "ID_Real", "Nac", "Date"}, {code, sale_point, nac, date});
     }
 
+    // A recipe base listed in the table of bases, with its table.
+    void Base(const QString& name, const QString& table)
+    {
+        QString error;
+        if (!Create_Dish_Table(m_Bases->File_Path(Bl_List_File), table, &error))
+            m_Error = error;
+        Insert(Bl_List_File, Bl_Bases_Table, {"BD_Name", "BD_Table"}, {name, table});
+    }
+    // A dish row with its output, and a product row of a dish: code, gross and net mass, name.
+    void Dish(const QString& table, const QString& name, const QString& out)
+    {
+        Insert(Bl_List_File, table, {"l1", "l2", "l13", "l15"}, {name, out, QStringLiteral("0"), QStringLiteral("bld")});
+    }
+    void Line(const QString& table, const QString& dish, qlonglong code, const QString& brutto, const QString& netto,
+              const QString& name)
+    {
+        Insert(Bl_List_File, table, {"l1", "l14", "l15", "l17", "l18", "l20", "l21"},
+               {dish, QString::number(code), QStringLiteral("pro"), brutto, netto, name, name});
+    }
+
     // Opens the three files as connections 1, 2, 3, as the start-up does.
     void Connect()
     {
