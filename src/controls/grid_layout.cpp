@@ -6,7 +6,6 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableWidget>
@@ -49,6 +48,15 @@ int Header_Pixels(const QTableWidget& grid, const QString& caption)
     return size.width();
 }
 
+// The pixels a cell needs to show the text whole, with the margins of the view's items.
+int Cell_Pixels(const QTableWidget& grid, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return grid.fontMetrics().horizontalAdvance(text) + 4 * margin;
+}
+
 }
 
 namespace {
@@ -73,34 +81,9 @@ int Add_Stored_Column(clsGrid_Adapter& grid, const QString& section, const clsSt
     if (const auto stored = Stored_Width(section, column.Width_Key))
         width = *stored;
     else if (column.Visible)
-        width = std::max(width, Pixels_To_Twips(Header_Pixels(*grid.Grid(), column.Header)));
+        width = std::max({width, Pixels_To_Twips(Header_Pixels(*grid.Grid(), column.Header)),
+                          Pixels_To_Twips(Cell_Pixels(*grid.Grid(), column.Sample))});
     return grid.Add_Column(column.Key, column.Header, column.Align, width, column.Visible, true);
-}
-
-QList<int> Unsized_Columns(const clsGrid_Adapter& grid, const QString& section, const QList<clsStored_Column>& columns)
-{
-    QList<int> unsized;
-    for (const clsStored_Column& column : columns) {
-        const int number = grid.Column_By_Key(column.Key);
-        if (number >= 1 && column.Visible && !Stored_Width(section, column.Width_Key))
-            unsized.append(number);
-    }
-    return unsized;
-}
-
-void Fit_Columns(clsGrid_Adapter& grid, const QList<int>& columns)
-{
-    QTableWidget* table = grid.Grid();
-    const QAbstractItemView* view = table;
-    // Not the user's sizing: nothing is told, so nothing is stored.
-    const QSignalBlocker quiet(&grid);
-    for (int number : columns) {
-        const QTableWidgetItem* header = table->horizontalHeaderItem(number - 1);
-        const int needed =
-            std::max(view->sizeHintForColumn(number - 1), Header_Pixels(*table, header ? header->text() : QString()));
-        if (needed > table->columnWidth(number - 1))
-            table->setColumnWidth(number - 1, needed);
-    }
 }
 
 void Keep_Column_Widths(clsGrid_Adapter& grid, const QString& section, const QString& prefix)

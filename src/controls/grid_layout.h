@@ -23,6 +23,8 @@ struct clsStored_Column
     QString Width_Key;
     int Default_Width = 0;  // twips
     bool Visible = true;
+    // A text as long as what the column usually holds ("000000,00"); see Add_Stored_Column.
+    QString Sample = {};
 };
 
 // The width stored under the key, in twips; the default when the key is absent or its text is
@@ -31,15 +33,10 @@ int Stored_Column_Width(const QString& section, const QString& key, int default_
 
 // Adds the column at the end of the grid, resizable, with the width stored under its key. A
 // width that was never stored is the default, but a visible column is then shown at least as
-// wide as its header text: the defaults ("200" and "50" twips, a few pixels) would hide the
-// column from a new user. A stored width is applied as it is. Returns the column's number.
+// wide as its header text and its sample: the defaults ("200" and "50" twips, a few pixels)
+// would hide what the column holds from a new user. A stored width is applied as it is.
+// Returns the column's number.
 int Add_Stored_Column(clsGrid_Adapter& grid, const QString& section, const clsStored_Column& column);
-
-// The numbers of the visible columns whose width was never stored.
-QList<int> Unsized_Columns(const clsGrid_Adapter& grid, const QString& section, const QList<clsStored_Column>& columns);
-// Widens each of these columns to what its header and the rows the grid holds need, so that
-// columns nobody has sized show what they hold; never narrows one, and stores nothing.
-void Fit_Columns(clsGrid_Adapter& grid, const QList<int>& columns);
 
 // From now on every width the user gives column N of the grid is stored at once, as text in
 // twips, under prefix + N ("col" gives "col1", "col2", ...) of the section.

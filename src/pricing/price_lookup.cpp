@@ -23,7 +23,7 @@ std::optional<double> Number_Of(const QVariant& value)
     }
 }
 
-double Raised(double price, double markup) { return (100 + markup) * price / 100; }
+double Raised(double price, double markup) { return Raised_Price(price, markup); }
 
 // The delivery date of a price row; nothing when it is empty or not a date.
 std::optional<QDate> Delivery_Date(const QVariant& value)
@@ -35,26 +35,32 @@ std::optional<QDate> Delivery_Date(const QVariant& value)
     }
 }
 
-// The 1-based position, among the rows of the open set, of the newest delivery: the latest
-// "Date", then the highest "ID". A row without a readable date is older than any dated one.
-int Newest_Delivery(int rows)
+}
+
+double Raised_Price(double price, double markup) { return (100 + markup) * price / 100; }
+
+int Newest_Delivery(const QList<clsDelivery_Row>& rows)
 {
-    int newest = 1;
+    int newest = -1;
     std::optional<QDate> newest_date;
-    long long newest_id = 0;
-    Move_First();
-    for (int row = 1; row <= rows; ++row, Move_Next()) {
-        const std::optional<QDate> date = Delivery_Date(Get_Field(QStringLiteral("Date")).Value());
-        const long long id = Get_Field(QStringLiteral("ID")).Value().toLongLong();
-        if (row == 1 || date > newest_date || (date == newest_date && id > newest_id)) {
-            newest = row;
+    for (int i = 0; i < rows.size(); ++i) {
+        const std::optional<QDate> date = Delivery_Date(rows[i].Date);
+        if (newest < 0 || date > newest_date || (date == newest_date && rows[i].ID > rows[newest].ID)) {
+            newest = i;
             newest_date = date;
-            newest_id = id;
         }
     }
     return newest;
 }
 
+double Delivery_Price(const clsDelivery_Row& row, bool apply_row_markup)
+{
+    double p = Number_Of(row.Price).value_or(0);
+    if (apply_row_markup) {
+        if (const auto nac = Number_Of(row.Nac))
+            p = Raised(p, *nac);
+    }
+    return p;
 }
 
 std::optional<double> Read_EdI_Koef(long long unit_id)
@@ -98,14 +104,16 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
     const int deliveries = Rec_Count();
     if (deliveries < 1)
         return 0;
-    if (deliveries > 1)
-        Move_To(Newest_Delivery(deliveries), 1);
+    QList<clsDelivery_Row> rows;
+    rows.reserve(deliveries);
+    Move_First();
+    for (int row = 1; row <= deliveries; ++row, Move_Next())
+        rows.append({Get_Field(QStringLiteral("Price")).Value(), Get_Field(QStringLiteral("Nac")).Value(),
+                     Get_Field(QStringLiteral("Date")).Value(), Get_Field(QStringLiteral("ID")).Value().toLongLong()});
+    const int newest = Newest_Delivery(rows);
+    Move_To(newest + 1, 1);
 
-    double p = Number_Of(Get_Field(QStringLiteral("Price")).Value()).value_or(0);
-    if (apply_row_markup) {
-        if (const auto nac = Number_Of(Get_Field(QStringLiteral("Nac")).Value()))
-            p = Raised(p, *nac);
-    }
+    double p = Delivery_Price(rows[newest], apply_row_markup);
     // The unit is taken before the sale-point query replaces the record set.
     double k = 1;
     std::optional<long long> unit;
@@ -113,7 +121,8 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
         unit = Read_Code(Get_Field(QStringLiteral("EdI")).Value());
     } catch (const clsError&) {
     }
-    if (unit)
+    // A coefficient that is not applied need not be read.
+    if (unit && apply_unit_koef)
         k = Get_EdI_Koef(*unit);
     if (sale_point != 0) {
         Set_Active_Base(QStringLiteral("1"));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QVariant>
+
 #include <optional>
 
 // The price of a product per unit of the recipe masses, as bought from a supplier and raised
@@ -21,6 +24,25 @@
 // negative. No message is shown for any of these.
 double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
                       long long sale_point, bool apply_unit_koef);
+
+// A supplier price row as the lookup weighs it.
+struct clsDelivery_Row
+{
+    QVariant Price, Nac, Date;  // as stored
+    long long ID = 0;
+};
+
+// Of several deliveries, the position (0-based) of the newest: the latest "Date", then the
+// highest "ID"; a row without a readable date is older than any dated one. -1 for none.
+int Newest_Delivery(const QList<clsDelivery_Row>& rows);
+
+// The lookup's first steps on the delivery that prices a product: its "Price" (0 when empty or
+// not a number) raised by its own "Nac" when asked and when that is a number.
+double Delivery_Price(const clsDelivery_Row& row, bool apply_row_markup);
+
+// A price raised by a markup in percent, as every markup of the lookup is applied:
+// (100 + markup) × price / 100.
+double Raised_Price(double price, double markup);
 
 // The same with the global markup given, for callers that price many lines at once and read
 // the setting once for all of them.

@@ -8,6 +8,7 @@
 #include "data/product_cursor.h"
 #include "model/error.h"
 #include "model/messages.h"
+#include "pricing/price_correction_figures.h"
 #include "pricing/price_lookup.h"
 #include "products/delivery_dialog.h"
 #include "products/key_filters.h"
@@ -284,6 +285,11 @@ void frmProdNew::Connect_Handlers()
     });
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { Focus_Changed(old, now); });
+    // The settings window changes them while this window is open: they apply once it is back.
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates old, Qt::WindowStates now) {
+        if ((now & Qt::WindowActive) && !(old & Qt::WindowActive))
+            Guarded(Module, "Form_Activate", [this] { Read_Settings(); });
+    });
 }
 
 // ---- Opening
@@ -305,7 +311,6 @@ void frmProdNew::Form_Load()
     Guarded(Module, "Load_Menu_Form", [this] { Load_Menu_Form(); });
     Guarded(Module, "Form_SGR", [this] { Form_SGR(); });
     Show_Position(0);
-    Guarded(Module, "Form_SGR", [this] { Keep_Grid_Layouts(); });
 }
 
 namespace {
@@ -313,31 +318,33 @@ namespace {
 QList<clsStored_Column> Price_Columns()
 {
     return {
-        {QStringLiteral("pro01"), QStringLiteral("Поставщик"), Align::Left, QStringLiteral("col1"), 200},
-        {QStringLiteral("kol01"), QStringLiteral("Количество"), Align::Right, QStringLiteral("col2"), 50},
-        {QStringLiteral("prc01"), QStringLiteral("Цена за 1 ед."), Align::Right, QStringLiteral("col3"), 50},
-        {QStringLiteral("nac01"), QStringLiteral("Наценка, %"), Align::Right, QStringLiteral("col4"), 50},
-        {QStringLiteral("dat01"), QStringLiteral("Дата поступления"), Align::Left, QStringLiteral("col5"), 50},
+        {QStringLiteral("pro01"), QStringLiteral("Поставщик"), Align::Left, QStringLiteral("col1"), 200, true,
+         QStringLiteral("ООО \"Мясокомбинат Заречный\"")},
+        {QStringLiteral("kol01"), QStringLiteral("Количество"), Align::Right, QStringLiteral("col2"), 50, true, QStringLiteral("00000,0")},
+        {QStringLiteral("prc01"), QStringLiteral("Цена за 1 ед."), Align::Right, QStringLiteral("col3"), 50, true, QStringLiteral("000000,00")},
+        {QStringLiteral("nac01"), QStringLiteral("Наценка, %"), Align::Right, QStringLiteral("col4"), 50, true, QStringLiteral("000,00")},
+        {QStringLiteral("dat01"), QStringLiteral("Дата поступления"), Align::Left, QStringLiteral("col5"), 50, true, QStringLiteral("00.00.0000")},
         {QStringLiteral("kod01"), QStringLiteral("Код продукта"), Align::Right, QStringLiteral("col6"), 50, false},
         {QStringLiteral("idd01"), QStringLiteral("Код строки"), Align::Right, QStringLiteral("col7"), 50, false},
-        {QStringLiteral("edi01"), QStringLiteral("Ед.изм."), Align::Left, QStringLiteral("col8"), 50},
+        {QStringLiteral("edi01"), QStringLiteral("Ед.изм."), Align::Left, QStringLiteral("col8"), 50, true, QStringLiteral("упак.")},
     };
 }
 
 QList<clsStored_Column> Meh_Columns(Loss_Mode header)
 {
     return {
-        {QStringLiteral("nam01"), QStringLiteral("Обработка"), Align::Left, QStringLiteral("pcl1"), 150},
-        {QStringLiteral("pot01"), Loss_Header(header), Align::Right, QStringLiteral("pcl2"), 50},
+        {QStringLiteral("nam01"), QStringLiteral("Обработка"), Align::Left, QStringLiteral("pcl1"), 150, true, QStringLiteral("просеивание муки")},
+        {QStringLiteral("pot01"), Loss_Header(header), Align::Right, QStringLiteral("pcl2"), 50, true, QStringLiteral("000,00")},
     };
 }
 
 QList<clsStored_Column> Nac_Columns()
 {
     return {
-        {QStringLiteral("nam01"), QStringLiteral("Место реализации"), Align::Left, QStringLiteral("ncl1"), 150},
-        {QStringLiteral("nac01"), QStringLiteral("Наценка, %"), Align::Right, QStringLiteral("ncl2"), 50},
-        {QStringLiteral("prc01"), QStringLiteral("Цена"), Align::Right, QStringLiteral("ncl3"), 50},
+        {QStringLiteral("nam01"), QStringLiteral("Место реализации"), Align::Left, QStringLiteral("ncl1"), 150, true,
+         QStringLiteral("Столовая №1 (корпус 2)")},
+        {QStringLiteral("nac01"), QStringLiteral("Наценка, %"), Align::Right, QStringLiteral("ncl2"), 50, true, QStringLiteral("-000,00")},
+        {QStringLiteral("prc01"), QStringLiteral("Цена"), Align::Right, QStringLiteral("ncl3"), 50, true, QStringLiteral("000000,00")},
     };
 }
 
@@ -345,33 +352,19 @@ QList<clsStored_Column> Nac_Columns()
 
 void frmProdNew::Form_SGR()
 {
-    m_Header_Mode = Loss_Display_Mode();
-    for (const auto& [grid, columns] : {std::pair{m_Price, Price_Columns()}, std::pair{m_Meh, Meh_Columns(m_Header_Mode)},
-                                        std::pair{m_Nac, Nac_Columns()}}) {
-        grid->Set_Editable(true);
-        for (const clsStored_Column& column : columns)
-            Add_Stored_Column(*grid, Caption, column);
-    }
-}
-
-void frmProdNew::Keep_Grid_Layouts()
-{
+    Read_Settings();
+    m_Header_Mode = m_Loss_Mode;
     const struct
     {
         clsGrid_Adapter* Grid;
         QList<clsStored_Column> Columns;
-        const char* Prefix;
-        QList<int>* Unsized;
-    } grids[] = {{m_Price, Price_Columns(), "col", &m_Unsized_Price},
-                 {m_Meh, Meh_Columns(m_Header_Mode), "pcl", &m_Unsized_Meh},
-                 {m_Nac, Nac_Columns(), "ncl", &m_Unsized_Nac}};
+        const char* Width_Prefix;
+    } grids[] = {{m_Price, Price_Columns(), "col"}, {m_Meh, Meh_Columns(m_Header_Mode), "pcl"}, {m_Nac, Nac_Columns(), "ncl"}};
     for (const auto& g : grids) {
-        *g.Unsized = Unsized_Columns(*g.Grid, Caption, g.Columns);
-        Fit_Columns(*g.Grid, *g.Unsized);
-        Keep_Column_Widths(*g.Grid, Caption, QString::fromLatin1(g.Prefix));
-        // A column the user has sized keeps its width from then on.
-        QList<int>* unsized = g.Unsized;
-        connect(g.Grid, &clsGrid_Adapter::Column_Width_Changed, this, [unsized](int column, int) { unsized->removeAll(column); });
+        g.Grid->Set_Editable(true);
+        for (const clsStored_Column& column : g.Columns)
+            Add_Stored_Column(*g.Grid, Caption, column);
+        Keep_Column_Widths(*g.Grid, Caption, QString::fromLatin1(g.Width_Prefix));
     }
 }
 
@@ -407,6 +400,13 @@ void frmProdNew::Load_Menu_Form()
                                 "&Удалить", "-", "&Запомнить"})
         m_cPMe->Add_Item(QString::fromUtf8(caption));
     m_cPMe->Apply_Look_Settings(Caption);
+}
+
+void frmProdNew::Read_Settings()
+{
+    m_Loss_Mode = Loss_Display_Mode();
+    m_Global_Nac = Get_Global_Nac();
+    m_Locale = Price_Locale();
 }
 
 // ---- The card
@@ -652,43 +652,56 @@ void frmProdNew::Show_Price(qlonglong code)
 {
     if (m_Price->In_Edit())
         m_Price->Cancel_Edit();
-    const QList<clsPrice_Row> rows = Read_Price_Rows(code);
+    clsProduct_Rows rows = Read_Product_Rows(code);
+    m_Prices = std::move(rows.Prices);
     // Filling the grid is no choice of a supplier: the rules are shown once, below.
     const QSignalBlocker quiet(m_Price);
     m_Price->Clear_Rows();
-    m_Has_Prices = !rows.isEmpty();
-    m_lblNoPrice->setVisible(!m_Has_Prices);
-    if (rows.isEmpty()) {
-        // The rules are there all the same; without a purchase price they show no sale price.
-        Show_Nac(code);
-        return;
-    }
+    // Without any price row the lookup prices the product at 0; a row of a supplier or a unit
+    // that is gone is not listed, but it prices the product all the same.
+    m_lblNoPrice->setVisible(m_Prices.isEmpty());
+    int listed = 0;
+    for (const clsPrice_Row& r : std::as_const(m_Prices))
+        listed += r.Listed ? 1 : 0;
     m_Price->Set_Redraw(false);
-    for (const clsPrice_Row& r : rows) {
-        const int row = m_Price->Add_Row();
+    m_sgrPrice->setRowCount(listed);
+    int row = 0;
+    for (const clsPrice_Row& r : std::as_const(m_Prices)) {
+        if (!r.Listed)
+            continue;
+        ++row;
         m_Price->Set_Cell_Text(row, Col_Supplier, r.Supplier);
-        m_Price->Set_Cell_Text(row, Col_Kol, Stored_Text(r.Kol));
-        m_Price->Set_Cell_Text(row, Col_Price, Figure_Text(r.Price));
-        m_Price->Set_Cell_Text(row, Col_Nac, Figure_Text(r.Nac));
-        m_Price->Set_Cell_Text(row, Col_Date, Stored_Text(r.Date));
+        m_Price->Set_Cell_Text(row, Col_Kol, Stored_Text(r.Kol, m_Locale));
+        m_Price->Set_Cell_Text(row, Col_Price, Figure_Text(r.Price, m_Locale));
+        m_Price->Set_Cell_Text(row, Col_Nac, Figure_Text(r.Nac, m_Locale));
+        m_Price->Set_Cell_Text(row, Col_Date, Stored_Text(r.Date, m_Locale));
         m_Price->Set_Cell_Text(row, Col_Supplier_ID, Text_Of(r.Supplier_ID));
         m_Price->Set_Cell_Text(row, Col_Row_ID, Text_Of(r.ID));
         m_Price->Set_Cell_Text(row, Col_Unit, r.Unit);
     }
     m_Price->Set_Redraw(true);
-    Fit_Columns(*m_Price, m_Unsized_Price);
     // The first cell selected: the markup rules show its supplier's price.
-    m_Price->Select_Cell(1, 1);
-    Show_Nac(code);
+    if (listed > 0)
+        m_Price->Select_Cell(1, 1);
+    Show_Rules(rows.Rules);
 }
 
 std::optional<double> frmProdNew::Purchase_Price()
 {
-    if (!m_Has_Prices)
+    if (m_Prices.isEmpty())
         return std::nullopt;
+    // The price lookup of the selected row's supplier (any supplier without a selection), on the
+    // rows read with the grid.
     const int row = m_Price->Selected_Row();
     const qlonglong supplier = row > 0 ? m_Price->Cell_Text(row, Col_Supplier_ID).toLongLong() : 0;
-    return Get_Prod_Price(supplier, Show_Kod_Act_Prod(), true, 0, false);
+    QList<clsDelivery_Row> deliveries;
+    for (const clsPrice_Row& r : std::as_const(m_Prices))
+        if (supplier == 0 || r.Supplier_ID == supplier)
+            deliveries.append({r.Price, r.Nac, r.Date, r.ID});
+    const int newest = Newest_Delivery(deliveries);
+    if (newest < 0)
+        return 0.0;
+    return Raised_Price(Delivery_Price(deliveries[newest], true), m_Global_Nac);
 }
 
 void frmProdNew::Place_Editor(clsGrid_Adapter* grid, QWidget* editor, int row, int column, bool wider)
@@ -743,6 +756,8 @@ void frmProdNew::Price_Edit_Committed(int row, int column)
         m_Price->Select_Cell(row, selected_column);
         throw;
     }
+    // The sale prices follow the new purchase price; the cell keeps the text as typed.
+    m_Prices = Read_Price_Rows(Show_Kod_Act_Prod());
     Show_Nac(Show_Kod_Act_Prod());
 }
 
@@ -822,22 +837,23 @@ void frmProdNew::Delete_Delivery()
 
 // ---- Markup rules
 
-void frmProdNew::Show_Nac(qlonglong code)
+void frmProdNew::Show_Nac(qlonglong code) { Show_Rules(Read_Markup_Rules(code)); }
+
+void frmProdNew::Show_Rules(const QList<clsMarkup_Rule>& rules)
 {
     const std::optional<double> b = Purchase_Price();
     const int row = m_Nac->Selected_Row();
     const int column = m_Nac->Selected_Column();
-    const QList<clsMarkup_Rule> rules = Read_Markup_Rules(code);
     m_Nac->Clear_Rows();
     if (rules.isEmpty())
         return;
-    for (const clsMarkup_Rule& rule : rules) {
-        const int r = m_Nac->Add_Row();
+    m_sgrNac->setRowCount(int(rules.size()));
+    for (int r = 1; r <= rules.size(); ++r) {
+        const clsMarkup_Rule& rule = rules[r - 1];
         m_Nac->Set_Cell_Text(r, Col_Sale_Point, rule.Sale_Point_Name);
-        m_Nac->Set_Cell_Text(r, Col_Markup, Figure_Text(rule.Nac));
-        m_Nac->Set_Cell_Text(r, Col_Sale_Price, b ? Figure_Text(Rule_Sale_Price(*b, rule.Nac)) : QString());
+        m_Nac->Set_Cell_Text(r, Col_Markup, Figure_Text(rule.Nac, m_Locale));
+        m_Nac->Set_Cell_Text(r, Col_Sale_Price, b ? Figure_Text(Rule_Sale_Price(*b, rule.Nac), m_Locale) : QString());
     }
-    Fit_Columns(*m_Nac, m_Unsized_Nac);
     if (row >= 1 && column >= 1 && m_Nac->Row_Count() >= row)
         m_Nac->Select_Cell(row, column);
 }
@@ -998,13 +1014,11 @@ void frmProdNew::Show_Meh()
     if (!m_Card)
         return;
     m_Meh_Rows = Processing_Rows(*m_Card);
-    const Loss_Mode mode = Loss_Display_Mode();
     for (const clsProcessing_Row& shown : m_Meh_Rows.Rows) {
         const int row = m_Meh->Add_Row();
         m_Meh->Set_Cell_Text(row, Col_Processing, shown.Name);
-        m_Meh->Set_Cell_Text(row, Col_Loss, Loss_Text(shown.Value, mode));
+        m_Meh->Set_Cell_Text(row, Col_Loss, Loss_Text(shown.Value, m_Loss_Mode, m_Locale));
     }
-    Fit_Columns(*m_Meh, m_Unsized_Meh);
 }
 
 void frmProdNew::Meh_Obr_Add()
@@ -1105,7 +1119,7 @@ void frmProdNew::Meh_Edit_Committed(int row, int column)
         }
         changes = Processing_Name(row, text);
     } else {
-        const Loss_Mode mode = Loss_Display_Mode();
+        const Loss_Mode mode = m_Loss_Mode;
         const std::optional<double> typed = Typed_Number(text);
         if (typed && *typed == 0 && mode == Loss_Mode::Gross_Mass) {
             Msg_Box(QStringLiteral("Выход не может быть равен нулю: укажите массу брутто в граммах, "

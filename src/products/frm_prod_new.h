@@ -8,6 +8,7 @@
 #include "products/product_store.h"
 
 #include <QList>
+#include <QLocale>
 #include <QPointer>
 
 #include <optional>
@@ -119,6 +120,7 @@ public:
     // The grids.
     void Show_Price(qlonglong code);
     void Show_Nac(qlonglong code);
+    void Show_Rules(const QList<clsMarkup_Rule>& rules);
     void Show_Meh();
     void cPPrice_Click(int position);
     void cPNac_Click(int position);
@@ -146,7 +148,9 @@ private:
     void Connect_Handlers();
     void Form_Load();
     void Form_SGR();
-    void Keep_Grid_Layouts();
+    // The display mode of processing losses, the global markup and the number format, read at
+    // opening and whenever the window becomes active again.
+    void Read_Settings();
     void Load_Menu_Form();
     void Load_Menu_Price();
     void Load_Menu_Nac();
@@ -219,15 +223,17 @@ private:
     bool m_New_Product = false;
     // The shown product as stored; nothing in new-product mode or without a product.
     std::optional<clsProduct_Card> m_Card;
-    bool m_Has_Prices = false;
+    // The shown product's price rows, listed or not: the purchase price is looked up on them.
+    QList<clsPrice_Row> m_Prices;
     // The processing grid as shown, its header's mode chosen at opening.
     clsProcessing_Rows m_Meh_Rows;
     Loss_Mode m_Header_Mode = Loss_Mode::Retention;
+    Loss_Mode m_Loss_Mode = Loss_Mode::Retention;
+    double m_Global_Nac = 0;
+    QLocale m_Locale;
     // The markup grid's sale point being edited (-1: none) and the identifiers of cboEdit's items.
     qlonglong m_Current_Sale_Point = -1;
     QList<qlonglong> m_Sale_Point_IDs;
-    // The visible columns of each grid whose width nobody has stored: they widen to what they show.
-    QList<int> m_Unsized_Price, m_Unsized_Meh, m_Unsized_Nac;
     // Set while a commit stores, when a message may take the focus from the editor.
     bool m_Committing = false;
 };

@@ -40,14 +40,11 @@ clsProduct_Picker::clsProduct_Picker(QWidget* parent) : QWidget(parent, Qt::Popu
     m_lblBuff->setAttribute(Qt::WA_TranslucentBackground);
     m_lblBuff->setGeometry(Twips_Rect(0, 1320, 3015, 255));
 
-    QStringList names = Product_Full_Names();
-    for (QString& name : names)
+    m_Names = Product_Full_Names();
+    for (QString& name : m_Names)
         if (name.isEmpty())
             name = No_Name;
-    m_Lower.reserve(names.size());
-    for (const QString& name : std::as_const(names))
-        m_Lower.append(name.toLower());
-    m_cboProd->addItems(names);
+    m_cboProd->addItems(m_Names);
 
     m_cboProd->installEventFilter(this);
     connect(m_cboProd, &QListWidget::itemDoubleClicked, this, [this] { Guarded(Module, "cboProd_DblClick", [this] { Take(); }); });
@@ -62,13 +59,19 @@ int clsProduct_Picker::Selected_Position() const
 void clsProduct_Picker::Show_At(const QPoint& screen_point)
 {
     move(screen_point);
+    // A pop-up window takes the keyboard when it is shown.
     show();
-    activateWindow();
     m_cboProd->setFocus(Qt::PopupFocusReason);
 }
 
-int clsProduct_Picker::Match(int from, int direction) const
+int clsProduct_Picker::Match(int from, int direction)
 {
+    // The names in lower case are made for the first search, not for every opening.
+    if (m_Lower.size() != m_Names.size()) {
+        m_Lower.reserve(m_Names.size());
+        for (const QString& name : std::as_const(m_Names))
+            m_Lower.append(name.toLower());
+    }
     const QString search = m_Search.toLower();
     for (int i = from; i >= 0 && i < m_Lower.size(); i += direction)
         if (m_Lower[i].contains(search))

@@ -51,7 +51,7 @@ private:
     bool Key_Press(int key, const QString& text, Qt::KeyboardModifiers modifiers);
     void Step_To_Match(int direction);
     // The first item from `from` on in the direction that contains the search text; -1 when none.
-    int Match(int from, int direction) const;
+    int Match(int from, int direction);
     void Select_First_Match();
     void Take();
     void Finish(bool chosen, int position);
@@ -59,7 +59,8 @@ private:
     QListWidget* m_cboProd = nullptr;
     QLabel* m_lblBuff = nullptr;
     QString m_Search;
-    // The items in lower case, searched on every key.
+    // The items, and the same in lower case, searched on every key.
+    QStringList m_Names;
     QStringList m_Lower;
     bool m_Finished = false;
 };

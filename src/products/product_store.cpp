@@ -1,5 +1,7 @@
 #include "products/product_store.h"
 
+#include <algorithm>
+
 #include "data/product_cursor.h"
 #include "data/read_rows.h"
 #include "data/tables.h"
@@ -82,20 +84,37 @@ std::optional<clsPicked_Product> Product_At(int position)
     return product;
 }
 
+namespace {
+
+// The columns of the card, in the order Current_Product reads them.
+const QStringList& Card_Fields()
+{
+    static const QStringList fields = [] {
+        QStringList names{QStringLiteral("Код"), QStringLiteral("Имя"), QStringLiteral("Имя2"), QStringLiteral("l72"),
+                          QStringLiteral("Out")};
+        for (int n = 1; n <= 12; ++n)
+            names << QStringLiteral("Список%1").arg(n) << QStringLiteral("Потери%1").arg(n);
+        return names;
+    }();
+    return fields;
+}
+
+}
+
 std::optional<clsProduct_Card> Current_Product()
 {
-    clsProduct_Cursor& cursor = Product_Cursor();
-    if (cursor.Position() == 0)
+    const QVariantList values = Product_Cursor().Fields(Card_Fields());
+    if (values.isEmpty())
         return std::nullopt;
     clsProduct_Card card;
-    card.Name = Text_Of(cursor.Field(QStringLiteral("Имя")));
-    card.Full_Name = Text_Of(cursor.Field(QStringLiteral("Имя2")));
-    card.Code = Code_Of(cursor.Field(QStringLiteral("Код")));
-    card.Seasonal = Whole_Of(cursor.Field(QStringLiteral("l72"))) == 1;
-    card.Out = cursor.Field(QStringLiteral("Out"));
-    for (int n = 1; n <= 12; ++n) {
-        card.Variants.append(Text_Of(cursor.Field(QStringLiteral("Список%1").arg(n))));
-        card.Losses.append(cursor.Field(QStringLiteral("Потери%1").arg(n)));
+    card.Code = Code_Of(values[0]);
+    card.Name = Text_Of(values[1]);
+    card.Full_Name = Text_Of(values[2]);
+    card.Seasonal = Whole_Of(values[3]) == 1;
+    card.Out = values[4];
+    for (int n = 0; n < 12; ++n) {
+        card.Variants.append(Text_Of(values[5 + 2 * n]));
+        card.Losses.append(values[6 + 2 * n]);
     }
     return card;
 }
@@ -150,25 +169,75 @@ void Delete_Product(qlonglong code)
 
 // ---- Supplier prices
 
+namespace {
+
+// A price row of a query whose first ten columns are those of Price_Rows.
+clsPrice_Row Price_Row_Of(const clsSelect_Row& r)
+{
+    clsPrice_Row row;
+    row.ID = Whole_Of(r.Value(0)).value_or(0);
+    row.Supplier_ID = Whole_Of(r.Value(1)).value_or(0);
+    row.Supplier = r.Text(2);
+    row.Kol = r.Value(3);
+    row.Price = r.Value(4);
+    row.Nac = r.Value(5);
+    row.Date = r.Value(6);
+    row.Unit = r.Text(7);
+    row.Listed = !r.Is_Null(8) && !r.Is_Null(9);
+    return row;
+}
+
+QList<clsPrice_Row> Price_Rows(clsRead& read, qlonglong code)
+{
+    const QString query = QStringLiteral("SELECT p.ID, p.ID_Sel, c.l1, p.Kol, p.Price, p.Nac, p.Date, e.Pref, c.ID, e.ID FROM ")
+                          + Price_Table_Sql() + QStringLiteral(" p LEFT JOIN ") + Quote_Ident(Client_Table)
+                          + QStringLiteral(" c ON c.ID = p.ID_Sel LEFT JOIN ") + Quote_Ident(EDI_Table)
+                          + QStringLiteral(" e ON e.ID = p.EdI WHERE p.KodProd = ? AND p.ID_Sel > 0");
+    QList<clsPrice_Row> rows;
+    read.Each(query, {code}, [&rows](const clsSelect_Row& r) { rows.append(Price_Row_Of(r)); });
+    return rows;
+}
+
+QList<clsMarkup_Rule> Markup_Rules(clsRead& read, qlonglong code)
+{
+    const QString query = QStringLiteral("SELECT p.ID, p.ID_Real, r.l1, p.Nac FROM ") + Price_Table_Sql()
+                          + QStringLiteral(" p, ") + Quote_Ident(Real_Table)
+                          + QStringLiteral(" r WHERE p.ID_Real = r.ID AND p.KodProd = ? ORDER BY p.ID");
+    QList<clsMarkup_Rule> rules;
+    read.Each(query, {code}, [&rules](const clsSelect_Row& r) {
+        rules.append({Whole_Of(r.Value(0)).value_or(0), Whole_Of(r.Value(1)).value_or(0), r.Text(2), r.Value(3)});
+    });
+    return rules;
+}
+
+}
+
 QList<clsPrice_Row> Read_Price_Rows(qlonglong code)
 {
-    const QString query = QStringLiteral("SELECT p.ID, p.ID_Sel, c.l1, p.Kol, p.Price, p.Nac, p.Date, e.Pref FROM ")
-                          + Price_Table_Sql() + QStringLiteral(" p, ") + Quote_Ident(Client_Table)
-                          + QStringLiteral(" c, ") + Quote_Ident(EDI_Table)
-                          + QStringLiteral(" e WHERE p.KodProd = ? AND c.ID = p.ID_Sel AND e.ID = p.EdI");
-    QList<clsPrice_Row> rows;
-    for (const QVariantList& r : Read_Rows(Costing, query, {code})) {
-        clsPrice_Row row;
-        row.ID = Whole_Of(r[0]).value_or(0);
-        row.Supplier_ID = Whole_Of(r[1]).value_or(0);
-        row.Supplier = Text_Of(r[2]);
-        row.Kol = r[3];
-        row.Price = r[4];
-        row.Nac = r[5];
-        row.Date = r[6];
-        row.Unit = Text_Of(r[7]);
-        rows.append(row);
-    }
+    clsRead read(Costing);
+    return Price_Rows(read, code);
+}
+
+clsProduct_Rows Read_Product_Rows(qlonglong code)
+{
+    // Both kinds of rows of the product in one query: a price row has a supplier ("ID_Sel"
+    // above 0), a rule a sale point that exists.
+    const QString query =
+        QStringLiteral("SELECT p.ID, p.ID_Sel, c.l1, p.Kol, p.Price, p.Nac, p.Date, e.Pref, c.ID, e.ID, r.ID, r.l1 FROM ")
+        + Price_Table_Sql() + QStringLiteral(" p LEFT JOIN ") + Quote_Ident(Client_Table)
+        + QStringLiteral(" c ON c.ID = p.ID_Sel LEFT JOIN ") + Quote_Ident(EDI_Table)
+        + QStringLiteral(" e ON e.ID = p.EdI LEFT JOIN ") + Quote_Ident(Real_Table)
+        + QStringLiteral(" r ON r.ID = p.ID_Real WHERE p.KodProd = ? AND (p.ID_Sel > 0 OR r.ID IS NOT NULL)");
+    clsProduct_Rows rows;
+    clsRead read(Costing);
+    read.Each(query, {code}, [&rows](const clsSelect_Row& r) {
+        if (!r.Is_Null(10))
+            rows.Rules.append({Whole_Of(r.Value(0)).value_or(0), Whole_Of(r.Value(10)).value_or(0), r.Text(11), r.Value(5)});
+        if (Whole_Of(r.Value(1)).value_or(0) > 0)
+            rows.Prices.append(Price_Row_Of(r));
+    });
+    std::sort(rows.Rules.begin(), rows.Rules.end(),
+              [](const clsMarkup_Rule& a, const clsMarkup_Rule& b) { return a.ID < b.ID; });
     return rows;
 }
 
@@ -232,13 +301,8 @@ void Delete_Delivery(qlonglong id)
 
 QList<clsMarkup_Rule> Read_Markup_Rules(qlonglong code)
 {
-    const QString query = QStringLiteral("SELECT p.ID, p.ID_Real, r.l1, p.Nac FROM ") + Price_Table_Sql()
-                          + QStringLiteral(" p, ") + Quote_Ident(Real_Table)
-                          + QStringLiteral(" r WHERE p.ID_Real = r.ID AND p.KodProd = ? ORDER BY p.ID");
-    QList<clsMarkup_Rule> rules;
-    for (const QVariantList& r : Read_Rows(Costing, query, {code}))
-        rules.append({Whole_Of(r[0]).value_or(0), Whole_Of(r[1]).value_or(0), Text_Of(r[2]), r[3]});
-    return rules;
+    clsRead read(Costing);
+    return Markup_Rules(read, code);
 }
 
 QList<clsNamed_Row> Free_Sale_Points(qlonglong code)

@@ -84,9 +84,12 @@ struct clsPrice_Row
     QString Supplier;           // the supplier's name
     QVariant Kol, Price, Nac, Date;  // as stored
     QString Unit;               // the unit's "Pref"
+    // Its supplier and its unit exist: the price grid lists it. The price lookup weighs every
+    // price row all the same.
+    bool Listed = true;
 };
 
-// The product's price rows whose supplier and unit exist, in the engine's order.
+// The product's price rows ("ID_Sel" above 0), in the engine's order.
 QList<clsPrice_Row> Read_Price_Rows(qlonglong code);
 
 struct clsNamed_Row
@@ -148,3 +151,13 @@ void Store_Markup_Rule(qlonglong code, qlonglong current, std::optional<qlonglon
                        const QDate& today);
 // Deletes the product's first rule (by "ID") at the sale point; nothing when there is none.
 void Delete_Markup_Rule(qlonglong code, qlonglong sale_point);
+
+// ---- Everything the card shows of a product, read at once
+
+struct clsProduct_Rows
+{
+    QList<clsPrice_Row> Prices;
+    QList<clsMarkup_Rule> Rules;
+};
+// Read_Price_Rows and Read_Markup_Rules in one read of the costing database.
+clsProduct_Rows Read_Product_Rows(qlonglong code);

@@ -87,33 +87,16 @@ private slots:
         QCOMPARE(Reg_Get_Section(Products, "ncl1", "absent"), QStringLiteral("absent"));
     }
 
-    // Columns nobody has sized widen to what they show; a sized one keeps its width, and
-    // fitting stores nothing.
-    void Unsized_Columns_Fit_What_They_Show()
+    // A column nobody has sized shows its sample whole; one the user sized keeps its width.
+    void Sample_Shown_Whole()
     {
         clsTemp_Settings settings;
-        Reg_Save_Section(Products, "ncl2", "705");
-        Fixture f;
-        Keep_Column_Widths(*f.grid, Products, "ncl");
-        const QList<int> unsized = Unsized_Columns(*f.grid, Products, Markup_Columns());
-        QCOMPARE(unsized, QList<int>({1, 3}));
-        const int row = f.grid->Add_Row();
-        const QString long_name = QStringLiteral("Столовая при заводе имени братьев Черепановых, цех №2");
-        f.grid->Set_Cell_Text(row, 1, long_name);
-        f.grid->Set_Cell_Text(row, 2, "1234567,89");
-        f.grid->Set_Cell_Text(row, 3, "1234567,89");
-        const int narrow_price = f.table.columnWidth(2);
-        Fit_Columns(*f.grid, unsized);
-        QVERIFY(f.table.columnWidth(0) >= f.table.fontMetrics().horizontalAdvance(long_name));
-        QVERIFY(f.table.columnWidth(2) > narrow_price);
+        Reg_Save_Section(Products, "col3", "705");
+        const QString sample = QStringLiteral("ООО \"Мясокомбинат Заречный\"");
+        Fixture f({{"pro01", "Поставщик", clsGrid_Adapter::Align::Left, "col1", 200, true, sample},
+                   {"prc01", "Цена", clsGrid_Adapter::Align::Right, "col3", 50, true, "000000,00"}});
+        QVERIFY(f.table.columnWidth(0) >= f.table.fontMetrics().horizontalAdvance(sample));
         QCOMPARE(f.grid->Column_Width(2), Pixels_To_Twips(Twips_To_Pixels(705)));
-        // Shorter texts later leave the columns as wide as they became.
-        const int wide = f.table.columnWidth(0);
-        f.grid->Set_Cell_Text(row, 1, "Буфет");
-        Fit_Columns(*f.grid, unsized);
-        QCOMPARE(f.table.columnWidth(0), wide);
-        QCOMPARE(Reg_Get_Section(Products, "ncl1", "absent"), QStringLiteral("absent"));
-        QCOMPARE(Reg_Get_Section(Products, "ncl3", "absent"), QStringLiteral("absent"));
     }
 
     void Widths_Kept_When_Changed()

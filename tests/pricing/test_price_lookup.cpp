@@ -18,6 +18,8 @@ private slots:
 
     void prod_price_data();
     void prod_price();
+    void newest_delivery_data();
+    void newest_delivery();
     void unit_koef_data();
     void unit_koef();
     void global_nac_data();
@@ -156,6 +158,33 @@ void tstPrice_Lookup::prod_price()
     // Connection 1 is left current, even when the caller had another one.
     Open_Query(QStringLiteral("SELECT count(*) AS n FROM ") + Quote_Ident(EDI_Table));
     QCOMPARE(Get_Field(QStringLiteral("n")).Value().toInt(), 4);
+}
+
+void tstPrice_Lookup::newest_delivery_data()
+{
+    // "date/ID" of each delivery, and the position of the one that prices the product.
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("newest");
+    QTest::newRow("none") << QStringList() << -1;
+    QTest::newRow("one") << QStringList{"01.09.2024/7"} << 0;
+    QTest::newRow("the latest date, wherever it is") << QStringList{"05.03.2024/1", "20.04.2024/2", "1.3.2024/3"} << 1;
+    QTest::newRow("one day: the higher ID") << QStringList{"10.01.2024/9", "10.01.2024/4", "10.01.2024/12"} << 2;
+    QTest::newRow("ISO dates") << QStringList{"2024-06-01/1", "31.05.2024/2"} << 0;
+    QTest::newRow("no readable date is the oldest") << QStringList{"вчера/50", "01.01.2020/1", "/60"} << 1;
+    QTest::newRow("no dates at all: the higher ID") << QStringList{"/5", "/8", "/6"} << 1;
+    QTest::newRow("an impossible day is no date") << QStringList{"31.02.2024/2", "01.01.2024/1"} << 1;
+}
+
+void tstPrice_Lookup::newest_delivery()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(int, newest);
+    QList<clsDelivery_Row> deliveries;
+    for (const QString& row : rows) {
+        const QString date = row.section(u'/', 0, 0);
+        deliveries.append({10.0, QVariant(), date.isEmpty() ? QVariant() : QVariant(date), row.section(u'/', 1).toLongLong()});
+    }
+    QCOMPARE(Newest_Delivery(deliveries), newest);
 }
 
 void tstPrice_Lookup::unit_koef_data()

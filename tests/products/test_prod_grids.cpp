@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QtTest>
 
@@ -69,6 +70,20 @@ private slots:
         QCOMPARE(w->lblNoPrice()->toolTip(), QStringLiteral("Нет цены: блюда с этим продуктом оцениваются в 0"));
         QCOMPARE(T::Rows(w->Nac_Grid()), QStringList{"Столовая|5,00|"});
         QCOMPARE(t.Boxes(), QStringList());
+    }
+
+    // A delivery whose supplier was deleted is not listed, but it still prices the product: no
+    // note, and the rules show its sale prices.
+    void Unlisted_Delivery_Still_Prices()
+    {
+        T t;
+        t.Bases().Price_Row(40, 99, 1.0, 200.0, 0.0, "01.09.2024", t.Kg);
+        t.Bases().Markup_Rule(40, t.Canteen, 10.0);
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        QCOMPARE(w->Price_Grid()->Row_Count(), 0);
+        QVERIFY(!w->lblNoPrice()->isVisibleTo(w));
+        QCOMPARE(T::Rows(w->Nac_Grid()), QStringList{"Столовая|10,00|220,00"});
     }
 
     void Price_Edits_data()
@@ -450,12 +465,33 @@ private slots:
         QCOMPARE(t.Boxes(), QStringList{"E|OK|Механическая обработка|Выход не может быть равен нулю: укажите массу брутто в "
                                         "граммах, дающую 100 г после обработки"});
         QCOMPARE(File_Rows(t.Prod(), "SELECT Out FROM dt010 WHERE \"Код\" = 40"), QStringList{"80.0"});
-        Reg_Save(15, "boolProcUseInBase", "True");
-        T::Edit_Cell(w->Meh_Grid(), 1, 2, "0");
+        sqlite3* db = nullptr;
+        sqlite3_open(t.Prod().toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE dt010 SET \"Потери1\" = 0 WHERE \"Код\" = 30", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        Product_Cursor().Reload(40);
+        w->cmdBack()->click();
+        QCOMPARE(T::Rows(w->Meh_Grid()), QStringList({"просеивание|", "замес|105,26"}));
+        QCOMPARE(t.Boxes().size(), 1);
+    }
+
+    // The setting changed in the settings window while this one is open: once the window is
+    // active again its values are converted anew, under the header it opened with.
+    void Display_Mode_Changed_While_Open()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        QCOMPARE(T::Rows(w->Meh_Grid()), QStringList{"(стандартн.)|80,00"});
         Reg_Save(15, "boolProcUseInBase", "False");
+        auto* other = t.Main()->Mdi_Area()->addSubWindow(new QWidget);
+        other->show();
+        t.Main()->Mdi_Area()->setActiveSubWindow(other);
+        t.Main()->Mdi_Area()->setActiveSubWindow(w);
         w->cmdFirst()->click();
         w->cmdEnd()->click();
-        QCOMPARE(T::Rows(w->Meh_Grid()), QStringList{"(стандартн.)|"});
+        QCOMPARE(T::Rows(w->Meh_Grid()), QStringList{"(стандартн.)|125,00"});
+        QCOMPARE(w->sgrMeh()->horizontalHeaderItem(1)->text(), QStringLiteral("Сохранность"));
     }
 
     // Widths the user gives are kept for the next opening; the markup grid's column order is

@@ -187,13 +187,18 @@ private slots:
         const QList<clsPrice_Row> rows = Read_Price_Rows(1);
         QStringList texts;
         for (const clsPrice_Row& r : rows)
-            texts << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+            texts << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
                          .arg(r.ID)
                          .arg(r.Supplier_ID)
-                         .arg(r.Supplier, r.Kol.toString(), r.Price.toString(), r.Nac.toString(), r.Date.toString(), r.Unit);
-        // The rows whose supplier or unit is gone are not listed.
-        QCOMPARE(texts, QStringList({QStringLiteral("1|%1|ООО \"Овощебаза\"|50|80|5|26.08.2024|кг").arg(m_Supplier_1),
-                                     QStringLiteral("2|%1|Продторг|20|85.5||29.08.2024|шт 'штучно'").arg(m_Supplier_2)}));
+                         .arg(r.Supplier, r.Kol.toString(), r.Price.toString(), r.Nac.toString(), r.Date.toString(), r.Unit)
+                         .arg(r.Listed ? "listed" : "not listed");
+        // The rows whose supplier or unit is gone are not listed, but they are there.
+        QCOMPARE(texts, QStringList({QStringLiteral("1|%1|ООО \"Овощебаза\"|50|80|5|26.08.2024|кг|listed").arg(m_Supplier_1),
+                                     QStringLiteral("2|%1|Продторг|20|85.5||29.08.2024|шт 'штучно'|listed").arg(m_Supplier_2),
+                                     QStringLiteral("3|99||1|1|1|01.01.2024|кг|not listed"),
+                                     QStringLiteral("4|%1|ООО \"Овощебаза\"|1|1|1|01.01.2024||not listed").arg(m_Supplier_1)}));
+        QCOMPARE(Read_Product_Rows(1).Prices.size(), 4);
+        QCOMPARE(Read_Product_Rows(1).Rules.size(), 2);
         QVERIFY(Read_Price_Rows(3).isEmpty());
         QCOMPARE(Read_Units().size(), 2);
         QCOMPARE(Read_Units()[1].Name, QStringLiteral("шт 'штучно'"));
@@ -218,6 +223,7 @@ private slots:
         const qlonglong id = Add_Delivery({3, m_Supplier_2, 12.5, 41.25, 3, QDate(2024, 9, 3), m_Kg});
         QCOMPARE(Prices().last(), QStringLiteral("%1|3|%2|null|12.5|41.25|3.0|03.09.2024|%3").arg(id).arg(m_Supplier_2).arg(m_Kg));
         QCOMPARE(Read_Price_Rows(3).size(), 1);
+        QVERIFY(Read_Price_Rows(3)[0].Listed);
         Delete_Delivery(id);
         QCOMPARE(Prices().size(), 8);
         QString text;
