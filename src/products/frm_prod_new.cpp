@@ -75,6 +75,8 @@ QTableWidget* Make_Grid(QWidget* parent, const char* name, const QString& tip = 
     grid->setWordWrap(false);
     grid->verticalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    // A bold header over the selected cell would no longer fit its column.
+    grid->horizontalHeader()->setHighlightSections(false);
     return grid;
 }
 
@@ -333,7 +335,7 @@ QList<clsStored_Column> Price_Columns()
 QList<clsStored_Column> Meh_Columns(Loss_Mode header)
 {
     return {
-        {QStringLiteral("nam01"), QStringLiteral("Обработка"), Align::Left, QStringLiteral("pcl1"), 150, true, QStringLiteral("просеивание муки")},
+        {QStringLiteral("nam01"), QStringLiteral("Обработка"), Align::Left, QStringLiteral("pcl1"), 150, true, QStringLiteral("сентябрь")},
         {QStringLiteral("pot01"), Loss_Header(header), Align::Right, QStringLiteral("pcl2"), 50, true, QStringLiteral("000,00")},
     };
 }
