@@ -300,6 +300,26 @@ private slots:
         QCOMPARE(File_Rows(t.Prod(), "SELECT group_concat(l72) FROM dt010"), QStringList{"1,0"});
     }
 
+    // Alt with a caption's letter: the field of a label, the click of the check box.
+    void Access_Keys()
+    {
+        clsProduct_Window_Test t;
+        frmProdNew* w = t.Open();
+        const auto alt = [](QChar letter) {
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(letter.unicode()),
+                                QString(letter.toLower()), Qt::AltModifier);
+        };
+        w->cmdForw()->setFocus();
+        QTRY_VERIFY(w->cmdForw()->hasFocus());
+        alt(u'П');
+        QVERIFY(w->txtFN()->hasFocus());
+        alt(u'Н');
+        QVERIFY(w->sgrNac()->hasFocus());
+        alt(u'З');
+        QVERIFY(!w->chkSez()->isChecked());
+        QCOMPARE(File_Rows(t.Prod(), "SELECT l72 FROM dt010 WHERE \"Код\" = 10"), QStringList{"0"});
+    }
+
     void Window_Menu_Dispatch()
     {
         clsProduct_Window_Test t;

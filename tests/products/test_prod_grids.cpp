@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 using T = clsProduct_Window_Test;
@@ -384,16 +386,18 @@ private slots:
     {
         T t;
         frmProdNew* w = t.Open();
-        const auto items_on_right_click = [&] {
-            QString state = QStringLiteral("closed");
-            QTimer::singleShot(0, w, [&] {
+        const auto items_on_right_click = [w] {
+            auto state = std::make_shared<QString>(QStringLiteral("closed"));
+            QTimer::singleShot(0, w, [w, state] {
                 if (QWidget* popup = QApplication::activePopupWidget()) {
-                    state = QStringLiteral("%1%2").arg(int(w->cPMeh()->Item_Enabled(2))).arg(int(w->cPMeh()->Item_Enabled(3)));
+                    *state = QStringLiteral("%1%2").arg(int(w->cPMeh()->Item_Enabled(2))).arg(int(w->cPMeh()->Item_Enabled(3)));
                     QTest::keyClick(popup, Qt::Key_Escape);
                 }
             });
             QTest::mouseClick(w->sgrMeh()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
-            return state;
+            // Without a menu the look runs only now.
+            QTest::qWait(20);
+            return *state;
         };
         // A seasonal product: no menu.
         QCOMPARE(items_on_right_click(), QStringLiteral("closed"));
