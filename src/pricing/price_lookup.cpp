@@ -66,7 +66,7 @@ double Delivery_Price(const clsDelivery_Row& row, bool apply_row_markup)
 std::optional<double> Read_EdI_Koef(long long unit_id)
 {
     Set_Active_Base(QStringLiteral("1"));
-    Open_Query(QStringLiteral("SELECT Koef FROM ") + Quote_Ident(EDI_Table) + QStringLiteral(" WHERE ID = ?"),
+    Open_Query(QStringLiteral("SELECT Koef FROM ") + Quote_Ident(EDI_Table_Name()) + QStringLiteral(" WHERE ID = ?"),
                {unit_id});
     if (Rec_Count() != 1)
         return std::nullopt;
@@ -90,12 +90,14 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
 }
 
 double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup, long long sale_point,
-                      bool apply_unit_koef, double global_nac)
+                      bool apply_unit_koef, double global_nac, std::optional<double>* unit_koef)
 {
+    if (unit_koef)
+        unit_koef->reset();
     if (product_code == 0)
         product_code = 1;
     Set_Active_Base(QStringLiteral("1"));
-    const QString table = Quote_Ident(Price_Table);
+    const QString table = Quote_Ident(Price_Table_Name());
     const QString columns = QStringLiteral("SELECT Price, Nac, EdI, Date, ID FROM ");
     if (supplier != 0)
         Open_Query(columns + table + QStringLiteral(" WHERE ID_Sel = ? AND KodProd = ?"), {supplier, product_code});
@@ -121,9 +123,11 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
         unit = Read_Code(Get_Field(QStringLiteral("EdI")).Value());
     } catch (const clsError&) {
     }
-    // A coefficient that is not applied need not be read.
-    if (unit && apply_unit_koef)
+    // A coefficient that is neither applied nor asked for need not be read.
+    if (unit && (apply_unit_koef || unit_koef))
         k = Get_EdI_Koef(*unit);
+    if (unit_koef)
+        *unit_koef = k;
     if (sale_point != 0) {
         Set_Active_Base(QStringLiteral("1"));
         Open_Query(QStringLiteral("SELECT Nac FROM ") + table + QStringLiteral(" WHERE ID_Real = ? AND KodProd = ?"),

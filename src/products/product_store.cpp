@@ -56,7 +56,7 @@ void Edit_Product(qlonglong code, const clsField_Values& fields)
     });
 }
 
-QString Price_Table_Sql() { return Quote_Ident(Price_Table); }
+QString Price_Table_Sql() { return Quote_Ident(Price_Table_Name()); }
 
 QList<clsNamed_Row> Named_Rows(const QString& query)
 {
@@ -130,7 +130,7 @@ qlonglong Store_New_Product(const QString& name, const QString& full_name)
     qlonglong code = 0;
     cursor.Write([&] {
         const QVariant largest = Read_Rows(Products, QStringLiteral("SELECT Max(") + Quote_Ident(QStringLiteral("Код"))
-                                                         + QStringLiteral(") FROM ") + Quote_Ident(Prod_Table))
+                                                         + QStringLiteral(") FROM ") + Quote_Ident(Prod_Table_Name()))
                                      .value(0)
                                      .value(0);
         code = std::max(Whole_Of(largest).value_or(0), Whole_Of(priced).value_or(0)) + 1;
@@ -190,8 +190,8 @@ clsPrice_Row Price_Row_Of(const clsSelect_Row& r)
 QList<clsPrice_Row> Price_Rows(clsRead& read, qlonglong code)
 {
     const QString query = QStringLiteral("SELECT p.ID, p.ID_Sel, c.l1, p.Kol, p.Price, p.Nac, p.Date, e.Pref, c.ID, e.ID FROM ")
-                          + Price_Table_Sql() + QStringLiteral(" p LEFT JOIN ") + Quote_Ident(Client_Table)
-                          + QStringLiteral(" c ON c.ID = p.ID_Sel LEFT JOIN ") + Quote_Ident(EDI_Table)
+                          + Price_Table_Sql() + QStringLiteral(" p LEFT JOIN ") + Quote_Ident(Client_Table_Name())
+                          + QStringLiteral(" c ON c.ID = p.ID_Sel LEFT JOIN ") + Quote_Ident(EDI_Table_Name())
                           + QStringLiteral(" e ON e.ID = p.EdI WHERE p.KodProd = ? AND p.ID_Sel > 0");
     QList<clsPrice_Row> rows;
     read.Each(query, {code}, [&rows](const clsSelect_Row& r) { rows.append(Price_Row_Of(r)); });
@@ -201,7 +201,7 @@ QList<clsPrice_Row> Price_Rows(clsRead& read, qlonglong code)
 QList<clsMarkup_Rule> Markup_Rules(clsRead& read, qlonglong code)
 {
     const QString query = QStringLiteral("SELECT p.ID, p.ID_Real, r.l1, p.Nac FROM ") + Price_Table_Sql()
-                          + QStringLiteral(" p, ") + Quote_Ident(Real_Table)
+                          + QStringLiteral(" p, ") + Quote_Ident(Real_Table_Name())
                           + QStringLiteral(" r WHERE p.ID_Real = r.ID AND p.KodProd = ? ORDER BY p.ID");
     QList<clsMarkup_Rule> rules;
     read.Each(query, {code}, [&rules](const clsSelect_Row& r) {
@@ -224,9 +224,9 @@ clsProduct_Rows Read_Product_Rows(qlonglong code)
     // above 0), a rule a sale point that exists.
     const QString query =
         QStringLiteral("SELECT p.ID, p.ID_Sel, c.l1, p.Kol, p.Price, p.Nac, p.Date, e.Pref, c.ID, e.ID, r.ID, r.l1 FROM ")
-        + Price_Table_Sql() + QStringLiteral(" p LEFT JOIN ") + Quote_Ident(Client_Table)
-        + QStringLiteral(" c ON c.ID = p.ID_Sel LEFT JOIN ") + Quote_Ident(EDI_Table)
-        + QStringLiteral(" e ON e.ID = p.EdI LEFT JOIN ") + Quote_Ident(Real_Table)
+        + Price_Table_Sql() + QStringLiteral(" p LEFT JOIN ") + Quote_Ident(Client_Table_Name())
+        + QStringLiteral(" c ON c.ID = p.ID_Sel LEFT JOIN ") + Quote_Ident(EDI_Table_Name())
+        + QStringLiteral(" e ON e.ID = p.EdI LEFT JOIN ") + Quote_Ident(Real_Table_Name())
         + QStringLiteral(" r ON r.ID = p.ID_Real WHERE p.KodProd = ? AND (p.ID_Sel > 0 OR r.ID IS NOT NULL)");
     clsProduct_Rows rows;
     clsRead read(Costing);
@@ -243,17 +243,17 @@ clsProduct_Rows Read_Product_Rows(qlonglong code)
 
 QList<clsNamed_Row> Read_Units()
 {
-    return Named_Rows(QStringLiteral("SELECT ID, Pref FROM ") + Quote_Ident(EDI_Table) + QStringLiteral(" ORDER BY rowid"));
+    return Named_Rows(QStringLiteral("SELECT ID, Pref FROM ") + Quote_Ident(EDI_Table_Name()) + QStringLiteral(" ORDER BY rowid"));
 }
 
 QList<clsNamed_Row> Read_Suppliers()
 {
-    return Named_Rows(QStringLiteral("SELECT ID, l1 FROM ") + Quote_Ident(Client_Table) + QStringLiteral(" ORDER BY rowid"));
+    return Named_Rows(QStringLiteral("SELECT ID, l1 FROM ") + Quote_Ident(Client_Table_Name()) + QStringLiteral(" ORDER BY rowid"));
 }
 
 QList<clsNamed_Row> Read_Sale_Points()
 {
-    return Named_Rows(QStringLiteral("SELECT ID, l1 FROM ") + Quote_Ident(Real_Table) + QStringLiteral(" ORDER BY rowid"));
+    return Named_Rows(QStringLiteral("SELECT ID, l1 FROM ") + Quote_Ident(Real_Table_Name()) + QStringLiteral(" ORDER BY rowid"));
 }
 
 void Store_Price_Row(qlonglong id, double price, double nac, const QString& unit_name)
@@ -261,7 +261,7 @@ void Store_Price_Row(qlonglong id, double price, double nac, const QString& unit
     const QList<QVariantList> unit =
         Read_Rows(Costing,
                   QStringLiteral("SELECT e.ID FROM ") + Price_Table_Sql() + QStringLiteral(" p, ")
-                      + Quote_Ident(EDI_Table) + QStringLiteral(" e WHERE p.ID = ? AND e.Pref = ? ORDER BY e.rowid"),
+                      + Quote_Ident(EDI_Table_Name()) + QStringLiteral(" e WHERE p.ID = ? AND e.Pref = ? ORDER BY e.rowid"),
                   {id, unit_name});
     if (unit.isEmpty())
         throw clsError(0, QStringLiteral("Ошибка поиска ключа системы коэффициентов"));
@@ -308,7 +308,7 @@ QList<clsMarkup_Rule> Read_Markup_Rules(qlonglong code)
 QList<clsNamed_Row> Free_Sale_Points(qlonglong code)
 {
     QList<clsNamed_Row> list;
-    const QString query = QStringLiteral("SELECT r.ID, r.l1 FROM ") + Quote_Ident(Real_Table)
+    const QString query = QStringLiteral("SELECT r.ID, r.l1 FROM ") + Quote_Ident(Real_Table_Name())
                           + QStringLiteral(" r WHERE NOT EXISTS (SELECT 1 FROM ") + Price_Table_Sql()
                           + QStringLiteral(" p WHERE p.ID_Real = r.ID AND p.KodProd = ?) ORDER BY r.rowid");
     for (const QVariantList& row : Read_Rows(Costing, query, {code}))
@@ -319,7 +319,7 @@ QList<clsNamed_Row> Free_Sale_Points(qlonglong code)
 std::optional<qlonglong> Sale_Point_By_Name(const QString& name)
 {
     const QList<QVariantList> rows = Read_Rows(
-        Costing, QStringLiteral("SELECT ID FROM ") + Quote_Ident(Real_Table) + QStringLiteral(" WHERE l1 = ? ORDER BY rowid"),
+        Costing, QStringLiteral("SELECT ID FROM ") + Quote_Ident(Real_Table_Name()) + QStringLiteral(" WHERE l1 = ? ORDER BY rowid"),
         {name});
     if (rows.isEmpty())
         return std::nullopt;
