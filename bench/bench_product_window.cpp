@@ -296,7 +296,7 @@ void Bench_Picker()
         [&](int) {
             auto* picker = new clsProduct_Picker(&parent);
             picker->Show_At(parent.mapToGlobal(QPoint(10, 10)));
-            listed = picker->cboProd()->count();
+            listed = picker->Item_Count();
             picker_size = picker->size();
             delete picker;
         },

@@ -351,7 +351,7 @@ private slots:
         clsProduct_Picker* picker = w->Picker();
         QVERIFY(picker);
         QVERIFY(picker->y() >= w->cmdSpis()->mapToGlobal(QPoint(0, w->cmdSpis()->height())).y());
-        QCOMPARE(picker->cboProd()->count(), 4);
+        QCOMPARE(picker->Item_Count(), 4);
         Type_Text(picker->cboProd(), "ПШЕН");
         QTest::keyClick(picker->cboProd(), Qt::Key_Return);
         QTRY_VERIFY(!w->Picker());
