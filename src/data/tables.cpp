@@ -372,6 +372,8 @@ QStringList Dish_Table_Index() { return Dish_Table(QString()).Indexes.value(0); 
 
 QString Create_Index_Sql(const Required_Index& index) { return Index_Sql(index.Table, index.Columns, true); }
 
+QStringList Dish_Table_Statements(const QString& table_name) { return Create_Sql(Dish_Table(table_name)); }
+
 bool Create_Dish_Table(const QString& file_path, const QString& table_name, QString* error)
 {
     if (!QFileInfo(file_path).isFile()) {
