@@ -304,6 +304,12 @@ clsField Get_Field(const QString& name)
     return r ? clsField(r->Value(name)) : clsField();
 }
 
+QStringList Field_Texts(const QString& name)
+{
+    clsRecord_Set* r = Current_Records();
+    return r ? r->Texts(name) : QStringList();
+}
+
 void Set_Field(const QString& name, const QVariant& value)
 {
     if (clsRecord_Set* r = Current_Records())

@@ -56,6 +56,9 @@ void Set_Active_Base(const QString& connection);
 void Open_Query(const QString& query, const QVariantList& params = {});
 
 clsField Get_Field(const QString& name);
+// The field of every record of the current record set, in its order, as text (null as empty),
+// read at once, however many records it holds; the current record stays as it was.
+QStringList Field_Texts(const QString& name);
 void Set_Field(const QString& name, const QVariant& value);
 void Rec_Edit();
 void Rec_AddNew();

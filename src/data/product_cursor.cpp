@@ -138,18 +138,10 @@ std::optional<qlonglong> clsProduct_Cursor::Code()
 
 QStringList clsProduct_Cursor::Column_Texts(const QString& name)
 {
-    const int count = Count();
-    QStringList texts;
-    texts.reserve(count);
-    ::Move_First();
-    for (int i = 0; i < count; ++i) {
-        const clsField field = Get_Field(name);
-        const QVariant& value = field.Value();
-        texts.append(value.typeId() == QMetaType::QString ? *static_cast<const QString*>(value.constData())
-                     : value.isNull()                      ? QString()
-                                                           : value.toString());
-        ::Move_Next();
-    }
+    if (Count() == 0)
+        return {};
+    // The table's column in one read, not a walk of every product.
+    const QStringList texts = Field_Texts(name);
     ::Move_First();
     return texts;
 }

@@ -343,17 +343,23 @@ void clsRecord_Set::Drop_Window()
 
 void clsRecord_Set::Read_Window(std::size_t row)
 {
-    // A walk on or back reads the rows ahead of it in the direction of the walk; a jump (a search,
-    // a position asked for) reads the one row it lands on.
+    // A walk on or back reads the rows ahead of it in the direction of the walk, more at each step
+    // while it keeps its direction, and keeps the row it comes from, so that stepping to and fro
+    // reads nothing; a jump (a search, a position asked for) reads the one row it lands on.
     const bool on = m_Window_Rows > 0 && row == m_Window_First + m_Window_Rows;
     const bool back = m_Window_Rows > 0 && row + 1 == m_Window_First;
+    const int direction = on ? 1 : back ? -1 : 0;
+    m_Next_Window = direction != 0 && direction == m_Walk_Direction ? std::min(m_Next_Window * 2, Largest_Window)
+                                                                    : Window_Size;
+    m_Walk_Direction = direction;
     std::size_t first = row, rows = 1;
-    m_Next_Window = on || back ? std::min(m_Next_Window * 2, Largest_Window) : Window_Size;
     if (on) {
-        rows = std::min(m_Next_Window, m_Row_Count - row);
+        first = row - 1;
+        rows = std::min(m_Next_Window, m_Row_Count - first);
     } else if (back) {
-        first = row + 1 >= m_Next_Window ? row + 1 - m_Next_Window : 0;
-        rows = row - first + 1;
+        const std::size_t last = row + 1;
+        first = last + 1 >= m_Next_Window ? last + 1 - m_Next_Window : 0;
+        rows = last - first + 1;
     }
     Drop_Window();
 
@@ -688,6 +694,51 @@ void clsRecord_Set::Find_In_Table(const QString& criterion, const QVariantList& 
     m_On_Deleted = false;
     m_No_Match = found < 0;
     m_Position = found < 0 ? int(m_Row_Count) : found;
+}
+
+QStringList clsRecord_Set::Texts(const QString& field_name)
+{
+    const int f = Field_Index(field_name);
+    const auto text_of = [this](const Cell& cell) {
+        return cell.Type == Cell_Type::Null ? QString() : Cell_Value(cell).toString();
+    };
+    QStringList texts;
+    if (!m_Walked) {
+        texts.reserve(qsizetype(m_Row_Count));
+        for (std::size_t r = 0; r < m_Row_Count; ++r)
+            texts << text_of(m_Cells[r * m_Fields.size() + std::size_t(f)]);
+        return texts;
+    }
+    Load_Keys();
+    // The column alone, in table order: in step with the rowids the set knows, a row another
+    // program deleted meanwhile giving an empty text.
+    const QString table = Quote_Ident(m_Plan.Table);
+    clsStatement stmt(m_Db, QStringLiteral("SELECT %1, %2.rowid FROM %2 ORDER BY %2.rowid")
+                                .arg(Quote_Ident(m_Fields[std::size_t(f)].Column), table));
+    texts.reserve(qsizetype(m_Row_Count));
+    QHash<std::int64_t, QString> off_step;
+    sqlite3_stmt* h = stmt.Handle();
+    std::size_t next = 0;
+    while (stmt.Step()) {
+        const std::int64_t rowid = sqlite3_column_int64(h, 1);
+        QString text;
+        switch (sqlite3_column_type(h, 0)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: text = QVariant(qlonglong(sqlite3_column_int64(h, 0))).toString(); break;
+        case SQLITE_FLOAT: text = QVariant(sqlite3_column_double(h, 0)).toString(); break;
+        default:
+            text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)), sqlite3_column_bytes(h, 0));
+        }
+        if (next < m_Row_Count && m_Rowids[next] == rowid && off_step.isEmpty()) {
+            texts << text;
+            ++next;
+        } else {
+            off_step.insert(rowid, text);
+        }
+    }
+    for (; next < m_Row_Count; ++next)
+        texts << off_step.value(m_Rowids[next]);
+    return texts;
 }
 
 QVariant clsRecord_Set::Value(const QString& field_name)

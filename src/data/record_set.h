@@ -43,6 +43,9 @@ public:
     bool No_Match() const { return m_No_Match; }
 
     QVariant Value(const QString& field_name);
+    // The field of every record in the set's order, as text (null as empty), read at once: a
+    // walked table in one read of that column. The cursor does not move.
+    QStringList Texts(const QString& field_name);
     void Set_Value(const QString& field_name, const QVariant& value);
     void Edit();
     void Add_New();
@@ -123,8 +126,9 @@ private:
     std::size_t m_Window_Rows = 0;
     // Rows of the window that another program deleted.
     std::vector<bool> m_Window_Gone;
-    // The rows a walk in the same direction reads next.
+    // The rows a walk in the same direction reads next, and that direction (1 on, -1 back, 0 a jump).
     std::size_t m_Next_Window = 0;
+    int m_Walk_Direction = 0;
 
     // -1 before the first record, m_Row_Count after the last.
     int m_Position = -1;

@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -1147,6 +1148,9 @@ void tstConnection::Walking_A_Whole_Table()
         return;
     }
     QCOMPARE(Rec_Position(), 1);
+    // The whole column at once, the cursor left where it was.
+    QCOMPARE(Field_Texts(QStringLiteral("Имя")), names);
+    QCOMPARE(Rec_Position(), 1);
     QStringList forward;
     const int count = Rec_Count();
     QCOMPARE(count, names.size());
@@ -1177,6 +1181,11 @@ void tstConnection::Walking_A_Whole_Table()
     Move_To(count, 0);
     QCOMPARE(Text("Имя"), names.last());
     QCOMPARE(Error_Number([&] { Move_To(count + 1, 1); }), 3001L);
+    // A query's rows, in the query's order.
+    Open_Query(QStringLiteral("SELECT Имя FROM big ORDER BY rowid DESC"));
+    QStringList reversed = names;
+    std::reverse(reversed.begin(), reversed.end());
+    QCOMPARE(Field_Texts(QStringLiteral("Имя")), reversed);
     QVERIFY(boxes.Boxes.isEmpty());
 }
 
@@ -1200,8 +1209,12 @@ void tstConnection::Whole_Table_Read_As_Stored_Now()
     QCOMPARE(Error_Number(Rec_Update), 3167L);
     Move_Next();
     QCOMPARE(Text("Имя"), names[names.indexOf(QStringLiteral("row 200")) + 1]);
-    // The set keeps the rows it counted.
+    // The set keeps the rows it counted; a row deleted meanwhile gives an empty text.
     QCOMPARE(Rec_Count(), count);
+    QStringList now = names;
+    now[names.indexOf(QStringLiteral("row 250"))] = QStringLiteral("changed");
+    now[names.indexOf(QStringLiteral("row 200"))] = QString();
+    QCOMPARE(Field_Texts(QStringLiteral("Имя")), now);
     Move_Last();
     QCOMPARE(Text("Имя"), names.last());
 }
