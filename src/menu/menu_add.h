@@ -41,8 +41,10 @@ struct clsAdd_Options
 //  - a seasonal product without retention for the month: the error box "Для продукта: <name>"
 //    / "Имеется нулевое значение выхода", "frmMenu", "Add_Bludo_To_Menu", 0; the line keeps
 //    its scaled gross mass. A line whose code is empty or names no product gets no correction.
+//  - a product code that is not a whole number ("3а"): "Блюдо <name>, продукт <product>: код
+//    <text> не является целым числом" / "Добавление невозможно", exclamation, "Меню";
 // Names (dish, table) are matched literally, whatever characters they hold. A line whose code
-// is empty or not a whole number costs 0 (it is not priced as product 1). The reads of one
+// is empty costs 0 (it is not priced as product 1). The reads of one
 // call share one read transaction per file; the product database is current afterwards.
 // A variant number outside Variant_Dishes throws clsError (subscript out of range).
 bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, double requested_out,

@@ -358,7 +358,7 @@ int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>
     std::vector<std::pair<QString, std::vector<Line_To_Store>>> stores;
     for (int j : variants) {
         if (j < 1 || j > int(Menu_Variants.size()))
-            throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
+            throw Program_Error(Err::Subscript_Out_Of_Range);
         if (Has_Dishes(j))
             stores.emplace_back(Menu_Variants[std::size_t(j - 1)].Name, Variant_Lines(j));
     }

@@ -32,3 +32,7 @@ constexpr long Subscript_Out_Of_Range = 9;   // list: position out of range
 constexpr long Type_Mismatch = 13;           // a text that is not a number
 constexpr long Key_Already_Used = 457;       // list: key already associated with an element
 }
+
+// The error of one of the numbers above that the program raises itself, described in Russian
+// as the user reads it in the error box (the number stays as it is).
+clsError Program_Error(long number);

@@ -153,6 +153,9 @@ void tstMenu_Add::initTestCase()
     b.Dish(Soups, QStringLiteral("Суп с массой"), QStringLiteral("100"));
     b.Line(Soups, QStringLiteral("Суп с массой"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Картофель"));
     b.Line(Soups, QStringLiteral("Суп с массой"), QStringLiteral("22"), QStringLiteral("12,x"), QStringLiteral("10"), QStringLiteral("Мясо"));
+    b.Dish(Soups, QStringLiteral("Суп с кодом"), QStringLiteral("100"));
+    b.Line(Soups, QStringLiteral("Суп с кодом"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Картофель"));
+    b.Line(Soups, QStringLiteral("Суп с кодом"), QStringLiteral("3а"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Мясо"));
     b.Dish(Soups, QStringLiteral("Суп с нетто"), QStringLiteral("100"));
     b.Line(Soups, QStringLiteral("Суп с нетто"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("1e999"), QStringLiteral("Картофель"));
     b.Dish(Soups, QStringLiteral("Суп без кода"), QStringLiteral("100"));
@@ -357,6 +360,9 @@ void tstMenu_Add::failed_addition_data()
     QTest::newRow("gross mass not a number")
         << QStringLiteral("Суп с массой") << Soups << QString()
         << QStringList{QStringLiteral("E|Меню|Блюдо Суп с массой: текст 12,x не является числом\nДобавление невозможно")};
+    QTest::newRow("product code not a whole number")
+        << QStringLiteral("Суп с кодом") << Soups << QString()
+        << QStringList{QStringLiteral("E|Меню|Блюдо Суп с кодом, продукт Мясо (полн.): код 3а не является целым числом\nДобавление невозможно")};
     QTest::newRow("net mass with an exponent")
         << QStringLiteral("Суп с нетто") << Soups << QString()
         << QStringList{QStringLiteral("E|Меню|Блюдо Суп с нетто: текст 1e999 не является числом\nДобавление невозможно")};

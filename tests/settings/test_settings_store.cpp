@@ -237,6 +237,7 @@ private slots:
         QTest::newRow("zero") << "0" << "False" << 0 << false;
         QTest::newRow("negative") << "-3" << "True" << 0 << true;
         QTest::newRow("overflow") << "99999999999" << "True" << 0 << true;
+        QTest::newRow("NUL after the number") << QStringLiteral("4") + QChar(0) << QStringLiteral("0") + QChar(0) << 0 << true;
     }
     void Menu_Template_Stored()
     {
