@@ -447,8 +447,11 @@ void frmMenu::Price_Correction()
 
 void frmMenu::Button()
 {
-    QTreeWidgetItem* first = m_Menu_Tree->Child(nullptr, 1);
-    m_cboReal->setEnabled(!first || m_Menu_Tree->Child_Count(first) == 0);
+    // The dishes of every variant are priced for the chosen sale point.
+    bool dishes = false;
+    for (int j = 1, count = m_Menu_Tree->Child_Count(nullptr); j <= count && !dishes; ++j)
+        dishes = m_Menu_Tree->Child_Count(m_Menu_Tree->Child(nullptr, j)) > 0;
+    m_cboReal->setEnabled(!dishes);
 }
 
 void frmMenu::ShowSel(QComboBox* list)

@@ -464,10 +464,8 @@ private slots:
         QFETCH(int, icon);
         QFETCH(QString, title);
         frmMenu* menu = Open_Menu();
-        // A dish in the second variant keeps the first one free: the refusal unlocks the list.
-        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
-        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
-        QVERIFY(!menu->cboReal()->isEnabled());
+        // The refusal refreshes the lock: on an empty menu the list is free again.
+        menu->cboReal()->setEnabled(false);
         m_Messages.Clear();
 
         clsTree_Adapter* browser = menu->Browser()->Tree();
@@ -560,29 +558,34 @@ private slots:
     void Sale_Point_Lock()
     {
         frmMenu* menu = Open_Menu();
-        // Dishes only in the second variant: locked by the addition, free after the next removal.
+        // Dishes only in the second variant, priced for the first sale point: the list stays
+        // locked through the refresh of a save, so the menu cannot be stored under another
+        // sale point with these prices.
         menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         QVERIFY(!menu->cboReal()->isEnabled());
         menu->Button();
-        QVERIFY(menu->cboReal()->isEnabled());
-        // Saving refreshes it as well.
-        menu->dtpDate()->Set_Value(QDate(2030, 1, 9));
-        Add_Dish(menu, 1, QStringLiteral("щи"), QString());
         QVERIFY(!menu->cboReal()->isEnabled());
+        menu->dtpDate()->Set_Value(QDate(2030, 1, 9));
         QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
-        QVERIFY(menu->cboReal()->isEnabled());
-        menu->Clear_Menu(false);
-        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
-        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        QVERIFY(!menu->cboReal()->isEnabled());
 
-        // A dish in the first variant keeps it locked whatever the others hold.
+        // A dish in the first variant as well; removing it leaves the second variant's dish,
+        // which keeps the list locked; removing that one frees it.
         menu->Menu_Tree()->Select_Node(Variant_Node(menu, 1));
         Add_Dish(menu, 1, QStringLiteral("щи"), QString());
-        menu->Button();
-        QVERIFY(!menu->cboReal()->isEnabled());
         menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010002")));
         menu->cmdDel()->click();
+        QVERIFY(!menu->cboReal()->isEnabled());
+        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00020001")));
+        menu->cmdDel()->click();
+        QVERIFY(menu->cboReal()->isEnabled());
+
+        // Clearing frees it too.
+        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 3));
+        Add_Dish(menu, 1, QStringLiteral("щи"), QString());
+        QVERIFY(!menu->cboReal()->isEnabled());
+        menu->Clear_Menu(false);
         QVERIFY(menu->cboReal()->isEnabled());
     }
 
