@@ -6,6 +6,7 @@
 #include "controls/popup_menu.h"
 #include "controls/progress_dialog.h"
 #include "controls/tree_adapter.h"
+#include "controls/twips.h"
 #include "menu/costing_commands.h"
 #include "menu/menu_add.h"
 #include "menu/menu_export.h"
@@ -29,12 +30,24 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <cmath>
+
 
 const QString frmMenu::Caption = QStringLiteral("Меню");
 
 namespace {
 
 constexpr const char* Module = "frmMenu";
+
+// The smallest width and height of each tree, in twips: a few rows of names, and room beside
+// the tree for the ">" and "<" buttons.
+constexpr int Smallest_Tree = 1500;
+
+// Twips as whole pixels rounded down, in twips again; a negative size stays negative.
+int Whole_Pixels_Down(int twips)
+{
+    return Pixels_To_Twips(int(std::floor(twips * Screen_Dpi() / Twips_Per_Inch)));
+}
 
 QLabel* Make_Label(QWidget* parent, const char* name, const QString& text)
 {
@@ -216,10 +229,28 @@ bool frmMenu::eventFilter(QObject* watched, QEvent* event)
     return clsChild_Window::eventFilter(watched, event);
 }
 
+QSize frmMenu::Smallest_Size() const
+{
+    const QSize frame = Normal_Frame();
+    // Across: the widest row as the rules place it (no rule moves them with the width), with
+    // the rules' gap after its last control, and the two trees beside the buttons.
+    int width = 2 * L(m_trvBl) + W(m_cmdAdd) + 180 + 2 * Smallest_Tree;
+    for (const QWidget* w : {static_cast<const QWidget*>(m_cboMenu), static_cast<const QWidget*>(m_LblBuff),
+                             static_cast<const QWidget*>(m_txtOut)})
+        width = std::max(width, L(w) + W(w) + 50 + frame.width());
+    // Down: the rules of the trees' height solved for a tree of the smallest height.
+    const int height = T(m_trvBl) + Smallest_Tree + 100 + H(m_LblBuff) + 40 + 20 + H(m_lblOut) + 700;
+    return {width, height};
+}
+
 void frmMenu::Form_Resize()
 {
-    const int Width = Window_Width();
-    const int Height = Window_Height();
+    // The rules are written for the outer size of the window in its normal state. Maximised
+    // in the main window it has no frame of its own: the rules see the size its frame would
+    // add, so that the controls keep the margins they have in the normal state.
+    const QSize extra = Normal_Frame().isEmpty() ? QSize() : Normal_Frame() - Current_Frame();
+    const int Width = Window_Width() + extra.width();
+    const int Height = Window_Height() + extra.height();
 
     Set_Left(m_lblDate, 50);
     Set_Top(m_lblDate, 100);
@@ -247,7 +278,9 @@ void frmMenu::Form_Resize()
     Set_Height(m_trvBl, T(m_txtOut) - T(m_trvBl) - 100 - H(m_LblBuff) - 40);
     Set_Height(m_trvMenu, H(m_trvBl));
     Set_Top(m_trvMenu, T(m_trvBl));
-    Set_Width(m_trvBl, (Width - 2 * L(m_trvBl) - W(m_cmdAdd) - 180) / 2);
+    // Whole pixels down: rounded to the nearest, the two trees and the gaps between them could
+    // come a pixel wider than the window.
+    Set_Width(m_trvBl, Whole_Pixels_Down((Width - 2 * L(m_trvBl) - W(m_cmdAdd) - 180) / 2));
     Set_Left(m_trvMenu, L(m_trvBl) + W(m_trvBl) + 50 + W(m_cmdAdd) + 50);
     Set_Width(m_trvMenu, W(m_trvBl));
     Set_Left(m_lblMenu, L(m_trvMenu));

@@ -123,6 +123,8 @@ protected:
     // Places the controls by the layout rules. A rule that cannot be applied (a negative size)
     // is skipped on its own.
     void Form_Resize() override;
+    // The top row whole, the trees at least Smallest_Tree twips each way beside the buttons.
+    QSize Smallest_Size() const override;
     // Keeps a right click on the menu tree from selecting the node under the mouse: the
     // pop-up's commands act on the node selected before.
     bool eventFilter(QObject* watched, QEvent* event) override;

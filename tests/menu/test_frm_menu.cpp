@@ -829,7 +829,7 @@ private slots:
     {
         frmMenu* menu = Open_Menu();
         menu->showNormal();
-        menu->setGeometry(Twips_To_Pixels(300), Twips_To_Pixels(450), Twips_To_Pixels(9000), Twips_To_Pixels(6000));
+        menu->setGeometry(Twips_To_Pixels(300), Twips_To_Pixels(450), Twips_To_Pixels(10500), Twips_To_Pixels(6000));
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         QCOMPARE(Reg_Get_Section(frmMenu::Caption, QStringLiteral("Width")), QString::number(Pixels_To_Twips(menu->width())));
         const QRect geometry = menu->geometry();

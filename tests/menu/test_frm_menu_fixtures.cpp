@@ -36,6 +36,28 @@ int H(const QWidget* w) { return Pixels_To_Twips(w->height()); }
 // Twips compared with the rounding of one pixel on each of the values the rule adds.
 constexpr int Slack = 45;
 
+// The first control of the window cut by the edge of its client area or empty, or the first
+// two that overlap; an empty text when every control is whole and apart.
+QString Layout_Fault(const frmMenu* menu)
+{
+    QList<QWidget*> controls;
+    for (QWidget* w : menu->Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden())
+            controls << w;
+    const QRect client = menu->Client()->rect();
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QRect r = controls[i]->geometry();
+        if (r.isEmpty() || !client.contains(r))
+            return controls[i]->objectName() + QStringLiteral(" cut: ") + QString::number(r.x()) + u',' + QString::number(r.y())
+                   + u' ' + QString::number(r.width()) + u'x' + QString::number(r.height()) + QStringLiteral(" in ")
+                   + QString::number(client.width()) + u'x' + QString::number(client.height());
+        for (qsizetype k = 0; k < i; ++k)
+            if (r.intersects(controls[k]->geometry()))
+                return controls[k]->objectName() + QStringLiteral(" and ") + controls[i]->objectName() + QStringLiteral(" overlap");
+    }
+    return {};
+}
+
 }
 
 class tstFrm_Menu_Fixtures : public QObject
@@ -139,15 +161,14 @@ private slots:
         QTest::addColumn<QStringList>("stored");   // WindowState, Height, Width, Top, Left; empty: none
         QTest::addColumn<bool>("maximised");
         QTest::addColumn<QRect>("twips");          // left, top, width, height when not maximised
-        QTest::newRow("nothing stored") << QStringList() << false << QRect(0, 0, 5655, 4755);
-        QTest::newRow("normal") << QStringList{"0", "6000", "9000", "300", "450"} << false << QRect(450, 300, 9000, 6000);
+        QTest::newRow("normal") << QStringList{"0", "6000", "10500", "300", "450"} << false << QRect(450, 300, 10500, 6000);
         // Values between two pixels: a store while opening would write the rounded ones back.
-        QTest::newRow("between pixels") << QStringList{"0", "6007", "9008", "301", "452"} << false
-                                        << QRect(450, 300, 9015, 6000);
-        QTest::newRow("minimised") << QStringList{"1", "6000", "9000", "300", "450"} << true << QRect();
-        QTest::newRow("maximised") << QStringList{"2", "6000", "9000", "300", "450"} << true << QRect();
-        QTest::newRow("unreadable width") << QStringList{"0", "6000", "много", "300", "450"} << false
-                                          << QRect(450, 300, 5655, 6000);
+        QTest::newRow("between pixels") << QStringList{"0", "6007", "10508", "301", "452"} << false
+                                        << QRect(450, 300, 10515, 6000);
+        QTest::newRow("minimised") << QStringList{"1", "6000", "10500", "300", "450"} << true << QRect();
+        QTest::newRow("maximised") << QStringList{"2", "6000", "10500", "300", "450"} << true << QRect();
+        QTest::newRow("unreadable height") << QStringList{"0", "много", "10500", "300", "450"} << false
+                                           << QRect(450, 300, 10500, 4755);
     }
     void Stored_Geometry()
     {
@@ -159,14 +180,102 @@ private slots:
             Reg_Save_Section(Section, keys[i], stored[i]);
         frmMenu* menu = Open();
         QCOMPARE(menu->isMaximized(), maximised);
+        QCOMPARE(Layout_Fault(menu), QString());
         if (!maximised) {
             QCOMPARE(menu->pos(), QPoint(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top())));
             QCOMPARE(menu->size(), QSize(Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height())));
-            // Opening applies the stored geometry without storing it.
-            QTest::qWait(50);
-            for (qsizetype i = 0; i < stored.size(); ++i)
-                QCOMPARE(Reg_Get_Section(Section, keys[i]), stored[i]);
         }
+        // Opening applies the stored geometry without storing it.
+        QTest::qWait(50);
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            QCOMPARE(Reg_Get_Section(Section, keys[i]), stored[i]);
+    }
+
+    // Nothing stored, or a size too small for the controls stored: the window opens as small
+    // as it can be with every control whole, the stored position kept.
+    void Too_Small_Or_Nothing_Stored()
+    {
+        frmMenu* menu = Open();
+        QCOMPARE(Layout_Fault(menu), QString());
+        QCOMPARE(menu->pos(), QPoint(0, 0));
+        // Wider than the size the keys default to, which cuts the top row off; as high.
+        QVERIFY(W(menu) > 5655);
+        QCOMPARE(menu->height(), Twips_To_Pixels(4755));
+        const QSize first = menu->size();
+        menu->close();
+        QTRY_VERIFY(!m_Main->Child_Window(Main_Command::Menu));
+
+        Reg_Save_Section(Section, QStringLiteral("WindowState"), QStringLiteral("0"));
+        Reg_Save_Section(Section, QStringLiteral("Width"), QStringLiteral("1800"));
+        Reg_Save_Section(Section, QStringLiteral("Height"), QStringLiteral("420"));
+        Reg_Save_Section(Section, QStringLiteral("Left"), QStringLiteral("600"));
+        Reg_Save_Section(Section, QStringLiteral("Top"), QStringLiteral("300"));
+        menu = Open();
+        QCOMPARE(Layout_Fault(menu), QString());
+        QCOMPARE(menu->pos(), QPoint(Twips_To_Pixels(600), Twips_To_Pixels(300)));
+        QCOMPARE(menu->width(), first.width());
+        QVERIFY(menu->height() < first.height());
+        // A pixel less across and the top row would not fit: the width is the smallest.
+        const int right = menu->cboMenu()->geometry().right() + 1 + Twips_To_Pixels(50);
+        QVERIFY(right <= menu->Client()->width() && right > menu->Client()->width() - 2);
+    }
+
+    // Maximised when it was left so, the controls follow the maximised size; restored, it
+    // comes back to a size with every control whole and stores that.
+    void Maximised_At_Opening_Then_Restored()
+    {
+        Reg_Save_Section(Section, QStringLiteral("WindowState"), QStringLiteral("2"));
+        Reg_Save_Section(Section, QStringLiteral("Width"), QStringLiteral("15990"));
+        Reg_Save_Section(Section, QStringLiteral("Height"), QStringLiteral("9375"));
+        frmMenu* menu = Open();
+        QVERIFY(menu->isMaximized());
+        QCOMPARE(menu->size(), m_Main->Mdi_Area()->viewport()->size());
+        QCOMPARE(Layout_Fault(menu), QString());
+        // The trees share the whole width, the output box sits near the bottom.
+        const int client = menu->Client()->width();
+        QVERIFY(menu->trvMenu()->geometry().right() >= client - 3);
+        QVERIFY(menu->txtOut()->geometry().bottom() >= menu->Client()->height() - Twips_To_Pixels(700));
+
+        menu->showNormal();
+        QVERIFY(!menu->isMaximized());
+        QCOMPARE(Layout_Fault(menu), QString());
+        QVERIFY(W(menu) > 5655);
+        QCOMPARE(menu->height(), Twips_To_Pixels(4755));
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("Width")), QString::number(W(menu)));
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("Height")), QString::number(H(menu)));
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("WindowState")), QStringLiteral("0"));
+
+        // Maximised and restored again within the session: the size it had.
+        menu->setGeometry(Twips_To_Pixels(300), Twips_To_Pixels(150), Twips_To_Pixels(12000), Twips_To_Pixels(6600));
+        menu->showMaximized();
+        QCOMPARE(Layout_Fault(menu), QString());
+        menu->showNormal();
+        QCOMPARE(menu->geometry(), QRect(Twips_To_Pixels(300), Twips_To_Pixels(150), Twips_To_Pixels(12000),
+                                         Twips_To_Pixels(6600)));
+        QCOMPARE(Layout_Fault(menu), QString());
+    }
+
+    // Whatever size at least the smallest the window takes, every control stays whole.
+    void No_Control_Cut_Or_Overlapped_data()
+    {
+        QTest::addColumn<int>("extra_width");   // pixels beyond the smallest size
+        QTest::addColumn<int>("extra_height");
+        QTest::newRow("smallest") << 0 << 0;
+        QTest::newRow("a pixel wider") << 1 << 1;
+        QTest::newRow("wide, low") << 517 << 0;
+        QTest::newRow("narrow, high") << 0 << 400;
+        QTest::newRow("large") << 640 << 333;
+    }
+    void No_Control_Cut_Or_Overlapped()
+    {
+        QFETCH(int, extra_width);
+        QFETCH(int, extra_height);
+        Reg_Save_Section(Section, QStringLiteral("Width"), QStringLiteral("15"));
+        Reg_Save_Section(Section, QStringLiteral("Height"), QStringLiteral("15"));
+        frmMenu* menu = Open();
+        const QSize smallest = menu->size();
+        menu->resize(smallest + QSize(extra_width, extra_height));
+        QCOMPARE(Layout_Fault(menu), QString());
     }
 
     void Geometry_Stored_Unless_Loading()
