@@ -21,7 +21,9 @@
 #include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"
+#include "settings/helpers.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -457,12 +459,41 @@ void frmMenu::cPMenu_Click(int position)
 
 void frmMenu::Save_Command()
 {
-    bool any_dish = false;
-    for (int j = 1; j <= int(Menu_Variants.size()) && !any_dish; ++j)
-        any_dish = Variant_Dishes.Has(j) && Variant_Dishes(j)->colBludo()->Count() > 0;
     // The sale point is asked for only when there is something to store.
-    Save_Menu(m_dtpDate->Value(), any_dish ? Selected_Sale_Point() : -1);
+    const Menu_Save_Result saved = Save_Menu(m_dtpDate->Value(), Menu_Has_Dishes() ? Selected_Sale_Point() : -1);
+    if (saved.Whole && saved.Variants > 0)
+        m_Menu_Changed = false;
     Button();
+}
+
+bool frmMenu::May_Close()
+{
+    if (!m_Menu_Changed || !Menu_Has_Dishes())
+        return true;
+    switch (Msg_Box(QStringLiteral("Сохранить меню?"), Msg_Buttons::Yes_No_Cancel, Msg_Icon::Question, Caption)) {
+    case Msg_Answer::Yes: {
+        // A save that fails has shown its error: the window stays, with the menu in it.
+        bool saved = false;
+        Guarded(Module, "Save_Menu", [&] {
+            Save_Command();
+            saved = true;
+        });
+        return saved;
+    }
+    case Msg_Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmMenu::closeEvent(QCloseEvent* event)
+{
+    if (!May_Close()) {
+        event->ignore();
+        return;
+    }
+    clsChild_Window::closeEvent(event);
 }
 
 void frmMenu::Price_Correction()
@@ -471,6 +502,7 @@ void frmMenu::Price_Correction()
         const std::optional<QString> reselect = CorPrice(clsTree_Adapter::Node_Key(m_Menu_Tree->Selected_Node()));
         if (!reselect)
             return;
+        m_Menu_Changed = true;
         Generate_Tree_Menu();
         Show_Menu_Node(m_Menu_Tree->Node_By_Key(*reselect));
     });
@@ -524,6 +556,7 @@ void frmMenu::Clear_Menu(bool ask)
         return;
     Reset_Menu_Workspace(Menu_Names);
     m_Read_Menu_Names = QStringList{QString()};
+    m_Menu_Changed = false;
     Generate_Tree_Menu();
     if (m_Menu_Tree->Node_Count() > 0)
         m_Menu_Tree->Select_Node(m_Menu_Tree->Node_By_Number(1));
@@ -558,7 +591,11 @@ void frmMenu::cmdAdd_Click()
         command.Sale_Point = [this] { return Selected_Sale_Point(); };
 
         const QString target_key = command.Menu_Key;
-        switch (Add_Dish_Command(command)) {
+        bool added = false;
+        const Add_Result result = Add_Dish_Command(command, &added);
+        if (added)
+            m_Menu_Changed = true;
+        switch (result) {
         case Add_Result::Refused:
             Button();
             break;
@@ -581,14 +618,58 @@ void frmMenu::cmdDel_Click()
         QTreeWidgetItem* node = m_Menu_Tree->Selected_Node();
         const QString key = clsTree_Adapter::Node_Key(node);
         int variant = 0;
+        QTreeWidgetItem* variant_node = nullptr;
         if (isBl(key)) {
-            QTreeWidgetItem* variant_node = clsTree_Adapter::Node_Parent(clsTree_Adapter::Node_Parent(node));
+            variant_node = clsTree_Adapter::Node_Parent(clsTree_Adapter::Node_Parent(node));
             variant = GetIDMenuGromName(clsTree_Adapter::Node_Text(variant_node));
         }
-        if (Remove_Dish_Command(key, variant))
+        // The dish shown below the removed one in its variant; its slot may move down by one.
+        const std::shared_ptr<clsProds> next = Next_Dish_Header(node);
+        const QString variant_key = clsTree_Adapter::Node_Key(variant_node);
+        if (Remove_Dish_Command(key, variant)) {
+            m_Menu_Changed = true;
             Generate_Tree_Menu();
+            QTreeWidgetItem* select = next ? m_Menu_Tree->Node_By_Key(QStringLiteral("blu") + variant_key.mid(3, 4)
+                                                                      + Code4(next->ID.trimmed().toInt()))
+                                           : nullptr;
+            if (!select)
+                select = m_Menu_Tree->Node_By_Key(variant_key);
+            Show_Menu_Node(select);
+        }
         Button();
     });
+}
+
+std::shared_ptr<clsProds> frmMenu::Next_Dish_Header(QTreeWidgetItem* dish_node) const
+{
+    const QString key = clsTree_Adapter::Node_Key(dish_node);
+    if (!isBl(key))
+        return nullptr;
+    QTreeWidgetItem* group = clsTree_Adapter::Node_Parent(dish_node);
+    QTreeWidgetItem* variant = clsTree_Adapter::Node_Parent(group);
+    // The dish nodes of the variant in the tree's order, groups one after the other.
+    QString next_key;
+    bool after = false;
+    for (int g = 1; g <= m_Menu_Tree->Child_Count(variant) && next_key.isEmpty(); ++g) {
+        QTreeWidgetItem* group_node = m_Menu_Tree->Child(variant, g);
+        for (int d = 1; d <= m_Menu_Tree->Child_Count(group_node); ++d) {
+            const QString dish_key = clsTree_Adapter::Node_Key(m_Menu_Tree->Child(group_node, d));
+            if (after) {
+                next_key = dish_key;
+                break;
+            }
+            after = dish_key == key;
+        }
+    }
+    if (next_key.isEmpty())
+        return nullptr;
+    const int j = Key_First_Num(next_key);
+    if (!Variant_Dishes.Has(j))
+        return nullptr;
+    for (const auto& entry : *Variant_Dishes(j)->colBludo())
+        if (entry->clsProds()->ID.trimmed().toInt() == Key_Last_Num(next_key))
+            return entry->clsProds();
+    return nullptr;
 }
 
 void frmMenu::cmdReadMenu_Click()
@@ -604,6 +685,7 @@ void frmMenu::cmdReadMenu_Click()
         if (!result.Read_Menu_Names.isEmpty())
             m_Read_Menu_Names = result.Read_Menu_Names;
         if (result.Replaced) {
+            m_Menu_Changed = false;
             Generate_Tree_Menu();
             if (m_Menu_Tree->Node_Count() > 0)
                 m_Menu_Tree->Select_Node(m_Menu_Tree->Node_By_Number(1));

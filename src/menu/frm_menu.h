@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 
 class QComboBox;
@@ -16,6 +17,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class clsDate_Picker;
+class clsProds;
 class clsPopup_Menu;
 class clsRecipe_Browser;
 class clsTree_Adapter;
@@ -82,6 +84,9 @@ public:
     const QList<std::pair<QString, QString>>& Expand_States() const { return m_Expand_States; }
     bool Tree_Building() const { return m_Tree_Building; }
     const QStringList& Read_Menu_Names() const { return m_Read_Menu_Names; }
+    // Dishes were added, removed or repriced since the menu was last saved whole, read or
+    // cleared: closing the window asks "Сохранить меню?".
+    bool Menu_Changed() const { return m_Menu_Changed; }
 
 
     // The menu tree: first filling with the bare variant nodes, and the full rebuild from the
@@ -128,6 +133,10 @@ protected:
     // Keeps a right click on the menu tree from selecting the node under the mouse: the
     // pop-up's commands act on the node selected before.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // With a changed menu that holds dishes: "Сохранить меню?" (Да / Нет / Отмена, title
+    // "Меню"); Да saves as the save command does and the window closes unless the save failed,
+    // Отмена keeps it open. The main window's closing comes through here as well.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Build_Controls();
@@ -136,6 +145,11 @@ private:
     void Menu_Node_Expanded(QTreeWidgetItem* node, bool expanded);
     void Price_Correction();
     void Save_Command();
+    // Whether the window may close, after the question about an unsaved menu.
+    bool May_Close();
+    // The header of the dish that follows a dish node among the dish nodes of its variant in
+    // the tree; nothing for the last one.
+    std::shared_ptr<clsProds> Next_Dish_Header(QTreeWidgetItem* dish_node) const;
     // Selects a node of the menu tree and expands its ancestors, so that the user sees the dish
     // just added or corrected; the expansions are remembered like the user's.
     void Show_Menu_Node(QTreeWidgetItem* node);
@@ -165,4 +179,5 @@ private:
     QList<std::pair<QString, QString>> m_Expand_States;
     bool m_Tree_Building = false;
     QStringList m_Read_Menu_Names;
+    bool m_Menu_Changed = false;
 };

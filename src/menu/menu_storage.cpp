@@ -352,6 +352,28 @@ std::vector<Variant_To_Save> Plan_Menu_Save(const QDate& date, qlonglong kod_rea
     return plan;
 }
 
+bool Menu_Has_Dishes()
+{
+    for (int j = 1; j <= int(Menu_Variants.size()); ++j)
+        if (Has_Dishes(j))
+            return true;
+    return false;
+}
+
+int Stored_Dish_Count(int variant)
+{
+    int count = 0;
+    if (!Variant_Dishes.Has(variant))
+        return 0;
+    for (const auto& dish : *Variant_Dishes(variant)->colBludo()) {
+        bool ok = false;
+        const int slot = dish->clsProds()->ID.toInt(&ok);
+        if (ok && Menu_Dishes.Has(slot) && Menu_Dishes(slot)->Count() > 0)
+            ++count;
+    }
+    return count;
+}
+
 int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants)
 {
     const QString date_text = Menu_Date_Text(date);

@@ -36,6 +36,12 @@ struct Variant_To_Save
 };
 std::vector<Variant_To_Save> Plan_Menu_Save(const QDate& date, qlonglong kod_real);
 
+// Whether any variant of the workspace holds a dish header.
+bool Menu_Has_Dishes();
+// The dishes of variant j (1-based row of Menu_Variants) a save stores: its headers whose
+// slot holds lines.
+int Stored_Dish_Count(int variant);
+
 // Stores the given variants (1-based rows of Menu_Variants, in the order given) for the date
 // and the sale point, all in one transaction: each one's rows already stored under its name
 // are replaced by its lines, so a failure or a killed process leaves each of them with exactly

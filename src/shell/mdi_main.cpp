@@ -1,15 +1,19 @@
 #include "shell/mdi_main.h"
 
 #include "controls/image_lists.h"
+#include "model/status_line.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -81,7 +85,16 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     strip->setTitleBarWidget(new QWidget(strip));
     auto* strip_content = new QWidget(strip);
     strip_content->setFixedHeight(Bottom_Strip_Twips / Twips_Per_Pixel);
+    m_lblStatus = new QLabel(strip_content);
+    m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    auto* strip_layout = new QHBoxLayout(strip_content);
+    strip_layout->setContentsMargins(4, 0, 4, 0);
+    strip_layout->addWidget(m_lblStatus);
     strip->setWidget(strip_content);
+    Set_Status_Line_Sink([label = QPointer<QLabel>(m_lblStatus)](const QString& text) {
+        if (label)
+            label->setText(text);
+    });
     addDockWidget(Qt::BottomDockWidgetArea, strip);
 
     QMenu* bases = menuBar()->addMenu(QStringLiteral("&Базы"));
@@ -90,6 +103,13 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     Add_Hidden(bases, QStringLiteral("mnuClients"), QStringLiteral("&Клиенты"));
     Add_Hidden(bases, QStringLiteral("mnuNakl"), QStringLiteral("&Накладные"));
     Add_Command(bases, QStringLiteral("mnuPostav"), QStringLiteral("Постав&щики"), Main_Command::Suppliers, Qt::Key_F3);
+
+    bases->addSeparator();
+    m_mnuExit = bases->addAction(QStringLiteral("В&ыход"));
+    m_mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    m_mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_mnuExit->setShortcutContext(Qt::ApplicationShortcut);
+    connect(m_mnuExit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* actions = menuBar()->addMenu(QStringLiteral("&Действия"));
     actions->setObjectName(QStringLiteral("mnuActions"));
@@ -114,6 +134,7 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
 
 mdiMain::~mdiMain()
 {
+    Set_Status_Line_Sink({});
     if (g_Main_Window == this)
         g_Main_Window = nullptr;
 }
@@ -204,7 +225,12 @@ void mdiMain::Show_About()
 
 void mdiMain::closeEvent(QCloseEvent* event)
 {
-    // Child windows go without being asked: deleting them skips their own close handlers.
+    for (QMdiSubWindow* window : m_Area->subWindowList()) {
+        if (!window->close()) {
+            event->ignore();
+            return;
+        }
+    }
     for (QMdiSubWindow* window : m_Area->subWindowList())
         delete window;
     delete m_About;

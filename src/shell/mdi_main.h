@@ -13,6 +13,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QAction;
+class QLabel;
 
 // The commands of the main menu that open a child window.
 enum class Main_Command { Products, Suppliers, Menu, Settings, Menu_Variants, Sale_Points };
@@ -43,6 +44,10 @@ public:
 
     QAction* Command_Action(Main_Command command) const;
     QAction* About_Action() const { return m_mnuAbout; }
+    // "В&ыход" (Ctrl+Q): closes the program as the main window's close button does.
+    QAction* Exit_Action() const { return m_mnuExit; }
+    // The status line in the strip at the bottom (model/status_line.h says into it).
+    QLabel* Status_Label() const { return m_lblStatus; }
 
     // Opens the command's window, or brings the open one to the front; nullptr when the
     // command has no window.
@@ -57,6 +62,8 @@ public:
     void Update_Commands();
 
 protected:
+    // Each child window is asked to close first, as its own close button would: one that
+    // refuses (an unsaved menu the user keeps) keeps the program running.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -68,6 +75,8 @@ private:
     std::map<Main_Command, QAction*> m_Actions;
     std::map<Main_Command, QPointer<QMdiSubWindow>> m_Windows;
     QAction* m_mnuAbout = nullptr;
+    QAction* m_mnuExit = nullptr;
+    QLabel* m_lblStatus = nullptr;
     QPointer<frmAbout2> m_About;
 };
 
