@@ -162,7 +162,11 @@ void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& 
             if (const auto unit = settings.ReCalc_Unit())
                 unit_koef = Find_Unit_Koef(*unit);
         }
-        figures = Card_Figures(*Menu_Dishes(lngBl), dDopNac, settings, unit_koef);
+        // Only a scale or a recalculation tells lines in pieces from lines in grams.
+        const colBludo& lines = *Menu_Dishes(lngBl);
+        const bool scaled = settings.dKoefPrice != 1 || settings.ReCalc_Wanted();
+        figures = Card_Figures(lines, dDopNac, settings, unit_koef,
+                               scaled ? Lines_Priced_Per_Unit(lines) : std::vector<bool>{});
     });
     if (!figures)
         return;

@@ -208,15 +208,19 @@ void frmMenu::Form_Load()
 
     Load_Menu_Menu();
 
-    const QStringList dates = Load_Menu_Dates();
-    if (!dates.isEmpty())
-        m_cboMenu->addItems(dates);
+    // Each read of the bases on its own: one that fails (a damaged table, a base another program
+    // keeps locked) costs its message, and the rest of the window still fills.
+    Guarded(Module, "Load_Menu_Dates", [this] {
+        const QStringList dates = Load_Menu_Dates();
+        if (!dates.isEmpty())
+            m_cboMenu->addItems(dates);
+    });
 
     for (int j = 1; j <= variant_count; ++j)
         Menu_Variants[std::size_t(j - 1)] = {Menu_Names[j - 1], QString::number(j)};
 
-    ShowSel(m_cboReal);
-    m_Browser->Prepare_Tree_Bl();
+    Guarded(Module, "ShowSel", [this] { ShowSel(m_cboReal); });
+    Guarded(Module, "Prepare_Tree_Bl", [this] { m_Browser->Prepare_Tree_Bl(); });
     Clear_Menu(false);
     Prepare_Tree_Menu();
     m_Expand_States = {{QString(), QString()}};
@@ -589,6 +593,8 @@ void frmMenu::cmdAdd_Click()
         }
         command.Out_Text = m_txtOut->text();
         command.Sale_Point = [this] { return Selected_Sale_Point(); };
+        // Seasonal products take the retention of the menu's month, not of the computer's clock.
+        command.Month = m_dtpDate->Value().month();
 
         const QString target_key = command.Menu_Key;
         bool added = false;

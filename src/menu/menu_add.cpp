@@ -209,20 +209,12 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
         line->out = out_text;
     }
 
-    // Costing: the setting of the global markup is read once for all lines.
-    const double global_nac = Get_Global_Nac();
-    std::size_t priced = 0;
-    for (const auto& entry : *lines) {
-        const auto line = entry->clsProds();
-        const auto& code = codes[priced++];
-        line->En = code ? Get_Prod_Price(0, *code, true, sale_point, true, global_nac) * line->Brutto : 0;
-    }
-
     // Every line of the dish comes from the same table, so the base's name is looked up once.
     const QString base_name = Base_Name_By_Table(table_name);
     for (const auto& entry : *lines)
         entry->clsProds()->ID = base_name;
 
+    // The month of the menu's date; the computer's clock only for a caller without a menu.
     const int month = options.Month >= 1 && options.Month <= 12 ? options.Month : QDate::currentDate().month();
     std::size_t i = 0;
     for (const auto& entry : *lines) {
@@ -241,6 +233,16 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
             continue;
         }
         line->Brutto = line->Netto / (retention / 100);
+    }
+
+    // Costing, at the gross mass each line shows (a seasonal product's of the month): the
+    // setting of the global markup is read once for all lines.
+    const double global_nac = Get_Global_Nac();
+    std::size_t priced = 0;
+    for (const auto& entry : *lines) {
+        const auto line = entry->clsProds();
+        const auto& code = codes[priced++];
+        line->En = code ? Get_Prod_Price(0, *code, true, sale_point, true, global_nac) * line->Brutto : 0;
     }
 
     // Only now does the workspace change: nothing above can leave it half done.

@@ -78,6 +78,7 @@ private slots:
     void unit_koef_data();
     void unit_koef();
     void recalculated_prices();
+    void pieces_on_the_card();
     void template_missing();
     void slot_without_lines_data();
     void slot_without_lines();
@@ -443,6 +444,39 @@ void tstPreview_Calc::recalculated_prices()
     QCOMPARE(book.Cell("I9").Value, 5.0);
     QCOMPARE(book.Cell("L8").Value, 600.0);
     QCOMPARE(book.Cell("L9").Value, 150.0);
+}
+
+// Eggs are priced per piece (a unit of coefficient 1) and their recipe counts pieces: with the
+// mass scale of grams and kilograms their line prints 25 eggs at 14,60, the beef line beside
+// it kilograms at the price of a kilogram; the sums and totals are the lines' costs.
+void tstPreview_Calc::pieces_on_the_card()
+{
+    Make_Units_Base();
+    clsBase_Writer writer;
+    QVERIFY(writer.Open(Bases_Dir + QStringLiteral("/DB/") + Calc_Base_File));
+    QVERIFY(writer.Insert(EDI_Table, {"ID", "Pref", "Koef"}, {6, QStringLiteral("шт"), 1.0}) >= 0);
+    const QStringList columns{"KodProd", "ID_Sel", "Price", "EdI"};
+    QVERIFY(writer.Insert(Price_Table, columns, {30, 1, 14.6, 6}) >= 0);
+    QVERIFY(writer.Insert(Price_Table, columns, {31, 1, 50.0, 3}) >= 0);
+    QVERIFY2(writer.Commit(), qPrintable(writer.Error()));
+    Reg_Save(15, QStringLiteral("dKoefPrice"), QStringLiteral("1000"));
+    Fill_Slot(1, {{QStringLiteral("Яйцо"), 0.25, 0.25 * 14.6}, {QStringLiteral("Говядина"), 120, 6.0}});
+    Menu_Dishes(1)->Item(1)->clsProds()->Kod = QStringLiteral("30");
+    Menu_Dishes(1)->Item(2)->clsProds()->Kod = 31LL;
+
+    Preview_Calc(1, QDate(2024, 3, 5), 0, QString());
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    QCOMPARE(book.Cell("I8").Value, 25.0);
+    QCOMPARE(book.Cell("J8").Value, 14.6);
+    QCOMPARE(book.Cell("L8").Value, 365.0);
+    QCOMPARE(book.Cell("I9").Value, 12.0);
+    QCOMPARE(book.Cell("J9").Value, 50.0);
+    QCOMPARE(book.Cell("L9").Value, 600.0);
+    QCOMPARE(book.Cell("L10").Value, 965.0);
+    QCOMPARE(book.Cell("L11").Value, 9.65);
 }
 
 void tstPreview_Calc::template_missing()

@@ -3,6 +3,7 @@
 #include "menu_test_bases.h"
 
 #include "controls/date_picker.h"
+#include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
 #include "controls/window_geometry.h"
@@ -12,6 +13,7 @@
 #include "model/workspace.h"
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"
+#include "shell/start_up.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,7 +23,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +37,8 @@ int L(const QWidget* w) { return Pixels_To_Twips(w->x()); }
 int T(const QWidget* w) { return Pixels_To_Twips(w->y()); }
 int W(const QWidget* w) { return Pixels_To_Twips(w->width()); }
 int H(const QWidget* w) { return Pixels_To_Twips(w->height()); }
+
+int Next_Month() { return QDate::currentDate().month() % 12 + 1; }
 
 // Twips compared with the rounding of one pixel on each of the values the rule adds.
 constexpr int Slack = 45;
@@ -83,6 +90,15 @@ class tstFrm_Menu_Fixtures : public QObject
         m_Bases->Dish(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("100"));
         m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("1"), QStringLiteral("100"),
                       QStringLiteral("80"), QStringLiteral("Картофель"));
+        // A seasonal onion that keeps half its mass in the month after this one, all of it otherwise.
+        QMap<int, QVariant> retention;
+        for (int month = 1; month <= 12; ++month)
+            retention[month] = month == Next_Month() ? 50.0 : 100.0;
+        m_Bases->Product(2, QStringLiteral("Лук"), true, retention);
+        m_Bases->Price_Row(2, 1, 10.0);
+        m_Bases->Dish(QStringLiteral("b1"), QStringLiteral("Суп"), QStringLiteral("100"));
+        m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Суп"), QStringLiteral("2"), QStringLiteral("20"),
+                      QStringLiteral("20"), QStringLiteral("Лук"));
         QVERIFY2(m_Bases->Is_Valid(), qPrintable(m_Bases->Error()));
         m_Bases->Connect();
     }
@@ -154,6 +170,91 @@ private slots:
         Add_First_Dish(menu);
         QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 1.5 * 100);
+    }
+
+    // Table-name keys stored empty by hand: the start-up and the work both take the tables of
+    // a fresh installation, so a dish is priced and the menu stored without a message.
+    void Empty_Table_Name_Keys()
+    {
+        Reg_Save(Sections::Prod, QStringLiteral("tbProdCalc"), QString());
+        Reg_Save(Sections::Prod, QStringLiteral("tbMenu"), QString());
+        Reg_Save(Sections::Prod, QStringLiteral("tbRealCalc"), QStringLiteral(" "));
+        Start_UP::Start_Result started;
+        Start_UP::Start_Steps({QStringLiteral("/DIR:") + Bases_Dir}, started);
+        QVERIFY2(started.Window, qPrintable(m_Messages.Texts().join(u'|')));
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(Price_Table, QString());
+
+        auto* menu = qobject_cast<frmMenu*>(started.Window->Open_Window(Main_Command::Menu));
+        QVERIFY(menu);
+        QCOMPARE(menu->cboReal()->count(), 2);
+        Add_First_Dish(menu);
+        menu->dtpDate()->Set_Value(QDate(2031, 5, 6));
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QCOMPARE(m_Messages.Texts(), (QStringList{QStringLiteral("В меню: Диетическое меню\nнет рецептур"),
+                                                  QStringLiteral("В меню: Банкетное меню\nнет рецептур")}));
+        QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 1.5 * 100);
+        const QList<QVariantMap> rows = Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("Date").toString(), QStringLiteral("06.05.2031"));
+    }
+
+    // Another copy of the program is writing the costing and recipe bases: the window opens
+    // at once, whole, without a message.
+    void Opens_While_Another_Copy_Writes()
+    {
+        std::vector<sqlite3*> writers;
+        for (const QString& file : {Calc_Base_File, Bl_List_File}) {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(m_Bases->File_Path(file).toUtf8().constData(), &db), SQLITE_OK);
+            writers.push_back(db);
+        }
+        QCOMPARE(sqlite3_exec(writers[0], "BEGIN IMMEDIATE; DELETE FROM dt103;", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writers[1], "BEGIN IMMEDIATE; DELETE FROM Base_ID;", nullptr, nullptr, nullptr), SQLITE_OK);
+        frmMenu* menu = Open();
+        for (sqlite3* db : writers) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(menu->cboReal()->count(), 2);
+        QCOMPARE(menu->Browser()->Tree()->Node_Count(), 2);
+        QCOMPARE(menu->Menu_Tree()->Node_Count(), 2);
+    }
+
+    // One read of the opening fails: its error box, and the rest of the window fills.
+    void One_Opening_Step_Fails()
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(m_Bases->File_Path(Calc_Base_File).toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "ALTER TABLE Menu RENAME TO Menu_Old", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        frmMenu* menu = Open();
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        QVERIFY2(m_Messages.Boxes[0].Text.startsWith(QStringLiteral("В базе данных нет таблицы \"Menu\"")),
+                 qPrintable(m_Messages.Boxes[0].Text));
+        QVERIFY(m_Messages.Boxes[0].Text.endsWith(QStringLiteral("\nfrmMenu\nLoad_Menu_Dates\nКод: 20001")));
+        QCOMPARE(menu->cboMenu()->count(), 0);
+        QCOMPARE(menu->cboReal()->count(), 2);
+        QCOMPARE(menu->Browser()->Tree()->Node_Count(), 2);
+        QCOMPARE(menu->Menu_Tree()->Node_Count(), 2);
+        QVERIFY(menu->isVisible());
+    }
+
+    // A seasonal product takes the retention of the menu's month, whatever the clock says.
+    void Season_Of_The_Menu_Date()
+    {
+        frmMenu* menu = Open();
+        menu->dtpDate()->Set_Value(QDate(QDate::currentDate().year() + 1, Next_Month(), 1));
+        clsTree_Adapter* browser = menu->Browser()->Tree();
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("bbl00010001")));
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu00010002")));
+        menu->cmdAdd()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        const auto line = Menu_Dishes(1)->Item(1)->clsProds();
+        QCOMPARE(line->FullName, QStringLiteral("Лук (полн.)"));
+        QCOMPARE(line->Brutto, 40.0);
+        QCOMPARE(line->En, 10.0 * 40);
     }
 
     void Stored_Geometry_data()

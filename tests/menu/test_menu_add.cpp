@@ -123,6 +123,8 @@ void tstMenu_Add::initTestCase()
     b.Product(21, QStringLiteral("Морковь"), true, {{3, 80.0}, {4, QVariant()}, {5, 0.0}});
     b.Product(22, QStringLiteral("Мясо"));
     b.Product(23, QStringLiteral("Лук"), true, {{3, 50.0}});
+    b.Price_Row(24, 1, 51.45, QVariant(), 3);
+    b.Product(24, QStringLiteral("Картофель сезонный"), true, {{12, 70.0}});
 
     b.Base(QStringLiteral("Супы"), Soups);
     b.Dish(Soups, QStringLiteral("Борщ"), QStringLiteral("150/50"), QStringLiteral("К-12"));
@@ -162,6 +164,9 @@ void tstMenu_Add::initTestCase()
     b.Line(Soups, QStringLiteral("Суп без кода"), QStringLiteral(""), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Вода"));
     b.Line(Soups, QStringLiteral("Суп без кода"), QVariant(), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Соль"));
     b.Line(Soups, QStringLiteral("Суп без кода"), QStringLiteral("999"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Неизвестный"));
+    b.Dish(Soups, QStringLiteral("Картофель отварной"), QStringLiteral("100"));
+    b.Line(Soups, QStringLiteral("Картофель отварной"), QStringLiteral("24"), QStringLiteral("173,3"), QStringLiteral("130"),
+           QStringLiteral("Картофель"));
     b.Dish(Soups, QStringLiteral("Суп сезонный"), QStringLiteral("100"));
     b.Line(Soups, QStringLiteral("Суп сезонный"), QStringLiteral("23"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("Лук"));
 
@@ -214,23 +219,28 @@ void tstMenu_Add::added_dish_data()
     QTest::addColumn<QStringList>("boxes");
 
     const QString borsch = QStringLiteral("Борщ");
-    // Carrot is seasonal: in March 80 % retention gives the gross mass netto / 0.8, while its
-    // cost stays that of the recipe-scaled gross mass.
+    // Carrot is seasonal: in March 80 % retention gives the gross mass netto / 0.8, and its
+    // cost is that of the gross mass it shows (0.04 a gram × 50 g).
     QTest::newRow("recipe output, March")
         << borsch << 0.0 << 1LL << 3 << QString() << "200" << "К-12"
-        << QStringList{"20|100|80|3", "21|50|40|2.02", "22|60|50|33"} << QStringList();
+        << QStringList{"20|100|80|3", "21|50|40|2", "22|60|50|33"} << QStringList();
     QTest::newRow("half the output")
         << borsch << 100.0 << 1LL << 3 << QString() << "100" << "К-12"
-        << QStringList{"20|50|40|1.5", "21|25|20|1.01", "22|30|25|16.5"} << QStringList();
+        << QStringList{"20|50|40|1.5", "21|25|20|1", "22|30|25|16.5"} << QStringList();
     QTest::newRow("fractional output")
         << borsch << 50.5 << 1LL << 3 << QString() << "50,5" << "К-12"
-        << QStringList{"20|25.25|20.2|0.7575", "21|12.625|10.1|0.51005", "22|15.15|12.625|8.3325"} << QStringList();
+        << QStringList{"20|25.25|20.2|0.7575", "21|12.625|10.1|0.505", "22|15.15|12.625|8.3325"} << QStringList();
     QTest::newRow("sale point with a rule")
         << borsch << 0.0 << 2LL << 3 << QString() << "200" << "К-12"
-        << QStringList{"20|100|80|3.3", "21|50|40|2.02", "22|60|50|33"} << QStringList();
+        << QStringList{"20|100|80|3.3", "21|50|40|2", "22|60|50|33"} << QStringList();
     QTest::newRow("sale point not found: -1")
         << borsch << 0.0 << -1LL << 3 << QString() << "200" << "К-12"
-        << QStringList{"20|100|80|3", "21|50|40|2.02", "22|60|50|33"} << QStringList();
+        << QStringList{"20|100|80|3", "21|50|40|2", "22|60|50|33"} << QStringList();
+    // Potatoes at 51,45 a kilogram, 130 g net, 70 % retention in December: 185,71 g gross
+    // (the recipe says 173,3 g), costing 51,45 × 0,18571 = 9,555.
+    QTest::newRow("seasonal potatoes in December")
+        << QStringLiteral("Картофель отварной") << 0.0 << 1LL << 12 << QString() << "100" << ""
+        << QStringList{"24|185.714285714|130|9.555"} << QStringList();
     QTest::newRow("April: no retention")
         << borsch << 0.0 << 1LL << 4 << QString() << "200" << "К-12"
         << QStringList{"20|100|80|3", "21|50.5|40|2.02", "22|60|50|33"}
@@ -456,7 +466,7 @@ void tstMenu_Add::names_match_literally()
     QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Салат%"), Salads, 0, 1, 1, {{}, 3}));
     QCOMPARE(Slot_Lines(2), QStringList{"22|10|10|5.5"});
     QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Салат_"), Salads, 0, 1, 1, {{}, 3}));
-    QCOMPARE(Slot_Lines(3), QStringList{"21|12.5|10|0.4"});
+    QCOMPARE(Slot_Lines(3), QStringList{"21|12.5|10|0.5"});
     QVERIFY(!Add_Bludo_To_Menu(QStringLiteral("Салат*"), Salads, 0, 1, 1, {{}, 3}));
 }
 

@@ -316,21 +316,44 @@ private slots:
 
         clsTest_Messages messages;
         Connect_All(bases->Root());
-        Start_UP::Ensure_Code_Dish();
+        Start_UP::Ensure_Menu_Columns();
         QVERIFY(Table_Columns(calc, Menu_Table).contains(QStringLiteral("Code_Dish")));
+        QVERIFY(Table_Columns(calc, Menu_Table).contains(QStringLiteral("Num_Dish")));
         const QList<QVariantMap> rows_after = Read_Table(calc, Menu_Table);
         QCOMPARE(rows_after.size(), 3);
         for (int i = 0; i < 3; ++i) {
             for (auto it = rows_before[i].begin(); it != rows_before[i].end(); ++it)
                 QCOMPARE(rows_after[i].value(it.key()), it.value());
             QVERIFY(rows_after[i].value(QStringLiteral("Code_Dish")).toString().isEmpty());
+            QVERIFY(rows_after[i].value(QStringLiteral("Num_Dish")).isNull());
         }
 
         // A second run finds the column and changes nothing.
         const auto snapshot = Folder_Snapshot(bases->Data_Folder());
-        Start_UP::Ensure_Code_Dish();
+        Start_UP::Ensure_Menu_Columns();
         QCOMPARE(Folder_Snapshot(bases->Data_Folder()), snapshot);
         QCOMPARE(Table_Columns(calc, Menu_Table).count(QStringLiteral("Code_Dish")), 1);
+        QVERIFY(messages.Boxes.isEmpty());
+    }
+
+    // A menu table with dish codes but without the places of dishes gains the places alone.
+    void Num_Dish_Added_Beside_Code_Dish()
+    {
+        Resolve_Folders();
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("DB")));
+        Create_Options options;
+        options.Menu_With_Num_Dish = false;
+        QString error;
+        QVERIFY2(Create_Base_Files(root.path() + QStringLiteral("/DB"), &error, options), qPrintable(error));
+        const QString calc = root.path() + QStringLiteral("/DB/") + Calc_Base_File;
+        const QStringList before = Table_Columns(calc, Menu_Table);
+        QVERIFY(before.contains(QStringLiteral("Code_Dish")) && !before.contains(QStringLiteral("Num_Dish")));
+        clsTest_Messages messages;
+        Connect_All(root.path());
+        Start_UP::Ensure_Menu_Columns();
+        Init_Base_List();
+        QCOMPARE(Table_Columns(calc, Menu_Table), before + QStringList{QStringLiteral("Num_Dish")});
         QVERIFY(messages.Boxes.isEmpty());
     }
 
@@ -341,7 +364,7 @@ private slots:
         const auto snapshot = Folder_Snapshot(bases->Data_Folder());
         clsTest_Messages messages;
         Connect_All(bases->Root());
-        Start_UP::Ensure_Code_Dish();
+        Start_UP::Ensure_Menu_Columns();
         QCOMPARE(Folder_Snapshot(bases->Data_Folder()), snapshot);
         QVERIFY(messages.Boxes.isEmpty());
     }
@@ -700,8 +723,8 @@ private slots:
         QCOMPARE(messages.Texts(),
                  QStringList({QStringLiteral("Базы доступны только для чтения, изменения в них сохранить нельзя:\n")
                                   + paths.join(QLatin1Char('\n')),
-                              QStringLiteral("В таблице \"%1\" нет поля \"Code_Dish\", а база %2 доступна только для "
-                                             "чтения: поле не добавлено.")
+                              QStringLiteral("В таблице \"%1\" нет полей \"Code_Dish\", \"Num_Dish\", а база %2 "
+                                             "доступна только для чтения: поля не добавлены.")
                                   .arg(Menu_Table, paths[0])}));
         for (const auto& box : messages.Boxes) {
             QCOMPARE(box.Icon, Msg_Icon::Exclamation);
@@ -758,9 +781,9 @@ private slots:
         QVERIFY(QFile::setPermissions(calc, QFile::ReadOwner | QFile::ReadUser));
         clsTest_Messages messages;
         Connect_All(bases->Root());
-        Start_UP::Ensure_Code_Dish();
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("В таблице \"%1\" нет поля \"Code_Dish\", а база %2 "
-                                                              "доступна только для чтения: поле не добавлено.")
+        Start_UP::Ensure_Menu_Columns();
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("В таблице \"%1\" нет полей \"Code_Dish\", \"Num_Dish\", а "
+                                                              "база %2 доступна только для чтения: поля не добавлены.")
                                                    .arg(Menu_Table, calc)});
         Init_Base_List();
         QVERIFY(!Table_Columns(calc, Menu_Table).contains(QStringLiteral("Code_Dish")));
