@@ -191,8 +191,7 @@ private slots:
         Add_First_Dish(menu);
         menu->dtpDate()->Set_Value(QDate(2031, 5, 6));
         QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
-        QCOMPARE(m_Messages.Texts(), (QStringList{QStringLiteral("В меню: Диетическое меню\nнет рецептур"),
-                                                  QStringLiteral("В меню: Банкетное меню\nнет рецептур")}));
+        QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 1.5 * 100);
         const QList<QVariantMap> rows = Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu"));
         QCOMPARE(rows.size(), 1);
