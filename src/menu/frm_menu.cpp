@@ -131,8 +131,8 @@ void frmMenu::Build_Controls()
     m_lblOut = Make_Label(c, "lblOut", QStringLiteral("Пересчет на в&ыход"));
     m_txtOut = new QLineEdit(c);
     m_txtOut->setObjectName(QStringLiteral("txtOut"));
-    m_txtOut->setToolTip(QStringLiteral(
-        "на какой выход пересчитать рецептуру (если не заполняется, то выход не пересчитывается)"));
+    m_txtOut->setToolTip(QStringLiteral("на какой выход пересчитать рецептуру (если не заполняется или 0, то выход не "
+                                        "пересчитывается; выход частями, например 150/50, складывается)"));
 
     m_lblDate->setBuddy(m_dtpDate);
     m_lblReal->setBuddy(m_cboReal);

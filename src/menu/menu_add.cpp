@@ -84,18 +84,30 @@ QString Bracket_Text(const QString& node_text)
 bool Read_Requested_Out(const QString& text, double& out)
 {
     static const QRegularExpression plain(QStringLiteral("^(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    static const QRegularExpression part_separator(QStringLiteral("[/\\\\]"));
     out = 0;
     const QString t = text.trimmed();
     if (t.isEmpty())
         return true;
-    const std::optional<double> number =
-        t.size() <= Max_Out_Length && plain.match(t).hasMatch() ? Text_To_Number(t) : std::nullopt;
-    if (!number) {
+    // An output served in parts ("150/50") is their sum, as a recipe's own output is.
+    double sum = 0;
+    bool ok = true;
+    for (const QString& piece : t.split(part_separator)) {
+        const QString part = piece.trimmed();
+        const std::optional<double> number =
+            part.size() <= Max_Out_Length && plain.match(part).hasMatch() ? Text_To_Number(part) : std::nullopt;
+        if (!number) {
+            ok = false;
+            break;
+        }
+        sum += *number;
+    }
+    if (!ok || !std::isfinite(sum)) {
         Msg_Box(QStringLiteral("Выход должен быть указан положительным числом:") + QLatin1Char('\n') + text,
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Menu_Title);
         return false;
     }
-    out = *number;
+    out = sum;
     return true;
 }
 

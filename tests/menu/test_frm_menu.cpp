@@ -254,8 +254,8 @@ private slots:
         QTest::newRow("LblBuff") << "LblBuff" << "" << "";
         QTest::newRow("lblOut") << "lblOut" << "Пересчет на в&ыход" << "";
         QTest::newRow("txtOut") << "txtOut" << ""
-                                << "на какой выход пересчитать рецептуру (если не заполняется, то выход не "
-                                   "пересчитывается)";
+                                << "на какой выход пересчитать рецептуру (если не заполняется или 0, то выход не "
+                                   "пересчитывается; выход частями, например 150/50, складывается)";
     }
     void Controls()
     {
@@ -435,6 +435,31 @@ private slots:
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->out, QStringLiteral("260"));
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->Netto, 40.0);
+    }
+
+    // An output typed in parts is their sum, as a recipe's own; 0 keeps the recipe's output.
+    void Output_In_Parts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<double>("netto");   // of the borsch's first line, 40 at its own 250/10
+        QTest::newRow("parts") << "150/50" << "200" << 40.0 * 200 / 260;
+        QTest::newRow("parts with a comma") << "120,5/10" << "130,5" << 40.0 * 130.5 / 260;
+        QTest::newRow("zero") << "0" << "260" << 40.0;
+        QTest::newRow("plain") << "520" << "520" << 80.0;
+    }
+    void Output_In_Parts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, out);
+        QFETCH(double, netto);
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), typed);
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->out, out);
+        QVERIFY(std::fabs(Menu_Dishes(1)->Item(1)->clsProds()->Netto - netto) < 1e-9);
+        QVERIFY(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")))
+                    .endsWith(QStringLiteral(" [") + out + QLatin1Char(']')));
     }
 
     void Refused_Output_data()
