@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -44,6 +45,11 @@ constexpr const char* Module = "frmMenu";
 // The smallest width and height of each tree, in twips: a few rows of names, and room beside
 // the tree for the ">" and "<" buttons.
 constexpr int Smallest_Tree = 1500;
+
+// What an entry of the date list holds besides its text.
+constexpr int Menu_Date_Role = Qt::UserRole;
+constexpr int Menu_Sale_Point_Role = Qt::UserRole + 1;
+constexpr int Menu_Sale_Point_Name_Role = Qt::UserRole + 2;
 
 // Twips as whole pixels rounded down, in twips again; a negative size stays negative.
 int Whole_Pixels_Down(int twips)
@@ -210,11 +216,7 @@ void frmMenu::Form_Load()
 
     // Each read of the bases on its own: one that fails (a damaged table, a base another program
     // keeps locked) costs its message, and the rest of the window still fills.
-    Guarded(Module, "Load_Menu_Dates", [this] {
-        const QStringList dates = Load_Menu_Dates();
-        if (!dates.isEmpty())
-            m_cboMenu->addItems(dates);
-    });
+    Guarded(Module, "Load_Menu_Dates", [this] { Fill_Menu_Dates(); });
 
     for (int j = 1; j <= variant_count; ++j)
         Menu_Variants[std::size_t(j - 1)] = {Menu_Names[j - 1], QString::number(j)};
@@ -224,6 +226,26 @@ void frmMenu::Form_Load()
     Clear_Menu(false);
     Prepare_Tree_Menu();
     m_Expand_States = {{QString(), QString()}};
+}
+
+void frmMenu::Fill_Menu_Dates()
+{
+    const std::vector<Stored_Menu_Entry> menus = Load_Stored_Menus();
+    if (menus.empty())
+        return;
+    QHash<qlonglong, QString> names;
+    for (const Sale_Point& point : Load_Sale_Points())
+        names.insert(point.ID, point.l1);
+    for (const Stored_Menu_Entry& menu : menus) {
+        const auto name = names.constFind(menu.ID_Real);
+        // A sale point removed from its list since is named by its code.
+        const QString point = name != names.constEnd() ? *name : QStringLiteral("точка № ") + QString::number(menu.ID_Real);
+        m_cboMenu->addItem(menu.Date_Text + QStringLiteral(" — ") + point);
+        const int entry = m_cboMenu->count() - 1;
+        m_cboMenu->setItemData(entry, menu.Date_Text, Menu_Date_Role);
+        m_cboMenu->setItemData(entry, menu.ID_Real, Menu_Sale_Point_Role);
+        m_cboMenu->setItemData(entry, point, Menu_Sale_Point_Name_Role);
+    }
 }
 
 bool frmMenu::eventFilter(QObject* watched, QEvent* event)
@@ -684,9 +706,14 @@ void frmMenu::cmdReadMenu_Click()
         Read_Menu_Request request;
         request.Menu_Text = m_cboMenu->currentText();
         request.Menu_Index = m_cboMenu->currentIndex();
-        request.Entry_Text = request.Menu_Index >= 0 ? m_cboMenu->itemText(request.Menu_Index) : QString();
-        if (!request.Menu_Text.isEmpty() && request.Menu_Index >= 0)
+        if (!request.Menu_Text.isEmpty() && request.Menu_Index >= 0) {
+            request.Entry_Text = m_cboMenu->itemData(request.Menu_Index, Menu_Date_Role).toString();
+            if (!Menu_Sale_Point_Chosen(request.Menu_Index)) {
+                Button();
+                return;
+            }
             request.Kod_Real = Selected_Sale_Point();
+        }
         const Read_Menu_Result result = Read_Menu(request);
         if (!result.Read_Menu_Names.isEmpty())
             m_Read_Menu_Names = result.Read_Menu_Names;
@@ -699,4 +726,34 @@ void frmMenu::cmdReadMenu_Click()
         }
         Button();
     });
+}
+
+bool frmMenu::Menu_Sale_Point_Chosen(int entry)
+{
+    const qlonglong code = m_cboMenu->itemData(entry, Menu_Sale_Point_Role).toLongLong();
+    const QList<Sale_Point> points = Load_Sale_Points();
+    int position = 0;
+    for (int n = 1; n <= points.size() && position == 0; ++n)
+        if (points[n - 1].ID == code)
+            position = n;
+    if (position != 0 && position == m_cboReal->currentIndex() + 1)
+        return true;
+    const QString menu = QStringLiteral("Меню на ") + m_cboMenu->itemData(entry, Menu_Date_Role).toString();
+    const QString point = m_cboMenu->itemData(entry, Menu_Sale_Point_Name_Role).toString();
+    if (position == 0) {
+        Msg_Box(menu + QStringLiteral(" составлено для точки реализации, которой нет в списке (") + point
+                    + QStringLiteral(")\nЗагрузить его нельзя"),
+                Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+        return false;
+    }
+    // The sale point is the menu's own while dishes of another one are being composed.
+    if (Menu_Has_Dishes()) {
+        Msg_Box(menu + QStringLiteral(" составлено для «") + point
+                    + QStringLiteral("»\nПока в меню есть блюда, точку реализации сменить нельзя: очистите меню, "
+                                     "чтобы загрузить это"),
+                Msg_Buttons::OK, Msg_Icon::Information, Caption);
+        return false;
+    }
+    m_cboReal->setCurrentIndex(position - 1);
+    return true;
 }

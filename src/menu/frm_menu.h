@@ -121,7 +121,10 @@ public:
     void cmdAdd_Click();
     // "<": removes the selected dish of the menu tree.
     void cmdDel_Click();
-    // Reads the menu stored for the date chosen in cboMenu and the selected sale point.
+    // Reads the menu chosen in cboMenu, whose entries show each stored date with its sale point
+    // ("20.01.2027 — Кафе"). A menu of another sale point than the selected one is read into an
+    // empty workspace, the sale point switched to it; while the workspace holds dishes a box
+    // says why it cannot be (title "Меню"), and nothing is read.
     void cmdReadMenu_Click();
 
 protected:
@@ -141,6 +144,10 @@ protected:
 private:
     void Build_Controls();
     void Form_Load();
+    void Fill_Menu_Dates();
+    // Whether the sale point of the date list's entry is the selected one, after switching to
+    // it when the workspace is empty; false after the box that says why not.
+    bool Menu_Sale_Point_Chosen(int entry);
     void Connect_Handlers();
     void Menu_Node_Expanded(QTreeWidgetItem* node, bool expanded);
     void Price_Correction();

@@ -428,7 +428,7 @@ int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>
     return int(stores.size());
 }
 
-QStringList Load_Menu_Dates()
+std::vector<Stored_Menu_Entry> Load_Stored_Menus()
 {
     const QList<QVariantList> rows = Select_Rows(
         QStringLiteral("SELECT DISTINCT Date, ID_Real FROM %1 WHERE Date IS NOT NULL").arg(Table()), {});
@@ -454,10 +454,18 @@ QStringList Load_Menu_Dates()
             return a.Text < b.Text;
         return a.ID_Real.toLongLong() < b.ID_Real.toLongLong();
     });
-    QStringList dates;
-    dates.reserve(qsizetype(entries.size()));
+    std::vector<Stored_Menu_Entry> menus;
+    menus.reserve(entries.size());
     for (const Entry& e : entries)
-        dates << e.Text;
+        menus.push_back({e.Text, e.ID_Real.toLongLong()});
+    return menus;
+}
+
+QStringList Load_Menu_Dates()
+{
+    QStringList dates;
+    for (const Stored_Menu_Entry& e : Load_Stored_Menus())
+        dates << e.Date_Text;
     return dates;
 }
 

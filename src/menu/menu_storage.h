@@ -55,10 +55,19 @@ int Stored_Dish_Count(int variant);
 // (menu/menu_save.h).
 int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants);
 
-// The entries of the date list cboMenu: each stored (date, sale point) pair once, as its
-// stored text, ordered by the real date, newest last (pairs of one date by sale-point code;
-// texts that are no date first). An empty list means nothing is stored: the window then
-// leaves cboMenu as it is.
+// A stored menu as the date list cboMenu shows it: its date text as stored and its sale
+// point's code.
+struct Stored_Menu_Entry
+{
+    QString Date_Text;
+    qlonglong ID_Real = 0;
+};
+
+// Each stored (date, sale point) pair once, ordered by the real date, newest last (pairs of
+// one date by sale-point code; texts that are no date first). Empty when nothing is stored:
+// the window then leaves cboMenu as it is.
+std::vector<Stored_Menu_Entry> Load_Stored_Menus();
+// Their date texts, in the same order.
 QStringList Load_Menu_Dates();
 
 // The names of the variants stored for the date and sale point, in the order of their first

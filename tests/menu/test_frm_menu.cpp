@@ -142,6 +142,15 @@ class tstFrm_Menu : public QObject
         QTest::keyClick(menu->txtOut(), Qt::Key_Return);
     }
 
+    // Clears the menu, answering the question.
+    void Clear_Empty(frmMenu* menu)
+    {
+        if (menu->Menu_Tree()->Node_Count() == menu->Menu_Tree()->Child_Count(nullptr))
+            return;
+        m_Messages.Answer(Msg_Answer::Yes);
+        menu->cPMenu_Click(frmMenu::Item_Clear);
+    }
+
     // Removes a menu a test stored from the copy of the demo bases.
     static void Delete_Stored_Menu(const QDate& date)
     {
@@ -199,7 +208,7 @@ private slots:
         QVERIFY(menu->cboReal()->isEnabled());
         QVERIFY(!menu->cboReal()->isEditable());
         QCOMPARE(menu->cboMenu()->count(), 1);
-        QCOMPARE(menu->cboMenu()->itemText(0), QStringLiteral("02.09.2024"));
+        QCOMPARE(menu->cboMenu()->itemText(0), QStringLiteral("02.09.2024 — Столовая №1"));
 
         clsTree_Adapter* browser = menu->Browser()->Tree();
         QTreeWidgetItem* root = browser->Node_By_Number(1);
@@ -790,7 +799,7 @@ private slots:
 
         // The stored date is listed when the window opens again and reads the menu back.
         menu = Open_Menu();
-        const int entry = menu->cboMenu()->findText(QStringLiteral("14.03.2031"));
+        const int entry = menu->cboMenu()->findText(QStringLiteral("14.03.2031 — Буфет"));
         QVERIFY(entry >= 0);
         menu->cboMenu()->setCurrentIndex(entry);
         menu->cboReal()->setCurrentIndex(1);
@@ -804,6 +813,64 @@ private slots:
         // Only the stored variant is back; the list is locked by its dish.
         QCOMPARE(menu->Menu_Tree()->Child_Count(nullptr), 1);
         QVERIFY(!menu->cboReal()->isEnabled());
+    }
+
+    // The date list tells stored menus of one date apart by their sale points; a menu of
+    // another sale point is read into an empty workspace, the sale point switched to it.
+    void Dates_Of_Two_Sale_Points()
+    {
+        const QDate date(2027, 1, 20);
+        frmMenu* menu = Open_Menu();
+        menu->dtpDate()->Set_Value(date);
+        for (int point : {2, 0}) {
+            Clear_Empty(menu);
+            menu->cboReal()->setCurrentIndex(point);
+            Add_Dish(menu, 1, point == 2 ? QStringLiteral("щи") : QStringLiteral("борщ"), QString());
+            QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        }
+        Close_Menu();
+
+        menu = Open_Menu();
+        QStringList entries;
+        int school = -1;
+        for (int i = 0; i < menu->cboMenu()->count(); ++i) {
+            if (menu->cboMenu()->itemText(i).startsWith(QStringLiteral("20.01.2027")))
+                entries << menu->cboMenu()->itemText(i);
+            if (menu->cboMenu()->itemText(i) == QStringLiteral("20.01.2027 — Школа №5"))
+                school = i;
+        }
+        QCOMPARE(menu->cboMenu()->itemText(0), QStringLiteral("02.09.2024 — Столовая №1"));
+        QCOMPARE(entries, (QStringList{QStringLiteral("20.01.2027 — Столовая №1"), QStringLiteral("20.01.2027 — Школа №5")}));
+        QCOMPARE(menu->cboReal()->currentIndex(), 0);
+
+        // With a dish in the workspace the sale point stays, and the box says why.
+        Add_Dish(menu, 2, QString(), QString());
+        const QString composed = clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
+        menu->cboMenu()->setCurrentIndex(school);
+        m_Messages.Clear();
+        menu->cmdReadMenu()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList{QString::fromUtf8("Меню на 20.01.2027 составлено для «Школа №5»\nПока в "
+                                                                   "меню есть блюда, точку реализации сменить нельзя: "
+                                                                   "очистите меню, чтобы загрузить это")});
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Меню"));
+        QCOMPARE(menu->cboReal()->currentIndex(), 0);
+        QCOMPARE(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"))), composed);
+
+        // Empty, the workspace takes it and the sale point follows.
+        Clear_Empty(menu);
+        m_Messages.Clear();
+        menu->cmdReadMenu()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(menu->cboReal()->currentIndex(), 2);
+        QVERIFY(!menu->cboReal()->isEnabled());
+        QVERIFY(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"))).startsWith(u"Щи"));
+
+        // The menu of the selected sale point reads as it always did, over the dishes there.
+        menu->cboMenu()->setCurrentIndex(school);
+        menu->cmdReadMenu()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        Close_Menu();
+        Delete_Stored_Menu(date);
     }
 
     // After "<" the dish below the removed one in its variant is selected (its slot renumbered),
