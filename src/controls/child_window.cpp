@@ -122,7 +122,7 @@ void clsChild_Window::Lay_Out()
         Form_Resize();
         // Until the first showing has put the window where it belongs, its geometry is still
         // being loaded.
-        if (m_Geometry_Applied)
+        if (m_Geometry_Applied && m_Stores_Geometry)
             Store_Window_Geometry(this, m_Caption);
     });
 }
@@ -218,6 +218,9 @@ void clsChild_Window::showEvent(QShowEvent* event)
     // Shown in the area, the window has its frame; the area has placed it where it likes.
     if (Normal_State())
         m_Frame = Current_Frame();
+    // A window that restores no geometry keeps the size it was given, where the area put it.
+    if (!m_Normal_Geometry.isValid())
+        m_Normal_Geometry = geometry();
     if (m_Restored_Position) {
         m_Normal_Geometry.moveTopLeft(*m_Restored_Position);
         m_Restored_Position.reset();

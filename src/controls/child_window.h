@@ -120,6 +120,8 @@ protected:
     int Client_Height() const;
 
     void Restore_Geometry();
+    // For a window that keeps no geometry of its own: nothing is stored under its caption.
+    void Store_No_Geometry() { m_Stores_Geometry = false; }
     void Collect_Access_Keys();
     void Add_Access_Key(const QString& caption, std::function<void()> action);
 
@@ -145,6 +147,7 @@ private:
     QWidget* m_Client = nullptr;
     std::optional<QPoint> m_Restored_Position;
     bool m_Geometry_Applied = false;
+    bool m_Stores_Geometry = true;
     // Maximised at the first showing, as stored.
     bool m_Open_Maximised = false;
     // The geometry the window has in its normal state, kept while it is maximised or

@@ -288,6 +288,10 @@ bool Start_Excel()
     options.Visible = Display_Present();
     options.Store_Folder = Reg_Get(Sections::Documents, QStringLiteral("Export_Folder"), QString());
     options.Office_Folder = Reg_Get(Sections::Documents, QStringLiteral("Office_Folder"), QString());
+    // Seconds the office may take to answer one call before it is taken for hung.
+    const std::optional<long long> wait = Text_To_Whole(Reg_Get(Sections::Documents, QStringLiteral("Office_Wait"), QStringLiteral("30")));
+    if (wait && *wait > 0 && *wait <= 3600)
+        options.Call_Limit = std::chrono::seconds(*wait);
 
     Excel_App.reset();
     // Workbooks filled here would be closed unseen: nothing would come of the command.

@@ -18,6 +18,7 @@
 #include "menu/price_correction.h"
 #include "menu/recipe_browser.h"
 #include "menu/sale_point_store.h"
+#include "model/list_changes.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"
@@ -198,6 +199,8 @@ void frmMenu::Connect_Handlers()
     connect(m_Menu_Tree, &clsTree_Adapter::Context_Menu_Requested, this,
             [this](QPoint position) { Show_Popup(position); });
     connect(m_Popup, &clsPopup_Menu::Item_Chosen, this, [this](int number) { cPMenu_Click(number); });
+    connect(&clsList_Changes::Instance(), &clsList_Changes::Sale_Points_Changed, this,
+            [this] { Guarded(Module, "ShowSel", [this] { Refill_Sale_Points(); }); });
 }
 
 void frmMenu::Form_Load()
@@ -483,13 +486,22 @@ void frmMenu::cPMenu_Click(int position)
     });
 }
 
-void frmMenu::Save_Command()
+bool frmMenu::Save_Command()
 {
-    // The sale point is asked for only when there is something to store.
-    const Menu_Save_Result saved = Save_Menu(m_dtpDate->Value(), Menu_Has_Dishes() ? Selected_Sale_Point() : -1);
-    if (saved.Whole && saved.Variants > 0)
-        m_Menu_Changed = false;
+    // The sale point is asked for only when there is something to store; a menu is never
+    // stored under no sale point (the list empty or its entry gone): it could not be read back
+    // as any sale point's menu. The message has been shown then.
+    const bool any_dish = Menu_Has_Dishes();
+    const qlonglong kod_real = any_dish ? Selected_Sale_Point() : -1;
+    bool whole = false;
+    if (!any_dish || kod_real >= 0) {
+        const Menu_Save_Result saved = Save_Menu(m_dtpDate->Value(), kod_real);
+        whole = saved.Whole && saved.Variants > 0;
+        if (whole)
+            m_Menu_Changed = false;
+    }
     Button();
+    return whole;
 }
 
 bool frmMenu::May_Close()
@@ -498,12 +510,10 @@ bool frmMenu::May_Close()
         return true;
     switch (Msg_Box(QStringLiteral("Сохранить меню?"), Msg_Buttons::Yes_No_Cancel, Msg_Icon::Question, Caption)) {
     case Msg_Answer::Yes: {
-        // A save that fails has shown its error: the window stays, with the menu in it.
+        // A save that fails, or that the user leaves undone, has said so: the window stays, with
+        // the menu in it.
         bool saved = false;
-        Guarded(Module, "Save_Menu", [&] {
-            Save_Command();
-            saved = true;
-        });
+        Guarded(Module, "Save_Menu", [&] { saved = Save_Command(); });
         return saved;
     }
     case Msg_Answer::No:
@@ -555,9 +565,20 @@ void frmMenu::ShowSel(QComboBox* list)
         return;
     }
     for (const Sale_Point& point : points)
-        list->addItem(point.l1);
+        list->addItem(point.l1, point.ID);
     if (list->count() > 0)
         list->setCurrentIndex(0);
+}
+
+void frmMenu::Refill_Sale_Points()
+{
+    const QVariant chosen = m_cboReal->currentData();
+    m_cboReal->clear();
+    for (const Sale_Point& point : Load_Sale_Points())
+        m_cboReal->addItem(point.l1, point.ID);
+    // The chosen one deleted while the menu holds dishes priced for it, none is chosen.
+    const int again = m_cboReal->findData(chosen);
+    m_cboReal->setCurrentIndex(again >= 0 || !m_cboReal->isEnabled() ? again : 0);
 }
 
 qlonglong frmMenu::ShowKodReal(int position)

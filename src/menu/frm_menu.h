@@ -151,7 +151,8 @@ private:
     void Connect_Handlers();
     void Menu_Node_Expanded(QTreeWidgetItem* node, bool expanded);
     void Price_Correction();
-    void Save_Command();
+    // The save command; true when the menu as composed is stored whole.
+    bool Save_Command();
     // Whether the window may close, after the question about an unsaved menu.
     bool May_Close();
     // The header of the dish that follows a dish node among the dish nodes of its variant in
@@ -161,6 +162,8 @@ private:
     // just added or corrected; the expansions are remembered like the user's.
     void Show_Menu_Node(QTreeWidgetItem* node);
     qlonglong Selected_Sale_Point() const;
+    // Fills the sale-point list anew after the sale points changed, the chosen one kept.
+    void Refill_Sale_Points();
 
     QLabel* m_lblDate = nullptr;
     clsDate_Picker* m_dtpDate = nullptr;

@@ -254,7 +254,10 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
     for (const auto& entry : *lines) {
         const auto line = entry->clsProds();
         const auto& code = codes[priced++];
-        line->En = code ? Get_Prod_Price(0, *code, true, sale_point, true, global_nac) * line->Brutto : 0;
+        const std::optional<double> price =
+            code ? Find_Prod_Price(0, *code, true, sale_point, true, global_nac) : std::nullopt;
+        line->En = price.value_or(0) * line->Brutto;
+        line->No_Price = !price;
     }
 
     // Only now does the workspace change: nothing above can leave it half done.

@@ -125,6 +125,9 @@ public:
     QString ID;
     QString ID_Prod;
     int16_t Expand = 0;
+    // A product line whose product had no price when it was costed: its En of 0 is no cost,
+    // and the menu tree, the card and the menu sheet say so.
+    bool No_Price = false;
 
     int Form_Num() const { return 0; }
 };

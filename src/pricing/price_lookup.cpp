@@ -54,6 +54,14 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
 double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup, long long sale_point,
                       bool apply_unit_koef, double global_nac, std::optional<double>* unit_koef)
 {
+    return Find_Prod_Price(supplier, product_code, apply_row_markup, sale_point, apply_unit_koef, global_nac, unit_koef)
+        .value_or(0);
+}
+
+std::optional<double> Find_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
+                                      long long sale_point, bool apply_unit_koef, double global_nac,
+                                      std::optional<double>* unit_koef)
+{
     if (unit_koef)
         unit_koef->reset();
     if (product_code == 0)
@@ -68,13 +76,10 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
                    {product_code});
     // Two deliveries are two rows: the lookup never picks one of them.
     if (Rec_Count() != 1)
-        return 0;
+        return std::nullopt;
 
-    double p = Number_Of(Get_Field(QStringLiteral("Price")).Value()).value_or(0);
-    if (apply_row_markup) {
-        if (const auto nac = Number_Of(Get_Field(QStringLiteral("Nac")).Value()))
-            p = Raised(p, *nac);
-    }
+    const std::optional<double> price = Number_Of(Get_Field(QStringLiteral("Price")).Value());
+    const std::optional<double> row_nac = Number_Of(Get_Field(QStringLiteral("Nac")).Value());
     // The unit is taken before the sale-point query replaces the record set.
     double k = 1;
     std::optional<long long> unit;
@@ -86,6 +91,11 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
         k = Get_EdI_Koef(*unit);
     if (unit_koef)
         *unit_koef = k;
+    if (!price)
+        return std::nullopt;
+    double p = *price;
+    if (apply_row_markup && row_nac)
+        p = Raised(p, *row_nac);
     if (sale_point != 0) {
         Set_Active_Base(QStringLiteral("1"));
         Open_Query(QStringLiteral("SELECT Nac FROM ") + table + QStringLiteral(" WHERE ID_Real = ? AND KodProd = ?"),
@@ -98,6 +108,17 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
     if (apply_unit_koef)
         p = k * p;
     return Raised(p, global_nac);
+}
+
+QStringList No_Price_Names(const colBludo& lines)
+{
+    QStringList names;
+    for (const auto& entry : lines) {
+        const auto& line = entry->clsProds();
+        if (line->No_Price && !names.contains(line->FullName))
+            names << line->FullName;
+    }
+    return names;
 }
 
 double Bludo_Cost(int slot)

@@ -47,9 +47,6 @@ bool Check_Base_Contents();
 // them empty. On a read-only costing base it says that they cannot be added and goes on without.
 void Ensure_Menu_Columns();
 
-// Fills Menu_Names from the settings, storing the three default names when there is none.
-void Load_Menu_Names();
-
 // The lock file that tells a running copy of the program (one per user).
 QString Instance_Lock_Path();
 

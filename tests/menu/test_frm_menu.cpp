@@ -389,6 +389,8 @@ private slots:
     {
         frmMenu* menu = Open_Menu();
         QVERIFY(menu);
+        // A menu for September, whose retentions the demo recipes' gross masses follow.
+        menu->dtpDate()->Set_Value(QDate(2024, 9, 2));
         Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
         QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
         QCOMPARE(QApplication::focusWidget(), menu->trvBl());
@@ -404,12 +406,11 @@ private slots:
         QCOMPARE(clsTree_Adapter::Node_Key(dish), QStringLiteral("blu00010001"));
         QCOMPARE(clsTree_Adapter::Node_Image(dish), Menu_Icon_Dish);
         QCOMPARE(clsTree_Adapter::Node_Image(variant), Menu_Icon_Variant);
-        const QRegularExpression text(QStringLiteral("^") + Borsch + QStringLiteral(R"( \[(\d+),(\d\d)\] \[150\]$)"));
-        const QRegularExpressionMatch match = text.match(clsTree_Adapter::Node_Text(dish));
-        QVERIFY2(match.hasMatch(), qPrintable(clsTree_Adapter::Node_Text(dish)));
-        const double shown = (match.captured(1) + u'.' + match.captured(2)).toDouble();
-        QVERIFY(shown > 0);
-        QCOMPARE(shown, std::round(Bludo_Cost(1) * 100) / 100);
+        // 150 of the recipe's 250/10 for the first sale point, worked out by hand from the demo
+        // prices: each product's price per kilogram raised by its supplier's and the sale point's
+        // markups, times its gross mass (the month's for the seasonal beet, potatoes and carrot),
+        // 7,43 in all.
+        QCOMPARE(clsTree_Adapter::Node_Text(dish), Borsch + QStringLiteral(" [7,43] [150]"));
 
         // The new dish is selected and can be seen; the sale point is locked.
         QCOMPARE(tree->Selected_Node(), dish);

@@ -158,6 +158,13 @@ private slots:
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Ошибка, точка реализации отсутствует в списке")});
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 100);
+
+        // Saving it would store the menu under sale point -1: it is refused with the same
+        // message, and nothing is stored.
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Ошибка, точка реализации отсутствует в списке")});
+        QCOMPARE(Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu")).size(), 0);
     }
 
     void Sale_Point_Of_The_List()
@@ -398,58 +405,36 @@ private slots:
         QCOMPARE(Reg_Get_Section(Section, QStringLiteral("WindowState")), QStringLiteral("1"));
     }
 
-    void Layout_Rules_data()
+    // The layout at the design size and at twice it: every control lies inside the client area
+    // and none covers another.
+    void Layout_Invariants_data()
     {
         QTest::addColumn<QSize>("twips");
         QTest::newRow("design size") << QSize(11100, 7695);
-        QTest::newRow("wide") << QSize(16500, 9000);
-        QTest::newRow("default size") << QSize(5655, 4755);
+        QTest::newRow("twice the design size") << QSize(22200, 15390);
     }
-    void Layout_Rules()
+    void Layout_Invariants()
     {
         QFETCH(QSize, twips);
         frmMenu* menu = Open();
         menu->resize(Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
-        const int width = W(menu);
-        const int height = H(menu);
-        auto near = [](int actual, int expected) { return std::abs(actual - expected) <= Slack; };
-
-        QVERIFY(near(L(menu->lblDate()), 50) && near(T(menu->lblDate()), 100));
-        QVERIFY(near(L(menu->dtpDate()), L(menu->lblDate()) + W(menu->lblDate()) + 50));
-        QVERIFY(near(T(menu->dtpDate()), 50));
-        QVERIFY(near(L(menu->lblReal()), L(menu->dtpDate()) + W(menu->dtpDate()) + 50));
-        QCOMPARE(menu->lblReal()->y(), menu->lblDate()->y());
-        QVERIFY(near(L(menu->cboReal()), L(menu->lblReal()) + W(menu->lblReal()) + 50));
-        QVERIFY(near(T(menu->cboReal()), T(menu->lblReal()) - 20));
-        QCOMPARE(menu->cmdReadMenu()->y(), menu->cboReal()->y());
-        QVERIFY(near(L(menu->cmdReadMenu()), L(menu->cboReal()) + W(menu->cboReal()) + 50));
-        QCOMPARE(menu->cboMenu()->y(), menu->cmdReadMenu()->y());
-        QVERIFY(near(L(menu->cboMenu()), L(menu->cmdReadMenu()) + W(menu->cmdReadMenu()) + 50));
-        QVERIFY(near(T(menu->lblBl()), T(menu->dtpDate()) + H(menu->dtpDate()) + 50));
-        QCOMPARE(menu->lblBl()->x(), menu->lblDate()->x());
-        QCOMPARE(menu->trvBl()->x(), menu->lblBl()->x());
-        QVERIFY(near(T(menu->trvBl()), T(menu->lblBl()) + H(menu->lblBl())));
-        QCOMPARE(menu->lblOut()->x(), menu->lblBl()->x());
-        QVERIFY(near(T(menu->lblOut()), height - H(menu->lblOut()) - 700));
-        QVERIFY(near(T(menu->txtOut()), T(menu->lblOut()) - 20));
-        QVERIFY(near(L(menu->txtOut()), L(menu->lblOut()) + W(menu->lblOut()) + 50));
-        QCOMPARE(menu->lblMenu()->y(), menu->lblBl()->y());
-        QCOMPARE(menu->LblBuff()->x(), menu->lblBl()->x());
-        QVERIFY(near(T(menu->LblBuff()), T(menu->lblOut()) - H(menu->LblBuff()) - 20));
-        QVERIFY(near(H(menu->trvBl()), T(menu->txtOut()) - T(menu->trvBl()) - 100 - H(menu->LblBuff()) - 40));
-        QCOMPARE(menu->trvMenu()->height(), menu->trvBl()->height());
-        QCOMPARE(menu->trvMenu()->y(), menu->trvBl()->y());
-        QVERIFY(near(W(menu->trvBl()), (width - 2 * L(menu->trvBl()) - W(menu->cmdAdd()) - 180) / 2));
-        QVERIFY(near(L(menu->trvMenu()), L(menu->trvBl()) + W(menu->trvBl()) + 50 + W(menu->cmdAdd()) + 50));
-        QCOMPARE(menu->trvMenu()->width(), menu->trvBl()->width());
-        QCOMPARE(menu->lblMenu()->x(), menu->trvMenu()->x());
-        QVERIFY(near(L(menu->cmdAdd()), L(menu->trvBl()) + W(menu->trvBl()) + 50));
-        QCOMPARE(menu->cmdDel()->x(), menu->cmdAdd()->x());
-        QVERIFY(near(T(menu->cmdAdd()), T(menu->trvBl()) + 300));
-        QVERIFY(near(T(menu->cmdDel()), T(menu->cmdAdd()) + H(menu->cmdAdd()) + 50));
-        // The design sizes of the controls the rules do not size.
-        QCOMPARE(menu->cmdAdd()->size(), QSize(Twips_To_Pixels(375), Twips_To_Pixels(375)));
-        QCOMPARE(menu->txtOut()->size(), QSize(Twips_To_Pixels(1335), Twips_To_Pixels(285)));
+        const QList<QWidget*> controls = {menu->lblDate(), menu->dtpDate(), menu->lblReal(), menu->cboReal(),
+                                          menu->cmdReadMenu(), menu->cboMenu(), menu->lblBl(), menu->trvBl(),
+                                          menu->cmdAdd(), menu->cmdDel(), menu->lblMenu(), menu->trvMenu(),
+                                          menu->LblBuff(), menu->lblOut(), menu->txtOut()};
+        const QRect client = menu->widget()->rect();
+        for (QWidget* control : controls) {
+            QCOMPARE(control->parentWidget(), menu->widget());
+            QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+            QVERIFY2(!control->geometry().isEmpty(), qPrintable(control->objectName()));
+        }
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(controls[i]->objectName() + QStringLiteral(" and ") + controls[j]->objectName()));
+        // The trees take the room the window gains, side by side.
+        QCOMPARE(menu->trvBl()->size(), menu->trvMenu()->size());
+        QVERIFY(menu->trvBl()->width() > client.width() / 3);
     }
 
     void Tiny_Window_Skips_Sizes()

@@ -85,6 +85,7 @@ private slots:
     void command_refusals();
     void reads_leave_the_files_free();
     void reads_inside_a_transaction();
+    void global_markup_changed_between_additions();
 
 private:
     QStringList Boxes() const
@@ -640,6 +641,18 @@ void tstMenu_Add::reads_inside_a_transaction()
     Reset_Menu_Workspace({QStringLiteral("Основное меню")});
     QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
     QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|82.5"});
+}
+
+// The global markup is read at each addition: a dish added before it changed keeps the costs it
+// had, the one added after gets the new markup.
+void tstMenu_Add::global_markup_changed_between_additions()
+{
+    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Щи"), Soups, 0, 1, 1, {{}, 3}));
+    Reg_Save(15, QStringLiteral("GlobalNac"), QStringLiteral("10"));
+    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Щи"), Soups, 0, 1, 1, {{}, 3}));
+    Reg_Save(15, QStringLiteral("GlobalNac"), QStringLiteral("0"));
+    QCOMPARE(Slot_Lines(1), QStringList{"20|100|75|3"});
+    QCOMPARE(Slot_Lines(2), QStringList{"20|100|75|3.3"});
 }
 
 QTEST_GUILESS_MAIN(tstMenu_Add)

@@ -1,4 +1,5 @@
 #include "shell/mdi_main.h"
+#include "settings/menu_names.h"
 #include "settings/settings_store.h"
 #include "shell/start_up.h"
 #include "support/test_bases.h"
@@ -396,7 +397,7 @@ private slots:
         for (const QString& pair : stored)
             Reg_Save(15, pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
         ::Menu_Names = QStringList{QStringLiteral("прежнее")};
-        Start_UP::Load_Menu_Names();
+        Load_Menu_Names();
         QCOMPARE(::Menu_Names, names);
         if (defaults_written) {
             for (int i = 0; i < 3; ++i)
@@ -410,7 +411,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_Settings->Path() + QStringLiteral("/Колмирт.ini")));
         Reg_Save(15, QStringLiteral("Menu1"), QStringLiteral("Обед"));
         QVERIFY(Reg_Get(15, QStringLiteral("Menu1")).isEmpty());
-        Start_UP::Load_Menu_Names();
+        Load_Menu_Names();
         QCOMPARE(::Menu_Names, Default_Names);
     }
 
@@ -452,38 +453,37 @@ private slots:
         QVERIFY(!other.tryLock(0));
     }
 
-    void Second_Copy_No()
+    // Another copy runs: the question, and the answer decides whether this one goes on.
+    void Second_Copy_data()
     {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(Msg_Answer::No);
+        QTest::newRow("yes") << int(Msg_Answer::Yes);
+    }
+    void Second_Copy()
+    {
+        QFETCH(int, answer);
+        const bool go_on = Msg_Answer(answer) == Msg_Answer::Yes;
+        auto bases = Make_Bases();
+        QVERIFY(bases->Is_Valid());
         QLockFile running(Start_UP::Instance_Lock_Path());
         QVERIFY(running.tryLock(0));
-        Reg_Save(0, QStringLiteral("Dir_book"), QStringLiteral("/read/never"));
+        Reg_Save(0, QStringLiteral("Dir_book"), bases->Root());
         Bases_Dir = QStringLiteral("untouched");
         Build_Number = 0;
         clsTest_Messages messages;
-        messages.Answer(Msg_Answer::No);
+        messages.Answer(Msg_Answer(answer));
         const Start_UP::Start_Result result = Start_UP::Main({});
-        QVERIFY(!result.Window);
+        QCOMPARE(bool(result.Window), go_on);
         QCOMPARE(result.Exit_Code, 0);
         QCOMPARE(messages.Boxes.size(), 1);
         QCOMPARE(messages.Boxes[0].Text, QStringLiteral("Программа уже запущена! Продолжить загрузку дополнительнй копии?"));
         QCOMPARE(messages.Boxes[0].Title, QStringLiteral("Ошибка"));
         QCOMPARE(messages.Boxes[0].Icon, Msg_Icon::Critical);
         QCOMPARE(messages.Boxes[0].Buttons, Msg_Buttons::Yes_No);
-        QCOMPARE(Bases_Dir, QStringLiteral("untouched"));
-        QCOMPARE(Build_Number, 0);
-    }
-
-    void Second_Copy_Yes()
-    {
-        auto bases = Make_Bases();
-        QVERIFY(bases->Is_Valid());
-        QLockFile running(Start_UP::Instance_Lock_Path());
-        QVERIFY(running.tryLock(0));
-        clsTest_Messages messages;
-        messages.Answer(Msg_Answer::Yes);
-        const Start_UP::Start_Result result = Start_UP::Main({QStringLiteral("/DIR:") + bases->Root()});
-        QVERIFY(result.Window);
-        QCOMPARE(messages.Boxes.size(), 1);
+        // No ends the copy before any setting is read.
+        QCOMPARE(Bases_Dir, go_on ? bases->Root() : QStringLiteral("untouched"));
+        QCOMPARE(Build_Number, go_on ? Start_UP::Build : 0);
     }
 
     void Crashed_Copy_Does_Not_Block()
@@ -554,25 +554,26 @@ private slots:
                        Start_Up_Error(QStringLiteral("Файл не является базой данных программы или повреждён:\n") + path));
     }
 
-    void Missing_Table()
+    // A table name that names no table, or a table without a column the program reads.
+    void Missing_Layout_data()
     {
-        auto bases = Make_Bases();
-        QVERIFY(bases->Is_Valid());
-        Reg_Save(3, QStringLiteral("tbEDI"), QStringLiteral("Единицы"));
-        Expect_Refused({QStringLiteral("/DIR:") + bases->Root()}, bases->Root(),
-                       Start_Up_Error(QStringLiteral("В базе %1 нет таблицы \"Единицы\"")
-                                          .arg(bases->File_Path(Calc_Base_File))));
-    }
-
-    void Missing_Column()
-    {
-        auto bases = Make_Bases();
-        QVERIFY(bases->Is_Valid());
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("message");   // %1: the costing base
+        QTest::newRow("no such table") << "tbEDI" << "Единицы" << "В базе %1 нет таблицы \"Единицы\"";
         // The suppliers' table has no product column.
-        Reg_Save(3, QStringLiteral("tbProdCalc"), QStringLiteral("dt101"));
+        QTest::newRow("a column missing") << "tbProdCalc" << "dt101" << "В таблице \"dt101\" базы %1 нет поля \"KodProd\"";
+    }
+    void Missing_Layout()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, table);
+        QFETCH(QString, message);
+        auto bases = Make_Bases();
+        QVERIFY(bases->Is_Valid());
+        Reg_Save(3, key, table);
         Expect_Refused({QStringLiteral("/DIR:") + bases->Root()}, bases->Root(),
-                       Start_Up_Error(QStringLiteral("В таблице \"dt101\" базы %1 нет поля \"KodProd\"")
-                                          .arg(bases->File_Path(Calc_Base_File))));
+                       Start_Up_Error(message.arg(bases->File_Path(Calc_Base_File))));
     }
 
     // Fills the product table with committed rows, then lets a child process rewrite them all and
