@@ -18,9 +18,11 @@
 #include "menu/price_correction.h"
 #include "menu/recipe_browser.h"
 #include "menu/sale_point_store.h"
+#include "pricing/price_lookup.h"
 #include "model/list_changes.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
+#include "model/status_line.h"
 #include "model/workspace.h"
 #include "settings/helpers.h"
 
@@ -352,6 +354,8 @@ void frmMenu::Generate_Tree_Menu()
                      : node.Parent_Key == variant.first ? variant.second
                                                         : m_Menu_Tree->Node_By_Key(node.Parent_Key);
         QTreeWidgetItem* item = m_Menu_Tree->Add_Node(parent, node.Key, node.Text, node.Image);
+        if (!node.Tip.isEmpty())
+            item->setToolTip(0, node.Tip);
         if (isMMenu(node.Key))
             variant = {node.Key, item};
         else if (isSMenu(node.Key))
@@ -457,7 +461,7 @@ void frmMenu::cPMenu_Click(int position)
             break;
         case Item_Export_Menu_Excel: {
             clsProgress_Dialog progress(this);
-            Export_Menu([this] { Button(); }, progress);
+            Export_Menu([this] { Button(); }, progress, {m_dtpDate->Value(), m_cboReal->currentText()});
             break;
         }
         case Item_Clear:
@@ -642,8 +646,11 @@ void frmMenu::cmdAdd_Click()
         const QString target_key = command.Menu_Key;
         bool added = false;
         const Add_Result result = Add_Dish_Command(command, &added);
-        if (added)
+        if (added) {
             m_Menu_Changed = true;
+            // The dish added holds the last slot.
+            Status_Line(No_Price_Text(No_Price_Names(*Menu_Dishes(Menu_Dishes.Upper()))));
+        }
         switch (result) {
         case Add_Result::Refused:
             Button();
@@ -740,6 +747,7 @@ void frmMenu::cmdReadMenu_Click()
             m_Read_Menu_Names = result.Read_Menu_Names;
         if (result.Replaced) {
             m_Menu_Changed = false;
+            Status_Line(No_Price_Text(Menu_No_Price_Names()));
             Generate_Tree_Menu();
             if (m_Menu_Tree->Node_Count() > 0)
                 m_Menu_Tree->Select_Node(m_Menu_Tree->Node_By_Number(1));

@@ -355,6 +355,9 @@ void Fill_Variant(int variant, const std::vector<Stored_Dish>& dishes)
             line->out = header->out;
             line->ID = row->BaseName;
             line->En = row->Price;
+            // The table keeps no mark of a line without a price: one stored at no cost for a
+            // mass had none when it was saved.
+            line->No_Price = row->Price == 0 && row->Brutto != 0;
         }
     }
 }

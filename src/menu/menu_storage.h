@@ -89,7 +89,8 @@ int GetIDMenuGromName(const QString& name);
 // FullName = ShortName = NameBl, out = Out as decimal text, SV = Kol, ID_Price = Code_Dish
 // (empty when null, as in menus stored before the column existed). Lines in stored order:
 // Kod = KodProd, FullName = FN, ShortName = SN, Brutto, Netto, NameND = NameBl, out = Out,
-// ID = BaseName, En = Price.
+// ID = BaseName, En = Price; a line stored at a cost of 0 for a gross mass that is not 0 is
+// marked No_Price.
 void ReadMenuFromBase(const QDate& date, qlonglong kod_real, const QString& name);
 
 // What the read command of the window gets from its controls.

@@ -3,12 +3,16 @@
 #include "menu_test_bases.h"
 
 #include "controls/date_picker.h"
+#include "controls/image_lists.h"
+#include "controls/popup_menu.h"
 #include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
 #include "controls/window_geometry.h"
 #include "menu/frm_menu.h"
+#include "menu/menu_tree_nodes.h"
 #include "menu/recipe_browser.h"
+#include "settings/helpers.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"
 #include "settings/settings_store.h"
@@ -90,6 +94,13 @@ class tstFrm_Menu_Fixtures : public QObject
         m_Bases->Dish(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("100"));
         m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("1"), QStringLiteral("100"),
                       QStringLiteral("80"), QStringLiteral("Картофель"));
+        // Salt has no price row.
+        m_Bases->Product(3, QStringLiteral("Соль"));
+        m_Bases->Dish(QStringLiteral("b1"), QStringLiteral("Суп с солью"), QStringLiteral("100"));
+        m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Суп с солью"), QStringLiteral("1"), QStringLiteral("100"),
+                      QStringLiteral("80"), QStringLiteral("Картофель"));
+        m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Суп с солью"), QStringLiteral("3"), QStringLiteral("2"),
+                      QStringLiteral("2"), QStringLiteral("Соль"));
         // A seasonal onion that keeps half its mass in the month after this one, all of it otherwise.
         QMap<int, QVariant> retention;
         for (int month = 1; month <= 12; ++month)
@@ -109,11 +120,11 @@ class tstFrm_Menu_Fixtures : public QObject
         return qobject_cast<frmMenu*>(m_Main->Open_Window(Main_Command::Menu));
     }
 
-    void Add_First_Dish(frmMenu* menu)
+    void Add_First_Dish(frmMenu* menu, int dish = 1)
     {
         clsTree_Adapter* browser = menu->Browser()->Tree();
         browser->Select_Node(browser->Node_By_Key(QStringLiteral("bbl00010001")));
-        browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu00010001")));
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu0001") + Code4(dish)));
         menu->cmdAdd()->click();
     }
 
@@ -261,6 +272,44 @@ private slots:
         QCOMPARE(line->FullName, QStringLiteral("Лук (полн.)"));
         QCOMPARE(line->Brutto, 40.0);
         QCOMPARE(line->En, 10.0 * 40);
+    }
+
+    // A line whose product has no price costs 0: the dish shows a warning with the products
+    // named, the status line names them, and a menu read back keeps the mark.
+    void No_Price_Marked()
+    {
+        frmMenu* menu = Open();
+        menu->cboReal()->setCurrentIndex(1);
+        Add_First_Dish(menu, 3);
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        QTreeWidgetItem* dish = tree->Node_By_Key(QStringLiteral("blu00010001"));
+        // The potatoes alone: 20 × 100.
+        QCOMPARE(clsTree_Adapter::Node_Text(dish), QStringLiteral("Суп с солью [2000,00] [100]"));
+        QCOMPARE(dish->toolTip(0), QStringLiteral("Нет цены: Соль (полн.)"));
+        QCOMPARE(dish->icon(0).cacheKey(), Image_Of(imlMainV(), Menu_Icon_No_Price).cacheKey());
+        QCOMPARE(m_Main->Status_Label()->text(), QStringLiteral("Нет цены: Соль (полн.)"));
+
+        // A dish priced whole has the dish's own image and no tip, and the line is emptied.
+        Add_First_Dish(menu, 1);
+        QTreeWidgetItem* priced = tree->Node_By_Key(QStringLiteral("blu00010002"));
+        QCOMPARE(priced->toolTip(0), QString());
+        QCOMPARE(priced->icon(0).cacheKey(), Image_Of(imlMainV(), Menu_Icon_Dish).cacheKey());
+        QCOMPARE(m_Main->Status_Label()->text(), QString());
+
+        menu->dtpDate()->Set_Value(QDate(2027, 1, 20));
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        menu->close();
+        QTRY_VERIFY(!m_Main->Child_Window(Main_Command::Menu));
+        menu = Open();
+        menu->cboMenu()->setCurrentIndex(0);
+        menu->cmdReadMenu()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        dish = menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"));
+        QCOMPARE(clsTree_Adapter::Node_Text(dish), QStringLiteral("Суп с солью [2000,00] [100]"));
+        QCOMPARE(dish->toolTip(0), QStringLiteral("Нет цены: Соль (полн.)"));
+        QCOMPARE(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010002"))->toolTip(0), QString());
+        QCOMPARE(m_Main->Status_Label()->text(), QStringLiteral("Нет цены: Соль (полн.)"));
     }
 
     void Stored_Geometry_data()
