@@ -11,6 +11,7 @@
 #include "menu/menu_add.h"
 #include "menu/menu_export.h"
 #include "menu/menu_keys.h"
+#include "menu/menu_recost.h"
 #include "menu/menu_save.h"
 #include "menu/menu_storage.h"
 #include "menu/menu_tree_nodes.h"
@@ -18,8 +19,10 @@
 #include "menu/price_correction.h"
 #include "menu/recipe_browser.h"
 #include "menu/sale_point_store.h"
+#include "pricing/price_correction_figures.h"
 #include "pricing/price_lookup.h"
 #include "model/list_changes.h"
+#include "model/busy_pointer.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/status_line.h"
@@ -53,6 +56,16 @@ constexpr int Smallest_Tree = 1500;
 constexpr int Menu_Date_Role = Qt::UserRole;
 constexpr int Menu_Sale_Point_Role = Qt::UserRole + 1;
 constexpr int Menu_Sale_Point_Name_Role = Qt::UserRole + 2;
+
+// The lines of a list in a box, the first ones when there are many.
+QString Listed(const QStringList& lines)
+{
+    constexpr qsizetype Shown = 15;
+    QString text = lines.mid(0, Shown).join(u'\n');
+    if (lines.size() > Shown)
+        text += QStringLiteral("\n... и ещё ") + QString::number(lines.size() - Shown);
+    return text;
+}
 
 // Twips as whole pixels rounded down, in twips again; a negative size stays negative.
 int Whole_Pixels_Down(int twips)
@@ -428,6 +441,8 @@ void frmMenu::Load_Menu_Menu()
     const QString in_word = QStringLiteral("в Word");
     const QString export_help = QStringLiteral("Экспорт меню");
     m_Popup->Add_Item(QStringLiteral("&Сохранить"), QStringLiteral("Сохранить меню в базу"));
+    m_Popup->Add_Item(QStringLiteral("Пересчитать по текущим &ценам"),
+                      QStringLiteral("Пересчитать блюда меню по сегодняшним ценам и наценкам"));
     m_Popup->Add_Item(QStringLiteral("&Экспорт меню"), export_help);
     m_Popup->Add_Item(excel, in_excel, {}, Item_Export_Menu);
     m_Popup->Add_Item(word, in_word, {}, Item_Export_Menu, false);
@@ -458,6 +473,9 @@ void frmMenu::cPMenu_Click(int position)
         switch (position) {
         case Item_Save:
             Save_Command();
+            break;
+        case Item_Recost:
+            Recost_Command();
             break;
         case Item_Export_Menu_Excel: {
             clsProgress_Dialog progress(this);
@@ -501,11 +519,60 @@ bool frmMenu::Save_Command()
     if (!any_dish || kod_real >= 0) {
         const Menu_Save_Result saved = Save_Menu(m_dtpDate->Value(), kod_real);
         whole = saved.Whole && saved.Variants > 0;
-        if (whole)
+        if (whole) {
             m_Menu_Changed = false;
+            // The new prices are the stored ones now.
+            if (Forget_Old_Prices())
+                Generate_Tree_Menu_Keeping_Selection();
+        }
     }
     Button();
     return whole;
+}
+
+void frmMenu::Generate_Tree_Menu_Keeping_Selection()
+{
+    const QString selected = clsTree_Adapter::Node_Key(m_Menu_Tree->Selected_Node());
+    Generate_Tree_Menu();
+    if (QTreeWidgetItem* node = m_Menu_Tree->Node_By_Key(selected))
+        m_Menu_Tree->Select_Node(node);
+    else if (m_Menu_Tree->Node_Count() > 0)
+        m_Menu_Tree->Select_Node(m_Menu_Tree->Node_By_Number(1));
+}
+
+void frmMenu::Recost_Command()
+{
+    if (!Menu_Has_Dishes())
+        return;
+    const qlonglong kod_real = Selected_Sale_Point();
+    // Without the sale point its markups are unknown: the message has been shown.
+    if (kod_real < 0)
+        return;
+    clsRecost_Result result;
+    {
+        const clsBusy_Pointer busy;
+        result = Recost_Menu(kod_real, m_dtpDate->Value().month());
+    }
+    if (result.Dishes > 0)
+        m_Menu_Changed = true;
+    Generate_Tree_Menu_Keeping_Selection();
+
+    const double change = result.New_Total - result.Old_Total;
+    const QString sign = Price_Text(change) == Price_Text(0) ? QString() : change > 0 ? QStringLiteral("+") : QString();
+    Status_Line(QStringLiteral("По текущим ценам пересчитано ")
+                + Count_Text(result.Dishes, QStringLiteral("блюдо"), QStringLiteral("блюда"), QStringLiteral("блюд"))
+                + QStringLiteral(", цена изменилась у ") + QString::number(result.Changed) + QStringLiteral(": итого ")
+                + Price_Text(result.Old_Total) + QStringLiteral(" → ") + Price_Text(result.New_Total) + QStringLiteral(" (")
+                + sign + Price_Text(change) + u')');
+
+    QStringList parts;
+    if (!result.Not_Recosted.isEmpty())
+        parts << QStringLiteral("Не пересчитаны, их рецептур нет в базах (цены прежние):\n") + Listed(result.Not_Recosted);
+    if (!result.No_Price.isEmpty())
+        parts << QStringLiteral("Нет цены у продуктов:\n") + Listed(result.No_Price);
+    if (!parts.isEmpty())
+        Msg_Box(parts.join(QStringLiteral("\n\n")), Msg_Buttons::OK, Msg_Icon::Exclamation,
+                QStringLiteral("Пересчет по текущим ценам"));
 }
 
 bool frmMenu::May_Close()

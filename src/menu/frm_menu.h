@@ -45,17 +45,18 @@ public:
     // Positions of the pop-up menu's items (separators and sub-items included).
     enum Popup_Item {
         Item_Save = 1,
-        Item_Export_Menu = 2,
-        Item_Export_Menu_Excel = 3,
-        Item_Export_Menu_Word = 4,
-        Item_Clear = 5,
-        Item_Export_Calc = 7,
-        Item_Export_Calc_Excel = 8,
-        Item_Export_Calc_Word = 9,
-        Item_Export_All_Calc = 10,
-        Item_Export_All_Calc_Excel = 11,
-        Item_Export_All_Calc_Word = 12,
-        Item_CorPrice = 14,
+        Item_Recost = 2,
+        Item_Export_Menu = 3,
+        Item_Export_Menu_Excel = 4,
+        Item_Export_Menu_Word = 5,
+        Item_Clear = 6,
+        Item_Export_Calc = 8,
+        Item_Export_Calc_Excel = 9,
+        Item_Export_Calc_Word = 10,
+        Item_Export_All_Calc = 11,
+        Item_Export_All_Calc_Excel = 12,
+        Item_Export_All_Calc_Word = 13,
+        Item_CorPrice = 15,
     };
 
     // Controls.
@@ -121,6 +122,13 @@ public:
     void cmdAdd_Click();
     // "<": removes the selected dish of the menu tree.
     void cmdDel_Click();
+    // "Пересчитать по текущим &ценам": every dish built again from the recipe bases at today's
+    // prices for the selected sale point and the month of dtpDate, keeping its output and its
+    // markup. The tree shows old and new price of each changed dish until the next save; the
+    // status line gives the count and the change of the menu's total; dishes that could not be
+    // re-costed, and products without a price, are named in one box (title "Пересчет по
+    // текущим ценам").
+    void Recost_Command();
     // Reads the menu chosen in cboMenu, whose entries show each stored date with its sale point
     // ("20.01.2027 — Кафе"). A menu of another sale point than the selected one is read into an
     // empty workspace, the sale point switched to it; while the workspace holds dishes a box
@@ -153,6 +161,9 @@ private:
     void Price_Correction();
     // The save command; true when the menu as composed is stored whole.
     bool Save_Command();
+    // Rebuilds the menu tree and selects the node of the same key again (the first node when it
+    // is gone).
+    void Generate_Tree_Menu_Keeping_Selection();
     // Whether the window may close, after the question about an unsaved menu.
     bool May_Close();
     // The header of the dish that follows a dish node among the dish nodes of its variant in

@@ -83,3 +83,18 @@ QStringList Menu_No_Price_Names()
     }
     return names;
 }
+
+bool Forget_Old_Prices()
+{
+    bool had = false;
+    for (int j = 1; j <= Variant_Dishes.Upper(); ++j) {
+        if (!Variant_Dishes.Has(j))
+            continue;
+        for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
+            auto& old_price = entry->clsProds()->Old_Price;
+            had = had || old_price.has_value();
+            old_price.reset();
+        }
+    }
+    return had;
+}

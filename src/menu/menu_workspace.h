@@ -25,3 +25,7 @@ bool Remove_Dish_Command(const QString& selected_key, int variant);
 // The products of the whole menu that had no price when their lines were costed, each once,
 // slot by slot.
 QStringList Menu_No_Price_Names();
+
+// Forgets the prices the dishes had before they were re-costed (Old_Price): the menu as it is
+// now has been saved. True when a dish had one.
+bool Forget_Old_Prices();

@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+#include <map>
 #include <optional>
+#include <vector>
 
 class colBludo;
 
@@ -39,6 +41,13 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
 std::optional<double> Find_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
                                       long long sale_point, bool apply_unit_koef, double global_nac,
                                       std::optional<double>* unit_koef = nullptr);
+
+// Find_Prod_Price of many products at once as adding a dish asks it (any supplier, the row's
+// markup, the sale point's rule, the unit coefficient, the global markup given), in a few
+// reads of the costing database: for re-costing a whole menu. Each code of `codes` is a key of
+// the result.
+std::map<long long, std::optional<double>> Find_Prod_Prices(const std::vector<long long>& codes, long long sale_point,
+                                                            double global_nac);
 
 // The full names of the lines that had no price when they were costed (No_Price), each once,
 // in line order: their cost of 0 is no cost.

@@ -333,17 +333,18 @@ private slots:
         };
         const QList<Item> expected = {
             {"&Сохранить", "Сохранить меню в базу", 0, true, ""},
+            {"Пересчитать по текущим &ценам", "Пересчитать блюда меню по сегодняшним ценам и наценкам", 0, true, ""},
             {"&Экспорт меню", "Экспорт меню", 0, true, ""},
-            {"&Excel", "в Excel", 2, true, ""},
-            {"&Word", "в Word", 2, false, ""},
+            {"&Excel", "в Excel", 3, true, ""},
+            {"&Word", "в Word", 3, false, ""},
             {"&Очистить", "Очистить составленное меню", 0, true, ""},
             {"-", "", 0, true, ""},
             {"&Экспорт калькуляции", "Экспорт меню", 0, true, ""},
-            {"&Excel", "в Excel", 7, true, ""},
-            {"&Word", "в Word", 7, false, ""},
+            {"&Excel", "в Excel", 8, true, ""},
+            {"&Word", "в Word", 8, false, ""},
             {"Экспорт &всей калькуляции", "Экспорт меню", 0, true, ""},
-            {"&Excel", "в Excel", 10, true, ""},
-            {"&Word", "в Word", 10, false, ""},
+            {"&Excel", "в Excel", 11, true, ""},
+            {"&Word", "в Word", 11, false, ""},
             {"-", "", 0, true, ""},
             {"Корректировка цены", "", 0, false, "CorPrice"},
         };
@@ -366,7 +367,7 @@ private slots:
         // The three "&Word" items never run anything.
         Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
         m_Messages.Clear();
-        for (int n : {4, 9, 12})
+        for (int n : {5, 10, 13})
             QVERIFY(!popup->Choose(n));
         QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);

@@ -3,6 +3,8 @@
 #include "menu_test_bases.h"
 
 #include "controls/date_picker.h"
+#include "data/tables.h"
+#include "data/transaction.h"
 #include "controls/image_lists.h"
 #include "controls/popup_menu.h"
 #include "controls/popup_menu.h"
@@ -310,6 +312,48 @@ private slots:
         QCOMPARE(dish->toolTip(0), QStringLiteral("Нет цены: Соль (полн.)"));
         QCOMPARE(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010002"))->toolTip(0), QString());
         QCOMPARE(m_Main->Status_Label()->text(), QStringLiteral("Нет цены: Соль (полн.)"));
+    }
+
+    // Re-costing at today's prices from the pop-up menu: old and new price in the tree until the
+    // save, the total change in the status line, products without a price named in a box.
+    void Recost_At_Todays_Prices()
+    {
+        frmMenu* menu = Open();
+        Add_First_Dish(menu, 1);
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        // 100 g of potatoes at 20 with the cafe's 50 %.
+        QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))), QStringLiteral("Пюре [3000,00] [100]"));
+        menu->dtpDate()->Set_Value(QDate(2027, 1, 20));
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QVERIFY(!menu->Menu_Changed());
+        {
+            clsTransaction trans(1);
+            trans.Execute(QStringLiteral("UPDATE ") + Quote_Ident(Price_Table_Name()) + QStringLiteral(" SET Price = 22 WHERE KodProd = 1"));
+            trans.Commit();
+        }
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Recost));
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))),
+                 QStringLiteral("Пюре [3000,00 → 3300,00] [100]"));
+        QCOMPARE(m_Main->Status_Label()->text(),
+                 QStringLiteral("По текущим ценам пересчитано 1 блюдо, цена изменилась у 1: итого 3000,00 → 3300,00 (+300,00)"));
+        QVERIFY(menu->Menu_Changed());
+
+        // A dish with a product without a price: named once the re-costing is done.
+        Add_First_Dish(menu, 3);
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Recost));
+        QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Нет цены у продуктов:\nСуп с солью: Соль (полн.)")});
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Пересчет по текущим ценам"));
+        QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Exclamation);
+        QCOMPARE(m_Main->Status_Label()->text(),
+                 QStringLiteral("По текущим ценам пересчитано 2 блюда, цена изменилась у 0: итого 6600,00 → 6600,00 (0,00)"));
+
+        // Saved, the new prices are the stored ones.
+        m_Messages.Answer(Msg_Answer::Yes);
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))), QStringLiteral("Пюре [3300,00] [100]"));
     }
 
     void Stored_Geometry_data()
