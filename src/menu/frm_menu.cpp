@@ -30,6 +30,7 @@
 #include "settings/helpers.h"
 
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
@@ -37,6 +38,7 @@
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -200,6 +202,7 @@ void frmMenu::Connect_Handlers()
     connect(m_cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(m_cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
     connect(m_cmdReadMenu, &QPushButton::clicked, this, [this] { cmdReadMenu_Click(); });
+    connect(m_cboMenu, &QComboBox::currentIndexChanged, this, [this] { Show_Date_From_Its_Start(); });
     connect(m_Browser, &clsRecipe_Browser::Add_Requested, this, [this] { cmdAdd_Click(); });
 
     connect(m_Menu_Tree, &clsTree_Adapter::Node_Expanded, this,
@@ -264,6 +267,17 @@ void frmMenu::Fill_Menu_Dates()
         m_cboMenu->setItemData(entry, menu.ID_Real, Menu_Sale_Point_Role);
         m_cboMenu->setItemData(entry, point, Menu_Sale_Point_Name_Role);
     }
+    // The box keeps its design width: its text shows from the date on, and its list is as wide
+    // as its longest entry.
+    m_cboMenu->view()->setMinimumWidth(m_cboMenu->view()->sizeHintForColumn(0) + 2 * m_cboMenu->view()->frameWidth()
+                                       + m_cboMenu->view()->verticalScrollBar()->sizeHint().width());
+    Show_Date_From_Its_Start();
+}
+
+void frmMenu::Show_Date_From_Its_Start()
+{
+    if (QLineEdit* edit = m_cboMenu->lineEdit())
+        edit->setCursorPosition(0);
 }
 
 bool frmMenu::eventFilter(QObject* watched, QEvent* event)

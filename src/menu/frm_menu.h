@@ -153,6 +153,7 @@ private:
     void Build_Controls();
     void Form_Load();
     void Fill_Menu_Dates();
+    void Show_Date_From_Its_Start();
     // Whether the sale point of the date list's entry is the selected one, after switching to
     // it when the workspace is empty; false after the box that says why not.
     bool Menu_Sale_Point_Chosen(int entry);
