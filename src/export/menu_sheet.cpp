@@ -96,7 +96,7 @@ clsHeading_Cells Read_Heading_Cells()
     const auto cell = [](const char* key, const char* default_cell) {
         return Reg_Get(Sections::Menu_Template, QString::fromUtf8(key), QString::fromLatin1(default_cell)).trimmed();
     };
-    return {cell("ЯчейкаДата", "A8"), cell("ЯчейкаВариант", "A6"), cell("ЯчейкаТочка", "C4")};
+    return {cell("ЯчейкаДата", "A8"), cell("ЯчейкаВариант", "B6"), cell("ЯчейкаТочка", "D4")};
 }
 
 void Write_Heading(const clsHeading_Cells& cells, const clsMenu_Heading& heading, const QString& variant)

@@ -13,7 +13,7 @@
 //
 // The heading lines take the menu's date ("на «20» января 2027 г."), the variant's name and
 // the sale point, in the cells the settings "ЯчейкаДата" (default "A8"), "ЯчейкаВариант"
-// ("A6") and "ЯчейкаТочка" ("C4") of section "ШаблонМеню" name, read at each export; an empty
+// ("B6") and "ЯчейкаТочка" ("D4") of section "ШаблонМеню" name, read at each export; an empty
 // setting leaves its line to the template. Under the dishes, after an empty row, one note line
 // names each dish whose price leaves out products without a price.
 void Preview_Menu(const clsMenu_Heading& heading, clsProgress& progress = No_Progress());

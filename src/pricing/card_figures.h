@@ -59,8 +59,7 @@ struct clsCard_Figures
     double Sale_Price = 0;       // of one dish
     QString Out;                 // output text of line 1, unchanged
     // The card's note under its table when lines had no price, so that their 0 is not taken
-    // for a price: "Нет цены: " + the products + " — их стоимость в карточке не учтена"; empty
-    // when every line was priced.
+    // for a price: "Нет цены: " + the products; empty when every line was priced.
     QString No_Price_Note;
 };
 

@@ -478,7 +478,9 @@ void tstPreview_Calc::lines_without_price()
     QCOMPARE(book.Cell("L11").Value, 150.0);
     QCOMPARE(book.Cell("L12").Value, 1.5);
     QCOMPARE(book.Cell("A13").Text, QStringLiteral("Выход в готовом виде"));
-    QCOMPARE(book.Cell("B14").Text, QStringLiteral("Нет цены: Бананы, Киви — их стоимость в карточке не учтена"));
+    QCOMPARE(book.Cell("A14").Text, QStringLiteral("Нет цены: Бананы, Киви"));
+    // Not a line to sign: no place for a signature beside it.
+    QCOMPARE(book.Cell("I14").Text, QString());
     QCOMPARE(book.Cell("B15").Text, QStringLiteral("Зав. производством"));
 
     // Every line priced: no note.
@@ -487,7 +489,7 @@ void tstPreview_Calc::lines_without_price()
     Preview_Calc(1, QDate(2024, 3, 5), 0, QString());
     const QStringList again = Stored();
     QCOMPARE(again.size(), 2);
-    QVERIFY(clsStored_Book(again.last()).Cell("B14").Text.isEmpty());
+    QVERIFY(clsStored_Book(again.last()).Cell("A14").Text.isEmpty());
 }
 
 void tstPreview_Calc::price_texts_data()

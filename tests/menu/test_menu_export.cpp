@@ -122,13 +122,13 @@ private slots:
         QTest::addColumn<QStringList>("cells");     // "ЯчейкаДата", "ЯчейкаВариант", "ЯчейкаТочка"; empty: defaults
         QTest::addColumn<QStringList>("expected");  // the date, variant and sale-point cells as read back
         QTest::addColumn<QStringList>("untouched"); // cells the template's text stays in
-        QTest::newRow("defaults") << QStringList{} << QStringList{"A8=на «20» января 2027 г.", "A6=Вариант 2", "C4=Кафе"}
+        QTest::newRow("defaults") << QStringList{} << QStringList{"A8=на «20» января 2027 г.", "B6=Вариант 2", "D4=Кафе"}
                                   << QStringList{};
         QTest::newRow("cells of the user's template")
             << QStringList{"B2", "D3", "E4"} << QStringList{"B2=на «20» января 2027 г.", "D3=Вариант 2", "E4=Кафе"}
-            << QStringList{"A8=на «____» ______________ 20___ г.", "A6="};
+            << QStringList{"A8=на «____» ______________ 20___ г.", "B6=", "D4="};
         QTest::newRow("a heading left to the template")
-            << QStringList{"A8", "", "C4"} << QStringList{"A8=на «20» января 2027 г.", "C4=Кафе"} << QStringList{"A6="};
+            << QStringList{"A8", "", "D4"} << QStringList{"A8=на «20» января 2027 г.", "D4=Кафе"} << QStringList{"B6="};
     }
     void headings_and_notes()
     {
