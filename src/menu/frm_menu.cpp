@@ -19,18 +19,18 @@
 #include "menu/price_correction.h"
 #include "menu/recipe_browser.h"
 #include "menu/sale_point_store.h"
-#include "pricing/price_correction_figures.h"
-#include "pricing/price_lookup.h"
-#include "model/list_changes.h"
 #include "model/busy_pointer.h"
+#include "model/list_changes.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/status_line.h"
 #include "model/workspace.h"
+#include "pricing/price_correction_figures.h"
+#include "pricing/price_lookup.h"
 #include "settings/helpers.h"
 
-#include <QCloseEvent>
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
