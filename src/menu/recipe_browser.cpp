@@ -44,6 +44,7 @@ clsRecipe_Browser::clsRecipe_Browser(QTreeWidget* trvBl, QLabel* LblBuff)
     trvBl->installEventFilter(this);
     // A click moves the selection away from what was searched.
     trvBl->viewport()->installEventFilter(this);
+    m_Viewport = trvBl->viewport();
     connect(m_Tree, &clsTree_Adapter::Selection_Changed, this, &clsRecipe_Browser::On_Selection_Changed);
     connect(m_Tree, &clsTree_Adapter::Key_Down, this, &clsRecipe_Browser::On_Key_Down);
     connect(&clsList_Changes::Instance(), &clsList_Changes::Recipes_Changed, this, [this] { m_Stale = true; });
@@ -329,7 +330,8 @@ void clsRecipe_Browser::On_Key_Down(int key, Qt::KeyboardModifiers, bool& handle
 
 bool clsRecipe_Browser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == trvBl()->viewport()) {
+    // Compared by address alone: the viewport's events still come while the tree is destroyed.
+    if (watched == m_Viewport) {
         if (event->type() == QEvent::MouseButtonPress && !m_Search_Text.isEmpty())
             Clear_Search_Text();
         return false;

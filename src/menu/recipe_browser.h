@@ -111,6 +111,7 @@ private:
     clsTree_Adapter* m_Tree;
     QPointer<QLabel> m_LblBuff;
     QPointer<QLineEdit> m_txtOut;
+    const QObject* m_Viewport = nullptr;
     QString m_Search_Text;
     QList<Recipe_Base_Row> m_Bases;
     // The bases were changed since they were read.
