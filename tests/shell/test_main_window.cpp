@@ -109,14 +109,17 @@ private slots:
              {{QStringLiteral("&Продукты"), true, QKeySequence(Qt::Key_F2)},
               {QStringLiteral("&Клиенты"), false, {}},
               {QStringLiteral("&Накладные"), false, {}},
-              {QStringLiteral("Постав&щики"), true, QKeySequence(Qt::Key_F3)}}},
+              {QStringLiteral("Постав&щики"), true, QKeySequence(Qt::Key_F3)},
+              {QString(), true, {}},
+              {QStringLiteral("Сохранить &копию баз…"), true, {}}}},
             {QStringLiteral("&Действия"),
              {{QStringLiteral("&Поставка"), false, {}}, {QStringLiteral("&Меню"), true, QKeySequence(Qt::Key_F5)}}},
             {QStringLiteral("&Настройки"),
              {{QStringLiteral("&Настройки"), true, QKeySequence(Qt::Key_F6)},
               {QStringLiteral("&Варианты меню"), true, {}},
               {QStringLiteral("&Точки реализации"), true, {}}}},
-            {QStringLiteral("С&правка"), {{QStringLiteral("&О программе"), true, {}}}},
+            {QStringLiteral("С&правка"),
+             {{QStringLiteral("&Руководство"), true, QKeySequence(Qt::Key_F1)}, {QStringLiteral("&О программе"), true, {}}}},
         };
         const QList<QAction*> menus = main.menuBar()->actions();
         QCOMPARE(menus.size(), expected.size());
