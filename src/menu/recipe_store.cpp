@@ -1,6 +1,7 @@
 #include "menu/recipe_store.h"
 
 #include "data/connection_layer.h"
+#include "data/product_cursor.h"
 #include "data/tables.h"
 #include "model/error.h"
 #include "model/shared_values.h"
@@ -127,17 +128,12 @@ std::vector<clsRecipe_Product> Read_Recipe_Products(const QString& table_name, c
 clsProduct_Season Read_Product_Season(long long code, int month)
 {
     clsProduct_Season s;
-    const QString retention = QStringLiteral("Потери%1").arg(month);
-    Set_Active_Base(QStringLiteral("2"));
-    Open_Query(QStringLiteral("SELECT l72, ") + Quote_Ident(retention) + QStringLiteral(" FROM ")
-                   + Quote_Ident(Prod_Table) + QStringLiteral(" WHERE ") + Quote_Ident(QStringLiteral("Код"))
-                   + QStringLiteral(" = ?"),
-               {code});
-    if (Rec_Count() <= 0)
+    // The lookup moves the one product cursor, which the product window shares.
+    clsProduct_Cursor& cursor = Product_Cursor();
+    if (!cursor.Find(code))
         return s;
-    Move_First();
     bool ok = false;
-    s.Seasonal = Get_Field(QStringLiteral("l72")).Value().toInt(&ok) == 1 && ok;
-    s.Retention = Get_Field(retention).Value();
+    s.Seasonal = cursor.Field(QStringLiteral("l72")).toInt(&ok) == 1 && ok;
+    s.Retention = cursor.Field(QStringLiteral("Потери%1").arg(month));
     return s;
 }

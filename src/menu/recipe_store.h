@@ -67,5 +67,6 @@ struct clsProduct_Season
 };
 
 // The seasonal flag of the product whose "Код" is code and its retention in `month` (1..12).
-// A code that names no product gives a product that is not seasonal.
+// A code that names no product gives a product that is not seasonal. The lookup moves the one
+// product cursor onto the product (off every product when none has the code).
 clsProduct_Season Read_Product_Season(long long code, int month);

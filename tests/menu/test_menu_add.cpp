@@ -2,6 +2,8 @@
 
 #include "menu_test_bases.h"
 
+#include "data/product_cursor.h"
+
 #include "menu/menu_workspace.h"
 #include "model/workspace.h"
 #include "settings/settings_store.h"
@@ -68,6 +70,7 @@ private slots:
     void added_dish_data();
     void added_dish();
     void line_fields();
+    void lookup_moves_the_product_cursor();
     void failed_addition_data();
     void failed_addition();
     void slot_rules();
@@ -312,6 +315,15 @@ void tstMenu_Add::line_fields()
     QCOMPARE(line->ShortName, QStringLiteral("Морковь"));
     QCOMPARE(line->FullName, QStringLiteral("Морковь (полн.)"));
     QCOMPARE(line->SV, 0.0);
+}
+
+// The seasonal lookup goes through the one product cursor, which the product window shares:
+// it rests on the last product looked up.
+void tstMenu_Add::lookup_moves_the_product_cursor()
+{
+    QVERIFY(Product_Cursor().Move_To(1));
+    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Борщ"), Soups, 0, 1, 1, {{}, 3}));
+    QCOMPARE(Product_Cursor().Code(), 22);
 }
 
 void tstMenu_Add::failed_addition_data()
