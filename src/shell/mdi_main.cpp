@@ -109,7 +109,8 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     m_mnuGuide->setObjectName(QStringLiteral("mnuGuide"));
     m_mnuGuide->setShortcut(Qt::Key_F1);
     m_mnuGuide->setShortcutContext(Qt::ApplicationShortcut);
-    connect(m_mnuGuide, &QAction::triggered, this, [this] { Guarded("mdiMain", "Show_Guide", [this] { Show_Guide(); }); });
+    connect(m_mnuGuide, &QAction::triggered, this,
+            [this] { Guarded("mdiMain", "Show_Guide", [this] { Show_Guide(); }); });
     m_mnuAbout = help->addAction(QStringLiteral("&О программе"));
     m_mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
     connect(m_mnuAbout, &QAction::triggered, this, &mdiMain::Show_About);
@@ -208,10 +209,11 @@ void mdiMain::Show_About()
     m_About->activateWindow();
 }
 
-void mdiMain::Show_Guide()
+void mdiMain::Show_Guide() { Show_Guide(Guide_Index(Program_Folder())); }
+
+void mdiMain::Show_Guide(const QString& index)
 {
     if (!m_Guide) {
-        const QString index = Guide_Index(Program_Folder());
         if (!QFileInfo(index).isFile()) {
             Show_Error(QStringLiteral("Руководство пользователя не найдено:\n") + index, QStringLiteral("mdiMain"),
                        QStringLiteral("Show_Guide"), 0);

@@ -56,8 +56,10 @@ public:
     void Show_About();
     frmAbout2* About_Box() const { return m_About; }
     // "&Руководство" (F1): the user guide in its window, opened once and brought to the front
-    // afterwards; a guide that is not there is reported in the standard error box.
+    // afterwards; a guide that is not there is reported in the standard error box. Without a
+    // page, the guide shipped with the program.
     void Show_Guide();
+    void Show_Guide(const QString& index_path);
     frmGuide* Guide_Window() const { return m_Guide; }
 
     // Enables the commands that have a window.

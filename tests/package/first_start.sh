@@ -27,14 +27,9 @@ fail() { echo "FAIL: $*" >&2; [ -f "$work/program.log" ] && sed 's/^/  program: 
 dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/$(sed -n 's/^Exec=//p' "$work/root/usr/share/applications/kolmirt.desktop")
 
-# A virtual display on a number of its own choosing.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "the virtual display did not start"
-display=:$(tr -d '[:space:]' <"$work/display")
+# A virtual display of its own.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-display.sh"
+start_virtual_display "$work/xvfb.log" || { echo "no virtual display could be started" >&2; exit 1; }
 
 # A fresh user: nothing in the home folder, the XDG folders in their default places.
 home=$work/home
@@ -54,10 +49,11 @@ wait_window() {
   done
   return 1
 }
+# A picture of a window (the whole screen without an id) for the user guide.
 shot() {
   [ -n "$shots" ] || return 0
   mkdir -p "$shots"
-  DISPLAY=$display import -window root "$shots/$1.png" 2>/dev/null || true
+  DISPLAY=$display import -window "${2:-root}" "$shots/$1.png" 2>/dev/null || true
 }
 start_program() {
   "${run_env[@]}" "$program" >"$work/program.log" 2>&1 &
@@ -81,7 +77,7 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -n "$message" ] || fail "No showed no message"
-shot first-start-refused
+shot first-start-refused "$message"
 DISPLAY=$display xdotool windowfocus --sync "$message"
 DISPLAY=$display xdotool key --clearmodifiers Return
 for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
@@ -96,7 +92,7 @@ program_pid=
 start_program
 question=$(wait_window 'Колмирт' 60) || fail "the first start showed no question"
 [ ! -e "$bases" ] || fail "the bases were laid out before the answer"
-shot first-start-question
+shot first-start-question "$question"
 DISPLAY=$display xdotool windowfocus --sync "$question"
 DISPLAY=$display xdotool key --clearmodifiers Return
 main=$(wait_window 'Vorovededor' 60) || fail "the main window did not show after Yes"
