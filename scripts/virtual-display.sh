@@ -1,9 +1,9 @@
 # Sourced by the scripts that show the program's windows: start_virtual_display starts Xvfb on
-# the first free display number from KOLMIRT_XVFB_FIRST (default 90) on, so that it meets no
+# the first free display number from KOLMIRT_XVFB_FIRST (default 141) on, so that it meets no
 # display of another program, and sets display (":<number>") and xvfb_pid. The caller stops it
 # by that process id.
 start_virtual_display() {
-  local log=$1 first=${KOLMIRT_XVFB_FIRST:-90} n
+  local log=$1 first=${KOLMIRT_XVFB_FIRST:-141} n
   display=
   xvfb_pid=
   for ((n = first; n < first + 50; n++)); do
