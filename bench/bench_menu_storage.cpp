@@ -5,6 +5,7 @@
 #include "bench/bench_support.h"
 #include "data/connection_layer.h"
 #include "data/tables.h"
+#include "menu/menu_save.h"
 #include "menu/menu_storage.h"
 #include "model/messages.h"
 #include "model/shared_values.h"

@@ -52,7 +52,7 @@ case "$mode" in
     ctest --output-on-failure --parallel "$jobs" "${@:2}"
     ;;
   sanitize)
-    # Any finding fails its test. The system's libraries have no frame pointers, so leaks are
+    # Any finding fails its test. Debian's libraries have no frame pointers, so leaks are
     # traced the slow way, which the suppressions need to recognise them. Strict string checks
     # stay off: the X keyboard library reads its keymap names with strndup past their end.
     export ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:fast_unwind_on_malloc=0

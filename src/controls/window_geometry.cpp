@@ -2,6 +2,7 @@
 
 #include "controls/twips.h"
 #include "model/error.h"
+#include "model/value_reader.h"
 #include "settings/settings_store.h"
 
 #include <QMdiSubWindow>
@@ -13,9 +14,8 @@ namespace {
 
 int Stored_Twips(const QString& section, const QString& key, int default_twips)
 {
-    bool ok = false;
-    const int value = Reg_Get_Section(section, key, QString::number(default_twips)).trimmed().toInt(&ok);
-    return ok ? value : default_twips;
+    const std::optional<long long> value = Text_To_Whole(Reg_Get_Section(section, key, QString::number(default_twips)));
+    return value && *value == int(*value) ? int(*value) : default_twips;
 }
 
 template <class F>

@@ -8,14 +8,17 @@ class QWidget;
 // the size it is being given. Shared by every window that remembers its geometry.
 extern bool Window_Loading;
 
-// Sets Window_Loading for its lifetime and clears it when it ends.
+// Sets Window_Loading for its lifetime and gives it back its former value when it ends.
 class clsWindow_Loading
 {
 public:
-    clsWindow_Loading() { Window_Loading = true; }
-    ~clsWindow_Loading() { Window_Loading = false; }
+    clsWindow_Loading() : m_Was(Window_Loading) { Window_Loading = true; }
+    ~clsWindow_Loading() { Window_Loading = m_Was; }
     clsWindow_Loading(const clsWindow_Loading&) = delete;
     clsWindow_Loading& operator=(const clsWindow_Loading&) = delete;
+
+private:
+    bool m_Was;
 };
 
 // The frame whose geometry is remembered: the child window that holds `window` inside the

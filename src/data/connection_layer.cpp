@@ -4,6 +4,7 @@
 
 #include "data/record_set.h"
 #include "data/sqlite_engine.h"
+#include "data/tables.h"
 #include "model/error.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
@@ -108,7 +109,7 @@ clsConnection::clsConnection(const QString& path, bool read_only)
         // A file that is no database, or a damaged one, fails here rather than at first use.
         Engine::clsStatement schema(m_Handle, QStringLiteral("SELECT type, name, sql FROM sqlite_master"));
         schema.Run();
-        // The system may refuse writing only when the file is opened.
+        // The operating system may refuse writing only when the file is opened.
         m_Read_Only = read_only || sqlite3_db_readonly(m_Handle, "main") == 1;
     } catch (const clsError& e) {
         db.close();
@@ -429,8 +430,8 @@ void Add_Table_Field(const QString& field_name, const QString& table_name, int t
     if (!Current_Records())
         return;
     const QString type = Column_Type(type_code);
-    const QString column = Engine::Quote_Name(field_name);
-    QString sql = QStringLiteral("ALTER TABLE ") + Engine::Quote_Name(table_name) + QStringLiteral(" ADD COLUMN ") + column;
+    const QString column = Quote_Ident(field_name);
+    QString sql = QStringLiteral("ALTER TABLE ") + Quote_Ident(table_name) + QStringLiteral(" ADD COLUMN ") + column;
     if (!type.isEmpty())
         sql += u' ' + type;
     if (!allow_zero_length && type == QLatin1String("TEXT"))
@@ -453,7 +454,7 @@ void Show_Base_Error(const QString& text) { Msg_Box(text, Msg_Buttons::OK, Msg_I
 
 QString Base_Name_By_Table(const QString& table_name)
 {
-    if (!Activate(QStringLiteral("3")) || !Open(QStringLiteral("SELECT * FROM ") + Engine::Quote_Name(Bl_Bases_Table), {}))
+    if (!Activate(QStringLiteral("3")) || !Open(QStringLiteral("SELECT * FROM ") + Quote_Ident(Bl_Bases_Table), {}))
         return {};
     Move_First();
     const int count = Rec_Count();
@@ -466,12 +467,6 @@ QString Base_Name_By_Table(const QString& table_name)
 }
 
 void Execute_Sql(const QString& statement, const QVariantList& params) { Run_Statement(statement, params); }
-
-void Begin_Trans() { Run_Statement(QStringLiteral("BEGIN")); }
-
-void Commit_Trans() { Run_Statement(QStringLiteral("COMMIT")); }
-
-void Rollback_Trans() { Run_Statement(QStringLiteral("ROLLBACK")); }
 
 sqlite3* Connection_Handle(int connection)
 {

@@ -89,8 +89,5 @@ QString Base_Name_By_Table(const QString& table_name);
 // connection; engine errors are thrown.
 void Execute_Sql(const QString& statement, const QVariantList& params = {});
 
-// Groups writes that belong together on the current connection: everything between
-// Begin_Trans and Commit_Trans is stored whole or, after Rollback_Trans, not at all.
-void Begin_Trans();
-void Commit_Trans();
-void Rollback_Trans();
+// Writes that belong together go through the guard bound to a connection's handle,
+// clsTransaction (data/transaction.h); reads through data/read_rows.h.

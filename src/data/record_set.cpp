@@ -1,8 +1,10 @@
 #include "data/record_set.h"
 
 #include "data/sqlite_engine.h"
+#include "data/tables.h"
 
 #include "model/error.h"
+#include "model/value_reader.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -103,22 +105,21 @@ bool Is_Text_Type(const QVariant& v)
 // A number written with "," or "." as the decimal separator.
 bool Read_Number(const QString& text, double& number)
 {
-    QString plain = text.trimmed();
-    plain.replace(u',', u'.');
-    bool ok = false;
-    number = QLocale::c().toDouble(plain, &ok);
-    return ok && std::isfinite(number);
+    const std::optional<double> value = Text_To_Number(text);
+    number = value.value_or(0);
+    return value.has_value();
 }
 
 // A date as "dd.mm.yyyy" (the program's short date) or in ISO form, with or without a time.
 QVariant Read_Date(const QString& text)
 {
-    const QString plain = text.trimmed();
-    for (const char* format : {"d.M.yyyy", "yyyy-MM-dd"}) {
-        const QDate date = QDate::fromString(plain, QLatin1String(format));
-        if (date.isValid())
-            return date;
+    try {
+        if (const std::optional<QDate> date = ::Read_Date(text))
+            return *date;
+    } catch (const clsError&) {
+        // Perhaps a date with a time.
     }
+    const QString plain = text.trimmed();
     for (const char* format : {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm"}) {
         const QDateTime moment = QDateTime::fromString(plain, QLatin1String(format));
         if (moment.isValid())
@@ -535,7 +536,7 @@ void clsRecord_Set::Update()
         // A column listed twice takes the last value set.
         if (!m_Changed[f])
             continue;
-        const QString column = Engine::Quote_Name(m_Fields[f].Column);
+        const QString column = Quote_Ident(m_Fields[f].Column);
         const auto at = columns.indexOf(column);
         if (at >= 0) {
             values[at] = m_Buffer[f];
@@ -544,7 +545,7 @@ void clsRecord_Set::Update()
             values << m_Buffer[f];
         }
     }
-    const QString table = Engine::Quote_Name(m_Plan.Table);
+    const QString table = Quote_Ident(m_Plan.Table);
     const std::size_t width = m_Fields.size();
     if (m_Mode == Edit_Mode::Edit) {
         Require_Current();
@@ -592,13 +593,13 @@ void clsRecord_Set::Refresh_Row(std::int64_t rowid, Cell* cells)
     for (std::size_t f = 0; f < m_Fields.size(); ++f) {
         if (m_Fields[f].Column.isEmpty())
             continue;
-        columns << Engine::Quote_Name(m_Fields[f].Column);
+        columns << Quote_Ident(m_Fields[f].Column);
         fields.push_back(int(f));
     }
     if (columns.isEmpty())
         return;
     clsStatement stmt(m_Db, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                                QStringLiteral(" FROM ") + Engine::Quote_Name(m_Plan.Table) +
+                                QStringLiteral(" FROM ") + Quote_Ident(m_Plan.Table) +
                                 QStringLiteral(" WHERE rowid = ?"));
     stmt.Bind({qlonglong(rowid)});
     if (!stmt.Step())
@@ -614,7 +615,7 @@ void clsRecord_Set::Delete()
     Require_Current();
     Leave_Edit();
     const std::size_t row = std::size_t(m_Position);
-    clsStatement stmt(m_Db, QStringLiteral("DELETE FROM ") + Engine::Quote_Name(m_Plan.Table) +
+    clsStatement stmt(m_Db, QStringLiteral("DELETE FROM ") + Quote_Ident(m_Plan.Table) +
                                 QStringLiteral(" WHERE rowid = ?"));
     stmt.Bind({qlonglong(m_Rowids[row])});
     stmt.Run();

@@ -1,6 +1,7 @@
 #include "data/sqlite_engine.h"
 
 #include "data/connection_layer.h"
+#include "data/tables.h"
 
 #include "model/error.h"
 
@@ -403,12 +404,6 @@ QString Unquote_Name(const QString& name)
     return s;
 }
 
-QString Quote_Name(const QString& name)
-{
-    QString s = Unquote_Name(name);
-    s.replace(u'"', QLatin1String("\"\""));
-    return u'"' + s + u'"';
-}
 
 namespace {
 
@@ -646,7 +641,7 @@ Source_Plan Plan_Source(const QString& source)
     std::vector<Token> tokens = Tokenize(text);
     if (!Is_Query_Text(tokens)) {
         plan.Table = Unquote_Name(text);
-        const QString quoted = Quote_Name(text);
+        const QString quoted = Quote_Ident(plan.Table);
         plan.Plain_Sql = QStringLiteral("SELECT * FROM ") + quoted;
         plan.Sql = QStringLiteral("SELECT *, ") + quoted + QStringLiteral(".rowid FROM ") + quoted;
         plan.Editable = true;

@@ -45,14 +45,14 @@ bool Is_Whole_Type(const QVariant& value);
 // text in brackets after it.
 QString Sqlite_Description(int result_code, const QString& engine_text);
 
-// Whether the program must not write to a database file: the system refuses to write the file
-// or its folder (a read-only share), or the owner's write permission is cleared on either, so
-// that a file marked read-only is left alone even by a user whom the system lets write anyway.
+// Whether the program must not write to a database file: the operating system refuses to write
+// the file or its folder (a read-only share), or the owner's write permission is cleared on
+// either, so that a file marked read-only is left alone even by a user whom the operating
+// system lets write anyway.
 bool Write_Refused(const QString& file_path);
 
-// Quotes a name as an SQL identifier; a name already in double quotes or brackets is
-// taken without them first.
-QString Quote_Name(const QString& name);
+// A name as it is written in SQL text without its double quotes, backquotes or brackets;
+// a name given as a record set's source is taken so (quoting is Quote_Ident of data/tables.h).
 QString Unquote_Name(const QString& name);
 
 // A table and the columns it must have.

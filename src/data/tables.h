@@ -33,7 +33,9 @@ QString Menu_Table_Name();
 QString Prod_Table_Name();
 QString Bl_Bases_Table_Name();
 
-// An identifier as SQL text: in double quotes, embedded double quotes doubled.
+// The program's one quoting of identifiers (table and column names from the settings, the
+// table of bases or the engine) as SQL text: in double quotes, embedded double quotes doubled,
+// so that any name is taken as a name and nothing else.
 QString Quote_Ident(const QString& name);
 
 struct Create_Options

@@ -6,22 +6,6 @@
 
 #include <sqlite3.h>
 
-namespace {
-
-QVariant Column_Value(sqlite3_stmt* s, int c)
-{
-    switch (sqlite3_column_type(s, c)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, c)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, c));
-    case SQLITE_NULL: return QVariant();
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                          sqlite3_column_bytes(s, c)));
-    }
-}
-
-}
-
 clsTransaction::clsTransaction(int connection) : m_Db(Connection_Handle(connection))
 {
     Engine::clsStatement(m_Db, QStringLiteral("BEGIN IMMEDIATE")).Run();
@@ -64,44 +48,6 @@ void clsTransaction::Execute(const QString& statement, const QVariantList& param
     }
     m_Last->Run();
 }
-
-QList<QVariantList> clsTransaction::Select(const QString& query, const QVariantList& params)
-{
-    Engine::clsStatement stmt(m_Db, query);
-    stmt.Bind(params);
-    QList<QVariantList> rows;
-    const int columns = sqlite3_column_count(stmt.Handle());
-    while (stmt.Step()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row.append(Column_Value(stmt.Handle(), c));
-        rows.append(row);
-    }
-    return rows;
-}
-
-void clsTransaction::Select_Each(const QString& query, const QVariantList& params,
-                                 const std::function<void(const clsSelect_Row&)>& take)
-{
-    Engine::clsStatement stmt(m_Db, query);
-    stmt.Bind(params);
-    const clsSelect_Row row(stmt.Handle());
-    while (stmt.Step())
-        take(row);
-}
-
-bool clsSelect_Row::Is_Null(int column) const { return sqlite3_column_type(m_Stmt, column) == SQLITE_NULL; }
-
-QString clsSelect_Row::Text(int column) const
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_Stmt, column)),
-                             sqlite3_column_bytes(m_Stmt, column));
-}
-
-double clsSelect_Row::Number(int column) const { return sqlite3_column_double(m_Stmt, column); }
-
-QVariant clsSelect_Row::Value(int column) const { return Column_Value(m_Stmt, column); }
 
 void clsTransaction::Commit()
 {

@@ -1,6 +1,6 @@
 #include "export/calc_card.h"
 
-#include "export/busy_pointer.h"
+#include "model/busy_pointer.h"
 #include "export/office.h"
 #include "settings/helpers.h"
 #include "settings/settings_store.h"
@@ -8,6 +8,7 @@
 #include "model/error.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
+#include "model/value_reader.h"
 #include "model/workspace.h"
 
 #include <QDir>
@@ -18,10 +19,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int Section_Documents = 1;
-constexpr int Section_User = 9;
-constexpr int Section_Calc = 15;
 
 // The user waits at most this long for an office that does not answer, over both tries;
 // the first try leaves the second some time of its own.
@@ -35,14 +32,13 @@ struct Card_Stopped
 
 QString Calc_Setting(const char* key, const QString& default_value)
 {
-    return Reg_Get(Section_Calc, QString::fromLatin1(key), default_value);
+    return Reg_Get(Sections::Calc, QString::fromLatin1(key), default_value);
 }
 
 int Calc_Number(const char* key, int default_value)
 {
-    bool ok = false;
-    const int v = Calc_Setting(key, QString::number(default_value)).trimmed().toInt(&ok);
-    return ok ? v : default_value;
+    const std::optional<long long> v = Text_To_Whole(Calc_Setting(key, QString::number(default_value)));
+    return v && *v == int(*v) ? int(*v) : default_value;
 }
 
 // The cells and texts of the card, read afresh for every card.
@@ -80,8 +76,8 @@ clsCard_Layout Read_Card_Layout()
     c.ZavTit = Calc_Setting("ZavTit", QStringLiteral("Зав. производством"));
     c.EconTit = Calc_Setting("EconTit", QStringLiteral("Экономист по ценам"));
     c.DirTit = Calc_Setting("DirTit", QStringLiteral("УТВЕРЖДАЮ: Директор"));
-    c.Name_Org = Reg_Get(Section_User, QStringLiteral("Name_Org"), QString());
-    c.Name_Pop = Reg_Get(Section_User, QStringLiteral("Name_Pop"), QString());
+    c.Name_Org = Reg_Get(Sections::User, QStringLiteral("Name_Org"), QString());
+    c.Name_Pop = Reg_Get(Sections::User, QStringLiteral("Name_Pop"), QString());
     return c;
 }
 
@@ -286,8 +282,8 @@ bool Start_Excel()
 {
     clsSpreadsheet_Options options;
     options.Visible = Display_Present();
-    options.Store_Folder = Reg_Get(Section_Documents, QStringLiteral("Export_Folder"), QString());
-    options.Office_Folder = Reg_Get(Section_Documents, QStringLiteral("Office_Folder"), QString());
+    options.Store_Folder = Reg_Get(Sections::Documents, QStringLiteral("Export_Folder"), QString());
+    options.Office_Folder = Reg_Get(Sections::Documents, QStringLiteral("Office_Folder"), QString());
 
     Excel_App.reset();
     // Workbooks filled here would be closed unseen: nothing would come of the command.

@@ -1,6 +1,6 @@
 #include "export/menu_sheet.h"
 
-#include "export/busy_pointer.h"
+#include "model/busy_pointer.h"
 #include "export/calc_card.h"
 #include "pricing/menu_figures.h"
 #include "pricing/price_lookup.h"

@@ -84,17 +84,21 @@ target_sources(kolmirt_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/office.h ${CMAKE_CURRENT_LIST_DIR}/office.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calc_app.h ${CMAKE_CURRENT_LIST_DIR}/calc_app.cpp)
 
-# Tests read documents back through the office, so the UNO headers are public.
-target_include_directories(kolmirt_export SYSTEM PUBLIC
+# The UNO headers, definitions and libraries: private to the export, which alone talks to the
+# office. A test or benchmark that reads documents back through the office links kolmirt_uno
+# itself.
+add_library(kolmirt_uno INTERFACE)
+add_dependencies(kolmirt_uno kolmirt_uno_headers)
+target_include_directories(kolmirt_uno SYSTEM INTERFACE
   ${KOLMIRT_UNO_HEADERS}
   ${KOLMIRT_UNO_INCLUDE_DIR}
   /usr/include/${CMAKE_LIBRARY_ARCHITECTURE}/libreoffice)
-target_compile_definitions(kolmirt_export
-  PUBLIC LINUX UNX GCC CPPU_ENV=gcc3
-  PRIVATE KOLMIRT_OFFICE_PROGRAM_DIR="${KOLMIRT_OFFICE_PROGRAM_DIR}")
-target_link_directories(kolmirt_export PUBLIC ${KOLMIRT_OFFICE_SDK_DIR}/lib)
-target_link_libraries(kolmirt_export PUBLIC uno_sal uno_cppu uno_cppuhelpergcc3 uno_salhelpergcc3)
+target_compile_definitions(kolmirt_uno INTERFACE LINUX UNX GCC CPPU_ENV=gcc3)
+target_link_directories(kolmirt_uno INTERFACE ${KOLMIRT_OFFICE_SDK_DIR}/lib)
+target_link_libraries(kolmirt_uno INTERFACE uno_sal uno_cppu uno_cppuhelpergcc3 uno_salhelpergcc3)
 # The office libraries load their own dependencies from the program folder.
-target_link_options(kolmirt_export INTERFACE
+target_link_options(kolmirt_uno INTERFACE
   "LINKER:-rpath,${KOLMIRT_OFFICE_PROGRAM_DIR}"
   "LINKER:-rpath-link,${KOLMIRT_OFFICE_PROGRAM_DIR}")
+target_link_libraries(kolmirt_export PRIVATE kolmirt_uno)
+target_compile_definitions(kolmirt_export PRIVATE KOLMIRT_OFFICE_PROGRAM_DIR="${KOLMIRT_OFFICE_PROGRAM_DIR}")

@@ -1,6 +1,6 @@
 #include "menu/browser_store.h"
 
-#include "data/connection_layer.h"
+#include "data/read_rows.h"
 #include "data/tables.h"
 #include "model/shared_values.h"
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-const QString Recipe_Base_Connection = QStringLiteral("3");
+constexpr int Recipe_Base_Connection = 3;
 
-QString Field_Text(const char* name) { return Get_Field(QString::fromLatin1(name)).Value().toString(); }
+QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 // Table names as the engine compares them: Latin letters without regard to case.
 bool Same_Table_Name(const QString& a, const QString& b)
@@ -34,17 +34,10 @@ bool Same_Table_Name(const QString& a, const QString& b)
 QList<Recipe_Base_Row> Load_Recipe_Bases()
 {
     QList<Recipe_Base_Row> rows;
-    Set_Active_Base(Recipe_Base_Connection);
-    Open_Query(QStringLiteral("SELECT BD_Name, BD_Table FROM ") + Quote_Ident(Bl_Bases_Table_Name()));
-    const int count = Rec_Count();
-    rows.reserve(count);
-    if (count > 0)
-        Move_First();
-    for (int i = 0; i < count; ++i) {
-        rows.append({Field_Text("BD_Name"), Field_Text("BD_Table")});
-        if (i + 1 < count)
-            Move_Next();
-    }
+    for (const QVariantList& r : Read_Rows(Recipe_Base_Connection,
+                                           QStringLiteral("SELECT BD_Name, BD_Table FROM ") + Quote_Ident(Bl_Bases_Table_Name())
+                                               ))
+        rows.append({Text_Of(r[0]), Text_Of(r[1])});
     return rows;
 }
 
@@ -52,37 +45,23 @@ bool Recipe_Table_Exists(const QString& table_name)
 {
     if (table_name.isEmpty())
         return false;
-    Set_Active_Base(Recipe_Base_Connection);
-    Open_Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    const int count = Rec_Count();
-    if (count > 0)
-        Move_First();
-    for (int i = 0; i < count; ++i) {
-        if (Same_Table_Name(Field_Text("name"), table_name))
+    for (const QVariantList& r :
+         Read_Rows(Recipe_Base_Connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        if (Same_Table_Name(Text_Of(r[0]), table_name))
             return true;
-        if (i + 1 < count)
-            Move_Next();
-    }
     return false;
 }
 
 std::optional<QList<Recipe_Dish_Row>> Load_Base_Dishes(const QString& recipe_table)
 {
+    clsRead read(Recipe_Base_Connection);
     if (!Recipe_Table_Exists(recipe_table))
         return std::nullopt;
     QList<Recipe_Dish_Row> rows;
-    Open_Query(QStringLiteral("SELECT l1, l2 FROM ") + Quote_Ident(recipe_table) +
-                   QStringLiteral(" WHERE l15 LIKE ?"),
-               {QStringLiteral("*bld*")});
-    const int count = Rec_Count();
-    rows.reserve(count);
-    if (count > 0)
-        Move_First();
-    for (int i = 0; i < count; ++i) {
-        rows.append({Field_Text("l1"), Field_Text("l2")});
-        if (i + 1 < count)
-            Move_Next();
-    }
+    read.Each(QStringLiteral("SELECT l1, l2 FROM ") + Quote_Ident(recipe_table)
+                  + QStringLiteral(" WHERE l15 LIKE ?"),
+              {QStringLiteral("*bld*")},
+              [&rows](const clsSelect_Row& r) { rows.append({r.Text(0), r.Text(1)}); });
     // Names in any letter case sort together, as people read them; dishes of one name keep
     // their stored order.
     std::stable_sort(rows.begin(), rows.end(), [](const Recipe_Dish_Row& a, const Recipe_Dish_Row& b) {
@@ -93,32 +72,25 @@ std::optional<QList<Recipe_Dish_Row>> Load_Base_Dishes(const QString& recipe_tab
 
 std::optional<QList<Recipe_Product_Row>> Load_Dish_Products(const QString& recipe_table, const QString& dish_name)
 {
+    clsRead read(Recipe_Base_Connection);
     if (!Recipe_Table_Exists(recipe_table))
         return std::nullopt;
     QList<Recipe_Product_Row> rows;
-    Open_Query(QStringLiteral("SELECT l1, l18, l21 FROM ") + Quote_Ident(recipe_table) +
-                   QStringLiteral(" WHERE l1 = ? AND l15 LIKE ?"),
-               {dish_name, QStringLiteral("pro*")});
-    const int count = Rec_Count();
-    rows.reserve(count);
-    if (count > 0)
-        Move_First();
-    for (int i = 0; i < count; ++i) {
-        rows.append({Field_Text("l1"), Field_Text("l18"), Field_Text("l21")});
-        if (i + 1 < count)
-            Move_Next();
-    }
+    read.Each(QStringLiteral("SELECT l1, l18, l21 FROM ") + Quote_Ident(recipe_table)
+                  + QStringLiteral(" WHERE l1 = ? AND l15 LIKE ?"),
+              {dish_name, QStringLiteral("pro*")},
+              [&rows](const clsSelect_Row& r) { rows.append({r.Text(0), r.Text(1), r.Text(2)}); });
     return rows;
 }
 
 std::optional<QString> Recipe_Table_Of(const QString& base_name)
 {
-    Set_Active_Base(Recipe_Base_Connection);
-    Open_Query(QStringLiteral("SELECT BD_Table FROM ") + Quote_Ident(Bl_Bases_Table_Name()) +
-                   QStringLiteral(" WHERE BD_Name = ?"),
-               {base_name});
-    if (Rec_Count() == 0)
+    const QList<QVariantList> rows =
+        Read_Rows(Recipe_Base_Connection,
+                  QStringLiteral("SELECT BD_Table FROM ") + Quote_Ident(Bl_Bases_Table_Name())
+                      + QStringLiteral(" WHERE BD_Name = ? LIMIT 1"),
+                  {base_name});
+    if (rows.isEmpty())
         return std::nullopt;
-    Move_First();
-    return Field_Text("BD_Table");
+    return Text_Of(rows.first()[0]);
 }

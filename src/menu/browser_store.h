@@ -7,8 +7,8 @@
 
 // The reads of the recipe-base browser, on the recipe-base database (connection 3). Every
 // value is a bound parameter; table names come from the settings and the table of bases and
-// are quoted as identifiers. A database error is reported by the connection layer and the
-// read then gives nothing.
+// are quoted as identifiers. The reads take no write lock (data/read_rows.h); an engine error is
+// thrown as clsError, for the handler guard of the step that reads.
 
 // A row of the table of bases (Bl_Bases_Table).
 struct Recipe_Base_Row

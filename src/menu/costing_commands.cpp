@@ -1,6 +1,6 @@
 #include "menu/costing_commands.h"
 
-#include "export/busy_pointer.h"
+#include "model/busy_pointer.h"
 #include "export/calc_card.h"
 #include "menu/menu_keys.h"
 #include "settings/helpers.h"

@@ -6,12 +6,11 @@
 #include "controls/popup_menu.h"
 #include "controls/progress_dialog.h"
 #include "controls/tree_adapter.h"
-#include "controls/twips.h"
-#include "controls/window_geometry.h"
 #include "menu/costing_commands.h"
 #include "menu/menu_add.h"
 #include "menu/menu_export.h"
 #include "menu/menu_keys.h"
+#include "menu/menu_save.h"
 #include "menu/menu_storage.h"
 #include "menu/menu_tree_nodes.h"
 #include "menu/menu_workspace.h"
@@ -23,55 +22,19 @@
 #include "model/workspace.h"
 
 #include <QComboBox>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QScrollBar>
-#include <QTimer>
 #include <QTreeWidget>
 
-#include <algorithm>
 
 const QString frmMenu::Caption = QStringLiteral("Меню");
 
 namespace {
 
 constexpr const char* Module = "frmMenu";
-
-// Twips geometry of a control, read from and written to its pixel geometry.
-int L(const QWidget* w) { return Pixels_To_Twips(w->x()); }
-int T(const QWidget* w) { return Pixels_To_Twips(w->y()); }
-int W(const QWidget* w) { return Pixels_To_Twips(w->width()); }
-int H(const QWidget* w) { return Pixels_To_Twips(w->height()); }
-
-void Set_Left(QWidget* w, int twips) { w->move(Twips_To_Pixels(twips), w->y()); }
-void Set_Top(QWidget* w, int twips) { w->move(w->x(), Twips_To_Pixels(twips)); }
-// A negative size cannot be given: the rule that asks for it is skipped, the others still apply.
-void Set_Width(QWidget* w, int twips)
-{
-    if (twips >= 0)
-        w->resize(Twips_To_Pixels(twips), w->height());
-}
-void Set_Height(QWidget* w, int twips)
-{
-    if (twips >= 0)
-        w->resize(w->width(), Twips_To_Pixels(twips));
-}
-
-void Place(QWidget* w, int left, int top, int width = -1, int height = -1)
-{
-    if (width < 0)
-        w->move(Twips_To_Pixels(left), Twips_To_Pixels(top));
-    else
-        w->setGeometry(Twips_To_Pixels(left), Twips_To_Pixels(top), Twips_To_Pixels(width), Twips_To_Pixels(height));
-}
 
 QLabel* Make_Label(QWidget* parent, const char* name, const QString& text)
 {
@@ -89,25 +52,6 @@ QPushButton* Make_Button(QWidget* parent, const char* name, const QString& text,
     return button;
 }
 
-void Fit_Column(QTreeWidget* tree)
-{
-    const QAbstractItemView* view = tree;
-    tree->header()->resizeSection(0, std::max(view->sizeHintForColumn(0), tree->viewport()->width()));
-}
-
-// Fits the column once the tree has laid out what changed; several requests before then fit once.
-void Request_Fit(QTreeWidget* tree)
-{
-    const char* const pending = "kolmirt_fit_pending";
-    if (tree->property(pending).toBool())
-        return;
-    tree->setProperty(pending, true);
-    QTimer::singleShot(0, tree, [tree, pending] {
-        tree->setProperty(pending, false);
-        Fit_Column(tree);
-    });
-}
-
 QTreeWidget* Make_Tree(QWidget* parent, const char* name, const QString& tip)
 {
     auto* tree = new QTreeWidget(parent);
@@ -120,37 +64,27 @@ QTreeWidget* Make_Tree(QWidget* parent, const char* name, const QString& tip)
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One line of text beside a small image on every row: the view need not measure each row.
     tree->setUniformRowHeights(true);
-    // The one column is as wide as its longest row in sight, or the tree: a long name and the
-    // brackets after it are scrolled to, not cut short.
-    tree->header()->setStretchLastSection(false);
-    tree->header()->setResizeContentsPrecision(0);
-    const auto fit = [tree] { Request_Fit(tree); };
-    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, fit);
-    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, fit);
-    QObject::connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, tree, fit);
+    // A long name and the brackets after it are scrolled to, not cut short.
+    clsChild_Window::Fit_Tree_Column(tree);
     return tree;
 }
 
 }
 
-frmMenu::frmMenu(QWidget* parent) : QMdiSubWindow(parent)
+frmMenu::frmMenu(QWidget* parent) : clsChild_Window(Caption, Module, {11100, 7695}, parent)
 {
-    setObjectName(QStringLiteral("frmMenu"));
-    setWindowTitle(Caption);
     Build_Controls();
     Connect_Handlers();
+    Restore_Geometry();
     Guarded(Module, "Form_Load", [this] { Form_Load(); });
-    Guarded(Module, "Form_Resize", [this] { Form_Resize(); });
+    Lay_Out();
 }
 
 frmMenu::~frmMenu() = default;
 
 void frmMenu::Build_Controls()
 {
-    m_Client = new QWidget(this);
-    m_Client->setObjectName(QStringLiteral("frmMenu_Client"));
-    setWidget(m_Client);
-    QWidget* c = m_Client;
+    QWidget* c = Client();
 
     m_lblDate = Make_Label(c, "lblDate", QStringLiteral("&Дата"));
     m_dtpDate = new clsDate_Picker(c);
@@ -209,7 +143,6 @@ void frmMenu::Build_Controls()
     Place(m_txtOut, 1680, 7200, 1335, 285);
     for (QLabel* label : {m_lblDate, m_lblReal, m_lblOut})
         label->adjustSize();
-    resize(Twips_To_Pixels(11100), Twips_To_Pixels(7695));
 
     // Tab order follows the design's order of the controls.
     QWidget* order[] = {m_dtpDate, m_cboReal, m_cboMenu, m_cmdReadMenu, m_trvBl, m_cmdAdd, m_cmdDel, m_trvMenu, m_txtOut};
@@ -222,34 +155,7 @@ void frmMenu::Build_Controls()
     m_Popup = new clsPopup_Menu(m_trvMenu);
     // Installed after the adapter's, so it sees the mouse first.
     m_trvMenu->viewport()->installEventFilter(this);
-    m_trvBl->viewport()->installEventFilter(this);
-    Set_Access_Keys();
-}
-
-void frmMenu::Set_Access_Keys()
-{
-    const auto add = [this](const QString& caption, std::function<void()> action) {
-        const QKeySequence key = QKeySequence::mnemonic(caption);
-        if (!key.isEmpty())
-            m_Access_Keys.insert(key[0].toCombined(), std::move(action));
-    };
-    for (QLabel* label : {m_lblDate, m_lblReal, m_lblBl, m_lblMenu, m_lblOut}) {
-        QWidget* buddy = label->buddy();
-        add(label->text(), [buddy] { buddy->setFocus(Qt::ShortcutFocusReason); });
-    }
-    add(m_cmdReadMenu->text(), [this] { m_cmdReadMenu->click(); });
-    // Some letters are also those of the main window's menus ("&Базы", "&Действия"): inside
-    // this window its own controls are meant.
-    for (QWidget* control : m_Client->findChildren<QWidget*>())
-        if (control->focusPolicy() != Qt::NoFocus)
-            control->installEventFilter(this);
-}
-
-bool frmMenu::Access_Key(QKeyEvent* key)
-{
-    if (key->modifiers() != Qt::AltModifier)
-        return false;
-    return m_Access_Keys.contains(key->keyCombination().toCombined());
+    Collect_Access_Keys();
 }
 
 void frmMenu::Connect_Handlers()
@@ -275,12 +181,6 @@ void frmMenu::Connect_Handlers()
 
 void frmMenu::Form_Load()
 {
-    {
-        clsWindow_Loading loading;
-        Restore_Window_Geometry(this, Caption);
-        if (!isMaximized())
-            m_Restored_Position = pos();
-    }
     m_Tree_Building = false;
 
     m_cboMenu->clear();
@@ -309,58 +209,17 @@ void frmMenu::Form_Load()
 
 bool frmMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize) {
-        for (QTreeWidget* tree : {m_trvBl, m_trvMenu})
-            if (tree && watched == tree->viewport())
-                Request_Fit(tree);
-    }
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (Access_Key(key)) {
-            if (event->type() == QEvent::ShortcutOverride)
-                m_Access_Keys.value(key->keyCombination().toCombined())();
-            event->accept();
-            return true;
-        }
-    }
     if (m_trvMenu && watched == m_trvMenu->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
         && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
         return true;
-    return QMdiSubWindow::eventFilter(watched, event);
-}
-
-void frmMenu::showEvent(QShowEvent* event)
-{
-    QMdiSubWindow::showEvent(event);
-    // The child window carries the program's icon, which its main window has.
-    if (mdiArea())
-        setWindowIcon(mdiArea()->window()->windowIcon());
-    if (m_Restored_Position) {
-        clsWindow_Loading loading;
-        move(*m_Restored_Position);
-        m_Restored_Position.reset();
-    }
-    m_Geometry_Applied = true;
-}
-
-void frmMenu::changeEvent(QEvent* event)
-{
-    QMdiSubWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        Guarded(Module, "Form_Resize", [this] { Form_Resize(); });
-}
-
-void frmMenu::resizeEvent(QResizeEvent* event)
-{
-    QMdiSubWindow::resizeEvent(event);
-    Guarded(Module, "Form_Resize", [this] { Form_Resize(); });
+    return clsChild_Window::eventFilter(watched, event);
 }
 
 void frmMenu::Form_Resize()
 {
-    const int Width = Pixels_To_Twips(width());
-    const int Height = Pixels_To_Twips(height());
+    const int Width = Window_Width();
+    const int Height = Window_Height();
 
     Set_Left(m_lblDate, 50);
     Set_Top(m_lblDate, 100);
@@ -396,11 +255,6 @@ void frmMenu::Form_Resize()
     Set_Left(m_cmdDel, L(m_trvBl) + W(m_trvBl) + 50);
     Set_Top(m_cmdAdd, T(m_trvBl) + 300);
     Set_Top(m_cmdDel, T(m_cmdAdd) + H(m_cmdAdd) + 50);
-
-    // Until the first showing has put the window where it belongs, its geometry is still
-    // being loaded.
-    if (m_Geometry_Applied)
-        Store_Window_Geometry(this, Caption);
 }
 
 // The menu tree.

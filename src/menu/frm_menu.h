@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QHash>
+#include "controls/child_window.h"
+
 #include <QList>
-#include <QMdiSubWindow>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <optional>
 #include <utility>
 
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,13 +22,13 @@ class clsTree_Adapter;
 
 // The menu window "Меню": a menu is composed for one date and one sale point from the recipe
 // bases (left tree, the browser) into the menu variants (right tree, the menu tree), which
-// show the menu workspace. The window is the child window of the main window that holds it;
-// it remembers its geometry under its caption.
+// show the menu workspace. The window is a child window of the main window's area that
+// remembers its geometry under its caption (controls/child_window.h).
 //
 // Controls are placed in twips by the window's layout rules whenever its size changes; the
 // menu tree is rebuilt from the workspace after every change of it and never edited node by
 // node.
-class frmMenu : public QMdiSubWindow
+class frmMenu : public clsChild_Window
 {
     Q_OBJECT
 public:
@@ -86,9 +83,6 @@ public:
     bool Tree_Building() const { return m_Tree_Building; }
     const QStringList& Read_Menu_Names() const { return m_Read_Menu_Names; }
 
-    // Places the controls by the layout rules and stores the geometry unless it is being
-    // loaded. A rule that cannot be applied (a negative size) is skipped on its own.
-    void Form_Resize();
 
     // The menu tree: first filling with the bare variant nodes, and the full rebuild from the
     // workspace with the remembered expanded states.
@@ -126,33 +120,25 @@ public:
     void cmdReadMenu_Click();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    // The main window's area places a new child window where it likes: the first showing puts
-    // it back where its stored geometry says.
-    void showEvent(QShowEvent* event) override;
-    // Maximising, minimising and restoring change the size as well.
-    void changeEvent(QEvent* event) override;
+    // Places the controls by the layout rules. A rule that cannot be applied (a negative size)
+    // is skipped on its own.
+    void Form_Resize() override;
     // Keeps a right click on the menu tree from selecting the node under the mouse: the
-    // pop-up's commands act on the node selected before. Fits the trees' columns to their
-    // width. Gives the window's own access keys precedence over the main window's menus
-    // while a control of the window has the focus.
+    // pop-up's commands act on the node selected before.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Build_Controls();
-    void Set_Access_Keys();
-    bool Access_Key(QKeyEvent* key);
     void Form_Load();
     void Connect_Handlers();
     void Menu_Node_Expanded(QTreeWidgetItem* node, bool expanded);
     void Price_Correction();
     void Save_Command();
-    // Selects a node of the menu tree and expands its ancestors so that it can be seen, as the
-    // system's trees do; the expansions are remembered like the user's.
+    // Selects a node of the menu tree and expands its ancestors, so that the user sees the dish
+    // just added or corrected; the expansions are remembered like the user's.
     void Show_Menu_Node(QTreeWidgetItem* node);
     qlonglong Selected_Sale_Point() const;
 
-    QWidget* m_Client = nullptr;
     QLabel* m_lblDate = nullptr;
     clsDate_Picker* m_dtpDate = nullptr;
     QLabel* m_lblReal = nullptr;
@@ -177,8 +163,4 @@ private:
     QList<std::pair<QString, QString>> m_Expand_States;
     bool m_Tree_Building = false;
     QStringList m_Read_Menu_Names;
-    std::optional<QPoint> m_Restored_Position;
-    bool m_Geometry_Applied = false;
-    // Alt + letter of a caption, and what it does.
-    QHash<int, std::function<void()>> m_Access_Keys;
 };

@@ -1,11 +1,12 @@
 #include "menu/menu_add.h"
-#include "settings/program_locale.h"
 
 #include "data/connection_layer.h"
+#include "menu/browser_store.h"
 #include "menu/menu_keys.h"
 #include "menu/recipe_store.h"
 #include "model/error.h"
 #include "model/messages.h"
+#include "model/value_reader.h"
 #include "model/workspace.h"
 #include "pricing/price_lookup.h"
 #include "settings/helpers.h"
@@ -54,34 +55,21 @@ std::optional<double> Output_Sum(const QString& text)
 // A mass text: "." and "," both taken as the decimal separator; empty (or null) is 0.
 std::optional<double> Mass_Of(const QVariant& value)
 {
-    if (value.isNull())
-        return 0.0;
-    if (value.typeId() != QMetaType::QString) {
-        bool ok = false;
-        const double v = value.toDouble(&ok);
-        if (!ok || !std::isfinite(v))
-            return std::nullopt;
-        return v;
-    }
-    static const QRegularExpression decimal(QStringLiteral("^[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return 0.0;
-    if (!decimal.match(text).hasMatch())
+    try {
+        return Read_Mass(value);
+    } catch (const clsError&) {
         return std::nullopt;
-    return Text_To_Number(text);
+    }
 }
 
 // A product code as a whole number; nothing for an empty or non-integer code.
 std::optional<long long> Code_Of(const QVariant& value)
 {
-    if (value.isNull())
+    try {
+        return Read_Code(value);
+    } catch (const clsError&) {
         return std::nullopt;
-    bool ok = false;
-    const long long code = value.toString().trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return code;
+    }
 }
 
 // The output written in the first "[...]" of a browser node's text.
@@ -94,12 +82,6 @@ QString Bracket_Text(const QString& node_text)
     return close < 0 ? node_text.mid(open + 1) : node_text.mid(open + 1, close - open - 1);
 }
 
-}
-
-QString Dish_Name_Of_Node(const QString& node_text)
-{
-    const qsizetype at = node_text.indexOf(QStringLiteral("     ["));
-    return at < 0 ? node_text : node_text.left(at);
 }
 
 bool Read_Requested_Out(const QString& text, double& out)
@@ -296,7 +278,7 @@ Add_Result Add_Dish_Command(const clsAdd_Command& command, bool* added)
         return Add_Result::Stopped;
 
     const QString dish_name = Dish_Name_Of_Node(command.Browser_Text);
-    const auto table = Find_Recipe_Table(command.Browser_Parent_Text);
+    const auto table = Recipe_Table_Of(command.Browser_Parent_Text);
     if (!table)
         return Add_Result::Stopped;
     double requested_out = 0;

@@ -48,10 +48,6 @@ struct clsAdd_Options
 bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, double requested_out,
                        int variant, long long sale_point, const clsAdd_Options& options = {});
 
-// The dish name of a browser dish node's text: the text up to the first "     [" (five spaces
-// and a bracket), or the whole text.
-QString Dish_Name_Of_Node(const QString& node_text);
-
 // The output typed in txtOut: true with 0 for an empty text or a zero; true with the number
 // for a positive decimal number (comma or point, no sign, no exponent, at most 12
 // characters); otherwise false, after the message "Выход должен быть указан положительным

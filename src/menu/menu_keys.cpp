@@ -20,3 +20,9 @@ bool isSMenu(const QString& key) { return Has_Prefix(key, "smn"); }
 
 int FIndex(const QString& key) { return Key_First_Num(key); }
 int SIndex(const QString& key) { return Key_Last_Num(key); }
+
+QString Dish_Name_Of_Node(const QString& node_text)
+{
+    const qsizetype at = node_text.indexOf(Node_Text_Separator);
+    return at < 0 ? node_text : node_text.left(at);
+}

@@ -17,3 +17,10 @@ bool isSMenu(const QString& key);
 // The number in the 4 characters after the prefix, and in the last 4 characters.
 int FIndex(const QString& key);
 int SIndex(const QString& key);
+
+// The separator between a name and its bracket in a browser node's text: five spaces and "[".
+inline const QString Node_Text_Separator = QStringLiteral("     [");
+
+// The dish name of a browser dish node's text: the text up to the first separator, or the
+// whole text.
+QString Dish_Name_Of_Node(const QString& node_text);

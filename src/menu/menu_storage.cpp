@@ -1,66 +1,28 @@
 #include "menu/menu_storage.h"
-#include "settings/program_locale.h"
 
+#include "data/read_rows.h"
 #include "data/tables.h"
 #include "data/transaction.h"
 #include "model/error.h"
-#include "model/messages.h"
 #include "model/shared_values.h"
+#include "model/value_reader.h"
 #include "model/workspace.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The hourglass while variants are stored; gone on every way out, errors included. Without
-// a window system (tools, the tests' child programs) there is no pointer to change.
-class clsBusy_Pointer
-{
-public:
-    clsBusy_Pointer() { Show(); }
-    ~clsBusy_Pointer() { Hide(); }
-    clsBusy_Pointer(const clsBusy_Pointer&) = delete;
-    clsBusy_Pointer& operator=(const clsBusy_Pointer&) = delete;
-
-    void Show()
-    {
-        if (!m_Shown && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_Shown = true;
-        }
-    }
-    void Hide()
-    {
-        if (m_Shown) {
-            QGuiApplication::restoreOverrideCursor();
-            m_Shown = false;
-        }
-    }
-
-private:
-    bool m_Shown = false;
-};
-
 QString Table() { return Quote_Ident(Menu_Table_Name()); }
 
-// A query on the costing database, read whole inside one transaction, so that what it
-// returns is one consistent state of the file.
-QList<QVariantList> Select_Rows(const QString& query, const QVariantList& params)
-{
-    clsTransaction trans(1);
-    return trans.Select(query, params);
-}
+// A query on the costing database, read whole as one state of the file.
+QList<QVariantList> Select_Rows(const QString& query, const QVariantList& params) { return Read_Rows(1, query, params); }
 
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -77,35 +39,17 @@ QString Out_Text(const QLocale& locale, double out) { return locale.toString(out
 // The header's output text as a number; either decimal separator is accepted.
 double Out_Number(const QString& out)
 {
-    const std::optional<double> value = Text_To_Number(out);
+    const std::optional<double> value = Read_Number(out);
     if (!value)
-        throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
+        throw Value_Refused(out, Value_Kind::Number);
     return *value;
 }
 
 // A product code as a whole number; an empty code is stored as null.
 QVariant Kod_Value(const QVariant& kod)
 {
-    if (kod.isNull())
-        return {};
-    if (kod.typeId() == QMetaType::QString) {
-        const QString text = kod.toString().trimmed();
-        if (text.isEmpty())
-            return {};
-        bool ok = false;
-        const qlonglong whole = text.toLongLong(&ok);
-        if (ok)
-            return whole;
-        const std::optional<double> number = Text_To_Number(text);
-        if (number && *number == double(qlonglong(*number)))
-            return qlonglong(*number);
-        throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
-    }
-    bool ok = false;
-    const double number = kod.toDouble(&ok);
-    if (!ok)
-        throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
-    return qlonglong(number);
+    const std::optional<long long> code = Read_Code(kod);
+    return code ? QVariant(qlonglong(*code)) : QVariant();
 }
 
 // Column order of a stored row, as written.
@@ -182,13 +126,14 @@ void Insert_Lines(clsTransaction& trans, const std::vector<Line_To_Store>& lines
     }
 }
 
+// A stored date text as a date; an invalid date for a text that is none.
 QDate Date_Of_Text(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    QDate date = QDate::fromString(trimmed, QStringLiteral("dd.MM.yyyy"));
-    if (!date.isValid())
-        date = QDate::fromString(trimmed, QStringLiteral("d.M.yyyy"));
-    return date;
+    try {
+        return Read_Date(text).value_or(QDate());
+    } catch (const clsError&) {
+        return {};
+    }
 }
 
 // One stored row of a menu, as it is read.
@@ -235,8 +180,8 @@ Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const
     std::vector<qsizetype> variant_of;
     QHash<QString, qsizetype> index;
     qsizetype last = -1;
-    clsTransaction trans(1);
-    trans.Select_Each(query + QStringLiteral(" ORDER BY ID"), params, [&](const clsSelect_Row& r) {
+    clsRead read(1);
+    read.Each(query + QStringLiteral(" ORDER BY ID"), params, [&](const clsSelect_Row& r) {
         qsizetype variant = -1;
         if (!r.Is_Null(0)) {
             const QString variant_name = r.Text(0);
@@ -384,86 +329,49 @@ void Fill_Variant(int variant, const std::vector<Stored_Dish>& dishes)
 
 bool Has_Dishes(int variant) { return Variant_Dishes.Has(variant) && Variant_Dishes(variant)->colBludo()->Count() > 0; }
 
-// Stores the variants, in order, all in one transaction: each one's old rows are deleted and
-// its new rows inserted together, so whatever happens every variant holds exactly its old
-// rows or exactly its new ones. The lines are gathered and the questions asked first; a
-// line that cannot be stored stops the save before anything is changed. A variant without
-// dishes is told about when `report_empty`, and skipped. Returns the number of variants
-// stored.
-int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants, bool report_empty)
-{
-    clsBusy_Pointer busy;
-    const QString date_text = Menu_Date_Text(date);
-    const QString where = QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?");
-
-    QSet<QString> stored;
-    for (const QVariantList& r : Select_Rows(
-             QStringLiteral("SELECT DISTINCT NameMenu FROM %1 WHERE ID_Real = ? AND Date = ?").arg(Table()),
-             {kod_real, date_text}))
-        stored.insert(Text_Of(r[0]));
-
-    struct Plan
-    {
-        QString Name;
-        bool Replace;
-        std::vector<Line_To_Store> Lines;
-    };
-    std::vector<Plan> plans;
-    // No pointer over a box: the program waits for the user, not the other way.
-    auto ask = [&busy](const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) {
-        busy.Hide();
-        const Msg_Answer answer = Msg_Box(text, buttons, icon, title);
-        busy.Show();
-        return answer;
-    };
-    for (int j : variants) {
-        const QString& name = Menu_Variants[std::size_t(j - 1)].Name;
-        if (!Has_Dishes(j)) {
-            if (report_empty)
-                ask(QStringLiteral("В меню: ") + name + QStringLiteral("\nнет рецептур"), Msg_Buttons::OK,
-                    Msg_Icon::Information, QStringLiteral("Меню"));
-            continue;
-        }
-        std::vector<Line_To_Store> lines = Variant_Lines(j);
-        const bool replace = stored.contains(name);
-        if (replace
-            && ask(name + QStringLiteral(" на ") + date_text + QStringLiteral("\n уже существует в базе.\n Удалить его?"),
-                   Msg_Buttons::Yes_No, Msg_Icon::Question, QStringLiteral("Удаление меню"))
-                   != Msg_Answer::Yes)
-            continue;
-        // A later variant of the same name replaces this one, as if it were already stored.
-        stored.insert(name);
-        plans.push_back({name, replace, std::move(lines)});
-    }
-    if (plans.empty())
-        return 0;
-
-    clsTransaction trans(1);
-    for (const Plan& plan : plans) {
-        if (plan.Replace)
-            trans.Execute(QStringLiteral("DELETE FROM ") + Table() + where, {kod_real, date_text, plan.Name});
-        Insert_Lines(trans, plan.Lines, date_text, kod_real, plan.Name);
-    }
-    trans.Commit();
-    return int(plans.size());
-}
-
 }  // namespace
 
 QString Menu_Date_Text(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
 
-void Save_Menu(const QDate& date, qlonglong kod_real)
+std::vector<Variant_To_Save> Plan_Menu_Save(const QDate& date, qlonglong kod_real)
 {
-    std::vector<int> variants(Menu_Variants.size());
-    std::iota(variants.begin(), variants.end(), 1);
-    Store_Variants(date, kod_real, variants, true);
+    QSet<QString> stored;
+    for (const QVariantList& r : Select_Rows(
+             QStringLiteral("SELECT DISTINCT NameMenu FROM %1 WHERE ID_Real = ? AND Date = ?").arg(Table()),
+             {kod_real, Menu_Date_Text(date)}))
+        stored.insert(Text_Of(r[0]));
+    std::vector<Variant_To_Save> plan;
+    for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
+        const QString& name = Menu_Variants[std::size_t(j - 1)].Name;
+        const bool dishes = Has_Dishes(j);
+        // Every line is checked here, before the command asks anything.
+        if (dishes)
+            Variant_Lines(j);
+        plan.push_back({j, name, dishes, stored.contains(name)});
+    }
+    return plan;
 }
 
-bool SaveMenuToBase(const QDate& date, qlonglong kod_real, int variant)
+int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants)
 {
-    if (variant < 1 || variant > int(Menu_Variants.size()))
-        throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
-    return Store_Variants(date, kod_real, {variant}, false) == 1;
+    const QString date_text = Menu_Date_Text(date);
+    std::vector<std::pair<QString, std::vector<Line_To_Store>>> stores;
+    for (int j : variants) {
+        if (j < 1 || j > int(Menu_Variants.size()))
+            throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
+        if (Has_Dishes(j))
+            stores.emplace_back(Menu_Variants[std::size_t(j - 1)].Name, Variant_Lines(j));
+    }
+    if (stores.empty())
+        return 0;
+    clsTransaction trans(1);
+    for (const auto& [name, lines] : stores) {
+        trans.Execute(QStringLiteral("DELETE FROM ") + Table() + QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?"),
+                      {kod_real, date_text, name});
+        Insert_Lines(trans, lines, date_text, kod_real, name);
+    }
+    trans.Commit();
+    return int(stores.size());
 }
 
 QStringList Load_Menu_Dates()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Stored menus: the menu table (Menu_Table) of the costing database, connection 1, one row
 // per product line of each dish, keyed by the menu's date, the sale point's code and the
 // variant's name. The dish-level columns (NameBl, Code_Dish, Out, Kol) repeat on every line
@@ -11,8 +13,8 @@
 //
 // The functions work on the menu workspace (model/workspace.h) and take the window's inputs
 // as plain values; the window itself looks the sale point's code up (ShowKodReal), refreshes
-// the sale-point lock (Button) afterwards and rebuilds its tree. Questions and information
-// boxes go through clsMessages. Every name (variant, base, dish, product) is a bound value,
+// the sale-point lock (Button) afterwards and rebuilds its tree. The store shows and asks
+// nothing: the questions of a save belong to the save command. Every name (variant, base, dish, product) is a bound value,
 // so any text, apostrophes included, is stored and matched literally. Engine errors are
 // thrown as clsError for the caller's handler guard to show; a failed save leaves the old
 // rows whole, a failed read leaves the workspace as it was.
@@ -20,23 +22,29 @@
 // A menu date as it is stored and compared: dd.mm.yyyy.
 QString Menu_Date_Text(const QDate& date);
 
-// The save command: for each variant of Menu_Variants in order, stores it as SaveMenuToBase
-// does when it holds dishes; otherwise shows "В меню: " + its name + line break +
-// "нет рецептур" (information icon, title "Меню") and stores nothing for it. The questions
-// come first, variant by variant; then every variant to be stored is written in one
-// transaction, so a failure or a killed process leaves each of them with exactly its old
-// rows or exactly its new ones. The workspace is left unchanged.
-void Save_Menu(const QDate& date, qlonglong kod_real);
+// What a save would do, read before anything is asked: for each variant of Menu_Variants in
+// order, its number and name, whether it holds dishes and whether the menu table holds it
+// already for the date and sale point. Every line of the variants with dishes is checked on
+// the way: one that cannot be stored (an output that is no number, a product code that is no
+// whole number) throws here, before the command has asked anything.
+struct Variant_To_Save
+{
+    int Variant = 0;
+    QString Name;
+    bool Has_Dishes = false;
+    bool Stored = false;
+};
+std::vector<Variant_To_Save> Plan_Menu_Save(const QDate& date, qlonglong kod_real);
 
-// Stores variant j (1-based row of Menu_Variants) for the date and the sale point, with the
-// busy pointer shown while it works (not over the question). When the variant is already
-// stored there, asks name + " на " + dd.mm.yyyy + line break + " уже существует в базе." +
-// line break + " Удалить его?" (Yes/No, question icon, title "Удаление меню"); No stores
-// nothing and returns false. The old rows are deleted and the new ones inserted in one
-// transaction. Every product line of each dish header (in list order) whose slot holds
-// lines becomes one row; an output that is no number throws before anything is asked.
-// Returns true when the new rows were committed.
-bool SaveMenuToBase(const QDate& date, qlonglong kod_real, int variant);
+// Stores the given variants (1-based rows of Menu_Variants, in the order given) for the date
+// and the sale point, all in one transaction: each one's rows already stored under its name
+// are replaced by its lines, so a failure or a killed process leaves each of them with exactly
+// its old rows or exactly its new ones. Every product line of each dish header (in list order)
+// whose slot holds lines becomes one row; a variant without dishes is passed over. A variant
+// given twice, or two of the same name, are stored one after the other: the last one stays.
+// Returns the number of variants stored. Asks nothing: the save command has asked already
+// (menu/menu_save.h).
+int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants);
 
 // The entries of the date list cboMenu: each stored (date, sale point) pair once, as its
 // stored text, ordered by the real date, newest last (pairs of one date by sale-point code;

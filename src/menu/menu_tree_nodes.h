@@ -43,6 +43,3 @@ clsMenu_Tree Menu_Tree_Nodes();
 // "<name> [<price>] [<out>]", the price cost × (100 + SV) / 100 written "0.00" in the default
 // locale (QLocale()).
 QString Menu_Dish_Text(const QString& name, double price, const QString& out);
-
-// The sale price of a dish: cost × (100 + markup) / 100.
-double Sale_Price(double cost, double markup);

@@ -1,10 +1,10 @@
 #include "menu/recipe_browser.h"
-#include "settings/program_locale.h"
 
 #include "controls/guard.h"
 #include "controls/image_lists.h"
 #include "menu/menu_keys.h"
 #include "model/messages.h"
+#include "model/value_reader.h"
 #include "settings/helpers.h"
 
 #include <QKeyEvent>
@@ -16,7 +16,6 @@
 namespace {
 
 const char* const Module = "frmMenu";
-const QString Separator = QStringLiteral("     [");
 const QString Root_Text = QStringLiteral("Основная база Колмирт");
 constexpr int Max_Key_Number = 9999;
 
@@ -58,18 +57,12 @@ void clsRecipe_Browser::Set_Output_Box(QLineEdit* txtOut)
         m_txtOut->installEventFilter(this);
 }
 
-QString clsRecipe_Browser::Dish_Name_Of(const QString& node_text)
-{
-    const qsizetype at = node_text.indexOf(Separator);
-    return at < 0 ? node_text : node_text.left(at);
-}
-
-QString clsRecipe_Browser::Dish_Text(const QString& l1, const QString& l2) { return l1 + Separator + l2 + u']'; }
+QString clsRecipe_Browser::Dish_Text(const QString& l1, const QString& l2) { return l1 + Node_Text_Separator + l2 + u']'; }
 
 QString clsRecipe_Browser::Product_Text(const QString& l21, const QString& l18)
 {
     const std::optional<double> mass = Mass_Of(l18);
-    return l21 + Separator + (mass ? QLocale().toString(*mass, 'f', 3) : l18) + u']';
+    return l21 + Node_Text_Separator + (mass ? QLocale().toString(*mass, 'f', 3) : l18) + u']';
 }
 
 void clsRecipe_Browser::Prepare_Tree_Bl()
@@ -146,7 +139,7 @@ void clsRecipe_Browser::Show_Spis_Prod(QTreeWidgetItem* dish_node)
     // bases, even where two bases share a display name.
     const int i = Key_First_Num(key);
     const std::optional<QList<Recipe_Product_Row>> products =
-        Load_Dish_Products(Recipe_Table_Of_Base(i), Dish_Name_Of(clsTree_Adapter::Node_Text(dish_node)));
+        Load_Dish_Products(Recipe_Table_Of_Base(i), Dish_Name_Of_Node(clsTree_Adapter::Node_Text(dish_node)));
     if (!products)
         return;
     const QString prefix = QStringLiteral("pro") + Code4(i) + Code4(Key_Last_Num(key));
@@ -172,7 +165,7 @@ std::optional<clsRecipe_Browser::Picked_Dish> clsRecipe_Browser::Selected_Dish()
     Picked_Dish dish;
     dish.Node = node;
     dish.Node_Text = clsTree_Adapter::Node_Text(node);
-    dish.Dish_Name = Dish_Name_Of(dish.Node_Text);
+    dish.Dish_Name = Dish_Name_Of_Node(dish.Node_Text);
     dish.Base_Name = clsTree_Adapter::Node_Text(node->parent());
     dish.Recipe_Table = Recipe_Table_Of_Base(Key_First_Num(clsTree_Adapter::Node_Key(node)));
     return dish;

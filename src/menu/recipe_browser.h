@@ -72,8 +72,6 @@ public:
     // Nothing when the root, a base or nothing is selected.
     std::optional<Picked_Dish> Selected_Dish();
 
-    // The dish name of a dish node text: up to the first five spaces and "[", or the whole text.
-    static QString Dish_Name_Of(const QString& node_text);
     // The node texts.
     static QString Dish_Text(const QString& l1, const QString& l2);
     static QString Product_Text(const QString& l21, const QString& l18);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/read_rows.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,19 +14,19 @@
 // quoted as identifiers.
 
 // Holds the reads of one addition on the three files together: each file is read in one
-// read transaction (one snapshot and one lock for all its queries instead of one per query),
-// ended when the object goes. A file already in a transaction is left as it is. Afterwards
-// the product database is current, as after the last read of an addition.
+// read (data/read_rows.h: one state of the file for all its queries, no write lock), ended
+// when the object goes. A file already in a transaction is read inside it.
 class clsRead_Snapshot
 {
 public:
-    clsRead_Snapshot();
-    ~clsRead_Snapshot();
+    clsRead_Snapshot() = default;
     clsRead_Snapshot(const clsRead_Snapshot&) = delete;
     clsRead_Snapshot& operator=(const clsRead_Snapshot&) = delete;
 
 private:
-    bool m_Begun[3] = {false, false, false};
+    clsRead m_Calc{1};
+    clsRead m_Recipes{3};
+    clsRead m_Products{2};
 };
 
 // The columns of a recipe table that adding a dish reads.
@@ -33,9 +35,6 @@ QStringList Recipe_Columns();
 // The first of Recipe_Columns that the recipe table lacks, or "" when it has them all;
 // nothing when the recipe-base file holds no table of that name.
 std::optional<QString> Missing_Recipe_Column(const QString& table_name);
-
-// "BD_Table" of the first row of the table of bases whose "BD_Name" equals base_name.
-std::optional<QString> Find_Recipe_Table(const QString& base_name);
 
 struct clsRecipe_Header
 {

@@ -1,21 +1,12 @@
 #include "pricing/card_figures.h"
-#include "settings/program_locale.h"
 
+#include "model/value_reader.h"
 #include "pricing/price_lookup.h"
 #include "settings/settings_store.h"
 
 #include <QLocale>
 
 #include <cmath>
-
-namespace {
-
-constexpr int Section_Calc = 15;
-
-// Settings are typed by hand: accept the locale's decimal separator and the point.
-std::optional<double> Read_Number(const QString& text) { return Text_To_Number(text); }
-
-}
 
 bool clsCard_Figure_Settings::ReCalc_Wanted() const
 {
@@ -24,11 +15,7 @@ bool clsCard_Figure_Settings::ReCalc_Wanted() const
 
 std::optional<long long> clsCard_Figure_Settings::ReCalc_Unit() const
 {
-    bool ok = false;
-    const long long id = lCodeReCalc.trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return id;
+    return Text_To_Whole(lCodeReCalc);
 }
 
 clsCard_Figure_Settings Card_Figure_Settings(const QString& dSumm, const QString& dKoefPrice,
@@ -36,8 +23,9 @@ clsCard_Figure_Settings Card_Figure_Settings(const QString& dSumm, const QString
 {
     clsCard_Figure_Settings s;
     // Whole numbers round half to even, as the stored texts were always converted.
-    s.dSumm = std::nearbyint(Read_Number(dSumm).value_or(0));
-    s.dKoefPrice = dKoefPrice.isEmpty() ? 1 : Read_Number(dKoefPrice).value_or(1);
+    // Settings are typed by hand: either decimal separator is taken.
+    s.dSumm = std::nearbyint(Text_To_Number(dSumm).value_or(0));
+    s.dKoefPrice = dKoefPrice.isEmpty() ? 1 : Text_To_Number(dKoefPrice).value_or(1);
     s.bReCalcPrice = bReCalcPrice != QLatin1String("0");
     s.lCodeReCalc = lCodeReCalc;
     return s;
@@ -45,10 +33,10 @@ clsCard_Figure_Settings Card_Figure_Settings(const QString& dSumm, const QString
 
 clsCard_Figure_Settings Read_Card_Figure_Settings()
 {
-    return Card_Figure_Settings(Reg_Get(Section_Calc, QStringLiteral("dSumm"), QStringLiteral("0")),
-                                Reg_Get(Section_Calc, QStringLiteral("dKoefPrice"), QStringLiteral("1")),
-                                Reg_Get(Section_Calc, QStringLiteral("bReCalcPrice"), QStringLiteral("0")),
-                                Reg_Get(Section_Calc, QStringLiteral("lCodeReCalc"), QStringLiteral("0")));
+    return Card_Figure_Settings(Reg_Get(Sections::Calc, QStringLiteral("dSumm"), QStringLiteral("0")),
+                                Reg_Get(Sections::Calc, QStringLiteral("dKoefPrice"), QStringLiteral("1")),
+                                Reg_Get(Sections::Calc, QStringLiteral("bReCalcPrice"), QStringLiteral("0")),
+                                Reg_Get(Sections::Calc, QStringLiteral("lCodeReCalc"), QStringLiteral("0")));
 }
 
 std::optional<double> Find_Unit_Koef(long long unit_id)

@@ -1,5 +1,6 @@
 #include "pricing/price_correction_figures.h"
-#include "settings/program_locale.h"
+
+#include "model/value_reader.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,31 +1,24 @@
 #include "pricing/price_lookup.h"
-#include "settings/program_locale.h"
 
 #include "data/connection_layer.h"
 #include "data/tables.h"
 #include "model/shared_values.h"
+#include "model/value_reader.h"
 #include "model/workspace.h"
 #include "settings/settings_store.h"
-
 
 #include <cmath>
 
 namespace {
 
-constexpr int Section_Calc = 15;
-
-// A stored value as a number: null, or a text that is no finite number, gives nothing.
+// A stored value as a number: null, or a value that is no finite number, gives nothing.
 std::optional<double> Number_Of(const QVariant& value)
 {
-    if (value.isNull())
+    try {
+        return Read_Number(value);
+    } catch (const clsError&) {
         return std::nullopt;
-    if (value.typeId() == QMetaType::QString)
-        return Text_To_Number(value.toString());
-    bool ok = false;
-    const double v = value.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    }
 }
 
 double Raised(double price, double markup) { return (100 + markup) * price / 100; }
@@ -46,7 +39,7 @@ double Get_EdI_Koef(long long unit_id) { return Read_EdI_Koef(unit_id).value_or(
 
 double Get_Global_Nac()
 {
-    const QString text = Reg_Get(Section_Calc, QStringLiteral("GlobalNac"), QStringLiteral("0"));
+    const QString text = Reg_Get(Sections::Calc, QStringLiteral("GlobalNac"), QStringLiteral("0"));
     if (text.trimmed().isEmpty())
         return 0;
     return Number_Of(text).value_or(0);
@@ -82,13 +75,13 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
     }
     // The unit is taken before the sale-point query replaces the record set.
     double k = 1;
-    const QVariant unit = Get_Field(QStringLiteral("EdI")).Value();
-    if (!unit.isNull()) {
-        bool ok = false;
-        const long long unit_id = unit.toLongLong(&ok);
-        if (ok)
-            k = Get_EdI_Koef(unit_id);
+    std::optional<long long> unit;
+    try {
+        unit = Read_Code(Get_Field(QStringLiteral("EdI")).Value());
+    } catch (const clsError&) {
     }
+    if (unit)
+        k = Get_EdI_Koef(*unit);
     if (sale_point != 0) {
         Set_Active_Base(QStringLiteral("1"));
         Open_Query(QStringLiteral("SELECT Nac FROM ") + table + QStringLiteral(" WHERE ID_Real = ? AND KodProd = ?"),

@@ -2,7 +2,7 @@
 
 #include "model/error.h"
 #include "model/messages.h"
-#include "settings/program_locale.h"
+#include "model/value_reader.h"
 
 #include <QStringList>
 
@@ -10,18 +10,13 @@
 
 namespace {
 
-[[noreturn]] void Type_Mismatch()
-{
-    throw clsError(Err::Type_Mismatch, QStringLiteral("Type mismatch"));
-}
-
+// A part of a key is a whole number of at most four characters, Code4 having written it.
 int Key_Number(const QString& part)
 {
-    bool ok = false;
-    const int value = part.trimmed().toInt(&ok);
-    if (!ok)
-        Type_Mismatch();
-    return value;
+    const std::optional<long long> value = Read_Code(part);
+    if (!value)
+        throw Value_Refused(part, Value_Kind::Whole);
+    return int(*value);
 }
 
 }
@@ -100,7 +95,7 @@ double Sum_Out_Parts(QString& out)
     for (const QString& part : out.split(marker)) {
         const std::optional<double> value = Text_To_Number(part);
         if (!value)
-            Type_Mismatch();
+            throw Value_Refused(part, Value_Kind::Number);
         sum += *value;
     }
     return sum;

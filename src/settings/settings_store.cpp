@@ -2,6 +2,7 @@
 
 #include "model/error.h"
 #include "model/shared_values.h"
+#include "model/value_reader.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -65,22 +66,20 @@ void Remove(const QString& group, const QString& key)
 // A whole number of at least 1 (rows and columns of the template count from 1).
 int Read_Position(const QSettings& store, const QString& key, int default_value)
 {
-    bool ok = false;
-    const int value = Read(store, Section_Name(16), key, QString::number(default_value)).trimmed().toInt(&ok);
-    return ok && value >= 1 ? value : default_value;
+    const std::optional<long long> value = Text_To_Whole(Read(store, Section_Name(Sections::Menu_Template), key, QString::number(default_value)));
+    return value && *value >= 1 && *value == int(*value) ? int(*value) : default_value;
 }
 
 bool Read_Flag(const QSettings& store, const QString& key, bool default_value)
 {
     const QString text =
-        Read(store, Section_Name(16), key, default_value ? QStringLiteral("True") : QStringLiteral("False")).trimmed();
+        Read(store, Section_Name(Sections::Menu_Template), key, default_value ? QStringLiteral("True") : QStringLiteral("False")).trimmed();
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    return ok ? number != 0 : default_value;
+    const std::optional<long long> number = Text_To_Whole(text);
+    return number ? *number != 0 : default_value;
 }
 
 QString Without_Trailing_Separator(QString path)
@@ -156,23 +155,23 @@ void Resolve_Folders()
     const auto get = [&store](int section, const char* key, const QString& default_value) {
         return Read(store, Section_Name(section), QString::fromUtf8(key), default_value);
     };
-    Bases_Dir = Without_Trailing_Separator(get(0, "Dir_book", Default_Bases_Dir(Program_Folder())));
-    Data_Subdir = get(0, "Dir_of_Base", QStringLiteral("DB"));
-    Bl_List_File = get(2, "NameBlBase", QStringLiteral("bl_base.mdb"));
-    Templates_Subdir = get(1, "Shablon_Folder", QStringLiteral("Шаблоны"));
-    Bl_Bases_Table = get(2, "Table_Bl_Bases", QStringLiteral("Base_ID"));
-    Calc_Base_File = get(15, "NameBase", QStringLiteral("db101.mdb"));
-    Client_Table = get(15, "Table_Client", QStringLiteral("dt101"));
-    Prod_Base_File = get(3, "dbProd", QStringLiteral("db011.MDB"));
-    Prod_Table = get(3, "tbProd", QStringLiteral("dt010"));
-    Price_Table = get(3, "tbProdCalc", QStringLiteral("dt102"));
+    Bases_Dir = Without_Trailing_Separator(get(Sections::Data, "Dir_book", Default_Bases_Dir(Program_Folder())));
+    Data_Subdir = get(Sections::Data, "Dir_of_Base", QStringLiteral("DB"));
+    Bl_List_File = get(Sections::Bl, "NameBlBase", QStringLiteral("bl_base.mdb"));
+    Templates_Subdir = get(Sections::Documents, "Shablon_Folder", QStringLiteral("Шаблоны"));
+    Bl_Bases_Table = get(Sections::Bl, "Table_Bl_Bases", QStringLiteral("Base_ID"));
+    Calc_Base_File = get(Sections::Calc, "NameBase", QStringLiteral("db101.mdb"));
+    Client_Table = get(Sections::Calc, "Table_Client", QStringLiteral("dt101"));
+    Prod_Base_File = get(Sections::Prod, "dbProd", QStringLiteral("db011.MDB"));
+    Prod_Table = get(Sections::Prod, "tbProd", QStringLiteral("dt010"));
+    Price_Table = get(Sections::Prod, "tbProdCalc", QStringLiteral("dt102"));
     // The sale-point table has a key of its own: reading "tbProdCalc" for it too would make
     // one stored name stand for both tables.
-    Real_Table = get(3, "tbRealCalc", QStringLiteral("dt103"));
-    Nakl_Table = get(3, "tbNakl", QStringLiteral("dt104"));
-    Menu_Table = get(3, "tbMenu", QStringLiteral("Menu"));
-    EDI_Table = get(3, "tbEDI", QStringLiteral("dt105"));
-    Client_Table = get(15, "Table_Client", QStringLiteral("dt101"));
+    Real_Table = get(Sections::Prod, "tbRealCalc", QStringLiteral("dt103"));
+    Nakl_Table = get(Sections::Prod, "tbNakl", QStringLiteral("dt104"));
+    Menu_Table = get(Sections::Prod, "tbMenu", QStringLiteral("Menu"));
+    EDI_Table = get(Sections::Prod, "tbEDI", QStringLiteral("dt105"));
+    Client_Table = get(Sections::Calc, "Table_Client", QStringLiteral("dt101"));
 }
 
 void Read_Menu_Template_Settings()

@@ -11,6 +11,18 @@
 // Values are stored in an INI file in the user's configuration folder; QSettings::setPath
 // for the IniFormat and user scope moves it (tests point it at a temporary folder).
 
+// The numbers of the sections the program's own calls use.
+namespace Sections {
+constexpr int Data = 0;
+constexpr int Documents = 1;
+constexpr int Bl = 2;
+constexpr int Prod = 3;
+constexpr int User = 9;
+constexpr int UserInterface = 10;
+constexpr int Calc = 15;
+constexpr int Menu_Template = 16;
+}
+
 QString Reg_Get(int section, const QString& key, const QString& default_value = {});
 void Reg_Save(int section, const QString& key, const QVariant& value);
 void Reg_Delete(int section, const QString& key);

@@ -7,7 +7,7 @@
 class QTranslator;
 
 // The program's application object. It sets the program's locale and loads Qt's own Russian
-// texts (standard buttons, text-box context menus) whatever the system's language. An error
+// texts (standard buttons, text-box context menus) whatever the desktop's language. An error
 // that escapes an event handler is shown in the standard error box and the program goes on.
 class clsApplication : public QApplication
 {

@@ -1,7 +1,7 @@
 #include "shell/bases_copy.h"
 
 #include "data/base_copy.h"
-#include "export/busy_pointer.h"
+#include "model/busy_pointer.h"
 #include "model/error.h"
 #include "model/messages.h"
 #include "model/shared_values.h"

@@ -199,7 +199,7 @@ void Load_Menu_Names()
 
     bool defaults_stored = false;
     for (;;) {
-        const QStringList values = Reg_Get_Keys(15, keys);
+        const QStringList values = Reg_Get_Keys(Sections::Calc, keys);
         Menu_Names.clear();
         if (!values.first().isEmpty()) {
             for (const QString& name : values) {
@@ -218,7 +218,7 @@ void Load_Menu_Names()
             return;
         }
         for (qsizetype i = 0; i < Default_Menu_Names.size(); ++i)
-            Reg_Save(15, keys[i], Default_Menu_Names[i]);
+            Reg_Save(Sections::Calc, keys[i], Default_Menu_Names[i]);
         defaults_stored = true;
     }
 }

@@ -1,5 +1,6 @@
 #include "data/connection_handle.h"
 #include "data/connection_layer.h"
+#include "data/transaction.h"
 #include "data/sqlite_engine.h"
 #include "model/error.h"
 #include "model/shared_values.h"
@@ -773,21 +774,22 @@ void tstConnection::Rollback_Leaves_Old_Data_Whole()
     Set_Active_Base(QStringLiteral("2"));
     const QString dump = QStringLiteral("SELECT * FROM dt010 ORDER BY rowid");
     const QStringList before = Rows_Of(Prod(), dump);
-    Begin_Trans();
-    Execute_Sql(QStringLiteral("UPDATE dt010 SET Имя = ?"), {QStringLiteral("x")});
-    Execute_Sql(QStringLiteral("DELETE FROM dt010 WHERE Код = 1"));
-    Open_Query(QStringLiteral("SELECT * FROM dt010"));
-    Rec_AddNew();
-    Set_Field(QStringLiteral("Код"), 6);
-    Rec_Update();
-    Rollback_Trans();
+    {
+        // The record set's writes join the guard's transaction on the same connection.
+        clsTransaction trans(2);
+        trans.Execute(QStringLiteral("UPDATE dt010 SET Имя = ?"), {QStringLiteral("x")});
+        trans.Execute(QStringLiteral("DELETE FROM dt010 WHERE Код = 1"));
+        Open_Query(QStringLiteral("SELECT * FROM dt010"));
+        Rec_AddNew();
+        Set_Field(QStringLiteral("Код"), 6);
+        Rec_Update();
+    }
     QCOMPARE(Rows_Of(Prod(), dump), before);
 
-    Begin_Trans();
-    Execute_Sql(QStringLiteral("DELETE FROM dt010 WHERE Код = 1"));
-    Commit_Trans();
+    clsTransaction trans(2);
+    trans.Execute(QStringLiteral("DELETE FROM dt010 WHERE Код = 1"));
+    trans.Commit();
     QCOMPARE(Rows_Of(Prod(), QStringLiteral("SELECT count(*) FROM dt010")), QStringList{"4"});
-    QCOMPARE(Error_Number(Commit_Trans), Engine_Error_Offset + SQLITE_ERROR);
 }
 
 void tstConnection::Not_A_Database_Is_Refused()

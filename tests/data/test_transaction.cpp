@@ -1,4 +1,5 @@
 #include "data/connection_layer.h"
+#include "data/read_rows.h"
 #include "data/transaction.h"
 #include "model/error.h"
 #include "model/shared_values.h"
@@ -71,7 +72,8 @@ private slots:
         trans.Execute(QStringLiteral("DELETE FROM t"));
         trans.Execute(QStringLiteral("INSERT INTO t (a) VALUES (?)"), {QStringLiteral("new '1'")});
         trans.Execute(QStringLiteral("INSERT INTO t (a) VALUES (?)"), {QStringLiteral("new 2")});
-        QCOMPARE(trans.Select(QStringLiteral("SELECT count(*) FROM t")).value(0).value(0).toInt(), 2);
+        // A read of the same connection inside the write sees what it has written so far.
+        QCOMPARE(Read_Rows(1, QStringLiteral("SELECT count(*) FROM t")).value(0).value(0).toInt(), 2);
         trans.Commit();
         QCOMPARE(Column_A(File(1)), QStringList({"new '1'", "new 2"}));
     }
@@ -106,6 +108,25 @@ private slots:
         trans.Commit();
         QCOMPARE(Column_A(File(1)), QStringList({"old 2"}));
         QCOMPARE(Column_A(File(2)), QStringList({"old 1", "old 2"}));
+    }
+
+    // Another copy of the program is in the middle of a write: a read neither waits for its
+    // lock nor fails, and sees the rows as they were last stored.
+    void Read_While_Another_Copy_Writes()
+    {
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(File(1).toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM t; INSERT INTO t (a) VALUES ('unsaved');", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        QString description;
+        QList<QVariantList> rows;
+        const long number = Error_Number([&] { rows = Read_Rows(1, QStringLiteral("SELECT a FROM t ORDER BY ID")); },
+                                         &description);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QVERIFY2(number == 0, qPrintable(description));
+        QCOMPARE(rows, (QList<QVariantList>{{QStringLiteral("old 1")}, {QStringLiteral("old 2")}}));
     }
 
     void No_Such_Connection()

@@ -3,7 +3,7 @@
 
 #include "support/test_support.h"
 
-#include "export/busy_pointer.h"
+#include "model/busy_pointer.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -2,6 +2,7 @@
 // after generation, until it is killed. It says "ready" once it is about to store, and
 // "<variant> <generation>" for each variant once a save committed, straight to its output.
 
+#include "menu/menu_save.h"
 #include "menu/menu_storage.h"
 #include "save_kill_menu.h"
 

@@ -781,7 +781,7 @@ private slots:
         const QRect place = menu->trvMenu()->visualItemRect(dish);
         switch (gesture) {
         case 0:
-            // The system's sequence: a click, then the second press that makes it double.
+            // A double-click as the window system delivers it: a click, then the second press.
             QTest::mouseClick(menu->trvMenu()->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
             QTest::mouseDClick(menu->trvMenu()->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
             break;

@@ -3,6 +3,7 @@
 #include "menu_test_bases.h"
 
 #include "data/product_cursor.h"
+#include "data/transaction.h"
 
 #include "menu/menu_workspace.h"
 #include "model/workspace.h"
@@ -82,8 +83,6 @@ private slots:
     void command_target();
     void command_refusals_data();
     void command_refusals();
-    void dish_name_of_node_data();
-    void dish_name_of_node();
     void reads_leave_the_files_free();
     void reads_inside_a_transaction();
 
@@ -590,24 +589,6 @@ void tstMenu_Add::command_refusals()
     QCOMPARE(Workspace_Snapshot(), before);
 }
 
-void tstMenu_Add::dish_name_of_node_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("name and output") << "Борщ     [250]" << "Борщ";
-    QTest::newRow("no separator") << "Борщ" << "Борщ";
-    QTest::newRow("four spaces are not the separator") << "Борщ    [250]" << "Борщ    [250]";
-    QTest::newRow("bracket inside the name") << "Салат [фирм.]     [150]" << "Салат [фирм.]";
-    QTest::newRow("first separator") << "А     [1]     [2]" << "А";
-}
-
-void tstMenu_Add::dish_name_of_node()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, name);
-    QCOMPARE(Dish_Name_Of_Node(text), name);
-}
-
 void tstMenu_Add::reads_leave_the_files_free()
 {
     // After an addition, whole or refused, another writer can store rows in each file.
@@ -624,15 +605,15 @@ void tstMenu_Add::reads_leave_the_files_free()
 void tstMenu_Add::reads_inside_a_transaction()
 {
     // A transaction the caller holds on a file is neither ended nor disturbed.
-    Set_Active_Base(QStringLiteral("1"));
-    Begin_Trans();
-    Execute_Sql(QStringLiteral("INSERT INTO ") + Quote_Ident(Price_Table) + QStringLiteral(" (KodProd, ID_Sel, Price) VALUES (?, ?, ?)"),
-                {22, 5, 1.0});
-    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
-    // The second price row of product 22, seen inside the transaction, makes its price 0.
-    QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|0"});
-    Set_Active_Base(QStringLiteral("1"));
-    Rollback_Trans();
+    {
+        clsTransaction trans(1);
+        trans.Execute(QStringLiteral("INSERT INTO ") + Quote_Ident(Price_Table)
+                          + QStringLiteral(" (KodProd, ID_Sel, Price) VALUES (?, ?, ?)"),
+                      {22, 5, 1.0});
+        QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
+        // The second price row of product 22, seen inside the transaction, makes its price 0.
+        QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|0"});
+    }
     Reset_Menu_Workspace({QStringLiteral("Основное меню")});
     QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
     QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|82.5"});

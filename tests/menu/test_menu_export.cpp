@@ -1,7 +1,7 @@
 #include "menu/menu_export.h"
 
 #include "controls/progress_dialog.h"
-#include "export/busy_pointer.h"
+#include "model/busy_pointer.h"
 #include "export/calc_card.h"
 #include "export/menu_sheet.h"
 

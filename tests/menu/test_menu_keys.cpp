@@ -32,6 +32,23 @@ private slots:
         QCOMPARE(isSMenu(key), kind == "smn");
     }
 
+    void Dish_Name_Of_Node_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("name and output") << "Борщ     [250]" << "Борщ";
+        QTest::newRow("no separator") << "Борщ" << "Борщ";
+        QTest::newRow("four spaces are not the separator") << "Борщ    [250]" << "Борщ    [250]";
+        QTest::newRow("bracket inside the name") << "Салат [фирм.]     [150]" << "Салат [фирм.]";
+        QTest::newRow("first separator") << "А     [1]     [2]" << "А";
+    }
+    void Dish_Name_Of_Node()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(::Dish_Name_Of_Node(text), name);
+    }
+
     // The same dish key names variant 2, slot 17 in the menu tree and base 2, dish 17 in
     // the browser: both read the numbers the same way.
     void Numbers()

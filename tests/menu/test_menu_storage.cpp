@@ -1,3 +1,4 @@
+#include "menu/menu_save.h"
 #include "menu/menu_storage.h"
 
 #include "data/connection_layer.h"

@@ -447,22 +447,6 @@ private slots:
         QCOMPARE(dish->Node_Text, clsTree_Adapter::Node_Text(Node(dish_key)));
     }
 
-    void Dish_Name_Of_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("with brackets") << "Борщ     [250]" << "Борщ";
-        QTest::newRow("first separator") << "А     [1]     [2]" << "А";
-        QTest::newRow("four spaces are no separator") << "Щи    [250]" << "Щи    [250]";
-        QTest::newRow("no brackets") << "Суп" << "Суп";
-    }
-    void Dish_Name_Of()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, name);
-        QCOMPARE(clsRecipe_Browser::Dish_Name_Of(text), name);
-    }
-
     void Recipe_Table_By_Base_Name_data()
     {
         QTest::addColumn<QString>("name");

@@ -52,35 +52,6 @@ private slots:
         QCOMPARE(QStringLiteral("Наценка (") + Format_Markup_Percent(markup) + QStringLiteral("%):"), label);
     }
 
-    void Texts_To_Numbers_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<std::optional<double>>("number");
-        QTest::newRow("comma") << "1,5" << std::optional<double>(1.5);
-        QTest::newRow("point") << "1.5" << std::optional<double>(1.5);
-        QTest::newRow("whole") << "42" << std::optional<double>(42);
-        QTest::newRow("negative") << "-0,25" << std::optional<double>(-0.25);
-        QTest::newRow("blanks") << "  7,75 " << std::optional<double>(7.75);
-        QTest::newRow("no leading digit") << ",5" << std::optional<double>(0.5);
-        QTest::newRow("exponent") << "1,5e3" << std::optional<double>(1500);
-        QTest::newRow("empty") << "" << std::optional<double>();
-        QTest::newRow("blank") << "  " << std::optional<double>();
-        QTest::newRow("letters") << "пять" << std::optional<double>();
-        QTest::newRow("trailing letters") << "5 кг" << std::optional<double>();
-        QTest::newRow("two separators") << "1,5.0" << std::optional<double>();
-        QTest::newRow("comma never groups") << "1,500,5" << std::optional<double>();
-        QTest::newRow("grouped by blank") << "1 500" << std::optional<double>();
-        QTest::newRow("infinite") << "inf" << std::optional<double>();
-        QTest::newRow("not a number") << "nan" << std::optional<double>();
-        QTest::newRow("overflow") << "1e999" << std::optional<double>();
-    }
-    void Texts_To_Numbers()
-    {
-        QFETCH(QString, text);
-        QFETCH(std::optional<double>, number);
-        QCOMPARE(Text_To_Number(text), number);
-    }
-
     void Typed_Numbers_Read()
     {
         QString out = QStringLiteral("1,5/0.5");

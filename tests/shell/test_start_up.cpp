@@ -136,7 +136,7 @@ private:
     QFile::Permissions m_Permissions;
 };
 
-// A folder made read-only by the system for everyone, root included, as a read-only share is: a
+// A folder made read-only by the operating system for everyone, root included, as a read-only share is: a
 // read-only bind mount over itself, in a mount namespace of this test's thread alone, so nothing
 // outside the test sees it. Undone on destruction.
 class clsRead_Only_Mount
@@ -169,7 +169,7 @@ public:
     clsRead_Only_Mount& operator=(const clsRead_Only_Mount&) = delete;
     // Why the folder could not be made read-only; empty when it is.
     const QString& Error() const { return m_Error; }
-    // The system does not let this user mount at all.
+    // The operating system does not let this user mount at all.
     bool Not_Permitted() const { return m_Errno == EPERM; }
 
 private:

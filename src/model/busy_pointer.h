@@ -1,7 +1,9 @@
 #pragma once
 
-// The busy (hourglass) mouse pointer while an object of this class lives; nested objects
-// keep it until the outermost ends, on every path out of a command, errors included.
+// The program's one busy (hourglass) mouse pointer: shown while an object of this class lives;
+// nested objects keep it until the outermost ends, on every path out of a command, errors
+// included. Commands show it around their work, never over a question: they ask first. Without
+// a window system (tools, the tests' child programs) there is no pointer to change.
 class clsBusy_Pointer
 {
 public:

@@ -1,4 +1,4 @@
-#include "export/busy_pointer.h"
+#include "model/busy_pointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,0 +1,207 @@
+#include "controls/child_window.h"
+
+#include "controls/guard.h"
+#include "controls/twips.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+const char* const Fit_Pending = "kolmirt_fit_pending";
+
+void Fit_Column(QTreeWidget* tree)
+{
+    const QAbstractItemView* view = tree;
+    tree->header()->resizeSection(0, std::max(view->sizeHintForColumn(0), tree->viewport()->width()));
+}
+
+// Fits the column once the tree has laid out what changed; several requests before then fit once.
+void Request_Fit(QTreeWidget* tree)
+{
+    if (tree->property(Fit_Pending).toBool())
+        return;
+    tree->setProperty(Fit_Pending, true);
+    QTimer::singleShot(0, tree, [tree] {
+        tree->setProperty(Fit_Pending, false);
+        Fit_Column(tree);
+    });
+}
+
+// Fits the tree's column when its viewport changes size.
+class clsColumn_Fitter : public QObject
+{
+public:
+    explicit clsColumn_Fitter(QTreeWidget* tree) : QObject(tree), m_Tree(tree) { tree->viewport()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_Tree->viewport())
+            Request_Fit(m_Tree);
+        return false;
+    }
+
+private:
+    QTreeWidget* m_Tree;
+};
+
+}
+
+clsChild_Window::clsChild_Window(const QString& caption, const char* module, QSize design, QWidget* parent,
+                                 const Window_Geometry_Defaults& defaults)
+    : QMdiSubWindow(parent), m_Caption(caption), m_Module(module), m_Defaults(defaults)
+{
+    setObjectName(QString::fromLatin1(module));
+    setWindowTitle(caption);
+    m_Client = new QWidget(this);
+    m_Client->setObjectName(QString::fromLatin1(module) + QStringLiteral("_Client"));
+    setWidget(m_Client);
+    resize(Twips_To_Pixels(design.width()), Twips_To_Pixels(design.height()));
+}
+
+clsChild_Window::~clsChild_Window() = default;
+
+int clsChild_Window::L(const QWidget* w) { return Pixels_To_Twips(w->x()); }
+int clsChild_Window::T(const QWidget* w) { return Pixels_To_Twips(w->y()); }
+int clsChild_Window::W(const QWidget* w) { return Pixels_To_Twips(w->width()); }
+int clsChild_Window::H(const QWidget* w) { return Pixels_To_Twips(w->height()); }
+
+void clsChild_Window::Set_Left(QWidget* w, int twips) { w->move(Twips_To_Pixels(twips), w->y()); }
+void clsChild_Window::Set_Top(QWidget* w, int twips) { w->move(w->x(), Twips_To_Pixels(twips)); }
+
+void clsChild_Window::Set_Width(QWidget* w, int twips)
+{
+    if (twips >= 0)
+        w->resize(Twips_To_Pixels(twips), w->height());
+}
+
+void clsChild_Window::Set_Height(QWidget* w, int twips)
+{
+    if (twips >= 0)
+        w->resize(w->width(), Twips_To_Pixels(twips));
+}
+
+void clsChild_Window::Place(QWidget* w, int left, int top, int width, int height)
+{
+    if (width < 0)
+        w->move(Twips_To_Pixels(left), Twips_To_Pixels(top));
+    else
+        w->setGeometry(Twips_To_Pixels(left), Twips_To_Pixels(top), Twips_To_Pixels(width), Twips_To_Pixels(height));
+}
+
+void clsChild_Window::Fit_Tree_Column(QTreeWidget* tree)
+{
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setResizeContentsPrecision(0);
+    const auto fit = [tree] { Request_Fit(tree); };
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, fit);
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, fit);
+    QObject::connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, tree, fit);
+    new clsColumn_Fitter(tree);
+}
+
+int clsChild_Window::Window_Width() const { return Pixels_To_Twips(width()); }
+int clsChild_Window::Window_Height() const { return Pixels_To_Twips(height()); }
+int clsChild_Window::Client_Width() const { return Pixels_To_Twips(m_Client->width()); }
+int clsChild_Window::Client_Height() const { return Pixels_To_Twips(m_Client->height()); }
+
+void clsChild_Window::Lay_Out()
+{
+    Guarded(m_Module.constData(), "Form_Resize", [this] {
+        Form_Resize();
+        // Until the first showing has put the window where it belongs, its geometry is still
+        // being loaded.
+        if (m_Geometry_Applied)
+            Store_Window_Geometry(this, m_Caption);
+    });
+}
+
+void clsChild_Window::Restore_Geometry()
+{
+    const clsWindow_Loading loading;
+    Restore_Window_Geometry(this, m_Caption, m_Defaults);
+    if (!isMaximized())
+        m_Restored_Position = pos();
+}
+
+void clsChild_Window::Add_Access_Key(const QString& caption, std::function<void()> action)
+{
+    const QKeySequence key = QKeySequence::mnemonic(caption);
+    if (!key.isEmpty())
+        m_Access_Keys.insert(key[0].toCombined(), std::move(action));
+}
+
+void clsChild_Window::Collect_Access_Keys()
+{
+    for (QLabel* label : m_Client->findChildren<QLabel*>()) {
+        if (QWidget* buddy = label->buddy())
+            Add_Access_Key(label->text(), [buddy] { buddy->setFocus(Qt::ShortcutFocusReason); });
+    }
+    for (QAbstractButton* button : m_Client->findChildren<QAbstractButton*>())
+        Add_Access_Key(button->text(), [button] { button->click(); });
+    // Some letters are also those of the main window's menus ("&Базы", "&Действия"): inside
+    // this window its own controls are meant.
+    for (QWidget* control : m_Client->findChildren<QWidget*>())
+        if (control->focusPolicy() != Qt::NoFocus)
+            control->installEventFilter(this);
+}
+
+bool clsChild_Window::Access_Key(QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() != Qt::AltModifier)
+        return false;
+    const auto found = m_Access_Keys.constFind(key->keyCombination().toCombined());
+    if (found == m_Access_Keys.constEnd())
+        return false;
+    // The override comes first and runs the key; the press that follows is only taken.
+    if (event->type() == QEvent::ShortcutOverride)
+        found.value()();
+    event->accept();
+    return true;
+}
+
+bool clsChild_Window::eventFilter(QObject* watched, QEvent* event)
+{
+    if (Access_Key(event))
+        return true;
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void clsChild_Window::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (mdiArea())
+        setWindowIcon(mdiArea()->window()->windowIcon());
+    if (m_Restored_Position) {
+        const clsWindow_Loading loading;
+        move(*m_Restored_Position);
+        m_Restored_Position.reset();
+    }
+    m_Geometry_Applied = true;
+}
+
+void clsChild_Window::changeEvent(QEvent* event)
+{
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Lay_Out();
+}
+
+void clsChild_Window::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    Lay_Out();
+}

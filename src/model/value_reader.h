@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/error.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The one reader of the values the program finds in its files: database fields as the engine
+// hands them (a number, a text or null), texts of recipe tables and settings typed by hand,
+// texts of node keys. Numbers take the comma or the point as the decimal separator, whatever
+// the locale; blanks around a text are ignored; nothing else is: a text with anything after
+// its number (a letter, a second separator, a NUL character) is no number.
+//
+// The Read_ functions take a stored value. Null and a blank text are no value; what is there
+// but is not what is read is refused with clsError(Err::Type_Mismatch, text) and the same
+// Russian text for every reader, naming the value:
+//   "Значение \"3а\" не является числом" (numbers and masses),
+//   "Значение \"3а\" не является целым числом" (codes),
+//   "Значение \"3а\" не является датой" (dates).
+// The Text_To_ functions are for settings and other texts that fall back to a default: they
+// give nothing for a blank text and for one they cannot read alike.
+
+// A number: a number value, or a text of optional sign, digits with at most one decimal
+// separator and an optional exponent ("1,5", "-0.25", ",5", "1,5e3"). Nothing for null or a
+// blank text; refuses anything else, infinite and NaN values included.
+std::optional<double> Read_Number(const QVariant& value);
+
+// A mass of a recipe line: as Read_Number without the exponent; no value counts as 0.
+double Read_Mass(const QVariant& value);
+
+// A whole-number code (product, unit, sale point, part of a node key): a whole-number value, a
+// real value without a fraction, or a text of optional sign and the digits 0 to 9. Nothing for
+// null or a blank text; refuses anything else ("3а", "3,5", "3,0").
+std::optional<long long> Read_Code(const QVariant& value);
+
+// A date: a date value (a date and time gives its day), or a text "dd.mm.yyyy" (day and month
+// with or without their leading zero) or "yyyy-mm-dd". Nothing for null or a blank text;
+// refuses anything else, impossible days (31.02.2024) included.
+std::optional<QDate> Read_Date(const QVariant& value);
+
+// The same for texts that fall back to a default: nothing for a blank text or one that is not
+// read.
+std::optional<double> Text_To_Number(const QString& text);
+std::optional<long long> Text_To_Whole(const QString& text);
+
+// The refusal the readers throw, for a caller that must refuse a value itself (one that is
+// missing where a value is required).
+enum class Value_Kind { Number, Whole, Date };
+clsError Value_Refused(const QVariant& value, Value_Kind kind);
