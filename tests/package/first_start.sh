@@ -68,7 +68,7 @@ stop_program() {
 # 1. No: the missing-base message, and the program ends.
 start_program
 question=$(wait_window 'Колмирт' 60) || fail "the first start showed no question"
-DISPLAY=$display xdotool windowfocus --sync "$question"
+DISPLAY=$display timeout 20 xdotool windowfocus --sync "$question"
 DISPLAY=$display xdotool key --clearmodifiers Escape
 message=
 for _ in $(seq 300); do
@@ -78,7 +78,7 @@ for _ in $(seq 300); do
 done
 [ -n "$message" ] || fail "No showed no message"
 shot first-start-refused "$message"
-DISPLAY=$display xdotool windowfocus --sync "$message"
+DISPLAY=$display timeout 20 xdotool windowfocus --sync "$message"
 DISPLAY=$display xdotool key --clearmodifiers Return
 for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 status=0
@@ -93,7 +93,7 @@ start_program
 question=$(wait_window 'Колмирт' 60) || fail "the first start showed no question"
 [ ! -e "$bases" ] || fail "the bases were laid out before the answer"
 shot first-start-question "$question"
-DISPLAY=$display xdotool windowfocus --sync "$question"
+DISPLAY=$display timeout 20 xdotool windowfocus --sync "$question"
 DISPLAY=$display xdotool key --clearmodifiers Return
 main=$(wait_window 'Vorovededor' 60) || fail "the main window did not show after Yes"
 shot first-start-main
@@ -106,7 +106,7 @@ cmp -s "$bases/DB/db011.MDB" "$work/root/usr/share/kolmirt/Kolmirt_Bases/DB/db01
 grep -qxF "Dir_book=$bases" "$settings" || fail "the base folder was not stored in $settings"
 
 # F1 opens the guide the package brings.
-DISPLAY=$display xdotool windowfocus --sync "$main"
+DISPLAY=$display timeout 20 xdotool windowfocus --sync "$main"
 DISPLAY=$display xdotool key --clearmodifiers F1
 wait_window 'Руководство пользователя' 30 >/dev/null || fail "F1 opened no user guide"
 shot first-start-guide
