@@ -42,6 +42,7 @@ QIcon Program_Icon()
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
         picture.render(&painter);
         painter.end();
         icon.addPixmap(pixmap);

@@ -72,6 +72,13 @@ private slots:
         QCOMPARE(Main_Window(), &main);
         QCOMPARE(main.windowTitle(), QStringLiteral("Vorovededor"));
         QVERIFY(!main.windowIcon().isNull());
+        // The icon is drawn, not an empty square: the pot and the plate cover a good part of it.
+        const QImage icon = main.windowIcon().pixmap(32, 32).toImage();
+        int drawn = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                drawn += qAlpha(icon.pixel(x, y)) > 0;
+        QVERIFY2(drawn > icon.width() * icon.height() / 3, qPrintable(QString::number(drawn)));
         QCOMPARE(main.centralWidget(), main.Mdi_Area());
         QCOMPARE(main.Mdi_Area()->background(), main.palette().brush(QPalette::Dark));
         QCOMPARE(main.imlMainV().size(), 29);
