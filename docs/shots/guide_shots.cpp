@@ -228,6 +228,7 @@ void Menu_Window(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
     Wait(500);
     Compose_Menu(menu);
     Save(menu.grab(), QStringLiteral("frmMenu-composed"));
+    Save(main.grab(), QStringLiteral("main-menu"));
 
     QTreeWidgetItem* dish = First_Dish(menu.trvMenu());
     if (!dish)
