@@ -9,8 +9,6 @@
 #include "menu/frm_menu.h"
 #include "shell/mdi_main.h"
 
-#include "controls/popup_menu.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,10 +24,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextStream>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QWindow>
 
 #include <cstdio>
 
