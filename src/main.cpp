@@ -1,3 +1,7 @@
+#include "lists/f_real.h"
+#include "lists/frm_feat.h"
+#include "lists/frm_postavshiki.h"
+#include "lists/frm_rename_menu.h"
 #include "menu/frm_menu.h"
 #include "export/exit_check.h"
 #include "shell/application.h"
@@ -8,6 +12,10 @@ int main(int argc, char** argv)
 {
     clsApplication app(argc, argv);
     Register_Window(Main_Command::Menu, [] { return new frmMenu; });
+    Register_Window(Main_Command::Suppliers, [] { return new frmPostavshiki; });
+    Register_Window(Main_Command::Settings, [] { return new frmFeat; });
+    Register_Window(Main_Command::Menu_Variants, [] { return new frmRenameMenu; });
+    Register_Window(Main_Command::Sale_Points, [] { return new fReal; });
     const Start_UP::Start_Result started = Start_UP::Main(app.arguments().mid(1));
     if (!started.Window)
         return started.Exit_Code;

@@ -121,7 +121,7 @@ void clsChild_Window::Lay_Out()
         Form_Resize();
         // Until the first showing has put the window where it belongs, its geometry is still
         // being loaded.
-        if (m_Geometry_Applied)
+        if (m_Geometry_Applied && m_Stores_Geometry)
             Store_Window_Geometry(this, m_Caption);
     });
 }

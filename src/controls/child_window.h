@@ -106,6 +106,8 @@ protected:
     int Client_Height() const;
 
     void Restore_Geometry();
+    // For a window that keeps no geometry of its own: nothing is stored under its caption.
+    void Store_No_Geometry() { m_Stores_Geometry = false; }
     void Collect_Access_Keys();
     void Add_Access_Key(const QString& caption, std::function<void()> action);
 
@@ -127,6 +129,7 @@ private:
     QWidget* m_Client = nullptr;
     std::optional<QPoint> m_Restored_Position;
     bool m_Geometry_Applied = false;
+    bool m_Stores_Geometry = true;
     // Alt + letter, and what it does.
     QHash<int, std::function<void()>> m_Access_Keys;
 };

@@ -17,6 +17,7 @@
 #include "menu/price_correction.h"
 #include "menu/recipe_browser.h"
 #include "menu/sale_point_store.h"
+#include "model/list_changes.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"
@@ -177,6 +178,8 @@ void frmMenu::Connect_Handlers()
     connect(m_Menu_Tree, &clsTree_Adapter::Context_Menu_Requested, this,
             [this](QPoint position) { Show_Popup(position); });
     connect(m_Popup, &clsPopup_Menu::Item_Chosen, this, [this](int number) { cPMenu_Click(number); });
+    connect(&clsList_Changes::Instance(), &clsList_Changes::Sale_Points_Changed, this,
+            [this] { Guarded(Module, "ShowSel", [this] { Refill_Sale_Points(); }); });
 }
 
 void frmMenu::Form_Load()
@@ -461,9 +464,20 @@ void frmMenu::ShowSel(QComboBox* list)
         return;
     }
     for (const Sale_Point& point : points)
-        list->addItem(point.l1);
+        list->addItem(point.l1, point.ID);
     if (list->count() > 0)
         list->setCurrentIndex(0);
+}
+
+void frmMenu::Refill_Sale_Points()
+{
+    const QVariant chosen = m_cboReal->currentData();
+    m_cboReal->clear();
+    for (const Sale_Point& point : Load_Sale_Points())
+        m_cboReal->addItem(point.l1, point.ID);
+    // The chosen one deleted while the menu holds dishes priced for it, none is chosen.
+    const int again = m_cboReal->findData(chosen);
+    m_cboReal->setCurrentIndex(again >= 0 || !m_cboReal->isEnabled() ? again : 0);
 }
 
 qlonglong frmMenu::ShowKodReal(int position)

@@ -138,6 +138,8 @@ private:
     // just added or corrected; the expansions are remembered like the user's.
     void Show_Menu_Node(QTreeWidgetItem* node);
     qlonglong Selected_Sale_Point() const;
+    // Fills the sale-point list anew after the sale points changed, the chosen one kept.
+    void Refill_Sale_Points();
 
     QLabel* m_lblDate = nullptr;
     clsDate_Picker* m_dtpDate = nullptr;

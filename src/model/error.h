@@ -31,4 +31,5 @@ constexpr long Invalid_Argument = 5;         // list: index or key not found
 constexpr long Subscript_Out_Of_Range = 9;   // list: position out of range
 constexpr long Type_Mismatch = 13;           // a text that is not a number
 constexpr long Key_Already_Used = 457;       // list: key already associated with an element
+constexpr long Settings_Not_Saved = 75;      // the settings file could not be written
 }

@@ -128,6 +128,21 @@ QStringList Reg_Get_Keys(int section, const QStringList& keys, const QString& de
 
 void Reg_Save(int section, const QString& key, const QVariant& value) { Write(Group_Of(section), key, value); }
 
+void Reg_Save_Keys(int section, const QStringList& removed, const QList<std::pair<QString, QVariant>>& values)
+{
+    const QString group = Group_Of(section) + QLatin1Char('/');
+    // The store writes its file whole into a new file that then takes the old one's place, so
+    // one sync is stored entirely or not at all.
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    for (const QString& key : removed)
+        store.remove(group + key);
+    for (const auto& [key, value] : values)
+        store.setValue(group + key, As_Text(value));
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        throw clsError(Err::Settings_Not_Saved, QStringLiteral("Настройки не сохранены: ") + store.fileName());
+}
+
 void Reg_Delete(int section, const QString& key) { Remove(Group_Of(section), key); }
 
 QString Reg_Get_Section(const QString& section, const QString& key, const QString& default_value)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QVariant>
+
+#include <utility>
 
 // The per-user settings store: text values under the application "Колмирт", a section and a
 // key. Sections are named by number (0 "Data", 1 "Documents", 2 "Bl", 3 "Prod", 5 "MB",
@@ -29,6 +32,12 @@ void Reg_Delete(int section, const QString& key);
 
 // Several keys of one section in one reading of the store, each with the same default.
 QStringList Reg_Get_Keys(int section, const QStringList& keys, const QString& default_value = {});
+
+// Removes the keys `removed` of one section and then stores `values` (key, value) there, in one
+// writing of the store: a program stopped meanwhile leaves either every old value or every new
+// one. A key both removed and given a value keeps the value. A store that cannot be written
+// throws clsError and keeps its old values.
+void Reg_Save_Keys(int section, const QStringList& removed, const QList<std::pair<QString, QVariant>>& values);
 
 // The same by section name, for the windows that keep values under their caption.
 QString Reg_Get_Section(const QString& section, const QString& key, const QString& default_value = {});

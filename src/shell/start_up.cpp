@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include "settings/helpers.h"
+#include "settings/menu_names.h"
 #include "shell/first_start.h"
 #include "shell/mdi_main.h"
 #include "settings/settings_store.h"
@@ -25,9 +26,6 @@ namespace {
 const QString Module = QStringLiteral("Start_UP");
 const QString Procedure = QStringLiteral("Main");
 const QString Program_Title = QStringLiteral("Колмирт");
-
-const QStringList Default_Menu_Names = {QStringLiteral("Основное меню"), QStringLiteral("Диетическое меню"),
-                                        QStringLiteral("Банкетное меню")};
 
 // What the messages of a run went to before the start-up; a test's own sink is kept.
 const clsMessages* const Default_Messages = &Messages();
@@ -189,38 +187,6 @@ void Ensure_Code_Dish()
     // Nothing may stay open on the menu table while it changes.
     Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Nakl_Table));
     Add_Table_Field(Field, Menu_Table, 10, true);
-}
-
-void Load_Menu_Names()
-{
-    QStringList keys;
-    for (int n = 1; n <= 100; ++n)
-        keys << QStringLiteral("Menu") + QString::number(n);
-
-    bool defaults_stored = false;
-    for (;;) {
-        const QStringList values = Reg_Get_Keys(Sections::Calc, keys);
-        Menu_Names.clear();
-        if (!values.first().isEmpty()) {
-            for (const QString& name : values) {
-                if (!name.isEmpty())
-                    Menu_Names << name;
-            }
-            return;
-        }
-        if (defaults_stored) {
-            // The store did not keep the defaults: use them for this run.
-            Menu_Names = Default_Menu_Names;
-            for (qsizetype i = Default_Menu_Names.size(); i < values.size(); ++i) {
-                if (!values[i].isEmpty())
-                    Menu_Names << values[i];
-            }
-            return;
-        }
-        for (qsizetype i = 0; i < Default_Menu_Names.size(); ++i)
-            Reg_Save(Sections::Calc, keys[i], Default_Menu_Names[i]);
-        defaults_stored = true;
-    }
 }
 
 QString Instance_Lock_Path()

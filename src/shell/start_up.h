@@ -46,9 +46,6 @@ bool Check_Base_Contents();
 // it says that the column cannot be added and goes on without it.
 void Ensure_Code_Dish();
 
-// Fills Menu_Names from the settings, storing the three default names when there is none.
-void Load_Menu_Names();
-
 // The lock file that tells a running copy of the program (one per user).
 QString Instance_Lock_Path();
 

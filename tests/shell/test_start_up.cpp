@@ -1,4 +1,5 @@
 #include "shell/mdi_main.h"
+#include "settings/menu_names.h"
 #include "settings/settings_store.h"
 #include "shell/start_up.h"
 #include "support/test_bases.h"
@@ -376,7 +377,7 @@ private slots:
         for (const QString& pair : stored)
             Reg_Save(15, pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
         ::Menu_Names = QStringList{QStringLiteral("прежнее")};
-        Start_UP::Load_Menu_Names();
+        Load_Menu_Names();
         QCOMPARE(::Menu_Names, names);
         if (defaults_written) {
             for (int i = 0; i < 3; ++i)
@@ -390,7 +391,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_Settings->Path() + QStringLiteral("/Колмирт.ini")));
         Reg_Save(15, QStringLiteral("Menu1"), QStringLiteral("Обед"));
         QVERIFY(Reg_Get(15, QStringLiteral("Menu1")).isEmpty());
-        Start_UP::Load_Menu_Names();
+        Load_Menu_Names();
         QCOMPARE(::Menu_Names, Default_Names);
     }
 

@@ -1,0 +1,93 @@
+#include "lists/f_real.h"
+
+#include "controls/guard.h"
+#include "model/list_changes.h"
+#include "model/messages.h"
+
+#include <QListWidget>
+
+const QString fReal::Caption = QStringLiteral("Точки реализации");
+const QString fReal::No_Name = QStringLiteral("(без имени)");
+
+namespace {
+
+QString Entry_Text(const Sale_Point_Row& row) { return row.Name.isEmpty() ? fReal::No_Name : row.Name; }
+
+void Tell_Changed() { emit clsList_Changes::Instance().Sale_Points_Changed(); }
+
+}
+
+fReal::fReal(QWidget* parent) : clsName_List_Window(Caption, "fReal", QStringLiteral("lReal"), parent)
+{
+    Guarded(Module(), "Form_Load", [this] { Load_List(); });
+    Lay_Out();
+}
+
+void fReal::Load_List()
+{
+    QList<Sale_Point_Row> rows = Read_Sale_Point_Rows();
+    lReal()->clear();
+    m_Rows = std::move(rows);
+    for (const Sale_Point_Row& row : std::as_const(m_Rows))
+        lReal()->addItem(Entry_Text(row));
+    if (!m_Rows.isEmpty())
+        lReal()->setCurrentRow(0);
+}
+
+void fReal::Gone(const QString& text)
+{
+    Msg_Box(QStringLiteral("Точки реализации '") + text + QStringLiteral("' уже нет в базе."), Msg_Buttons::OK,
+            Msg_Icon::Exclamation, Caption);
+    Load_List();
+    Tell_Changed();
+}
+
+void fReal::Rename_Entry(int entry)
+{
+    const QString old_text = lReal()->item(entry)->text();
+    const QString name = Name_Answer(Input_Box(QStringLiteral("Введите новое название:"), Caption, old_text));
+    if (name.isEmpty())
+        return;
+    Sale_Point_Row& row = m_Rows[entry];
+    if (!Rename_Sale_Point(row.ID, name)) {
+        Gone(old_text);
+        return;
+    }
+    row.Name = name;
+    lReal()->item(entry)->setText(name);
+    Tell_Changed();
+}
+
+void fReal::Delete_Entry(int entry)
+{
+    const QString text = lReal()->item(entry)->text();
+    const qlonglong id = m_Rows[entry].ID;
+    const Sale_Point_Uses uses = Read_Sale_Point_Uses(id);
+    QString question = QStringLiteral("Удалить - '") + text + QStringLiteral("' ?");
+    if (uses.Any())
+        question += QStringLiteral("\nНа эту точку реализации ссылаются наценки: %1, сохранённые меню: %2.\n"
+                                   "Они останутся в базе без точки реализации.")
+                        .arg(uses.Markup_Rules)
+                        .arg(uses.Stored_Menus);
+    if (Msg_Box(question, Msg_Buttons::Yes_No, Msg_Icon::Question, App_Title) != Msg_Answer::Yes)
+        return;
+    if (!Delete_Sale_Point(id)) {
+        Gone(text);
+        return;
+    }
+    m_Rows.removeAt(entry);
+    delete lReal()->takeItem(entry);
+    Select_None();
+    Tell_Changed();
+}
+
+void fReal::Add_Entry()
+{
+    const QString name =
+        Name_Answer(Input_Box(QStringLiteral("Введите наименование:"), QStringLiteral("Меню"), QStringLiteral("точка реализации")));
+    if (name.isEmpty())
+        return;
+    m_Rows.append({Add_Sale_Point(name), name});
+    Append_Selected(name);
+    Tell_Changed();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "lists/name_list_window.h"
+#include "lists/sale_points_store.h"
+
+#include <QList>
+
+// The sale-points window "Точки реализации": the sale points of the costing database in
+// stored order, each shown by its name or "(без имени)". Renaming, deleting and adding act on
+// the sale point of the entry by its "ID" and store at once; every change is told to the open
+// windows (clsList_Changes::Sale_Points_Changed).
+class fReal : public clsName_List_Window
+{
+    Q_OBJECT
+public:
+    explicit fReal(QWidget* parent = nullptr);
+
+    static const QString Caption;
+    // The text of an entry whose sale point has no name.
+    static const QString No_Name;
+
+    QListWidget* lReal() const { return List(); }
+    // The sale point of each entry, in list order.
+    const QList<Sale_Point_Row>& Rows() const { return m_Rows; }
+
+    // Fills the list anew from the table and selects the first entry.
+    void Load_List();
+
+protected:
+    void Rename_Entry(int entry) override;
+    void Delete_Entry(int entry) override;
+    void Add_Entry() override;
+
+private:
+    // Says that the entry's sale point is gone and shows the table as it is now.
+    void Gone(const QString& text);
+
+    QList<Sale_Point_Row> m_Rows;
+};

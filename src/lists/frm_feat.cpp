@@ -1,0 +1,407 @@
+#include "lists/frm_feat.h"
+
+#include "controls/guard.h"
+#include "controls/text_boxes.h"
+#include "controls/twips.h"
+#include "controls/up_down.h"
+#include "model/list_changes.h"
+#include "model/messages.h"
+#include "pricing/price_correction_figures.h"
+#include "pricing/price_lookup.h"
+#include "settings/helpers.h"
+#include "settings/program_locale.h"
+#include "settings/settings_store.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+
+const QString frmFeat::Caption = QStringLiteral("Настройки");
+
+namespace {
+
+constexpr const char* Module = "frmFeat";
+constexpr int Design_Width = 9600;
+constexpr int Design_Height = 7800;
+
+struct Card_Text
+{
+    const char* Key;
+    const char* Caption;
+    const char* Default;
+};
+
+// The six costing-card boxes from top to bottom: the key (and the box's name), the caption and
+// the default.
+const Card_Text Card_Texts[] = {
+    {"summ100bl", "Строка - '&Общая стоимость 100 блюд':", "Общая стоимость сырьевого набора на 100 блюд"},
+    {"sale1bl", "Строка '&Продажная цена 1 блюда':", "Продажная цена одного блюда"},
+    {"out", "Строка - 'В&ыход в готовом виде':", "Выход в готовом виде"},
+    {"ZavTit", "Строка - '&Зав. производством':", "Зав. производством"},
+    {"EconTit", "Строка - '&Экономист по ценам':", "Экономист по ценам"},
+    {"DirTit", "Строка - '&Директор':", "УТВЕРЖДАЮ: Директор"},
+};
+
+// A number as the filtered boxes can hold it: digits with at most one decimal separator.
+std::optional<double> Box_Number(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral("^\\s*\\d*([,.]\\d*)?\\s*$"));
+    if (!plain.match(text).hasMatch())
+        return std::nullopt;
+    return Text_To_Number(text);
+}
+
+QLabel* Make_Label(const QString& text, const char* name, QWidget* buddy)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(name));
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+QLineEdit* Make_Line(const char* name)
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+}
+
+// A number box: what it stores under which key, what it takes and how its text is shown.
+struct frmFeat::clsNumber_Box
+{
+    QLineEdit* Box = nullptr;
+    QString Key;
+    QString Default;
+    // An empty box stands for 0.
+    bool Empty_Is_Zero = false;
+    std::function<bool(double)> Takes;
+    // The text stored when the box loses the focus with a number in it; empty: as typed.
+    std::function<QString(double)> Format;
+    // The message for a text the box does not take, given the typed and the kept text.
+    std::function<QString(const QString&, const QString&)> Refusal;
+    // The stored text when the box got the focus: what stays when the box is refused.
+    QString Kept;
+};
+
+frmFeat::frmFeat(QWidget* parent) : clsChild_Window(Caption, Module, {Design_Width, Design_Height}, parent)
+{
+    Store_No_Geometry();
+    Build_Controls();
+    Collect_Access_Keys();
+    Connect_Handlers();
+    Guarded(Module, "Form_Load", [this] { Form_Load(); });
+    Lay_Out();
+}
+
+frmFeat::~frmFeat()
+{
+    // The boxes lose the focus while they are destroyed: nothing is checked then.
+    for (const auto& box : m_Number_Boxes)
+        box->Box->removeEventFilter(this);
+}
+
+void frmFeat::Build_Controls()
+{
+    // The controls stand from top to bottom in the order of their settings, each row laid out
+    // to the width of its captions.
+    auto* layout = new QVBoxLayout(Client());
+
+    m_chkBrutto = new QCheckBox(QStringLiteral("Использовать вместо сохранности массу &брутто в базе продуктов"));
+    m_chkBrutto->setObjectName(QStringLiteral("chkBrutto"));
+    layout->addWidget(m_chkBrutto);
+
+    m_fraCalc = new QGroupBox(QStringLiteral("Шаблон калькуляции"));
+    m_fraCalc->setObjectName(QStringLiteral("fraCalc"));
+    auto* card = new QGridLayout(m_fraCalc);
+    int row = 0;
+    for (const Card_Text& text : Card_Texts) {
+        auto* box = new QPlainTextEdit;
+        box->setObjectName(QString::fromLatin1(text.Key));
+        // One line high; more lines are scrolled to.
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setTabChangesFocus(true);
+        box->setLineWrapMode(QPlainTextEdit::NoWrap);
+        box->document()->setDocumentMargin(2);
+        box->setFixedHeight(box->fontMetrics().lineSpacing() + 2 * box->frameWidth() + 4 + 2);
+        card->addWidget(Make_Label(QString::fromUtf8(text.Caption), "lblCard", box), row, 0);
+        card->addWidget(box, row, 1);
+        m_Card_Boxes << box;
+        ++row;
+    }
+    card->setColumnStretch(1, 1);
+    layout->addWidget(m_fraCalc);
+
+    auto* figures = new QGridLayout;
+    m_GlobalNac = Make_Line("GlobalNac");
+    m_GlobalNac->setAlignment(Qt::AlignRight);
+    m_udGlobalNac = new clsUp_Down;
+    m_udGlobalNac->setObjectName(QStringLiteral("udGlobalNac"));
+    m_udGlobalNac->Set_Buddy(m_GlobalNac);
+    m_udGlobalNac->Set_Range(0, 10000);
+    m_udGlobalNac->setFixedSize(Twips_To_Pixels(255), m_GlobalNac->sizeHint().height());
+    auto* markup = new QHBoxLayout;
+    markup->setSpacing(0);
+    markup->addWidget(m_GlobalNac);
+    markup->addWidget(m_udGlobalNac);
+    markup->addSpacing(4);
+    markup->addWidget(Make_Label(QStringLiteral("%"), "lblPercent", nullptr));
+    markup->addStretch(1);
+    figures->addWidget(Make_Label(QStringLiteral("Общая на&ценка"), "lblGlobalNac", m_GlobalNac), 0, 0);
+    figures->addLayout(markup, 0, 1);
+
+    m_chkReCalc = new QCheckBox(QStringLiteral("Пересчитывать стоимость"));
+    m_chkReCalc->setObjectName(QStringLiteral("chkReCalc"));
+    m_chkReCalc->setToolTip(QStringLiteral("Пересчитывать стоимость за 1 ед. в калькуляции из базовых единиц"));
+    m_cEDI = new QComboBox;
+    m_cEDI->setObjectName(QStringLiteral("cEDI"));
+    m_cEDI->setEditable(false);
+    m_cEDI->setMinimumContentsLength(12);
+    figures->addWidget(m_chkReCalc, 1, 0);
+    figures->addWidget(m_cEDI, 1, 1, Qt::AlignLeft);
+
+    m_dKoefPrice = Make_Line("dKoefPrice");
+    m_dKoefPrice->setAlignment(Qt::AlignRight);
+    m_dKoefPrice->setMaximumWidth(m_cEDI->sizeHint().width());
+    figures->addWidget(Make_Label(QStringLiteral("Масштаб нормы и цены"), "lblKoefPrice", m_dKoefPrice), 2, 0);
+    figures->addWidget(m_dKoefPrice, 2, 1, Qt::AlignLeft);
+    auto* scale = Make_Label(QStringLiteral("При массах рецептур в граммах: 1 — норма в граммах и цена за грамм, "
+                                            "1000 — норма в килограммах и цена за килограмм"),
+                             "lblKoefPriceNote", nullptr);
+    scale->setWordWrap(true);
+    figures->addWidget(scale, 3, 1);
+    figures->setColumnStretch(1, 1);
+    layout->addLayout(figures);
+
+    auto* names = new QGridLayout;
+    m_tOrgName = Make_Line("tOrgName");
+    m_txtName_Pop = Make_Line("txtName_Pop");
+    names->addWidget(Make_Label(QStringLiteral("Название организации"), "lblOrgName", m_tOrgName), 0, 0);
+    names->addWidget(m_tOrgName, 0, 1);
+    names->addWidget(Make_Label(QStringLiteral("Название предприятия"), "lblName_Pop", m_txtName_Pop), 1, 0);
+    names->addWidget(m_txtName_Pop, 1, 1);
+    names->setColumnStretch(1, 1);
+    layout->addLayout(names);
+    layout->addStretch(1);
+
+    auto global = std::make_unique<clsNumber_Box>();
+    global->Box = m_GlobalNac;
+    global->Key = QStringLiteral("GlobalNac");
+    global->Default = QStringLiteral("0");
+    global->Empty_Is_Zero = true;
+    global->Takes = [](double) { return true; };
+    global->Format = [](double value) { return Price_Text(value); };
+    global->Refusal = [](const QString& typed, const QString& previous) {
+        return QStringLiteral("Общая наценка должна быть числом, например 12,5.\nВведено: '") + typed
+               + QStringLiteral("'. Оставлено прежнее значение: ") + previous + QLatin1Char('.');
+    };
+    auto koef = std::make_unique<clsNumber_Box>();
+    koef->Box = m_dKoefPrice;
+    koef->Key = QStringLiteral("dKoefPrice");
+    koef->Default = QStringLiteral("1");
+    koef->Takes = [](double value) { return value > 0; };
+    koef->Refusal = [](const QString& typed, const QString& previous) {
+        return QStringLiteral("Масштаб нормы и цены должен быть числом больше нуля, например 1 или 1000.\nВведено: '")
+               + typed + QStringLiteral("'. Оставлено прежнее значение: ") + previous + QLatin1Char('.');
+    };
+    m_Number_Boxes.push_back(std::move(global));
+    m_Number_Boxes.push_back(std::move(koef));
+}
+
+void frmFeat::Connect_Handlers()
+{
+    connect(m_chkBrutto, &QCheckBox::toggled, this, [this] { Guarded(Module, "chkBrutto_Click", [this] { chkBrutto_Click(); }); });
+    connect(m_chkReCalc, &QCheckBox::toggled, this, [this] { Guarded(Module, "chkReCalc_Click", [this] { chkReCalc_Click(); }); });
+    connect(m_cEDI, &QComboBox::currentIndexChanged, this,
+            [this](int entry) { Guarded(Module, "cEDI_Click", [&] { cEDI_Click(entry); }); });
+    for (int n = 0; n < m_Card_Boxes.size(); ++n) {
+        QPlainTextEdit* box = m_Card_Boxes[n];
+        const QString key = QString::fromLatin1(Card_Texts[n].Key);
+        connect(box, &QPlainTextEdit::textChanged, this,
+                [this, box, key] { Guarded(Module, "Change", [&] { Store(Sections::Calc, key, box->toPlainText()); }); });
+    }
+    connect(m_tOrgName, &QLineEdit::textChanged, this, [this](const QString& text) {
+        Guarded(Module, "tOrgName_Change", [&] { Store(Sections::User, QStringLiteral("Name_Org"), text); });
+    });
+    connect(m_txtName_Pop, &QLineEdit::textChanged, this, [this](const QString& text) {
+        Guarded(Module, "txtName_Pop_Change", [&] { Store(Sections::User, QStringLiteral("Name_Pop"), text); });
+    });
+    for (const auto& owned : m_Number_Boxes) {
+        clsNumber_Box* box = owned.get();
+        connect(box->Box, &QLineEdit::textChanged, this,
+                [this, box] { Guarded(Module, "Change", [&] { Number_Box_Changed(*box); }); });
+        box->Box->installEventFilter(this);
+    }
+    connect(m_udGlobalNac, &clsUp_Down::Value_Changed, this, [this] {
+        m_GlobalNac->setFocus(Qt::OtherFocusReason);
+        m_GlobalNac->selectAll();
+    });
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { Guarded(Module, "Form_Activate", [this] { Form_Activate(); }); });
+}
+
+void frmFeat::Store(int section, const QString& key, const QString& value)
+{
+    if (m_Loading)
+        return;
+    Reg_Save(section, key, value);
+    emit clsList_Changes::Instance().Setting_Changed(section, key);
+}
+
+void frmFeat::Form_Load()
+{
+    m_Loading = true;
+    const auto done = qScopeGuard([this] { m_Loading = false; });
+    m_chkBrutto->setChecked(Reg_Get(Sections::Calc, QStringLiteral("boolProcUseInBase"), QStringLiteral("True"))
+                            != QLatin1String("True"));
+    for (int n = 0; n < m_Card_Boxes.size(); ++n)
+        m_Card_Boxes[n]->setPlainText(
+            Reg_Get(Sections::Calc, QString::fromLatin1(Card_Texts[n].Key), QString::fromUtf8(Card_Texts[n].Default)));
+    m_tOrgName->setText(Reg_Get(Sections::User, QStringLiteral("Name_Org")));
+    m_txtName_Pop->setText(Reg_Get(Sections::User, QStringLiteral("Name_Pop")));
+    m_GlobalNac->setText(Price_Text(Get_Global_Nac()));
+    m_dKoefPrice->setText(Reg_Get(Sections::Calc, QStringLiteral("dKoefPrice"), QStringLiteral("1")));
+}
+
+void frmFeat::Form_Activate()
+{
+    {
+        m_Loading = true;
+        const auto done = qScopeGuard([this] { m_Loading = false; });
+        // Any stored text but "0" makes the costing card recalculate: the box shows what it does.
+        m_chkReCalc->setChecked(Reg_Get(Sections::Calc, QStringLiteral("bReCalcPrice"), QStringLiteral("0"))
+                                != QLatin1String("0"));
+    }
+    m_cEDI->setEnabled(m_chkReCalc->isChecked());
+    if (m_chkReCalc->isChecked())
+        Show_EDI();
+}
+
+void frmFeat::Show_EDI()
+{
+    QList<Unit_Row> units = Read_Unit_Rows();
+    const QString stored = Reg_Get(Sections::Calc, QStringLiteral("lCodeReCalc"), QStringLiteral("0")).trimmed();
+    m_Loading = true;
+    const auto done = qScopeGuard([this] { m_Loading = false; });
+    m_cEDI->clear();
+    m_Units = std::move(units);
+    int chosen = -1;
+    for (const Unit_Row& unit : std::as_const(m_Units)) {
+        m_cEDI->addItem(unit.Pref);
+        if (QString::number(unit.ID) == stored)
+            chosen = m_cEDI->count() - 1;
+    }
+    // Without the stored unit among them, no entry is chosen.
+    m_cEDI->setCurrentIndex(chosen);
+}
+
+void frmFeat::chkBrutto_Click()
+{
+    Store(Sections::Calc, QStringLiteral("boolProcUseInBase"),
+          m_chkBrutto->isChecked() ? QStringLiteral("False") : QStringLiteral("True"));
+}
+
+void frmFeat::chkReCalc_Click()
+{
+    if (m_Loading)
+        return;
+    Store(Sections::Calc, QStringLiteral("bReCalcPrice"), m_chkReCalc->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    m_cEDI->setEnabled(m_chkReCalc->isChecked());
+    if (m_chkReCalc->isChecked())
+        Show_EDI();
+}
+
+void frmFeat::cEDI_Click(int entry)
+{
+    if (m_Loading || entry < 0)
+        return;
+    const QList<Unit_Row> units = Read_Unit_Rows();
+    if (units.isEmpty())
+        return;
+    // The list stands for the table as it was when it was filled: a unit added, removed or
+    // replaced since then is told, and the list shows the table as it is now.
+    if (units.size() == m_Units.size() && entry < units.size() && units[entry].ID == m_Units[entry].ID) {
+        Store(Sections::Calc, QStringLiteral("lCodeReCalc"), QString::number(units[entry].ID));
+        return;
+    }
+    Show_Error(QStringLiteral("База ед. измерений была модифицирована!\nПовторите действие\n%1-%2")
+                   .arg(units.size())
+                   .arg(m_cEDI->count()),
+               QString(), QString(), 0);
+    Show_EDI();
+}
+
+void frmFeat::Number_Box_Changed(const clsNumber_Box& box)
+{
+    const QString text = box.Box->text();
+    const std::optional<double> value = Box_Number(text);
+    // A text on its way to a number is not stored; it is checked when the box is left.
+    if (value && box.Takes(*value))
+        Store(Sections::Calc, box.Key, text);
+}
+
+void frmFeat::Number_Box_Left(clsNumber_Box& box)
+{
+    const QString text = box.Box->text();
+    std::optional<double> value = Box_Number(text);
+    if (!value && box.Empty_Is_Zero && text.trimmed().isEmpty())
+        value = 0.0;
+    if (value && box.Takes(*value)) {
+        const QString shown = box.Format ? box.Format(*value) : text.trimmed();
+        if (shown != text)
+            box.Box->setText(shown);
+        Store(Sections::Calc, box.Key, shown);
+        return;
+    }
+    const std::optional<double> kept = Box_Number(box.Kept);
+    const QString previous = kept && box.Format ? box.Format(*kept) : box.Kept;
+    Msg_Box(box.Refusal(text, previous), Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+    Store(Sections::Calc, box.Key, box.Kept);
+    m_Loading = true;
+    const auto done = qScopeGuard([this] { m_Loading = false; });
+    box.Box->setText(previous);
+}
+
+bool frmFeat::eventFilter(QObject* watched, QEvent* event)
+{
+    for (const auto& box : m_Number_Boxes) {
+        if (watched != box->Box)
+            continue;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const QString typed = static_cast<QKeyEvent*>(event)->text();
+            // Only digits, the comma and control keys reach a number box.
+            if (!typed.isEmpty() && !Is_Number_Key(typed.at(0).unicode()))
+                return true;
+            break;
+        }
+        case QEvent::FocusIn:
+            box->Kept = Reg_Get(Sections::Calc, box->Key, box->Default);
+            // After the click that gave the focus, which places the cursor.
+            QTimer::singleShot(0, box->Box, [] { Select_All_Text(); });
+            break;
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                Guarded(Module, "LostFocus", [&] { Number_Box_Left(*box); });
+            break;
+        default:
+            break;
+        }
+    }
+    return clsChild_Window::eventFilter(watched, event);
+}

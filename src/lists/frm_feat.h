@@ -1,0 +1,89 @@
+#pragma once
+
+#include "controls/child_window.h"
+#include "lists/settings_window_store.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class clsUp_Down;
+
+// The settings window "Настройки": the texts of the costing card, the global markup, the
+// recalculation of unit prices with its unit, the scale of the card's norm and price columns,
+// the way processing losses are entered and the organisation and enterprise names. Every value
+// is stored the moment it changes; nothing is stored while the window fills its controls
+// (Loading). The two number boxes store only numbers: a text that is none is refused when the
+// box loses the focus, and the value stored before stays. The window keeps no geometry of its
+// own.
+class frmFeat : public clsChild_Window
+{
+    Q_OBJECT
+public:
+    explicit frmFeat(QWidget* parent = nullptr);
+    ~frmFeat() override;
+
+    static const QString Caption;
+
+    QCheckBox* chkBrutto() const { return m_chkBrutto; }
+    QGroupBox* fraCalc() const { return m_fraCalc; }
+    // The six costing-card boxes, in order: summ100bl, sale1bl, out, ZavTit, EconTit, DirTit.
+    QPlainTextEdit* Card_Box(int n) const { return m_Card_Boxes[n]; }
+    QLineEdit* GlobalNac() const { return m_GlobalNac; }
+    clsUp_Down* udGlobalNac() const { return m_udGlobalNac; }
+    QCheckBox* chkReCalc() const { return m_chkReCalc; }
+    QComboBox* cEDI() const { return m_cEDI; }
+    QLineEdit* dKoefPrice() const { return m_dKoefPrice; }
+    QLineEdit* tOrgName() const { return m_tOrgName; }
+    QLineEdit* txtName_Pop() const { return m_txtName_Pop; }
+
+    bool Loading() const { return m_Loading; }
+    // The units the list shows, in list order.
+    const QList<Unit_Row>& Units() const { return m_Units; }
+
+    // Fills the controls from the settings.
+    void Form_Load();
+    // What the window does when it becomes active: the recalculation check box and the unit
+    // list follow the stored "bReCalcPrice".
+    void Form_Activate();
+    // Fills the unit list with the stored "lCodeReCalc" selected.
+    void Show_EDI();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct clsNumber_Box;
+
+    void Build_Controls();
+    void Connect_Handlers();
+    void Store(int section, const QString& key, const QString& value);
+    void chkBrutto_Click();
+    void chkReCalc_Click();
+    void cEDI_Click(int entry);
+    void Number_Box_Changed(const clsNumber_Box& box);
+    void Number_Box_Left(clsNumber_Box& box);
+
+    QCheckBox* m_chkBrutto = nullptr;
+    QGroupBox* m_fraCalc = nullptr;
+    QList<QPlainTextEdit*> m_Card_Boxes;
+    QLineEdit* m_GlobalNac = nullptr;
+    clsUp_Down* m_udGlobalNac = nullptr;
+    QCheckBox* m_chkReCalc = nullptr;
+    QComboBox* m_cEDI = nullptr;
+    QLineEdit* m_dKoefPrice = nullptr;
+    QLineEdit* m_tOrgName = nullptr;
+    QLineEdit* m_txtName_Pop = nullptr;
+
+    bool m_Loading = false;
+    QList<Unit_Row> m_Units;
+    std::vector<std::unique_ptr<clsNumber_Box>> m_Number_Boxes;
+};
