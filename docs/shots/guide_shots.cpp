@@ -3,7 +3,7 @@
 // user would. It opens each menu of the main window, runs each enabled command and takes the
 // window that command opens (a child window, a window of its own or a dialog, which it then
 // cancels), composes a menu in the menu window and runs its costing card, menu sheet and price
-// correction. Run it on a display with the demo bases (scripts/guide-screenshots.sh does
+// correction, and takes the product and recipe windows again at a larger size. Run it on a display with the demo bases (scripts/guide-screenshots.sh does
 // that); the pictures go to the folder named by KOLMIRT_SHOTS_DIR, and the program then ends.
 
 #include "menu/frm_menu.h"
@@ -216,6 +216,15 @@ QTreeWidgetItem* First_Dish(QTreeWidget* tree)
     return nullptr;
 }
 
+// The windows whose grids need room, also at a size a user would pull them to.
+void Large(mdiMain& main, QMdiSubWindow& window, const QString& name)
+{
+    window.showNormal();
+    window.setGeometry(QRect(QPoint(0, 0), QSize(920, 600)).intersected(main.Mdi_Area()->viewport()->rect()));
+    Wait(800);
+    Save(window.grab(), name + QStringLiteral("-large"));
+}
+
 void Menu_Window(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
 {
     // A size at which the whole menu reads, as a user would pull the window to.
@@ -283,6 +292,8 @@ void Walk()
                 Save(child->grab(), name);
                 if (auto* menu_window = qobject_cast<frmMenu*>(child))
                     Menu_Window(*main, *menu_window, dialogs);
+                else if (child->inherits("frmProdNew") || child->inherits("frmRecipes"))
+                    Large(*main, *child, name);
                 child->close();
                 Wait(300);
             }
