@@ -17,7 +17,7 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 missing=()
-for tool in Xvfb:xvfb pdftoppm:poppler-utils import:imagemagick; do
+for tool in Xvfb:xvfb xdotool:xdotool pdftoppm:poppler-utils import:imagemagick; do
   command -v "${tool%%:*}" >/dev/null || missing+=("${tool##*:}")
 done
 if [ ${#missing[@]} -gt 0 ]; then

@@ -454,7 +454,7 @@ void Show_Base_Error(const QString& text) { Msg_Box(text, Msg_Buttons::OK, Msg_I
 
 QString Base_Name_By_Table(const QString& table_name)
 {
-    if (!Activate(QStringLiteral("3")) || !Open(QStringLiteral("SELECT * FROM ") + Quote_Ident(Bl_Bases_Table), {}))
+    if (!Activate(QStringLiteral("3")) || !Open(QStringLiteral("SELECT * FROM ") + Quote_Ident(Bl_Bases_Table_Name()), {}))
         return {};
     Move_First();
     const int count = Rec_Count();

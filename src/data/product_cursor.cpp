@@ -14,7 +14,7 @@ const QString Code_Field = QStringLiteral("Код");
 
 void Open_Table()
 {
-    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Prod_Table));
+    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Prod_Table_Name()));
 }
 
 // Whether the record set holds the product table's columns: the first and the last of them.

@@ -29,7 +29,7 @@ const QString Default_Bl_Bases_Table = QStringLiteral("Base_ID");
 
 QString Or_Default(const QString& value, const QString& fallback)
 {
-    return value.isEmpty() ? fallback : value;
+    return value.trimmed().isEmpty() ? fallback : value;
 }
 
 void Set_Error(QString* error, const QString& text)
@@ -124,6 +124,8 @@ QList<Table_Layout> Calc_Tables(const Create_Options& options)
                               Col("NameMenu", text), Col("BaseName", text), Col("NameBl", text)};
     if (options.Menu_With_Code_Dish)
         menu << Col("Code_Dish", text);
+    if (options.Menu_With_Num_Dish)
+        menu << Col("Num_Dish", integer);
     menu << Col("Out", real) << Col("Kol", real) << Col("KodProd", integer) << Col("Price", real)
          << Col("Brutto", real) << Col("Netto", real) << Col("SN", text) << Col("FN", text);
 
@@ -323,7 +325,7 @@ QList<Required_Table> Required_Tables(Base_File file)
 {
     QList<Table_Layout> layout;
     switch (file) {
-    case Base_File::Calc: layout = Calc_Tables(Create_Options{.Menu_With_Code_Dish = false}); break;
+    case Base_File::Calc: layout = Calc_Tables(Create_Options{.Menu_With_Code_Dish = false, .Menu_With_Num_Dish = false}); break;
     case Base_File::Prod: layout = Prod_Tables(); break;
     case Base_File::Bl: layout = Bl_Tables(); break;
     }

@@ -20,7 +20,9 @@
 // Sets every file and table name of the shared values to the name of a fresh installation.
 void Set_Default_Base_Names();
 
-// The shared value's name, or the fresh-installation default when it is empty.
+// The one accessor of each name: the shared value, or the fresh-installation default when it
+// is empty or blank (a key stored empty by hand). The start-up checks, the connections, the
+// stores and the tests all name the files and tables through these.
 QString Calc_Base_File_Name();
 QString Prod_Base_File_Name();
 QString Bl_List_File_Name();
@@ -43,6 +45,9 @@ struct Create_Options
     // False makes a menu table as old installations had it, without "Code_Dish" (the
     // start-up adds the column).
     bool Menu_With_Code_Dish = true;
+    // False makes it without "Num_Dish", the place of each dish in its variant, as
+    // installations had it before (the start-up adds that column too).
+    bool Menu_With_Num_Dish = true;
 };
 
 // Creates the costing, product and recipe-base files in data_folder (which must exist),
@@ -63,7 +68,7 @@ struct Required_Table
 
 // The tables of a file with the columns the program reads or writes in them, under the
 // names the shared values give: what a set must hold to be used. The menu table's
-// "Code_Dish" is not among them, as the start-up adds it to older sets.
+// "Code_Dish" and "Num_Dish" are not among them, as the start-up adds them to older sets.
 QList<Required_Table> Required_Tables(Base_File file);
 
 // The number of text columns "l1", "l2", ... of a dish-base table made here.

@@ -144,6 +144,7 @@ bool Display_Present()
 
 std::unique_ptr<clsSpreadsheet_App> Create_Spreadsheet_App(const clsSpreadsheet_Options& options)
 {
+    Set_Office_Call_Limit(options.Call_Limit);
     return std::make_unique<clsCalc_App>(options, Office_Link(options.Office_Folder, options.Start_Limit));
 }
 

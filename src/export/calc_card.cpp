@@ -162,7 +162,11 @@ void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& 
             if (const auto unit = settings.ReCalc_Unit())
                 unit_koef = Find_Unit_Koef(*unit);
         }
-        figures = Card_Figures(*Menu_Dishes(lngBl), dDopNac, settings, unit_koef);
+        // Only a scale or a recalculation tells lines in pieces from lines in grams.
+        const colBludo& lines = *Menu_Dishes(lngBl);
+        const bool scaled = settings.dKoefPrice != 1 || settings.ReCalc_Wanted();
+        figures = Card_Figures(lines, dDopNac, settings, unit_koef,
+                               scaled ? Lines_Priced_Per_Unit(lines) : std::vector<bool>{});
     });
     if (!figures)
         return;
@@ -284,6 +288,10 @@ bool Start_Excel()
     options.Visible = Display_Present();
     options.Store_Folder = Reg_Get(Sections::Documents, QStringLiteral("Export_Folder"), QString());
     options.Office_Folder = Reg_Get(Sections::Documents, QStringLiteral("Office_Folder"), QString());
+    // Seconds the office may take to answer one call before it is taken for hung.
+    const std::optional<long long> wait = Text_To_Whole(Reg_Get(Sections::Documents, QStringLiteral("Office_Wait"), QStringLiteral("30")));
+    if (wait && *wait > 0 && *wait <= 3600)
+        options.Call_Limit = std::chrono::seconds(*wait);
 
     Excel_App.reset();
     // Workbooks filled here would be closed unseen: nothing would come of the command.

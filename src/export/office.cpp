@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <csignal>
 #include <cstdlib>
@@ -105,6 +107,93 @@ clsError Not_Started(const QString& reason)
                     QStringLiteral("Не удалось запустить LibreOffice Calc: %1. "
                                    "Для выгрузки в электронные таблицы установите пакет libreoffice-calc.")
                         .arg(reason),
+                    QStringLiteral("LibreOffice"));
+}
+
+// Ends the office that does not answer a call within the limit. One thread for the whole run
+// watches the call in progress; calls arm it and disarm it, which costs a lock and a signal.
+class clsWatchdog
+{
+public:
+    // Watches the office with that process id for the length of the limit.
+    void Arm(pid_t pid)
+    {
+        std::lock_guard guard(m_Lock);
+        if (!m_Thread_Started) {
+            std::thread([this] { Run(); }).detach();
+            m_Thread_Started = true;
+        }
+        if (m_Depth++ > 0)
+            return;
+        m_Pid = pid;
+        m_Deadline = std::chrono::steady_clock::now() + m_Limit;
+        m_Fired = false;
+        m_Changed.notify_one();
+    }
+    // True when the office was ended because the call took too long.
+    bool Disarm()
+    {
+        std::lock_guard guard(m_Lock);
+        if (m_Depth > 0 && --m_Depth > 0)
+            return false;
+        m_Pid = 0;
+        m_Changed.notify_one();
+        return m_Fired;
+    }
+    void Set_Limit(std::chrono::milliseconds limit)
+    {
+        std::lock_guard guard(m_Lock);
+        m_Limit = limit;
+    }
+    std::chrono::milliseconds Limit()
+    {
+        std::lock_guard guard(m_Lock);
+        return m_Limit;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(m_Lock);
+        for (;;) {
+            if (m_Pid == 0) {
+                m_Changed.wait(lock);
+                continue;
+            }
+            if (m_Changed.wait_until(lock, m_Deadline) == std::cv_status::timeout && m_Pid != 0
+                && std::chrono::steady_clock::now() >= m_Deadline) {
+                // The call waiting for it then fails at once: its connection breaks.
+                kill(m_Pid, SIGKILL);
+                m_Fired = true;
+                m_Pid = 0;
+            }
+        }
+    }
+
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    std::chrono::milliseconds m_Limit = Office_Call_Limit;
+    std::chrono::steady_clock::time_point m_Deadline;
+    pid_t m_Pid = 0;
+    int m_Depth = 0;
+    bool m_Fired = false;
+    bool m_Thread_Started = false;
+};
+
+// Never destroyed: its thread runs until the program ends.
+clsWatchdog& Watchdog()
+{
+    static auto* watchdog = new clsWatchdog;
+    return *watchdog;
+}
+
+clsError Hung_Error()
+{
+    const double seconds = double(Watchdog().Limit().count()) / 1000;
+    return clsError(Err::Office_Gone,
+                    QStringLiteral("LibreOffice Calc не ответил за %1 с и был закрыт. "
+                                   "Повторите команду: LibreOffice Calc будет запущен заново.")
+                        .arg(QLocale().toString(seconds, 'g', 6)),
                     QStringLiteral("LibreOffice"));
 }
 
@@ -427,11 +516,14 @@ bool Connection_Works(clsOffice_State& s)
 {
     if (!s.Connected || !Child_Running(s.Pid))
         return false;
+    // An office that hangs is ended by the watchdog, and a new one is started.
+    Watchdog().Arm(s.Pid);
+    bool works = false;
     try {
-        return s.Remote->getServiceManager().is();
+        works = s.Remote->getServiceManager().is();
     } catch (const css::uno::RuntimeException&) {
-        return false;
     }
+    return !Watchdog().Disarm() && works;
 }
 
 } // namespace
@@ -530,18 +622,51 @@ pid_t Office_Process_Id()
     return s.Connected ? s.Pid : 0;
 }
 
+void Set_Office_Call_Limit(std::chrono::milliseconds limit) { Watchdog().Set_Limit(limit); }
+
 void Office_Call(int generation, long failure_number, const QString& failure_text,
                  const std::function<void()>& call)
 {
+    pid_t pid = 0;
+    {
+        clsOffice_State& s = State();
+        std::lock_guard guard(s.Lock);
+        if (generation == s.Generation && s.Connected)
+            pid = s.Pid;
+    }
+    // Disarmed on every way out; what it says is asked once the call has ended.
+    struct clsWatch
+    {
+        bool Armed;
+        bool Fired = false;
+        explicit clsWatch(pid_t pid) : Armed(pid > 0)
+        {
+            if (Armed)
+                Watchdog().Arm(pid);
+        }
+        bool End()
+        {
+            if (Armed) {
+                Armed = false;
+                Fired = Watchdog().Disarm();
+            }
+            return Fired;
+        }
+        ~clsWatch() { End(); }
+    } watch(pid);
     try {
         call();
+        if (watch.End()) {
+            Office_Gone(generation);
+            throw Hung_Error();
+        }
     } catch (const css::lang::DisposedException&) {
         Office_Gone(generation);
-        throw Gone_Error();
+        throw watch.End() ? Hung_Error() : Gone_Error();
     } catch (const css::uno::Exception& e) {
-        if (!Office_Alive(generation)) {
+        if (watch.End() || !Office_Alive(generation)) {
             Office_Gone(generation);
-            throw Gone_Error();
+            throw watch.Fired ? Hung_Error() : Gone_Error();
         }
         const QString message = Office_Message(e);
         throw clsError(failure_number, message.isEmpty() ? failure_text : failure_text + QStringLiteral(" (") + message + QLatin1Char(')'),

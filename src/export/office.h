@@ -25,6 +25,12 @@ struct clsOffice_Link
 // How long a new office is waited for unless the caller says otherwise.
 constexpr std::chrono::milliseconds Office_Start_Limit{30000};
 
+// How long one call into the office may take, unless set otherwise, before the office is taken
+// for hung: it is then ended, the call fails as if the office had ended (Err::Office_Gone, with
+// a description that says it did not answer) and the next command starts a new one.
+constexpr std::chrono::milliseconds Office_Call_Limit{30000};
+void Set_Office_Call_Limit(std::chrono::milliseconds limit);
+
 // The connection to the running office, starting one when there is none or the previous
 // one is gone; a new office is started from program_folder (empty: the installed office)
 // and given start_limit to answer. Throws clsError Err::Office_Not_Started.
@@ -61,8 +67,8 @@ bool Office_Alive(int generation);
 pid_t Office_Process_Id();
 
 // Runs a call into the office, turning office failures into clsError: Err::Office_Gone
-// when the office of that generation died or its connection broke, failure_number with
-// failure_text followed by the office's message otherwise.
+// when the office of that generation died, its connection broke or it did not answer within the
+// call limit, failure_number with failure_text followed by the office's message otherwise.
 void Office_Call(int generation, long failure_number, const QString& failure_text,
                  const std::function<void()>& call);
 

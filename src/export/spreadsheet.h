@@ -84,6 +84,9 @@ struct clsSpreadsheet_Options
     QString Office_Folder;
     // How long a new office is waited for.
     std::chrono::milliseconds Start_Limit{30000};
+    // How long one call into the running office may take: an office that does not answer
+    // within it is ended, the export stops with one message and the next starts a new office.
+    std::chrono::milliseconds Call_Limit{30000};
 };
 
 // A new application object on the program's office, which is started on first use and

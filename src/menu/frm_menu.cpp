@@ -196,15 +196,19 @@ void frmMenu::Form_Load()
 
     Load_Menu_Menu();
 
-    const QStringList dates = Load_Menu_Dates();
-    if (!dates.isEmpty())
-        m_cboMenu->addItems(dates);
+    // Each read of the bases on its own: one that fails (a damaged table, a base another program
+    // keeps locked) costs its message, and the rest of the window still fills.
+    Guarded(Module, "Load_Menu_Dates", [this] {
+        const QStringList dates = Load_Menu_Dates();
+        if (!dates.isEmpty())
+            m_cboMenu->addItems(dates);
+    });
 
     for (int j = 1; j <= variant_count; ++j)
         Menu_Variants[std::size_t(j - 1)] = {Menu_Names[j - 1], QString::number(j)};
 
-    ShowSel(m_cboReal);
-    m_Browser->Prepare_Tree_Bl();
+    Guarded(Module, "ShowSel", [this] { ShowSel(m_cboReal); });
+    Guarded(Module, "Prepare_Tree_Bl", [this] { m_Browser->Prepare_Tree_Bl(); });
     Clear_Menu(false);
     Prepare_Tree_Menu();
     m_Expand_States = {{QString(), QString()}};
@@ -430,8 +434,12 @@ void frmMenu::Save_Command()
     bool any_dish = false;
     for (int j = 1; j <= int(Menu_Variants.size()) && !any_dish; ++j)
         any_dish = Variant_Dishes.Has(j) && Variant_Dishes(j)->colBludo()->Count() > 0;
-    // The sale point is asked for only when there is something to store.
-    Save_Menu(m_dtpDate->Value(), any_dish ? Selected_Sale_Point() : -1);
+    // The sale point is asked for only when there is something to store; a menu is never
+    // stored under no sale point (the list empty or its entry gone): it could not be read back
+    // as any sale point's menu. The message has been shown then.
+    const qlonglong kod_real = any_dish ? Selected_Sale_Point() : -1;
+    if (!any_dish || kod_real >= 0)
+        Save_Menu(m_dtpDate->Value(), kod_real);
     Button();
 }
 
@@ -450,8 +458,11 @@ void frmMenu::Price_Correction()
 
 void frmMenu::Button()
 {
-    QTreeWidgetItem* first = m_Menu_Tree->Child(nullptr, 1);
-    m_cboReal->setEnabled(!first || m_Menu_Tree->Child_Count(first) == 0);
+    // The dishes of every variant are priced for the chosen sale point.
+    bool dishes = false;
+    for (int j = 1, count = m_Menu_Tree->Child_Count(nullptr); j <= count && !dishes; ++j)
+        dishes = m_Menu_Tree->Child_Count(m_Menu_Tree->Child(nullptr, j)) > 0;
+    m_cboReal->setEnabled(!dishes);
 }
 
 void frmMenu::ShowSel(QComboBox* list)
@@ -534,6 +545,8 @@ void frmMenu::cmdAdd_Click()
         }
         command.Out_Text = m_txtOut->text();
         command.Sale_Point = [this] { return Selected_Sale_Point(); };
+        // Seasonal products take the retention of the menu's month, not of the computer's clock.
+        command.Month = m_dtpDate->Value().month();
 
         const QString target_key = command.Menu_Key;
         switch (Add_Dish_Command(command)) {

@@ -101,7 +101,7 @@ public:
     // only while a dish is selected.
     void Show_Popup(const QPoint& tree_point);
 
-    // The sale-point list is enabled exactly when the first variant holds no dish.
+    // The sale-point list is enabled exactly when no variant holds a dish.
     void Button();
     // Fills the list with the sale points in stored order and selects the first; with none,
     // the error box "Нет точек реализации" and an empty list.

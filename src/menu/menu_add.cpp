@@ -62,14 +62,11 @@ std::optional<double> Mass_Of(const QVariant& value)
     }
 }
 
-// A product code as a whole number; nothing for an empty or non-integer code.
-std::optional<long long> Code_Of(const QVariant& value)
+void Refuse_Code(const QString& dish_name, const QString& product, const QString& text)
 {
-    try {
-        return Read_Code(value);
-    } catch (const clsError&) {
-        return std::nullopt;
-    }
+    Msg_Box(QStringLiteral("Блюдо ") + dish_name + QStringLiteral(", продукт ") + product + QStringLiteral(": код ") + text
+                + QStringLiteral(" не является целым числом") + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"),
+            Msg_Buttons::OK, Msg_Icon::Exclamation, Menu_Title);
 }
 
 // The output written in the first "[...]" of a browser node's text.
@@ -106,7 +103,7 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
                        long long sale_point, const clsAdd_Options& options)
 {
     if (variant < 1 || variant > Variant_Dishes.Upper())
-        throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
+        throw Program_Error(Err::Subscript_Out_Of_Range);
 
     const clsRead_Snapshot snapshot;
     // A table that is not there (or lacks a column) would leave the previous rows in place.
@@ -166,9 +163,12 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
         return false;
     }
 
-    // Every mass is read before anything is shown about a line.
+    // Every mass and code is read before anything is shown about a line. A line without a
+    // product code has no price (code 0 would be priced as product 1).
     std::vector<std::pair<double, double>> masses;
+    std::vector<std::optional<long long>> codes;
     masses.reserve(rows.size());
+    codes.reserve(rows.size());
     for (const auto& row : rows) {
         const auto brutto = Mass_Of(row.l17);
         const auto netto = Mass_Of(row.l18);
@@ -177,6 +177,12 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
             return false;
         }
         masses.emplace_back(*brutto * o / b, *netto * o / b);
+        try {
+            codes.push_back(Read_Code(row.l14));
+        } catch (const clsError&) {
+            Refuse_Code(dish_name, row.l21, row.l14.toString());
+            return false;
+        }
     }
 
     const QString out_text = Out_Text(o);
@@ -203,23 +209,12 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
         line->out = out_text;
     }
 
-    // Costing: the setting of the global markup is read once for all lines.
-    const double global_nac = Get_Global_Nac();
-    std::vector<std::optional<long long>> codes;
-    codes.reserve(rows.size());
-    for (const auto& entry : *lines) {
-        const auto line = entry->clsProds();
-        const auto code = Code_Of(line->Kod);
-        codes.push_back(code);
-        // A line without a product code has no price (code 0 would be priced as product 1).
-        line->En = code ? Get_Prod_Price(0, *code, true, sale_point, true, global_nac) * line->Brutto : 0;
-    }
-
     // Every line of the dish comes from the same table, so the base's name is looked up once.
     const QString base_name = Base_Name_By_Table(table_name);
     for (const auto& entry : *lines)
         entry->clsProds()->ID = base_name;
 
+    // The month of the menu's date; the computer's clock only for a caller without a menu.
     const int month = options.Month >= 1 && options.Month <= 12 ? options.Month : QDate::currentDate().month();
     std::size_t i = 0;
     for (const auto& entry : *lines) {
@@ -238,6 +233,16 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
             continue;
         }
         line->Brutto = line->Netto / (retention / 100);
+    }
+
+    // Costing, at the gross mass each line shows (a seasonal product's of the month): the
+    // setting of the global markup is read once for all lines.
+    const double global_nac = Get_Global_Nac();
+    std::size_t priced = 0;
+    for (const auto& entry : *lines) {
+        const auto line = entry->clsProds();
+        const auto& code = codes[priced++];
+        line->En = code ? Get_Prod_Price(0, *code, true, sale_point, true, global_nac) * line->Brutto : 0;
     }
 
     // Only now does the workspace change: nothing above can leave it half done.

@@ -14,16 +14,18 @@ struct clsAdd_Options
     // Text of the browser's dish node; when the recipe's output sums to 0 the output is taken
     // from its first "[...]".
     QString Node_Text;
-    // Calendar month 1..12 whose retention corrects seasonal products; 0 = the computer's
-    // current month.
+    // Calendar month 1..12 whose retention corrects seasonal products: the month of the menu's
+    // date; 0 = the computer's current month.
     int Month = 0;
 };
 
 // Adds the dish `dish_name` of the recipe table `table_name` to variant `variant` (1-based
 // row of Menu_Variants), recalculated to `requested_out` (0 keeps the recipe's output), each
 // product line priced for the sale point `sale_point` ("ID"; -1 or 0 price without a sale-point
-// markup, as no rule matches). Returns true when the dish was added: one header appended to
-// the variant's list, one slot (the free slot 1 or a new last slot) filled with its lines.
+// markup, as no rule matches). A seasonal product's gross mass is that of its month's
+// retention (net / retention), and every line costs its unit price times the gross mass it
+// shows. Returns true when the dish was added: one header appended to the variant's list, one
+// slot (the free slot 1 or a new last slot) filled with its lines.
 // Messages (text, icon, title):
 //  - recipe table missing in the recipe-base file: "Таблица рецептур <table> не найдена в базе
 //    рецептур" / "Добавление невозможно", exclamation, "Меню"; a table without one of the
@@ -41,8 +43,10 @@ struct clsAdd_Options
 //  - a seasonal product without retention for the month: the error box "Для продукта: <name>"
 //    / "Имеется нулевое значение выхода", "frmMenu", "Add_Bludo_To_Menu", 0; the line keeps
 //    its scaled gross mass. A line whose code is empty or names no product gets no correction.
+//  - a product code that is not a whole number ("3а"): "Блюдо <name>, продукт <product>: код
+//    <text> не является целым числом" / "Добавление невозможно", exclamation, "Меню";
 // Names (dish, table) are matched literally, whatever characters they hold. A line whose code
-// is empty or not a whole number costs 0 (it is not priced as product 1). The reads of one
+// is empty costs 0 (it is not priced as product 1). The reads of one
 // call share one read transaction per file; the product database is current afterwards.
 // A variant number outside Variant_Dishes throws clsError (subscript out of range).
 bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, double requested_out,
@@ -75,7 +79,7 @@ struct clsAdd_Command
     // The sale-point code of cboReal's selected entry (ShowKodReal); asked only when the
     // addition is tried.
     std::function<long long()> Sale_Point;
-    int Month = 0;   // as clsAdd_Options::Month
+    int Month = 0;   // as clsAdd_Options::Month: the month of dtpDate
 };
 
 enum class Add_Result {

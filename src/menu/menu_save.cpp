@@ -51,6 +51,6 @@ void Save_Menu(const QDate& date, qlonglong kod_real) { Save_Variants(date, kod_
 bool SaveMenuToBase(const QDate& date, qlonglong kod_real, int variant)
 {
     if (variant < 1 || variant > int(Menu_Variants.size()))
-        throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
+        throw Program_Error(Err::Subscript_Out_Of_Range);
     return Save_Variants(date, kod_real, variant, false) == 1;
 }

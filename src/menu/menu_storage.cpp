@@ -52,9 +52,29 @@ QVariant Kod_Value(const QVariant& kod)
     return code ? QVariant(qlonglong(*code)) : QVariant();
 }
 
+// The columns the start-up adds to a menu table of an older installation: a read-only base
+// may lack them, and its menus are read without them.
+struct Added_Columns
+{
+    bool Code_Dish = false;
+    bool Num_Dish = false;
+};
+
+Added_Columns Menu_Added_Columns()
+{
+    Added_Columns present;
+    for (const QVariantList& r :
+         Read_Rows(1, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {Menu_Table_Name()})) {
+        const QString name = Text_Of(r[0]);
+        present.Code_Dish = present.Code_Dish || name.compare(QLatin1String("Code_Dish"), Qt::CaseInsensitive) == 0;
+        present.Num_Dish = present.Num_Dish || name.compare(QLatin1String("Num_Dish"), Qt::CaseInsensitive) == 0;
+    }
+    return present;
+}
+
 // Column order of a stored row, as written.
 const QStringList Row_Columns = {"Date", "ID_Real", "NameMenu", "BaseName", "NameBl", "Code_Dish", "Out",
-                                 "Kol",  "KodProd", "Price",    "Brutto",   "Netto",  "SN",        "FN"};
+                                 "Kol",  "KodProd", "Price",    "Brutto",   "Netto",  "SN",        "FN", "Num_Dish"};
 
 QString Insert_Sql()
 {
@@ -72,6 +92,8 @@ struct Line_To_Store
     std::shared_ptr<const clsProds> Line;
     double Out;
     QVariant Kod;
+    // The dish's place in its variant, from 1: what tells two identical dishes apart.
+    int Place;
 };
 
 // The lines of variant j to store, in order: every line of each dish header whose slot holds
@@ -81,7 +103,9 @@ std::vector<Line_To_Store> Variant_Lines(int variant)
     std::vector<Line_To_Store> lines;
     if (!Variant_Dishes.Has(variant))
         return lines;
+    int place = 0;
     for (const auto& dish : *Variant_Dishes(variant)->colBludo()) {
+        ++place;
         const std::shared_ptr<const clsProds> header = dish->clsProds();
         bool ok = false;
         const int slot = header->ID.toInt(&ok);
@@ -94,7 +118,7 @@ std::vector<Line_To_Store> Variant_Lines(int variant)
         for (const auto& entry : *slot_lines) {
             std::shared_ptr<const clsProds> line = entry->clsProds();
             QVariant kod = Kod_Value(line->Kod);
-            lines.push_back({header, std::move(line), out, std::move(kod)});
+            lines.push_back({header, std::move(line), out, std::move(kod), place});
         }
     }
     return lines;
@@ -105,7 +129,7 @@ void Insert_Lines(clsTransaction& trans, const std::vector<Line_To_Store>& lines
                   qlonglong kod_real, const QString& name)
 {
     const QString insert = Insert_Sql();
-    QVariantList row = {date_text, kod_real, name, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    QVariantList row = {date_text, kod_real, name, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     const clsProds* header = nullptr;
     for (const Line_To_Store& l : lines) {
         if (l.Header.get() != header) {
@@ -114,6 +138,7 @@ void Insert_Lines(clsTransaction& trans, const std::vector<Line_To_Store>& lines
             row[5] = header->ID_Price;
             row[6] = l.Out;
             row[7] = header->SV;
+            row[14] = l.Place;
         }
         row[3] = l.Line->ID;
         row[8] = l.Kod;
@@ -150,6 +175,8 @@ struct Stored_Row
     double Netto;
     QString SN;
     QString FN;
+    // The dish's place in its variant; 0 in menus stored before the places were.
+    qlonglong Num_Dish;
 };
 
 // The rows of one variant, in stored order.
@@ -167,9 +194,12 @@ struct Stored_Menu
 
 Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const QString* name = nullptr)
 {
-    QString query = QStringLiteral("SELECT NameMenu, BaseName, NameBl, Code_Dish, Out, Kol, KodProd, Price, Brutto, "
-                                   "Netto, SN, FN FROM %1 WHERE Date = ? AND ID_Real = ?")
-                        .arg(Table());
+    clsRead read(1);
+    const Added_Columns added = Menu_Added_Columns();
+    QString query = QStringLiteral("SELECT NameMenu, BaseName, NameBl, %2, Out, Kol, KodProd, Price, Brutto, "
+                                   "Netto, SN, FN, %3 FROM %1 WHERE Date = ? AND ID_Real = ?")
+                        .arg(Table(), added.Code_Dish ? QStringLiteral("Code_Dish") : QStringLiteral("NULL"),
+                             added.Num_Dish ? QStringLiteral("Num_Dish") : QStringLiteral("NULL"));
     QVariantList params = {date_text, kod_real};
     if (name) {
         query += QStringLiteral(" AND NameMenu = ?");
@@ -180,7 +210,6 @@ Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const
     std::vector<qsizetype> variant_of;
     QHash<QString, qsizetype> index;
     qsizetype last = -1;
-    clsRead read(1);
     read.Each(query + QStringLiteral(" ORDER BY ID"), params, [&](const clsSelect_Row& r) {
         qsizetype variant = -1;
         if (!r.Is_Null(0)) {
@@ -198,7 +227,8 @@ Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const
         }
         variant_of.push_back(variant);
         menu.Rows.push_back({r.Text(1), r.Text(2), r.Text(3), r.Number(4), r.Number(5), r.Value(6), r.Number(7),
-                             r.Number(8), r.Number(9), r.Text(10), r.Text(11)});
+                             r.Number(8), r.Number(9), r.Text(10), r.Text(11),
+                             r.Is_Null(12) ? 0 : qlonglong(r.Number(12))});
     });
     menu.Variants.resize(std::size_t(menu.Names.size()));
     for (std::size_t i = 0; i < menu.Rows.size(); ++i)
@@ -214,12 +244,13 @@ struct Dish_Key
     QString Code_Dish;
     double Out;
     double Kol;
+    qlonglong Num_Dish;
     bool operator==(const Dish_Key&) const = default;
 };
 
 size_t qHash(const Dish_Key& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.NameBl, key.Code_Dish, key.Out, key.Kol);
+    return qHashMulti(seed, key.NameBl, key.Code_Dish, key.Out, key.Kol, key.Num_Dish);
 }
 
 // Slot 1 is free when it is the only slot and no dish header of any variant names it.
@@ -245,7 +276,8 @@ struct Stored_Dish
 };
 
 // The dishes of a variant's rows: base by base in the order of their first row, within a
-// base dish by dish (name, code, output and markup) likewise.
+// base dish by dish (name, code, output, markup and place in the variant) likewise. Menus
+// stored before the places were tell their dishes apart by the rest alone.
 std::vector<Stored_Dish> Group_Dishes(const Variant_Rows& rows)
 {
     struct Base
@@ -259,7 +291,7 @@ std::vector<Stored_Dish> Group_Dishes(const Variant_Rows& rows)
     // belongs to the same dish.
     auto same_dish = [](const Stored_Row& a, const Stored_Row& b) {
         return a.NameBl == b.NameBl && a.BaseName == b.BaseName && a.Out == b.Out && a.Kol == b.Kol
-            && a.Code_Dish == b.Code_Dish;
+            && a.Code_Dish == b.Code_Dish && a.Num_Dish == b.Num_Dish;
     };
     const Stored_Row* previous = nullptr;
     std::pair<std::size_t, std::size_t> current{0, 0};
@@ -271,7 +303,7 @@ std::vector<Stored_Dish> Group_Dishes(const Variant_Rows& rows)
                 bases.emplace_back();
             }
             Base& base = bases[*found];
-            const Dish_Key key{row->NameBl, row->Code_Dish, row->Out, row->Kol};
+            const Dish_Key key{row->NameBl, row->Code_Dish, row->Out, row->Kol, row->Num_Dish};
             auto dish = base.By_Key.constFind(key);
             if (dish == base.By_Key.constEnd()) {
                 dish = base.By_Key.insert(key, base.Dishes.size());
@@ -358,7 +390,7 @@ int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>
     std::vector<std::pair<QString, std::vector<Line_To_Store>>> stores;
     for (int j : variants) {
         if (j < 1 || j > int(Menu_Variants.size()))
-            throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
+            throw Program_Error(Err::Subscript_Out_Of_Range);
         if (Has_Dishes(j))
             stores.emplace_back(Menu_Variants[std::size_t(j - 1)].Name, Variant_Lines(j));
     }

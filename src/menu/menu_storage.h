@@ -8,8 +8,11 @@
 
 // Stored menus: the menu table (Menu_Table) of the costing database, connection 1, one row
 // per product line of each dish, keyed by the menu's date, the sale point's code and the
-// variant's name. The dish-level columns (NameBl, Code_Dish, Out, Kol) repeat on every line
-// of the dish; the table has no column for a dish's slot.
+// variant's name. The dish-level columns (NameBl, Code_Dish, Out, Kol, Num_Dish) repeat on
+// every line of the dish; Num_Dish is the dish's place in its variant (1 for the first dish),
+// so that two identical dishes of one variant are read back as two. Menus stored before the
+// column existed have it empty. A read-only base whose table lacks Code_Dish or Num_Dish is
+// read without them.
 //
 // The functions work on the menu workspace (model/workspace.h) and take the window's inputs
 // as plain values; the window itself looks the sale point's code up (ShowKodReal), refreshes
@@ -65,8 +68,9 @@ int GetIDMenuGromName(const QString& name);
 // dishes are appended to the Variant_Dishes entry of GetIDMenuGromName(name) (nothing is
 // read when there is none), each with a slot of Menu_Dishes (the free slot 1 first, then new
 // last slots) holding its lines. Dishes come base by base, bases and dishes in the order of
-// their first stored row; a dish is the rows of one base with one NameBl, Code_Dish, Out and
-// Kol, so same-named dishes of one base are told apart by output, markup and code. Header:
+// their first stored row; a dish is the rows of one base with one NameBl, Code_Dish, Out, Kol
+// and Num_Dish, so dishes of one base are told apart by their place, and in menus stored
+// without places by output, markup and code. Header:
 // FullName = ShortName = NameBl, out = Out as decimal text, SV = Kol, ID_Price = Code_Dish
 // (empty when null, as in menus stored before the column existed). Lines in stored order:
 // Kod = KodProd, FullName = FN, ShortName = SN, Brutto, Netto, NameND = NameBl, out = Out,

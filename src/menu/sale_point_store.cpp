@@ -8,7 +8,7 @@ QList<Sale_Point> Load_Sale_Points()
 {
     QList<Sale_Point> points;
     for (const QVariantList& r :
-         Read_Rows(1, QStringLiteral("SELECT ID, l1 FROM ") + Quote_Ident(Real_Table) + QStringLiteral(" ORDER BY ID")))
+         Read_Rows(1, QStringLiteral("SELECT ID, l1 FROM ") + Quote_Ident(Real_Table_Name()) + QStringLiteral(" ORDER BY ID")))
         points.append({r[0].toLongLong(), r[1].isNull() ? QString() : r[1].toString()});
     return points;
 }

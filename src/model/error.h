@@ -33,3 +33,7 @@ constexpr long Type_Mismatch = 13;           // a text that is not a number
 constexpr long Key_Already_Used = 457;       // list: key already associated with an element
 constexpr long Settings_Not_Saved = 75;      // the settings file could not be written
 }
+
+// The error of one of the numbers above that the program raises itself, described in Russian
+// as the user reads it in the error box (the number stays as it is).
+clsError Program_Error(long number);

@@ -24,7 +24,7 @@ public:
     std::shared_ptr<T> Item(int index) const
     {
         if (index < 1 || index > Count())
-            throw clsError(Err::Invalid_Argument, QStringLiteral("Invalid procedure call or argument"));
+            throw Program_Error(Err::Invalid_Argument);
         return m_Items[std::size_t(index - 1)].Item;
     }
     std::shared_ptr<T> Item(const QString& key) const { return m_Items[std::size_t(Position_Of(key))].Item; }
@@ -34,7 +34,7 @@ public:
     void Remove(int index)
     {
         if (index < 1 || index > Count())
-            throw clsError(Err::Invalid_Argument, QStringLiteral("Invalid procedure call or argument"));
+            throw Program_Error(Err::Invalid_Argument);
         Erase(std::size_t(index - 1));
     }
     void Remove(const QString& key) { Erase(std::size_t(Position_Of(key))); }
@@ -60,8 +60,7 @@ protected:
     {
         if (!key.isEmpty()) {
             if (m_Keyed.contains(key))
-                throw clsError(Err::Key_Already_Used,
-                               QStringLiteral("This key is already associated with an element of this collection"));
+                throw Program_Error(Err::Key_Already_Used);
             m_Keyed.insert(key, item.get());
         }
         m_Items.push_back({item, key});
@@ -83,7 +82,7 @@ private:
                 if (m_Items[i].Item.get() == wanted)
                     return int(i);
         }
-        throw clsError(Err::Invalid_Argument, QStringLiteral("Invalid procedure call or argument"));
+        throw Program_Error(Err::Invalid_Argument);
     }
 
     void Erase(std::size_t pos)

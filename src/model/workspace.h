@@ -21,7 +21,7 @@ public:
     std::shared_ptr<T> operator()(int i)
     {
         if (i < 1 || i > Upper())
-            throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
+            throw Program_Error(Err::Subscript_Out_Of_Range);
         auto& item = m_Items[std::size_t(i - 1)];
         if (!item)
             item = std::make_shared<T>();
@@ -30,7 +30,7 @@ public:
     void Set(int i, std::shared_ptr<T> item)
     {
         if (i < 1 || i > Upper())
-            throw clsError(Err::Subscript_Out_Of_Range, QStringLiteral("Subscript out of range"));
+            throw Program_Error(Err::Subscript_Out_Of_Range);
         m_Items[std::size_t(i - 1)] = std::move(item);
     }
 

@@ -53,12 +53,27 @@ double ReCalc_Price(double price, double koef, double dKoefPrice)
     return price / koef * dKoefPrice;
 }
 
+std::vector<bool> Lines_Priced_Per_Unit(const colBludo& lines)
+{
+    std::vector<bool> per_unit;
+    for (const auto& item : lines) {
+        std::optional<long long> code;
+        try {
+            code = Read_Code(item->clsProds()->Kod);
+        } catch (const clsError&) {
+        }
+        std::optional<double> koef;
+        if (code)
+            Get_Prod_Price(0, *code, false, 0, false, 0, &koef);
+        per_unit.push_back(koef && *koef == 1);
+    }
+    return per_unit;
+}
+
 clsCard_Figures Card_Figures(const colBludo& lines, double d, const clsCard_Figure_Settings& settings,
-                             std::optional<double> unit_koef)
+                             std::optional<double> unit_koef, const std::vector<bool>& per_unit)
 {
     clsCard_Figures f;
-    const double k = settings.dKoefPrice;
-    const bool recalc = settings.ReCalc_Wanted() && unit_koef.has_value();
     double total = settings.dSumm;
     int i = 0;
     for (const auto& item : lines) {
@@ -68,6 +83,10 @@ clsCard_Figures Card_Figures(const colBludo& lines, double d, const clsCard_Figu
             f.Dish_Name = line->NameND;
             f.Out = line->out;
         }
+        // Pieces stay pieces: neither the mass scale nor the recalculation to a unit of mass.
+        const bool in_pieces = std::size_t(i - 1) < per_unit.size() && per_unit[std::size_t(i - 1)];
+        const double k = in_pieces ? 1 : settings.dKoefPrice;
+        const bool recalc = !in_pieces && settings.ReCalc_Wanted() && unit_koef.has_value();
         clsCard_Line c;
         c.Number = i;
         c.Name = line->FullName;

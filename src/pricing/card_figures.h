@@ -63,10 +63,19 @@ struct clsCard_Figures
 // A price recalculated to the unit whose coefficient is koef.
 double ReCalc_Price(double price, double koef, double dKoefPrice);
 
+// Which of the lines are priced per unit of the recipe mass itself, pieces and the like: the
+// price row that prices the line's product has a unit of coefficient 1 (or none). The masses of
+// such a line are counted in that unit, not in the unit the mass scale "dKoefPrice" turns into
+// kilograms. A line whose product no row prices, or whose code is no whole number, is not.
+std::vector<bool> Lines_Priced_Per_Unit(const colBludo& lines);
+
 // The card's figures for the product lines, the dish's markup d (percent) and the unit
-// coefficient of the recalculation (nothing: no recalculation).
+// coefficient of the recalculation (nothing: no recalculation). A line marked in per_unit
+// (by position; missing entries are false) prints its norm and price without the mass scale
+// and without the recalculation to another unit; its sum, and so the card's totals, are the same
+// either way.
 clsCard_Figures Card_Figures(const colBludo& lines, double d, const clsCard_Figure_Settings& settings,
-                             std::optional<double> unit_koef);
+                             std::optional<double> unit_koef, const std::vector<bool>& per_unit = {});
 
 // A number in the format "#.##" with the locale's decimal separator: at most two decimals,
 // no trailing zeros, no leading zero, the separator always written (10 gives "10,").

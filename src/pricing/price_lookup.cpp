@@ -28,7 +28,7 @@ double Raised(double price, double markup) { return (100 + markup) * price / 100
 std::optional<double> Read_EdI_Koef(long long unit_id)
 {
     Set_Active_Base(QStringLiteral("1"));
-    Open_Query(QStringLiteral("SELECT Koef FROM ") + Quote_Ident(EDI_Table) + QStringLiteral(" WHERE ID = ?"),
+    Open_Query(QStringLiteral("SELECT Koef FROM ") + Quote_Ident(EDI_Table_Name()) + QStringLiteral(" WHERE ID = ?"),
                {unit_id});
     if (Rec_Count() != 1)
         return std::nullopt;
@@ -52,12 +52,14 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
 }
 
 double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup, long long sale_point,
-                      bool apply_unit_koef, double global_nac)
+                      bool apply_unit_koef, double global_nac, std::optional<double>* unit_koef)
 {
+    if (unit_koef)
+        unit_koef->reset();
     if (product_code == 0)
         product_code = 1;
     Set_Active_Base(QStringLiteral("1"));
-    const QString table = Quote_Ident(Price_Table);
+    const QString table = Quote_Ident(Price_Table_Name());
     if (supplier != 0)
         Open_Query(QStringLiteral("SELECT Price, Nac, EdI FROM ") + table + QStringLiteral(" WHERE ID_Sel = ? AND KodProd = ?"),
                    {supplier, product_code});
@@ -82,6 +84,8 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
     }
     if (unit)
         k = Get_EdI_Koef(*unit);
+    if (unit_koef)
+        *unit_koef = k;
     if (sale_point != 0) {
         Set_Active_Base(QStringLiteral("1"));
         Open_Query(QStringLiteral("SELECT Nac FROM ") + table + QStringLiteral(" WHERE ID_Real = ? AND KodProd = ?"),

@@ -22,9 +22,12 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
                       long long sale_point, bool apply_unit_koef);
 
 // The same with the global markup given, for callers that price many lines at once and read
-// the setting once for all of them.
+// the setting once for all of them. unit_koef, when given, receives the coefficient of the unit
+// of the price row that prices the product (1 for a row without a unit or with a unit not found
+// once), or nothing when no row prices it.
 double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
-                      long long sale_point, bool apply_unit_koef, double global_nac);
+                      long long sale_point, bool apply_unit_koef, double global_nac,
+                      std::optional<double>* unit_koef = nullptr);
 
 // "Koef" of the unit whose "ID" is unit_id; 1 when not exactly one unit row has that "ID" or
 // its "Koef" is empty or not a finite number.

@@ -1,10 +1,12 @@
 #include "settings/settings_store.h"
 
 #include "model/error.h"
+#include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/value_reader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
 #include <QSettings>
 
@@ -51,16 +53,31 @@ QString Read(const QString& group, const QString& key, const QString& default_va
     return Read(store, group, key, default_value);
 }
 
+// Writes the store's changes to its file and says so once per run when they could not be
+// written (a read-only folder, a full disk): the program goes on with what it has.
+void Store_Written(QSettings& store)
+{
+    static bool told = false;
+    store.sync();
+    if (store.status() == QSettings::NoError || told)
+        return;
+    told = true;
+    Msg_Box(QStringLiteral("Настройки не сохранены: ") + QDir::toNativeSeparators(store.fileName()), Msg_Buttons::OK,
+            Msg_Icon::Exclamation, Application_Name);
+}
+
 void Write(const QString& group, const QString& key, const QVariant& value)
 {
     QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
     store.setValue(group + QLatin1Char('/') + key, As_Text(value));
+    Store_Written(store);
 }
 
 void Remove(const QString& group, const QString& key)
 {
     QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
     store.remove(group + QLatin1Char('/') + key);
+    Store_Written(store);
 }
 
 // A whole number of at least 1 (rows and columns of the template count from 1).

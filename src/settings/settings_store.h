@@ -26,6 +26,8 @@ constexpr int Calc = 15;
 constexpr int Menu_Template = 16;
 }
 
+// A change the store cannot write to its file (a read-only folder, a full disk) is told once per
+// run: "Настройки не сохранены: " + the file (exclamation, "Колмирт"); the program goes on.
 QString Reg_Get(int section, const QString& key, const QString& default_value = {});
 void Reg_Save(int section, const QString& key, const QVariant& value);
 void Reg_Delete(int section, const QString& key);

@@ -170,23 +170,39 @@ bool Check_Base_Contents()
            && Check_Base(Bl_List_File, Layout_Of(Base_File::Bl));
 }
 
-void Ensure_Code_Dish()
+void Ensure_Menu_Columns()
 {
-    const QString Field = QStringLiteral("Code_Dish");
+    struct Column
+    {
+        QString Name;
+        int Type_Code;   // 10 text, 4 whole number
+    };
+    const Column columns[] = {{QStringLiteral("Code_Dish"), 10}, {QStringLiteral("Num_Dish"), 4}};
     Set_Active_Base(QStringLiteral("1"));
-    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Menu_Table));
-    if (flExist(Field))
+    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Menu_Table_Name()));
+    QList<Column> missing;
+    for (const Column& column : columns)
+        if (!flExist(column.Name))
+            missing << column;
+    if (missing.isEmpty())
         return;
     if (Read_Only_Base(1)) {
-        Msg_Box(QStringLiteral("В таблице \"%1\" нет поля \"%2\", а база %3 доступна только для чтения: поле не "
-                               "добавлено.")
-                    .arg(Menu_Table, Field, Base_Path(Calc_Base_File)),
+        QStringList names;
+        for (const Column& column : missing)
+            names << QLatin1Char('"') + column.Name + QLatin1Char('"');
+        const QString text = missing.size() == 1
+                                 ? QStringLiteral("В таблице \"%1\" нет поля %2, а база %3 доступна только для чтения: "
+                                                  "поле не добавлено.")
+                                 : QStringLiteral("В таблице \"%1\" нет полей %2, а база %3 доступна только для чтения: "
+                                                  "поля не добавлены.");
+        Msg_Box(text.arg(Menu_Table_Name(), names.join(QStringLiteral(", ")), Base_Path(Calc_Base_File)),
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Program_Title);
         return;
     }
     // Nothing may stay open on the menu table while it changes.
-    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Nakl_Table));
-    Add_Table_Field(Field, Menu_Table, 10, true);
+    Open_Query(QStringLiteral("SELECT * FROM ") + Quote_Ident(Nakl_Table_Name()));
+    for (const Column& column : missing)
+        Add_Table_Field(column.Name, Menu_Table_Name(), column.Type_Code, true);
 }
 
 QString Instance_Lock_Path()
@@ -247,14 +263,14 @@ void Start_Steps(const QStringList& arguments, Start_Result& result)
     QString opening;
     try {
         const QList<std::pair<QString, QString>> connections = {
-            {Calc_Base_File, Nakl_Table}, {Prod_Base_File, Prod_Table}, {Bl_List_File, Bl_Bases_Table}};
+            {Calc_Base_File, Nakl_Table_Name()}, {Prod_Base_File, Prod_Table_Name()}, {Bl_List_File, Bl_Bases_Table_Name()}};
         for (const auto& [file_name, source] : connections) {
             opening = Base_Path(file_name);
             Connect_Base(file_name, source);
         }
         Warn_Read_Only();
         opening = Base_Path(Calc_Base_File);
-        Ensure_Code_Dish();
+        Ensure_Menu_Columns();
     } catch (const clsError& error) {
         // The program cannot work without its three connections.
         Show_Error(QStringLiteral("Ошибка базы данных %1:\n%2").arg(opening, error.Description()), Module,

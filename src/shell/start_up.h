@@ -42,9 +42,10 @@ bool Check_Base_Files();
 // short wait is reported as busy. Files that cannot be written pass: they are used read-only.
 bool Check_Base_Contents();
 
-// Adds the "Code_Dish" column to the menu table when it is missing; on a read-only costing base
-// it says that the column cannot be added and goes on without it.
-void Ensure_Code_Dish();
+// Adds the columns "Code_Dish" (text, the dish code) and "Num_Dish" (whole number, the place of
+// the dish in its variant) to the menu table when they are missing; rows stored before keep
+// them empty. On a read-only costing base it says that they cannot be added and goes on without.
+void Ensure_Menu_Columns();
 
 // The lock file that tells a running copy of the program (one per user).
 QString Instance_Lock_Path();

@@ -40,11 +40,13 @@ void Apply(const Names& names)
     Bl_Bases_Table = names.Bl_Bases;
 }
 
-QStringList Menu_Columns(bool with_code_dish)
+QStringList Menu_Columns(bool with_code_dish, bool with_num_dish = true)
 {
     QStringList columns = {"ID", "Date", "ID_Real", "NameMenu", "BaseName", "NameBl"};
     if (with_code_dish)
         columns << "Code_Dish";
+    if (with_num_dish)
+        columns << "Num_Dish";
     return columns << "Out" << "Kol" << "KodProd" << "Price" << "Brutto" << "Netto" << "SN" << "FN";
 }
 
@@ -265,8 +267,9 @@ void tstTables::Menu_Without_Code_Dish()
     QTemporaryDir dir;
     Create_Options options;
     options.Menu_With_Code_Dish = false;
+    options.Menu_With_Num_Dish = false;
     QVERIFY(Create_Base_Files(dir.path(), nullptr, options));
-    QCOMPARE(Table_Columns(Path(dir, "db101.mdb"), "Menu"), Menu_Columns(false));
+    QCOMPARE(Table_Columns(Path(dir, "db101.mdb"), "Menu"), Menu_Columns(false, false));
     QVERIFY(Is_Auto_Key(Path(dir, "db101.mdb"), "Menu", "ID"));
 }
 

@@ -13,9 +13,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 
@@ -49,6 +51,66 @@ void Fill_Slot(int slot, const QList<clsLine_Input>& lines, const QString& out =
     }
 }
 
+// A page of a PDF rendered by pdftoppm in grey: dark pixels are ink.
+struct clsRendered_Page
+{
+    int Width = 0;
+    int Height = 0;
+    QByteArray Pixels;
+    bool Dark(int x, int y) const { return quint8(Pixels[qsizetype(y) * Width + x]) < 128; }
+    // The longest run of dark pixels in row y, and where it starts.
+    std::pair<int, int> Longest_Run(int y) const
+    {
+        int best = 0, best_start = 0, run = 0;
+        for (int x = 0; x < Width; ++x) {
+            run = Dark(x, y) ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                best_start = x - run + 1;
+            }
+        }
+        return {best, best_start};
+    }
+};
+
+// The first page of a PDF at 100 dots per inch; an empty page when it cannot be rendered.
+clsRendered_Page Render_First_Page(const QString& pdf, const QString& folder)
+{
+    clsRendered_Page page;
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("100"),
+                                              QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                                              folder + QStringLiteral("/page")});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return page;
+    QFile file(folder + QStringLiteral("/page.pgm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return page;
+    // "P5", width, height, maximum value, each followed by one blank, then the pixels.
+    QList<QByteArray> header;
+    QByteArray token;
+    while (header.size() < 4 && !file.atEnd()) {
+        char c = 0;
+        file.getChar(&c);
+        if (QChar::isSpace(uchar(c))) {
+            if (!token.isEmpty())
+                header << token;
+            token.clear();
+        } else {
+            token += c;
+        }
+    }
+    if (header.size() < 4 || header[0] != "P5")
+        return page;
+    page.Width = header[1].toInt();
+    page.Height = header[2].toInt();
+    page.Pixels = file.read(qint64(page.Width) * page.Height);
+    if (page.Pixels.size() != qsizetype(page.Width) * page.Height)
+        page = {};
+    return page;
+}
+
 const QList<clsLine_Input> Three_Lines = {
     {QStringLiteral("Говядина"), 0.12, 6.0},
     {QStringLiteral("Лук репчатый"), 0.05, 1.5},
@@ -68,6 +130,8 @@ private slots:
 
     void card_rows_data();
     void card_rows();
+    void card_prints_closed_data();
+    void card_prints_closed();
     void card_header();
     void date_in_one_cell();
     void cards_of_one_command();
@@ -78,12 +142,14 @@ private slots:
     void unit_koef_data();
     void unit_koef();
     void recalculated_prices();
+    void pieces_on_the_card();
     void template_missing();
     void slot_without_lines_data();
     void slot_without_lines();
     void no_display_and_no_folder();
     void template_not_a_spreadsheet();
     void office_gone_reported_once();
+    void office_that_stops_answering();
 
 private:
     // The template's own contents of a cell.
@@ -261,6 +327,58 @@ void tstPreview_Calc::card_rows()
     for (int r = 8; r <= last; ++r)
         QVERIFY2(at("A", r).Centred, qPrintable(QString::number(r)));
     QVERIFY(!at("A", last + 1).Centred);
+}
+
+// The card's product table as it prints: closed on every side, with a line below every product
+// row, whatever the template's styles do to the cells (checked on the PDF, whose lines are what
+// a printed card shows).
+void tstPreview_Calc::card_prints_closed_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("one line") << 1;
+    QTest::newRow("three lines") << 3;
+}
+
+void tstPreview_Calc::card_prints_closed()
+{
+    QFETCH(int, lines);
+    Fill_Slot(1, Three_Lines.mid(0, lines));
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QStringLiteral("17"));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList pdfs = QDir(m_Out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    QCOMPARE(pdfs.size(), 1);
+    const clsRendered_Page page = Render_First_Page(m_Out + QLatin1Char('/') + pdfs.first(), m_Base->path());
+    QVERIFY2(page.Width > 0, "pdftoppm did not render the card");
+
+    // The table is the widest thing on the page: its full-width lines are the top and bottom of
+    // the heading and the line below each product row, the last of them the table's bottom.
+    int table_width = 0;
+    for (int y = 0; y < page.Height; ++y)
+        table_width = std::max(table_width, page.Longest_Run(y).first);
+    QList<int> full_lines;   // the first pixel row of each line
+    int left = 0;
+    for (int y = 0; y < page.Height; ++y) {
+        const auto [run, start] = page.Longest_Run(y);
+        if (run < table_width - 3)
+            continue;
+        if (full_lines.isEmpty() || y > full_lines.last() + 4)
+            full_lines << y;
+        left = start;
+    }
+    QCOMPARE(full_lines.size(), 2 + lines);
+    // The left and right edges run from the top of the heading down to the table's bottom.
+    const int top = full_lines.first();
+    const int bottom = full_lines.last();
+    for (const int edge : {left, left + table_width - 1}) {
+        int missing = 0;
+        for (int y = top; y <= bottom; ++y) {
+            bool dark = false;
+            for (int x = std::max(0, edge - 2); x <= std::min(page.Width - 1, edge + 2); ++x)
+                dark = dark || page.Dark(x, y);
+            missing += dark ? 0 : 1;
+        }
+        QVERIFY2(missing == 0, qPrintable(QStringLiteral("the edge at x %1 misses %2 pixel rows").arg(edge).arg(missing)));
+    }
 }
 
 void tstPreview_Calc::card_header()
@@ -445,6 +563,39 @@ void tstPreview_Calc::recalculated_prices()
     QCOMPARE(book.Cell("L9").Value, 150.0);
 }
 
+// Eggs are priced per piece (a unit of coefficient 1) and their recipe counts pieces: with the
+// mass scale of grams and kilograms their line prints 25 eggs at 14,60, the beef line beside
+// it kilograms at the price of a kilogram; the sums and totals are the lines' costs.
+void tstPreview_Calc::pieces_on_the_card()
+{
+    Make_Units_Base();
+    clsBase_Writer writer;
+    QVERIFY(writer.Open(Bases_Dir + QStringLiteral("/DB/") + Calc_Base_File));
+    QVERIFY(writer.Insert(EDI_Table, {"ID", "Pref", "Koef"}, {6, QStringLiteral("шт"), 1.0}) >= 0);
+    const QStringList columns{"KodProd", "ID_Sel", "Price", "EdI"};
+    QVERIFY(writer.Insert(Price_Table, columns, {30, 1, 14.6, 6}) >= 0);
+    QVERIFY(writer.Insert(Price_Table, columns, {31, 1, 50.0, 3}) >= 0);
+    QVERIFY2(writer.Commit(), qPrintable(writer.Error()));
+    Reg_Save(15, QStringLiteral("dKoefPrice"), QStringLiteral("1000"));
+    Fill_Slot(1, {{QStringLiteral("Яйцо"), 0.25, 0.25 * 14.6}, {QStringLiteral("Говядина"), 120, 6.0}});
+    Menu_Dishes(1)->Item(1)->clsProds()->Kod = QStringLiteral("30");
+    Menu_Dishes(1)->Item(2)->clsProds()->Kod = 31LL;
+
+    Preview_Calc(1, QDate(2024, 3, 5), 0, QString());
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    QCOMPARE(book.Cell("I8").Value, 25.0);
+    QCOMPARE(book.Cell("J8").Value, 14.6);
+    QCOMPARE(book.Cell("L8").Value, 365.0);
+    QCOMPARE(book.Cell("I9").Value, 12.0);
+    QCOMPARE(book.Cell("J9").Value, 50.0);
+    QCOMPARE(book.Cell("L9").Value, 600.0);
+    QCOMPARE(book.Cell("L10").Value, 965.0);
+    QCOMPARE(book.Cell("L11").Value, 9.65);
+}
+
 void tstPreview_Calc::template_missing()
 {
     QVERIFY(QFile::remove(Template_Path()));
@@ -566,6 +717,53 @@ void tstPreview_Calc::office_gone_reported_once()
     Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
     QCOMPARE(m_Messages->Boxes.size(), 1);
     QCOMPARE(Stored().size(), 1);
+}
+
+// The office stops answering in the middle of a card (it is frozen right after one step of the
+// card has failed and said so): the watchdog ends it after the call limit, the card stops with
+// one message, and the next command works with a new office.
+void tstPreview_Calc::office_that_stops_answering()
+{
+    class clsFreezing_Messages : public clsTest_Messages
+    {
+    public:
+        Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) override
+        {
+            if (text.startsWith(QStringLiteral("Возникла ошибка")) && Frozen == 0) {
+                Frozen = Office_Process_Id();
+                ::kill(Frozen, SIGSTOP);
+            }
+            return clsTest_Messages::Msg_Box(text, buttons, icon, title);
+        }
+        pid_t Frozen = 0;
+    };
+    m_Messages.reset();
+    clsFreezing_Messages messages;
+    Reg_Save(1, QStringLiteral("Office_Wait"), QStringLiteral("2"));
+    Reg_Save(15, QStringLiteral("sTitleCard"), QStringLiteral("не ячейка"));
+    QVERIFY(Start_Excel());
+    const int generation = Office_Link().Generation;
+    Fill_Slot(1, Three_Lines);
+    Fill_Slot(2, Three_Lines);
+
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    Preview_Calc(2, QDate(2024, 3, 5), 10, QString());
+    QVERIFY(messages.Frozen > 0);
+    QCOMPARE(messages.Texts().size(), 2);
+    QCOMPARE(messages.Texts().last(),
+             QStringLiteral("Калькуляция не закончена: LibreOffice Calc не ответил за 2 с и был закрыт. Повторите "
+                            "команду: LibreOffice Calc будет запущен заново."));
+    QVERIFY(!Excel_App);
+    QVERIFY(!Office_Alive(generation));
+    QVERIFY(Stored().isEmpty());
+
+    Reg_Save(15, QStringLiteral("sTitleCard"), QStringLiteral("A3"));
+    messages.Clear();
+    QVERIFY(Start_Excel());
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QString());
+    QCOMPARE(messages.Texts(), QStringList());
+    QCOMPARE(Stored().size(), 1);
+    QVERIFY(Office_Process_Id() != messages.Frozen);
 }
 
 QTEST_GUILESS_MAIN(tstPreview_Calc)

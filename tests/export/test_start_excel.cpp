@@ -21,24 +21,38 @@ class tstStart_Excel : public QObject
     Q_OBJECT
 
 private slots:
-    void office_that_cannot_start_is_reported_once();
-    void office_that_never_answers();
+    void office_that_does_not_start_data();
+    void office_that_does_not_start();
 };
 
-// An office program that starts and then never answers.
-void tstStart_Excel::office_that_never_answers()
+// An office that cannot start, and one that starts and never answers: the user is told once, in
+// the box of the office's start, with the normal pointer over it; the command then stops.
+void tstStart_Excel::office_that_does_not_start_data()
 {
+    QTest::addColumn<QByteArray>("program");   // the office program's script; empty: none
+    QTest::addColumn<QString>("cause");        // %1: the office's folder
+    QTest::addColumn<bool>("waits");           // for the whole time given to a start
+    QTest::newRow("no office program") << QByteArray() << "%1" << false;
+    QTest::newRow("an office that never answers") << QByteArray("#!/bin/sh\nexec sleep 600\n") << "не ответил" << true;
+}
+
+void tstStart_Excel::office_that_does_not_start()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(QString, cause);
+    QFETCH(bool, waits);
     clsTemp_Settings settings;
-    clsTest_Messages messages;
     QTemporaryDir office;
     QTemporaryDir out;
     Reg_Save(1, QStringLiteral("Office_Folder"), office.path());
     Reg_Save(1, QStringLiteral("Export_Folder"), out.path());
-    QFile program(office.path() + QStringLiteral("/soffice.bin"));
-    QVERIFY(program.open(QIODevice::WriteOnly));
-    program.write("#!/bin/sh\nexec sleep 600\n");
-    program.close();
-    QVERIFY(program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    if (!program.isEmpty()) {
+        QFile file(office.path() + QStringLiteral("/soffice.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(program);
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
 
     // The pointer as the user sees it, looked at while the start blocks the program.
     std::atomic<bool> running{true};
@@ -50,17 +64,15 @@ void tstStart_Excel::office_that_never_answers()
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     });
-    bool busy_at_box = true;
     struct clsPointer_Messages : clsTest_Messages
     {
-        bool* At_Box;
+        bool Busy_At_Box = false;
         Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) override
         {
-            *At_Box = Busy_Pointer_Shown();
+            Busy_At_Box = Busy_At_Box || Busy_Pointer_Shown();
             return clsTest_Messages::Msg_Box(text, buttons, icon, title);
         }
-    } pointer_messages;
-    pointer_messages.At_Box = &busy_at_box;
+    } messages;
 
     QElapsedTimer clock;
     clock.start();
@@ -71,30 +83,6 @@ void tstStart_Excel::office_that_never_answers()
 
     QVERIFY(!started);
     QVERIFY(!Excel_App);
-    QVERIFY2(waited < 22000, qPrintable(QString::number(waited)));
-    QVERIFY2(waited > 15000, qPrintable(QString::number(waited)));
-    QCOMPARE(pointer_messages.Boxes.size(), 1);
-    QCOMPARE(pointer_messages.Boxes.first().Title, QStringLiteral("Автоматизация"));
-    QVERIFY2(pointer_messages.Boxes.first().Text.contains(QStringLiteral("не ответил")),
-             qPrintable(pointer_messages.Boxes.first().Text));
-    QVERIFY(busy_seen > 50);
-    QVERIFY(!busy_at_box);
-    QVERIFY(!Busy_Pointer_Shown());
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-    QVERIFY(messages.Boxes.isEmpty());
-}
-
-void tstStart_Excel::office_that_cannot_start_is_reported_once()
-{
-    clsTemp_Settings settings;
-    clsTest_Messages messages;
-    QTemporaryDir empty_office;
-    QTemporaryDir out;
-    Reg_Save(1, QStringLiteral("Office_Folder"), empty_office.path());
-    Reg_Save(1, QStringLiteral("Export_Folder"), out.path());
-
-    QVERIFY(!Start_Excel());
-    QVERIFY(!Excel_App);
     QCOMPARE(messages.Boxes.size(), 1);
     const auto& box = messages.Boxes.first();
     QCOMPARE(box.Title, QStringLiteral("Автоматизация"));
@@ -102,9 +90,18 @@ void tstStart_Excel::office_that_cannot_start_is_reported_once()
     QCOMPARE(box.Buttons, Msg_Buttons::OK);
     const QStringList lines = box.Text.split(QLatin1Char('\n'));
     QCOMPARE(lines.first(), QStringLiteral("Ошибка запуска LibreOffice Calc"));
-    QVERIFY2(box.Text.contains(empty_office.path()), qPrintable(box.Text));
+    QVERIFY2(box.Text.contains(cause.arg(office.path())), qPrintable(box.Text));
     QVERIFY2(box.Text.contains(QStringLiteral("libreoffice-calc")), qPrintable(box.Text));
     QCOMPARE(lines.last(), QStringLiteral("Код ошибки 0068-00001"));
+    QVERIFY(!messages.Busy_At_Box);
+    QVERIFY(!Busy_Pointer_Shown());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    if (waits) {
+        // Both tries together get the start's time, about 20 s, with the busy pointer all along.
+        QVERIFY2(waited < 22000, qPrintable(QString::number(waited)));
+        QVERIFY2(waited > 15000, qPrintable(QString::number(waited)));
+        QVERIFY(busy_seen > 50);
+    }
 }
 
 QTEST_MAIN(tstStart_Excel)

@@ -34,17 +34,17 @@ public:
 
     void Price_Row(long long kod, long long sel, const QVariant& price, const QVariant& nac = {}, const QVariant& edi = {})
     {
-        Insert(Calc_Base_File, Price_Table, {"KodProd", "ID_Sel", "Price", "Nac", "EdI"}, {kod, sel, price, nac, edi});
+        Insert(Calc_Base_File, Price_Table_Name(), {"KodProd", "ID_Sel", "Price", "Nac", "EdI"}, {kod, sel, price, nac, edi});
     }
     void Markup_Row(long long kod, long long real, const QVariant& nac)
     {
-        Insert(Calc_Base_File, Price_Table, {"KodProd", "ID_Real", "Nac"}, {kod, real, nac});
+        Insert(Calc_Base_File, Price_Table_Name(), {"KodProd", "ID_Real", "Nac"}, {kod, real, nac});
     }
     void Unit(long long id, const QVariant& koef)
     {
-        Insert(Calc_Base_File, EDI_Table, {"ID", "Pref", "Koef"}, {id, QStringLiteral("ед%1").arg(id), koef});
+        Insert(Calc_Base_File, EDI_Table_Name(), {"ID", "Pref", "Koef"}, {id, QStringLiteral("ед%1").arg(id), koef});
     }
-    void Sale_Point(long long id, const QString& name) { Insert(Calc_Base_File, Real_Table, {"ID", "l1"}, {id, name}); }
+    void Sale_Point(long long id, const QString& name) { Insert(Calc_Base_File, Real_Table_Name(), {"ID", "l1"}, {id, name}); }
 
     // A product; retention maps a month 1..12 to its "Потери" value.
     void Product(long long code, const QString& name, bool seasonal = false, const QMap<int, QVariant>& retention = {})
@@ -56,7 +56,7 @@ public:
             columns << QStringLiteral("Потери%1").arg(it.key());
             values << it.value();
         }
-        Insert(Prod_Base_File, Prod_Table, columns, values);
+        Insert(Prod_Base_File, Prod_Table_Name(), columns, values);
     }
 
     // A recipe base listed in the table of bases; its table is made unless make_table is false.
@@ -67,7 +67,7 @@ public:
             if (!Create_Dish_Table(m_Bases->File_Path(Bl_List_File), table, &error))
                 m_Error = error;
         }
-        Insert(Bl_List_File, Bl_Bases_Table, {"BD_Name", "BD_Table"}, {name, table});
+        Insert(Bl_List_File, Bl_Bases_Table_Name(), {"BD_Name", "BD_Table"}, {name, table});
     }
     // A dish row ("l15" "bld") with its output, code and "l13".
     void Dish(const QString& table, const QString& name, const QVariant& out, const QVariant& code = {},
@@ -87,9 +87,9 @@ public:
     void Connect()
     {
         Init_Base_List();
-        Connect_Base(Calc_Base_File, Nakl_Table);
-        Connect_Base(Prod_Base_File, Prod_Table);
-        Connect_Base(Bl_List_File, Bl_Bases_Table);
+        Connect_Base(Calc_Base_File, Nakl_Table_Name());
+        Connect_Base(Prod_Base_File, Prod_Table_Name());
+        Connect_Base(Bl_List_File, Bl_Bases_Table_Name());
     }
 
     QString File_Path(const QString& file) const { return m_Bases->File_Path(file); }

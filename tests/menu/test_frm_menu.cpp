@@ -364,6 +364,8 @@ private slots:
     {
         frmMenu* menu = Open_Menu();
         QVERIFY(menu);
+        // A menu for September, whose retentions the demo recipes' gross masses follow.
+        menu->dtpDate()->Set_Value(QDate(2024, 9, 2));
         Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
         QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
         QCOMPARE(QApplication::focusWidget(), menu->trvBl());
@@ -379,12 +381,11 @@ private slots:
         QCOMPARE(clsTree_Adapter::Node_Key(dish), QStringLiteral("blu00010001"));
         QCOMPARE(clsTree_Adapter::Node_Image(dish), Menu_Icon_Dish);
         QCOMPARE(clsTree_Adapter::Node_Image(variant), Menu_Icon_Variant);
-        const QRegularExpression text(QStringLiteral("^") + Borsch + QStringLiteral(R"( \[(\d+),(\d\d)\] \[150\]$)"));
-        const QRegularExpressionMatch match = text.match(clsTree_Adapter::Node_Text(dish));
-        QVERIFY2(match.hasMatch(), qPrintable(clsTree_Adapter::Node_Text(dish)));
-        const double shown = (match.captured(1) + u'.' + match.captured(2)).toDouble();
-        QVERIFY(shown > 0);
-        QCOMPARE(shown, std::round(Bludo_Cost(1) * 100) / 100);
+        // 150 of the recipe's 250/10 for the first sale point, worked out by hand from the demo
+        // prices: each product's price per kilogram raised by its supplier's and the sale point's
+        // markups, times its gross mass (the month's for the seasonal beet, potatoes and carrot),
+        // 7,43 in all.
+        QCOMPARE(clsTree_Adapter::Node_Text(dish), Borsch + QStringLiteral(" [7,43] [150]"));
 
         // The new dish is selected and can be seen; the sale point is locked.
         QCOMPARE(tree->Selected_Node(), dish);
@@ -464,10 +465,8 @@ private slots:
         QFETCH(int, icon);
         QFETCH(QString, title);
         frmMenu* menu = Open_Menu();
-        // A dish in the second variant keeps the first one free: the refusal unlocks the list.
-        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
-        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
-        QVERIFY(!menu->cboReal()->isEnabled());
+        // The refusal refreshes the lock: on an empty menu the list is free again.
+        menu->cboReal()->setEnabled(false);
         m_Messages.Clear();
 
         clsTree_Adapter* browser = menu->Browser()->Tree();
@@ -560,29 +559,34 @@ private slots:
     void Sale_Point_Lock()
     {
         frmMenu* menu = Open_Menu();
-        // Dishes only in the second variant: locked by the addition, free after the next removal.
+        // Dishes only in the second variant, priced for the first sale point: the list stays
+        // locked through the refresh of a save, so the menu cannot be stored under another
+        // sale point with these prices.
         menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         QVERIFY(!menu->cboReal()->isEnabled());
         menu->Button();
-        QVERIFY(menu->cboReal()->isEnabled());
-        // Saving refreshes it as well.
-        menu->dtpDate()->Set_Value(QDate(2030, 1, 9));
-        Add_Dish(menu, 1, QStringLiteral("щи"), QString());
         QVERIFY(!menu->cboReal()->isEnabled());
+        menu->dtpDate()->Set_Value(QDate(2030, 1, 9));
         QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
-        QVERIFY(menu->cboReal()->isEnabled());
-        menu->Clear_Menu(false);
-        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
-        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        QVERIFY(!menu->cboReal()->isEnabled());
 
-        // A dish in the first variant keeps it locked whatever the others hold.
+        // A dish in the first variant as well; removing it leaves the second variant's dish,
+        // which keeps the list locked; removing that one frees it.
         menu->Menu_Tree()->Select_Node(Variant_Node(menu, 1));
         Add_Dish(menu, 1, QStringLiteral("щи"), QString());
-        menu->Button();
-        QVERIFY(!menu->cboReal()->isEnabled());
         menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010002")));
         menu->cmdDel()->click();
+        QVERIFY(!menu->cboReal()->isEnabled());
+        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00020001")));
+        menu->cmdDel()->click();
+        QVERIFY(menu->cboReal()->isEnabled());
+
+        // Clearing frees it too.
+        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 3));
+        Add_Dish(menu, 1, QStringLiteral("щи"), QString());
+        QVERIFY(!menu->cboReal()->isEnabled());
+        menu->Clear_Menu(false);
         QVERIFY(menu->cboReal()->isEnabled());
     }
 

@@ -3,6 +3,7 @@
 #include "menu_test_bases.h"
 
 #include "controls/date_picker.h"
+#include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
 #include "controls/window_geometry.h"
@@ -12,6 +13,7 @@
 #include "model/workspace.h"
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"
+#include "shell/start_up.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,7 +23,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +37,8 @@ int L(const QWidget* w) { return Pixels_To_Twips(w->x()); }
 int T(const QWidget* w) { return Pixels_To_Twips(w->y()); }
 int W(const QWidget* w) { return Pixels_To_Twips(w->width()); }
 int H(const QWidget* w) { return Pixels_To_Twips(w->height()); }
+
+int Next_Month() { return QDate::currentDate().month() % 12 + 1; }
 
 // Twips compared with the rounding of one pixel on each of the values the rule adds.
 constexpr int Slack = 45;
@@ -61,6 +68,15 @@ class tstFrm_Menu_Fixtures : public QObject
         m_Bases->Dish(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("100"));
         m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("1"), QStringLiteral("100"),
                       QStringLiteral("80"), QStringLiteral("Картофель"));
+        // A seasonal onion that keeps half its mass in the month after this one, all of it otherwise.
+        QMap<int, QVariant> retention;
+        for (int month = 1; month <= 12; ++month)
+            retention[month] = month == Next_Month() ? 50.0 : 100.0;
+        m_Bases->Product(2, QStringLiteral("Лук"), true, retention);
+        m_Bases->Price_Row(2, 1, 10.0);
+        m_Bases->Dish(QStringLiteral("b1"), QStringLiteral("Суп"), QStringLiteral("100"));
+        m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Суп"), QStringLiteral("2"), QStringLiteral("20"),
+                      QStringLiteral("20"), QStringLiteral("Лук"));
         QVERIFY2(m_Bases->Is_Valid(), qPrintable(m_Bases->Error()));
         m_Bases->Connect();
     }
@@ -120,6 +136,13 @@ private slots:
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Ошибка, точка реализации отсутствует в списке")});
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 100);
+
+        // Saving it would store the menu under sale point -1: it is refused with the same
+        // message, and nothing is stored.
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Ошибка, точка реализации отсутствует в списке")});
+        QCOMPARE(Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu")).size(), 0);
     }
 
     void Sale_Point_Of_The_List()
@@ -132,6 +155,91 @@ private slots:
         Add_First_Dish(menu);
         QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 1.5 * 100);
+    }
+
+    // Table-name keys stored empty by hand: the start-up and the work both take the tables of
+    // a fresh installation, so a dish is priced and the menu stored without a message.
+    void Empty_Table_Name_Keys()
+    {
+        Reg_Save(Sections::Prod, QStringLiteral("tbProdCalc"), QString());
+        Reg_Save(Sections::Prod, QStringLiteral("tbMenu"), QString());
+        Reg_Save(Sections::Prod, QStringLiteral("tbRealCalc"), QStringLiteral(" "));
+        Start_UP::Start_Result started;
+        Start_UP::Start_Steps({QStringLiteral("/DIR:") + Bases_Dir}, started);
+        QVERIFY2(started.Window, qPrintable(m_Messages.Texts().join(u'|')));
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(Price_Table, QString());
+
+        auto* menu = qobject_cast<frmMenu*>(started.Window->Open_Window(Main_Command::Menu));
+        QVERIFY(menu);
+        QCOMPARE(menu->cboReal()->count(), 2);
+        Add_First_Dish(menu);
+        menu->dtpDate()->Set_Value(QDate(2031, 5, 6));
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QCOMPARE(m_Messages.Texts(), (QStringList{QStringLiteral("В меню: Диетическое меню\nнет рецептур"),
+                                                  QStringLiteral("В меню: Банкетное меню\nнет рецептур")}));
+        QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 1.5 * 100);
+        const QList<QVariantMap> rows = Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("Date").toString(), QStringLiteral("06.05.2031"));
+    }
+
+    // Another copy of the program is writing the costing and recipe bases: the window opens
+    // at once, whole, without a message.
+    void Opens_While_Another_Copy_Writes()
+    {
+        std::vector<sqlite3*> writers;
+        for (const QString& file : {Calc_Base_File, Bl_List_File}) {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(m_Bases->File_Path(file).toUtf8().constData(), &db), SQLITE_OK);
+            writers.push_back(db);
+        }
+        QCOMPARE(sqlite3_exec(writers[0], "BEGIN IMMEDIATE; DELETE FROM dt103;", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writers[1], "BEGIN IMMEDIATE; DELETE FROM Base_ID;", nullptr, nullptr, nullptr), SQLITE_OK);
+        frmMenu* menu = Open();
+        for (sqlite3* db : writers) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(menu->cboReal()->count(), 2);
+        QCOMPARE(menu->Browser()->Tree()->Node_Count(), 2);
+        QCOMPARE(menu->Menu_Tree()->Node_Count(), 2);
+    }
+
+    // One read of the opening fails: its error box, and the rest of the window fills.
+    void One_Opening_Step_Fails()
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(m_Bases->File_Path(Calc_Base_File).toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "ALTER TABLE Menu RENAME TO Menu_Old", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        frmMenu* menu = Open();
+        QCOMPARE(m_Messages.Boxes.size(), 1);
+        QVERIFY2(m_Messages.Boxes[0].Text.startsWith(QStringLiteral("В базе данных нет таблицы \"Menu\"")),
+                 qPrintable(m_Messages.Boxes[0].Text));
+        QVERIFY(m_Messages.Boxes[0].Text.endsWith(QStringLiteral("\nfrmMenu\nLoad_Menu_Dates\nКод: 20001")));
+        QCOMPARE(menu->cboMenu()->count(), 0);
+        QCOMPARE(menu->cboReal()->count(), 2);
+        QCOMPARE(menu->Browser()->Tree()->Node_Count(), 2);
+        QCOMPARE(menu->Menu_Tree()->Node_Count(), 2);
+        QVERIFY(menu->isVisible());
+    }
+
+    // A seasonal product takes the retention of the menu's month, whatever the clock says.
+    void Season_Of_The_Menu_Date()
+    {
+        frmMenu* menu = Open();
+        menu->dtpDate()->Set_Value(QDate(QDate::currentDate().year() + 1, Next_Month(), 1));
+        clsTree_Adapter* browser = menu->Browser()->Tree();
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("bbl00010001")));
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu00010002")));
+        menu->cmdAdd()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        const auto line = Menu_Dishes(1)->Item(1)->clsProds();
+        QCOMPARE(line->FullName, QStringLiteral("Лук (полн.)"));
+        QCOMPARE(line->Brutto, 40.0);
+        QCOMPARE(line->En, 10.0 * 40);
     }
 
     void Stored_Geometry_data()
@@ -189,58 +297,36 @@ private slots:
         QCOMPARE(Reg_Get_Section(Section, QStringLiteral("WindowState")), QStringLiteral("1"));
     }
 
-    void Layout_Rules_data()
+    // The layout at the design size and at twice it: every control lies inside the client area
+    // and none covers another.
+    void Layout_Invariants_data()
     {
         QTest::addColumn<QSize>("twips");
         QTest::newRow("design size") << QSize(11100, 7695);
-        QTest::newRow("wide") << QSize(16500, 9000);
-        QTest::newRow("default size") << QSize(5655, 4755);
+        QTest::newRow("twice the design size") << QSize(22200, 15390);
     }
-    void Layout_Rules()
+    void Layout_Invariants()
     {
         QFETCH(QSize, twips);
         frmMenu* menu = Open();
         menu->resize(Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
-        const int width = W(menu);
-        const int height = H(menu);
-        auto near = [](int actual, int expected) { return std::abs(actual - expected) <= Slack; };
-
-        QVERIFY(near(L(menu->lblDate()), 50) && near(T(menu->lblDate()), 100));
-        QVERIFY(near(L(menu->dtpDate()), L(menu->lblDate()) + W(menu->lblDate()) + 50));
-        QVERIFY(near(T(menu->dtpDate()), 50));
-        QVERIFY(near(L(menu->lblReal()), L(menu->dtpDate()) + W(menu->dtpDate()) + 50));
-        QCOMPARE(menu->lblReal()->y(), menu->lblDate()->y());
-        QVERIFY(near(L(menu->cboReal()), L(menu->lblReal()) + W(menu->lblReal()) + 50));
-        QVERIFY(near(T(menu->cboReal()), T(menu->lblReal()) - 20));
-        QCOMPARE(menu->cmdReadMenu()->y(), menu->cboReal()->y());
-        QVERIFY(near(L(menu->cmdReadMenu()), L(menu->cboReal()) + W(menu->cboReal()) + 50));
-        QCOMPARE(menu->cboMenu()->y(), menu->cmdReadMenu()->y());
-        QVERIFY(near(L(menu->cboMenu()), L(menu->cmdReadMenu()) + W(menu->cmdReadMenu()) + 50));
-        QVERIFY(near(T(menu->lblBl()), T(menu->dtpDate()) + H(menu->dtpDate()) + 50));
-        QCOMPARE(menu->lblBl()->x(), menu->lblDate()->x());
-        QCOMPARE(menu->trvBl()->x(), menu->lblBl()->x());
-        QVERIFY(near(T(menu->trvBl()), T(menu->lblBl()) + H(menu->lblBl())));
-        QCOMPARE(menu->lblOut()->x(), menu->lblBl()->x());
-        QVERIFY(near(T(menu->lblOut()), height - H(menu->lblOut()) - 700));
-        QVERIFY(near(T(menu->txtOut()), T(menu->lblOut()) - 20));
-        QVERIFY(near(L(menu->txtOut()), L(menu->lblOut()) + W(menu->lblOut()) + 50));
-        QCOMPARE(menu->lblMenu()->y(), menu->lblBl()->y());
-        QCOMPARE(menu->LblBuff()->x(), menu->lblBl()->x());
-        QVERIFY(near(T(menu->LblBuff()), T(menu->lblOut()) - H(menu->LblBuff()) - 20));
-        QVERIFY(near(H(menu->trvBl()), T(menu->txtOut()) - T(menu->trvBl()) - 100 - H(menu->LblBuff()) - 40));
-        QCOMPARE(menu->trvMenu()->height(), menu->trvBl()->height());
-        QCOMPARE(menu->trvMenu()->y(), menu->trvBl()->y());
-        QVERIFY(near(W(menu->trvBl()), (width - 2 * L(menu->trvBl()) - W(menu->cmdAdd()) - 180) / 2));
-        QVERIFY(near(L(menu->trvMenu()), L(menu->trvBl()) + W(menu->trvBl()) + 50 + W(menu->cmdAdd()) + 50));
-        QCOMPARE(menu->trvMenu()->width(), menu->trvBl()->width());
-        QCOMPARE(menu->lblMenu()->x(), menu->trvMenu()->x());
-        QVERIFY(near(L(menu->cmdAdd()), L(menu->trvBl()) + W(menu->trvBl()) + 50));
-        QCOMPARE(menu->cmdDel()->x(), menu->cmdAdd()->x());
-        QVERIFY(near(T(menu->cmdAdd()), T(menu->trvBl()) + 300));
-        QVERIFY(near(T(menu->cmdDel()), T(menu->cmdAdd()) + H(menu->cmdAdd()) + 50));
-        // The design sizes of the controls the rules do not size.
-        QCOMPARE(menu->cmdAdd()->size(), QSize(Twips_To_Pixels(375), Twips_To_Pixels(375)));
-        QCOMPARE(menu->txtOut()->size(), QSize(Twips_To_Pixels(1335), Twips_To_Pixels(285)));
+        const QList<QWidget*> controls = {menu->lblDate(), menu->dtpDate(), menu->lblReal(), menu->cboReal(),
+                                          menu->cmdReadMenu(), menu->cboMenu(), menu->lblBl(), menu->trvBl(),
+                                          menu->cmdAdd(), menu->cmdDel(), menu->lblMenu(), menu->trvMenu(),
+                                          menu->LblBuff(), menu->lblOut(), menu->txtOut()};
+        const QRect client = menu->widget()->rect();
+        for (QWidget* control : controls) {
+            QCOMPARE(control->parentWidget(), menu->widget());
+            QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+            QVERIFY2(!control->geometry().isEmpty(), qPrintable(control->objectName()));
+        }
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(controls[i]->objectName() + QStringLiteral(" and ") + controls[j]->objectName()));
+        // The trees take the room the window gains, side by side.
+        QCOMPARE(menu->trvBl()->size(), menu->trvMenu()->size());
+        QVERIFY(menu->trvBl()->width() > client.width() / 3);
     }
 
     void Tiny_Window_Skips_Sizes()

@@ -85,6 +85,7 @@ private slots:
     void command_refusals();
     void reads_leave_the_files_free();
     void reads_inside_a_transaction();
+    void global_markup_changed_between_additions();
 
 private:
     QStringList Boxes() const
@@ -123,6 +124,8 @@ void tstMenu_Add::initTestCase()
     b.Product(21, QStringLiteral("Морковь"), true, {{3, 80.0}, {4, QVariant()}, {5, 0.0}});
     b.Product(22, QStringLiteral("Мясо"));
     b.Product(23, QStringLiteral("Лук"), true, {{3, 50.0}});
+    b.Price_Row(24, 1, 51.45, QVariant(), 3);
+    b.Product(24, QStringLiteral("Картофель сезонный"), true, {{12, 70.0}});
 
     b.Base(QStringLiteral("Супы"), Soups);
     b.Dish(Soups, QStringLiteral("Борщ"), QStringLiteral("150/50"), QStringLiteral("К-12"));
@@ -153,12 +156,18 @@ void tstMenu_Add::initTestCase()
     b.Dish(Soups, QStringLiteral("Суп с массой"), QStringLiteral("100"));
     b.Line(Soups, QStringLiteral("Суп с массой"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Картофель"));
     b.Line(Soups, QStringLiteral("Суп с массой"), QStringLiteral("22"), QStringLiteral("12,x"), QStringLiteral("10"), QStringLiteral("Мясо"));
+    b.Dish(Soups, QStringLiteral("Суп с кодом"), QStringLiteral("100"));
+    b.Line(Soups, QStringLiteral("Суп с кодом"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Картофель"));
+    b.Line(Soups, QStringLiteral("Суп с кодом"), QStringLiteral("3а"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Мясо"));
     b.Dish(Soups, QStringLiteral("Суп с нетто"), QStringLiteral("100"));
     b.Line(Soups, QStringLiteral("Суп с нетто"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("1e999"), QStringLiteral("Картофель"));
     b.Dish(Soups, QStringLiteral("Суп без кода"), QStringLiteral("100"));
     b.Line(Soups, QStringLiteral("Суп без кода"), QStringLiteral(""), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Вода"));
     b.Line(Soups, QStringLiteral("Суп без кода"), QVariant(), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Соль"));
     b.Line(Soups, QStringLiteral("Суп без кода"), QStringLiteral("999"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Неизвестный"));
+    b.Dish(Soups, QStringLiteral("Картофель отварной"), QStringLiteral("100"));
+    b.Line(Soups, QStringLiteral("Картофель отварной"), QStringLiteral("24"), QStringLiteral("173,3"), QStringLiteral("130"),
+           QStringLiteral("Картофель"));
     b.Dish(Soups, QStringLiteral("Суп сезонный"), QStringLiteral("100"));
     b.Line(Soups, QStringLiteral("Суп сезонный"), QStringLiteral("23"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("Лук"));
 
@@ -211,23 +220,28 @@ void tstMenu_Add::added_dish_data()
     QTest::addColumn<QStringList>("boxes");
 
     const QString borsch = QStringLiteral("Борщ");
-    // Carrot is seasonal: in March 80 % retention gives the gross mass netto / 0.8, while its
-    // cost stays that of the recipe-scaled gross mass.
+    // Carrot is seasonal: in March 80 % retention gives the gross mass netto / 0.8, and its
+    // cost is that of the gross mass it shows (0.04 a gram × 50 g).
     QTest::newRow("recipe output, March")
         << borsch << 0.0 << 1LL << 3 << QString() << "200" << "К-12"
-        << QStringList{"20|100|80|3", "21|50|40|2.02", "22|60|50|33"} << QStringList();
+        << QStringList{"20|100|80|3", "21|50|40|2", "22|60|50|33"} << QStringList();
     QTest::newRow("half the output")
         << borsch << 100.0 << 1LL << 3 << QString() << "100" << "К-12"
-        << QStringList{"20|50|40|1.5", "21|25|20|1.01", "22|30|25|16.5"} << QStringList();
+        << QStringList{"20|50|40|1.5", "21|25|20|1", "22|30|25|16.5"} << QStringList();
     QTest::newRow("fractional output")
         << borsch << 50.5 << 1LL << 3 << QString() << "50,5" << "К-12"
-        << QStringList{"20|25.25|20.2|0.7575", "21|12.625|10.1|0.51005", "22|15.15|12.625|8.3325"} << QStringList();
+        << QStringList{"20|25.25|20.2|0.7575", "21|12.625|10.1|0.505", "22|15.15|12.625|8.3325"} << QStringList();
     QTest::newRow("sale point with a rule")
         << borsch << 0.0 << 2LL << 3 << QString() << "200" << "К-12"
-        << QStringList{"20|100|80|3.3", "21|50|40|2.02", "22|60|50|33"} << QStringList();
+        << QStringList{"20|100|80|3.3", "21|50|40|2", "22|60|50|33"} << QStringList();
     QTest::newRow("sale point not found: -1")
         << borsch << 0.0 << -1LL << 3 << QString() << "200" << "К-12"
-        << QStringList{"20|100|80|3", "21|50|40|2.02", "22|60|50|33"} << QStringList();
+        << QStringList{"20|100|80|3", "21|50|40|2", "22|60|50|33"} << QStringList();
+    // Potatoes at 51,45 a kilogram, 130 g net, 70 % retention in December: 185,71 g gross
+    // (the recipe says 173,3 g), costing 51,45 × 0,18571 = 9,555.
+    QTest::newRow("seasonal potatoes in December")
+        << QStringLiteral("Картофель отварной") << 0.0 << 1LL << 12 << QString() << "100" << ""
+        << QStringList{"24|185.714285714|130|9.555"} << QStringList();
     QTest::newRow("April: no retention")
         << borsch << 0.0 << 1LL << 4 << QString() << "200" << "К-12"
         << QStringList{"20|100|80|3", "21|50.5|40|2.02", "22|60|50|33"}
@@ -357,6 +371,9 @@ void tstMenu_Add::failed_addition_data()
     QTest::newRow("gross mass not a number")
         << QStringLiteral("Суп с массой") << Soups << QString()
         << QStringList{QStringLiteral("E|Меню|Блюдо Суп с массой: текст 12,x не является числом\nДобавление невозможно")};
+    QTest::newRow("product code not a whole number")
+        << QStringLiteral("Суп с кодом") << Soups << QString()
+        << QStringList{QStringLiteral("E|Меню|Блюдо Суп с кодом, продукт Мясо (полн.): код 3а не является целым числом\nДобавление невозможно")};
     QTest::newRow("net mass with an exponent")
         << QStringLiteral("Суп с нетто") << Soups << QString()
         << QStringList{QStringLiteral("E|Меню|Блюдо Суп с нетто: текст 1e999 не является числом\nДобавление невозможно")};
@@ -450,7 +467,7 @@ void tstMenu_Add::names_match_literally()
     QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Салат%"), Salads, 0, 1, 1, {{}, 3}));
     QCOMPARE(Slot_Lines(2), QStringList{"22|10|10|5.5"});
     QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Салат_"), Salads, 0, 1, 1, {{}, 3}));
-    QCOMPARE(Slot_Lines(3), QStringList{"21|12.5|10|0.4"});
+    QCOMPARE(Slot_Lines(3), QStringList{"21|12.5|10|0.5"});
     QVERIFY(!Add_Bludo_To_Menu(QStringLiteral("Салат*"), Salads, 0, 1, 1, {{}, 3}));
 }
 
@@ -617,6 +634,18 @@ void tstMenu_Add::reads_inside_a_transaction()
     Reset_Menu_Workspace({QStringLiteral("Основное меню")});
     QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
     QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|82.5"});
+}
+
+// The global markup is read at each addition: a dish added before it changed keeps the costs it
+// had, the one added after gets the new markup.
+void tstMenu_Add::global_markup_changed_between_additions()
+{
+    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Щи"), Soups, 0, 1, 1, {{}, 3}));
+    Reg_Save(15, QStringLiteral("GlobalNac"), QStringLiteral("10"));
+    QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Щи"), Soups, 0, 1, 1, {{}, 3}));
+    Reg_Save(15, QStringLiteral("GlobalNac"), QStringLiteral("0"));
+    QCOMPARE(Slot_Lines(1), QStringList{"20|100|75|3"});
+    QCOMPARE(Slot_Lines(2), QStringList{"20|100|75|3.3"});
 }
 
 QTEST_GUILESS_MAIN(tstMenu_Add)

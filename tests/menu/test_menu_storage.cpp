@@ -494,6 +494,12 @@ private slots:
                                 {1, "База 1", "Суп", "300", 0, "", Lines(3, 2)},
                                 {1, "База 1", "Суп", "250", 10, "", Lines(1, 3)},
                                 {1, "База 1", "Суп", "250", 0, "С-2", Lines(2, 4)}};
+        // Each comes back with its own lines, its cost not doubled.
+        QTest::newRow("the same dish twice in one variant")
+            << QStringList{"Основное меню"}
+            << QList<Dish_Spec>{{1, "База 1", "Суп", "250", 0, "С-1", Lines(2, 1)},
+                                {1, "База 1", "Чай", "200", 0, "", Lines(1, 2)},
+                                {1, "База 1", "Суп", "250", 0, "С-1", Lines(2, 1)}};
         QTest::newRow("a variant in the middle without dishes")
             << Names
             << QList<Dish_Spec>{{1, "База 1", "Суп", "250", 0, "", Lines(2, 1)},
@@ -560,8 +566,9 @@ private slots:
         QCOMPARE(Workspace_Text(), before);
     }
 
-    // Rows as the table holds them: the dish of a base and name is also told by output, markup
-    // and code; dishes that agree in all of them read back as one.
+    // Rows as menus stored before the places of dishes hold them: the dish of a base and name
+    // is also told by output, markup and code; dishes that agree in all of them cannot be told
+    // apart and read back as one.
     void Read_Stored_Rows_data()
     {
         QTest::addColumn<QList<QVariantList>>("rows");
@@ -580,7 +587,7 @@ private slots:
         QVariantList other_menu = s1;
         other_menu[2] = "Другое";
 
-        QTest::newRow("a dish added twice reads as one")
+        QTest::newRow("a dish stored twice without places reads as one")
             << QList<QVariantList>{s1, s2, s1, s2}
             << QStringList{"variant 1 Меню", "  dish Суп|Суп|250|0|", "    line 11|Капуста|к|20|18|Суп|250|Б1|1.5",
                            "    line 12|Морковь|к|20|18|Суп|250|Б1|1.5", "    line 11|Капуста|к|20|18|Суп|250|Б1|1.5",
@@ -622,7 +629,7 @@ private slots:
         Insert_Rows({{1, "05.03.2024", "Меню", "Б1", "Суп", "", 250.0, 5.0, 11, 1.5, 20.0, 18.0, "к", "Капуста"},
                      {1, "05.03.2024", "Меню", "Б1", "Суп", "", 250.0, 5.0, 12, 2.5, 30.0, 28.0, "м", "Морковь"}},
                     false);
-        Start_UP::Ensure_Code_Dish();
+        Start_UP::Ensure_Menu_Columns();
         QVERIFY(Table_Columns(m_Calc, Menu_Table_Name()).contains("Code_Dish"));
         Reset_Workspace(Names);
         QVERIFY(Read(QStringLiteral("05.03.2024"), 1).Replaced);

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 class tstRecords : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ private slots:
     void base_list_keeps_its_description();
     void menu_dishes_start_with_one_empty_slot();
     void slots_create_entries_on_first_access();
+    void errors_are_told_in_russian_data();
+    void errors_are_told_in_russian();
 };
 
 void tstRecords::bludo_creates_its_record_once()
@@ -220,6 +224,44 @@ void tstRecords::slots_create_entries_on_first_access()
     QCOMPARE(s(2).get(), list.get());
     QVERIFY_THROWS_EXCEPTION(clsError, s(3));
     QVERIFY_THROWS_EXCEPTION(clsError, s(0));
+}
+
+using Failing_Call = std::function<void()>;
+Q_DECLARE_METATYPE(Failing_Call)
+
+void tstRecords::errors_are_told_in_russian_data()
+{
+    QTest::addColumn<Failing_Call>("call");
+    QTest::addColumn<long>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("position past the end") << Failing_Call([] { colBludo().Item(1); }) << Err::Invalid_Argument
+                                           << "Недопустимый вызов процедуры или аргумент";
+    QTest::newRow("unknown key") << Failing_Call([] { colBludo().Remove(QStringLiteral("k")); }) << Err::Invalid_Argument
+                                 << "Недопустимый вызов процедуры или аргумент";
+    QTest::newRow("key used twice") << Failing_Call([] {
+        colBludo list;
+        list.Add(QStringLiteral("k"));
+        list.Add(QStringLiteral("k"));
+    }) << Err::Key_Already_Used << "Этот ключ уже связан с элементом коллекции";
+    QTest::newRow("slot out of range") << Failing_Call([] {
+        clsSlots<colBludo> slots_;
+        slots_.Resize(1);
+        slots_(2);
+    }) << Err::Subscript_Out_Of_Range << "Индекс вне допустимого диапазона";
+}
+
+void tstRecords::errors_are_told_in_russian()
+{
+    QFETCH(Failing_Call, call);
+    QFETCH(long, number);
+    QFETCH(QString, text);
+    try {
+        call();
+        QFAIL("no error");
+    } catch (const clsError& e) {
+        QCOMPARE(e.Number(), number);
+        QCOMPARE(e.Description(), text);
+    }
 }
 
 QTEST_APPLESS_MAIN(tstRecords)

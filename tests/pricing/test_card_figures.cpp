@@ -32,6 +32,8 @@ private slots:
     void figures_data();
     void figures();
     void undefined_divisors();
+    void pieces_stay_pieces_data();
+    void pieces_stay_pieces();
     void settings_texts_data();
     void settings_texts();
     void markup_format_data();
@@ -129,6 +131,39 @@ void tstCard_Figures::figures()
     if (has_markup)
         QCOMPARE(f.Markup, markup);
     QCOMPARE(f.Sale_Price, sale_price);
+}
+
+// With the mass scale of grams and kilograms, 25 eggs for 100 portions at 14,60 a piece are
+// printed as 25 at 14,60, not as 0,025 at 14 600; a line in grams beside them is scaled, and the
+// sums and totals are those of the lines' costs either way.
+void tstCard_Figures::pieces_stay_pieces_data()
+{
+    QTest::addColumn<QString>("bReCalcPrice");
+    QTest::addColumn<QList<double>>("norms");
+    QTest::addColumn<QList<double>>("prices");
+    QTest::newRow("mass scale 1000") << QStringLiteral("0") << QList<double>{25, 0.012} << QList<double>{14.6, 50000};
+    QTest::newRow("and recalculated to kilograms")
+        << QStringLiteral("1") << QList<double>{25, 0.012} << QList<double>{14.6, 50000000000.0};
+}
+
+void tstCard_Figures::pieces_stay_pieces()
+{
+    QFETCH(QString, bReCalcPrice);
+    QFETCH(QList<double>, norms);
+    QFETCH(QList<double>, prices);
+    const colBludo lines = Make_Lines({0.25, 0.12}, {0.25 * 14.6, 6.0});
+    const auto settings = Card_Figure_Settings(QStringLiteral("0"), QStringLiteral("1000"), bReCalcPrice, QStringLiteral("3"));
+    const auto f = Card_Figures(lines, 0, settings, 0.001, {true, false});
+    for (int i = 0; i < 2; ++i) {
+        const auto& line = f.Lines[std::size_t(i)];
+        QVERIFY2(qFuzzyCompare(*line.Norm, norms[i]), qPrintable(QString::number(*line.Norm)));
+        QVERIFY2(qFuzzyCompare(line.ReCalc_Price.value_or(*line.Price), prices[i]),
+                 qPrintable(QString::number(line.ReCalc_Price.value_or(*line.Price))));
+    }
+    QCOMPARE(f.Lines[0].Summ, 365.0);
+    QCOMPARE(f.Lines[1].Summ, 600.0);
+    QCOMPARE(f.Set_100, 965.0);
+    QCOMPARE(f.Sale_Price, 9.65);
 }
 
 void tstCard_Figures::undefined_divisors()

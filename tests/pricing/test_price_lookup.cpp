@@ -1,4 +1,5 @@
 #include "pricing/price_lookup.h"
+#include "pricing/card_figures.h"
 
 #include "../menu/menu_test_bases.h"
 
@@ -25,6 +26,7 @@ private slots:
     void global_nac_read_on_every_call();
     void bludo_cost_data();
     void bludo_cost();
+    void lines_priced_per_unit();
 
 private:
     std::unique_ptr<clsTemp_Settings> m_Settings;
@@ -66,6 +68,7 @@ void tstPrice_Lookup::initTestCase()
     b.Price_Row(21, 1, 8.0, QVariant(), 6);                     // unit coefficient 0
     b.Price_Row(22, 3, 12.0);                                   // two deliveries of one supplier
     b.Price_Row(22, 3, 13.0);
+    b.Price_Row(30, 1, 14.6, QVariant(), 1);                    // eggs, priced per piece
     QVERIFY2(b.Is_Valid(), qPrintable(b.Error()));
     b.Connect();
 }
@@ -227,6 +230,19 @@ void tstPrice_Lookup::bludo_cost()
     // Asking creates nothing.
     QCOMPARE(Menu_Dishes.Upper(), upper);
     QCOMPARE(Menu_Dishes.Has(slot), had);
+}
+
+// A line is in pieces when the price row that prices its product has a unit of coefficient 1
+// or none (the price is then per unit of the recipe mass); a line no row prices is not.
+void tstPrice_Lookup::lines_priced_per_unit()
+{
+    colBludo lines;
+    const QList<QVariant> codes = {QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("14"), 12LL,
+                                   QStringLiteral("19"), QString(), QStringLiteral("3а")};
+    for (const QVariant& code : codes)
+        lines.Add()->clsProds()->Kod = code;
+    QCOMPARE(Lines_Priced_Per_Unit(lines), (std::vector<bool>{true, false, true, true, false, false, false}));
+    QCOMPARE(m_Messages->Boxes.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(tstPrice_Lookup)

@@ -95,6 +95,9 @@ private slots:
         QTest::newRow("letters in first") << "bluabcd0012" << true << false;
         QTest::newRow("letters in last") << "blu0003xy12" << false << true;
         QTest::newRow("prefix only") << "blu" << true << true;
+        QTest::newRow("NUL after the number") << QStringLiteral("mbl 4") + QChar(0) << true << true;
+        QTest::newRow("NUL inside") << QStringLiteral("blu00") + QChar(0) + QStringLiteral("100") + QChar(0) + QStringLiteral("12")
+                                    << true << true;
     }
     void Key_Not_A_Number()
     {

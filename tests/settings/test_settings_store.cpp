@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 
 #include <QSettings>
+#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -237,6 +238,7 @@ private slots:
         QTest::newRow("zero") << "0" << "False" << 0 << false;
         QTest::newRow("negative") << "-3" << "True" << 0 << true;
         QTest::newRow("overflow") << "99999999999" << "True" << 0 << true;
+        QTest::newRow("NUL after the number") << QStringLiteral("4") + QChar(0) << QStringLiteral("0") + QChar(0) << 0 << true;
     }
     void Menu_Template_Stored()
     {
@@ -257,6 +259,23 @@ private slots:
         QCOMPARE(Menu_Out_Col, expected ? expected : 9);
         QCOMPARE(Menu_Price_Col, expected ? expected : 10);
         QCOMPARE(Menu_Mark_Groups, expected_flag);
+    }
+
+    // A settings file that cannot be written: the user is told once, with the file, and the
+    // program goes on.
+    void Failed_Write_Told_Once()
+    {
+        clsTemp_Settings settings;
+        const QString file = settings.Path() + QStringLiteral("/Колмирт.ini");
+        // A folder in the file's place cannot be written, whoever runs the test.
+        QVERIFY(QDir().mkpath(file));
+        clsTest_Messages messages;
+        Reg_Save(Sections::User, QStringLiteral("Name_Org"), QStringLiteral("Столовая"));
+        Reg_Save_Section(QStringLiteral("Меню"), QStringLiteral("Width"), QStringLiteral("9000"));
+        Reg_Delete(Sections::User, QStringLiteral("Name_Org"));
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("Настройки не сохранены: ") + QDir::toNativeSeparators(file)});
+        QCOMPARE(messages.Boxes[0].Icon, Msg_Icon::Exclamation);
+        QCOMPARE(messages.Boxes[0].Title, QStringLiteral("Колмирт"));
     }
 };
 

@@ -320,21 +320,44 @@ private slots:
 
         clsTest_Messages messages;
         Connect_All(bases->Root());
-        Start_UP::Ensure_Code_Dish();
+        Start_UP::Ensure_Menu_Columns();
         QVERIFY(Table_Columns(calc, Menu_Table).contains(QStringLiteral("Code_Dish")));
+        QVERIFY(Table_Columns(calc, Menu_Table).contains(QStringLiteral("Num_Dish")));
         const QList<QVariantMap> rows_after = Read_Table(calc, Menu_Table);
         QCOMPARE(rows_after.size(), 3);
         for (int i = 0; i < 3; ++i) {
             for (auto it = rows_before[i].begin(); it != rows_before[i].end(); ++it)
                 QCOMPARE(rows_after[i].value(it.key()), it.value());
             QVERIFY(rows_after[i].value(QStringLiteral("Code_Dish")).toString().isEmpty());
+            QVERIFY(rows_after[i].value(QStringLiteral("Num_Dish")).isNull());
         }
 
         // A second run finds the column and changes nothing.
         const auto snapshot = Folder_Snapshot(bases->Data_Folder());
-        Start_UP::Ensure_Code_Dish();
+        Start_UP::Ensure_Menu_Columns();
         QCOMPARE(Folder_Snapshot(bases->Data_Folder()), snapshot);
         QCOMPARE(Table_Columns(calc, Menu_Table).count(QStringLiteral("Code_Dish")), 1);
+        QVERIFY(messages.Boxes.isEmpty());
+    }
+
+    // A menu table with dish codes but without the places of dishes gains the places alone.
+    void Num_Dish_Added_Beside_Code_Dish()
+    {
+        Resolve_Folders();
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("DB")));
+        Create_Options options;
+        options.Menu_With_Num_Dish = false;
+        QString error;
+        QVERIFY2(Create_Base_Files(root.path() + QStringLiteral("/DB"), &error, options), qPrintable(error));
+        const QString calc = root.path() + QStringLiteral("/DB/") + Calc_Base_File;
+        const QStringList before = Table_Columns(calc, Menu_Table);
+        QVERIFY(before.contains(QStringLiteral("Code_Dish")) && !before.contains(QStringLiteral("Num_Dish")));
+        clsTest_Messages messages;
+        Connect_All(root.path());
+        Start_UP::Ensure_Menu_Columns();
+        Init_Base_List();
+        QCOMPARE(Table_Columns(calc, Menu_Table), before + QStringList{QStringLiteral("Num_Dish")});
         QVERIFY(messages.Boxes.isEmpty());
     }
 
@@ -345,7 +368,7 @@ private slots:
         const auto snapshot = Folder_Snapshot(bases->Data_Folder());
         clsTest_Messages messages;
         Connect_All(bases->Root());
-        Start_UP::Ensure_Code_Dish();
+        Start_UP::Ensure_Menu_Columns();
         QCOMPARE(Folder_Snapshot(bases->Data_Folder()), snapshot);
         QVERIFY(messages.Boxes.isEmpty());
     }
@@ -433,38 +456,37 @@ private slots:
         QVERIFY(!other.tryLock(0));
     }
 
-    void Second_Copy_No()
+    // Another copy runs: the question, and the answer decides whether this one goes on.
+    void Second_Copy_data()
     {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(Msg_Answer::No);
+        QTest::newRow("yes") << int(Msg_Answer::Yes);
+    }
+    void Second_Copy()
+    {
+        QFETCH(int, answer);
+        const bool go_on = Msg_Answer(answer) == Msg_Answer::Yes;
+        auto bases = Make_Bases();
+        QVERIFY(bases->Is_Valid());
         QLockFile running(Start_UP::Instance_Lock_Path());
         QVERIFY(running.tryLock(0));
-        Reg_Save(0, QStringLiteral("Dir_book"), QStringLiteral("/read/never"));
+        Reg_Save(0, QStringLiteral("Dir_book"), bases->Root());
         Bases_Dir = QStringLiteral("untouched");
         Build_Number = 0;
         clsTest_Messages messages;
-        messages.Answer(Msg_Answer::No);
+        messages.Answer(Msg_Answer(answer));
         const Start_UP::Start_Result result = Start_UP::Main({});
-        QVERIFY(!result.Window);
+        QCOMPARE(bool(result.Window), go_on);
         QCOMPARE(result.Exit_Code, 0);
         QCOMPARE(messages.Boxes.size(), 1);
         QCOMPARE(messages.Boxes[0].Text, QStringLiteral("Программа уже запущена! Продолжить загрузку дополнительнй копии?"));
         QCOMPARE(messages.Boxes[0].Title, QStringLiteral("Ошибка"));
         QCOMPARE(messages.Boxes[0].Icon, Msg_Icon::Critical);
         QCOMPARE(messages.Boxes[0].Buttons, Msg_Buttons::Yes_No);
-        QCOMPARE(Bases_Dir, QStringLiteral("untouched"));
-        QCOMPARE(Build_Number, 0);
-    }
-
-    void Second_Copy_Yes()
-    {
-        auto bases = Make_Bases();
-        QVERIFY(bases->Is_Valid());
-        QLockFile running(Start_UP::Instance_Lock_Path());
-        QVERIFY(running.tryLock(0));
-        clsTest_Messages messages;
-        messages.Answer(Msg_Answer::Yes);
-        const Start_UP::Start_Result result = Start_UP::Main({QStringLiteral("/DIR:") + bases->Root()});
-        QVERIFY(result.Window);
-        QCOMPARE(messages.Boxes.size(), 1);
+        // No ends the copy before any setting is read.
+        QCOMPARE(Bases_Dir, go_on ? bases->Root() : QStringLiteral("untouched"));
+        QCOMPARE(Build_Number, go_on ? Start_UP::Build : 0);
     }
 
     void Crashed_Copy_Does_Not_Block()
@@ -535,25 +557,26 @@ private slots:
                        Start_Up_Error(QStringLiteral("Файл не является базой данных программы или повреждён:\n") + path));
     }
 
-    void Missing_Table()
+    // A table name that names no table, or a table without a column the program reads.
+    void Missing_Layout_data()
     {
-        auto bases = Make_Bases();
-        QVERIFY(bases->Is_Valid());
-        Reg_Save(3, QStringLiteral("tbEDI"), QStringLiteral("Единицы"));
-        Expect_Refused({QStringLiteral("/DIR:") + bases->Root()}, bases->Root(),
-                       Start_Up_Error(QStringLiteral("В базе %1 нет таблицы \"Единицы\"")
-                                          .arg(bases->File_Path(Calc_Base_File))));
-    }
-
-    void Missing_Column()
-    {
-        auto bases = Make_Bases();
-        QVERIFY(bases->Is_Valid());
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("message");   // %1: the costing base
+        QTest::newRow("no such table") << "tbEDI" << "Единицы" << "В базе %1 нет таблицы \"Единицы\"";
         // The suppliers' table has no product column.
-        Reg_Save(3, QStringLiteral("tbProdCalc"), QStringLiteral("dt101"));
+        QTest::newRow("a column missing") << "tbProdCalc" << "dt101" << "В таблице \"dt101\" базы %1 нет поля \"KodProd\"";
+    }
+    void Missing_Layout()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, table);
+        QFETCH(QString, message);
+        auto bases = Make_Bases();
+        QVERIFY(bases->Is_Valid());
+        Reg_Save(3, key, table);
         Expect_Refused({QStringLiteral("/DIR:") + bases->Root()}, bases->Root(),
-                       Start_Up_Error(QStringLiteral("В таблице \"dt101\" базы %1 нет поля \"KodProd\"")
-                                          .arg(bases->File_Path(Calc_Base_File))));
+                       Start_Up_Error(message.arg(bases->File_Path(Calc_Base_File))));
     }
 
     // Fills the product table with committed rows, then lets a child process rewrite them all and
@@ -704,8 +727,8 @@ private slots:
         QCOMPARE(messages.Texts(),
                  QStringList({QStringLiteral("Базы доступны только для чтения, изменения в них сохранить нельзя:\n")
                                   + paths.join(QLatin1Char('\n')),
-                              QStringLiteral("В таблице \"%1\" нет поля \"Code_Dish\", а база %2 доступна только для "
-                                             "чтения: поле не добавлено.")
+                              QStringLiteral("В таблице \"%1\" нет полей \"Code_Dish\", \"Num_Dish\", а база %2 "
+                                             "доступна только для чтения: поля не добавлены.")
                                   .arg(Menu_Table, paths[0])}));
         for (const auto& box : messages.Boxes) {
             QCOMPARE(box.Icon, Msg_Icon::Exclamation);
@@ -762,9 +785,9 @@ private slots:
         QVERIFY(QFile::setPermissions(calc, QFile::ReadOwner | QFile::ReadUser));
         clsTest_Messages messages;
         Connect_All(bases->Root());
-        Start_UP::Ensure_Code_Dish();
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("В таблице \"%1\" нет поля \"Code_Dish\", а база %2 "
-                                                              "доступна только для чтения: поле не добавлено.")
+        Start_UP::Ensure_Menu_Columns();
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("В таблице \"%1\" нет полей \"Code_Dish\", \"Num_Dish\", а "
+                                                              "база %2 доступна только для чтения: поля не добавлены.")
                                                    .arg(Menu_Table, calc)});
         Init_Base_List();
         QVERIFY(!Table_Columns(calc, Menu_Table).contains(QStringLiteral("Code_Dish")));

@@ -16,6 +16,7 @@ clsTest_Bases::clsTest_Bases(bool menu_with_code_dish, int menu_rows)
     }
     Create_Options options;
     options.Menu_With_Code_Dish = menu_with_code_dish;
+    options.Menu_With_Num_Dish = menu_with_code_dish;
     if (!Create_Base_Files(Data_Folder(), &m_Error, options))
         return;
     if (menu_rows > 0) {

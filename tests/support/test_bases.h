@@ -9,7 +9,8 @@
 class clsTest_Bases
 {
 public:
-    // menu_with_code_dish false makes the menu table of old installations; menu_rows rows are
+    // menu_with_code_dish false makes the menu table of old installations (without "Code_Dish"
+    // and "Num_Dish"); menu_rows rows are
     // stored in it.
     explicit clsTest_Bases(bool menu_with_code_dish = true, int menu_rows = 0);
 
