@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -92,12 +93,20 @@ bool clsVirtual_Display::Start(int first, int last)
         m_Process.start(xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
         m_Process.waitForStarted();
-        // The server is ready once its socket is there.
+        // The server is ready once its socket is there and the display's lock names it: a
+        // server of another test program may have taken the number a moment before ours,
+        // whose socket is then the other's, and ours ends on finding the lock taken.
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(number);
+        const auto ours = [this, &lock] {
+            QFile file(lock);
+            return file.open(QIODevice::ReadOnly)
+                   && file.readAll().trimmed().toLongLong() == qint64(m_Process.processId());
+        };
         QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && Running() && !QFileInfo::exists(socket))
+        while (!deadline.hasExpired() && Running() && !(QFileInfo::exists(socket) && ours()))
             QThread::msleep(20);
-        if (Running() && QFileInfo::exists(socket)) {
+        if (Running() && QFileInfo::exists(socket) && ours()) {
             m_Name = ":" + QByteArray::number(number);
             return true;
         }
