@@ -10,10 +10,12 @@ start_virtual_display() {
     [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -nolisten tcp -screen 0 1280x800x24 >"$log" 2>&1 &
     xvfb_pid=$!
-    # Ready once a client gets through: a socket alone may be left from an earlier server.
+    # Ready once a client gets through, and ours once the lock names our server: the number
+    # may have been taken by another program a moment before.
     for _ in $(seq 100); do
       kill -0 "$xvfb_pid" 2>/dev/null || break
-      if DISPLAY=:$n xdotool getdisplaygeometry >/dev/null 2>&1; then
+      if [ "$(tr -d '[:space:]' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
+        DISPLAY=:$n xdotool getdisplaygeometry >/dev/null 2>&1; then
         display=:$n
         return 0
       fi
