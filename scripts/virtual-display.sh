@@ -14,7 +14,7 @@ start_virtual_display() {
     # may have been taken by another program a moment before.
     for _ in $(seq 100); do
       kill -0 "$xvfb_pid" 2>/dev/null || break
-      if [ "$(tr -d '[:space:]' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
+      if [ "$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -d '[:space:]')" = "$xvfb_pid" ] &&
         DISPLAY=:$n xdotool getdisplaygeometry >/dev/null 2>&1; then
         display=:$n
         return 0
