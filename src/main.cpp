@@ -3,6 +3,7 @@
 #include "lists/frm_postavshiki.h"
 #include "lists/frm_rename_menu.h"
 #include "menu/frm_menu.h"
+#include "recipes/frm_recipes.h"
 #include "export/exit_check.h"
 #include "shell/application.h"
 #include "shell/mdi_main.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     Register_Window(Main_Command::Settings, [] { return new frmFeat; });
     Register_Window(Main_Command::Menu_Variants, [] { return new frmRenameMenu; });
     Register_Window(Main_Command::Sale_Points, [] { return new fReal; });
+    Register_Window(Main_Command::Recipes, [] { return new frmRecipes; });
     const Start_UP::Start_Result started = Start_UP::Main(app.arguments().mid(1));
     if (!started.Window)
         return started.Exit_Code;

@@ -342,6 +342,8 @@ QList<Required_Table> Required_Tables(Base_File file)
     return tables;
 }
 
+QStringList Dish_Table_Statements(const QString& table_name) { return Create_Sql(Dish_Table(table_name)); }
+
 bool Create_Dish_Table(const QString& file_path, const QString& table_name, QString* error)
 {
     if (!QFileInfo(file_path).isFile()) {

@@ -77,6 +77,9 @@ inline constexpr int Dish_Table_Columns = 25;
 // Adds an empty dish-base table to the recipe-base file at file_path. It is not listed in
 // the table of bases; that is a row of Bl_Bases_Table ("BD_Name", "BD_Table").
 bool Create_Dish_Table(const QString& file_path, const QString& table_name, QString* error = nullptr);
+// The statements that make such a table with its index, for a writer that runs them inside a
+// transaction of its own.
+QStringList Dish_Table_Statements(const QString& table_name);
 
 // Table names of a database file, in creation order.
 QStringList Table_Names(const QString& file_path, QString* error = nullptr);

@@ -3,6 +3,7 @@
 #include "controls/guard.h"
 #include "controls/image_lists.h"
 #include "menu/menu_keys.h"
+#include "model/list_changes.h"
 #include "model/messages.h"
 #include "model/value_reader.h"
 #include "settings/helpers.h"
@@ -43,7 +44,53 @@ clsRecipe_Browser::clsRecipe_Browser(QTreeWidget* trvBl, QLabel* LblBuff)
     trvBl->installEventFilter(this);
     connect(m_Tree, &clsTree_Adapter::Selection_Changed, this, &clsRecipe_Browser::On_Selection_Changed);
     connect(m_Tree, &clsTree_Adapter::Key_Down, this, &clsRecipe_Browser::On_Key_Down);
-    connect(m_Tree, &clsTree_Adapter::Focus_Received, this, [this] { Clear_Search_Text(); });
+    connect(&clsList_Changes::Instance(), &clsList_Changes::Recipes_Changed, this, [this] { m_Stale = true; });
+    connect(m_Tree, &clsTree_Adapter::Focus_Received, this, [this] {
+        Guarded(Module, "trvBl_GotFocus", [this] {
+            if (m_Stale)
+                Refresh();
+        });
+        Clear_Search_Text();
+    });
+}
+
+void clsRecipe_Browser::Refresh()
+{
+    QTreeWidgetItem* selected = m_Tree->Selected_Node();
+    QStringList path;  // base name, then dish name
+    for (QTreeWidgetItem* node = selected; node && clsTree_Adapter::Node_Parent(node); node = clsTree_Adapter::Node_Parent(node))
+        path.prepend(isBl(clsTree_Adapter::Node_Key(node)) ? Dish_Name_Of_Node(clsTree_Adapter::Node_Text(node))
+                                                            : clsTree_Adapter::Node_Text(node));
+    QStringList expanded;
+    if (QTreeWidgetItem* root = m_Tree->Child(nullptr, 1))
+        for (int i = 1; i <= m_Tree->Child_Count(root); ++i)
+            if (clsTree_Adapter::Expanded(m_Tree->Child(root, i)))
+                expanded << clsTree_Adapter::Node_Text(m_Tree->Child(root, i));
+
+    Prepare_Tree_Bl();
+    QTreeWidgetItem* root = m_Tree->Child(nullptr, 1);
+    QTreeWidgetItem* reselect = root;
+    for (int i = 1; root && i <= m_Tree->Child_Count(root); ++i) {
+        QTreeWidgetItem* base = m_Tree->Child(root, i);
+        const QString name = clsTree_Adapter::Node_Text(base);
+        const bool chosen = !path.isEmpty() && name == path[0] && reselect == root;
+        if (!chosen && !expanded.contains(name))
+            continue;
+        m_Tree->Select_Node(base);
+        clsTree_Adapter::Set_Expanded(base, expanded.contains(name));
+        if (!chosen)
+            continue;
+        reselect = base;
+        for (int k = 1; path.size() > 1 && k <= m_Tree->Child_Count(base); ++k) {
+            QTreeWidgetItem* dish = m_Tree->Child(base, k);
+            if (Dish_Name_Of_Node(clsTree_Adapter::Node_Text(dish)) == path[1]) {
+                reselect = dish;
+                break;
+            }
+        }
+    }
+    if (reselect)
+        m_Tree->Select_Node(reselect);
 }
 
 QTreeWidget* clsRecipe_Browser::trvBl() const { return m_Tree->Tree(); }
@@ -67,6 +114,7 @@ QString clsRecipe_Browser::Product_Text(const QString& l21, const QString& l18)
 
 void clsRecipe_Browser::Prepare_Tree_Bl()
 {
+    m_Stale = false;
     m_Bases = Load_Recipe_Bases();
     m_Tree->Set_Image_List(&imlMainV());
     m_Tree->Clear();

@@ -54,6 +54,12 @@ public:
     // bases. Reads the table of bases once: later selections use the rows read here.
     void Prepare_Tree_Bl();
 
+    // Reads the bases again and fills the tree anew, keeping the base (by name) and the dish
+    // (by name) that were selected, and the expanded bases. A browser does so by itself when its
+    // tree receives the focus after the recipe editor told of a change
+    // (clsList_Changes::Recipes_Changed).
+    void Refresh();
+
     const QString& Search_Text() const { return m_Search_Text; }
     void Clear_Search_Text();
 
@@ -106,4 +112,6 @@ private:
     QPointer<QLineEdit> m_txtOut;
     QString m_Search_Text;
     QList<Recipe_Base_Row> m_Bases;
+    // The bases were changed since they were read.
+    bool m_Stale = false;
 };

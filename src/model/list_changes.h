@@ -23,6 +23,8 @@ signals:
     void Menu_Names_Changed();
     // A value of the settings store was stored by the settings window (section number, key).
     void Setting_Changed(int section, const QString& key);
+    // A recipe base or a dish was added, changed or deleted by the recipe editor.
+    void Recipes_Changed();
 
 private:
     clsList_Changes() = default;

@@ -16,7 +16,7 @@ class QMdiSubWindow;
 class QAction;
 
 // The commands of the main menu that open a child window.
-enum class Main_Command { Products, Suppliers, Menu, Settings, Menu_Variants, Sale_Points };
+enum class Main_Command { Products, Suppliers, Menu, Settings, Menu_Variants, Sale_Points, Recipes };
 
 // Builds the content of a command's child window; the main window puts it into a child
 // window of its own. A window that is a QMdiSubWindow already is used as it is.

@@ -36,7 +36,7 @@ private:
 
 const QList<Main_Command> All_Commands = {Main_Command::Products, Main_Command::Suppliers, Main_Command::Menu,
                                           Main_Command::Settings, Main_Command::Menu_Variants,
-                                          Main_Command::Sale_Points};
+                                          Main_Command::Sale_Points, Main_Command::Recipes};
 
 }
 
@@ -117,6 +117,7 @@ private slots:
               {QStringLiteral("&Клиенты"), false, {}},
               {QStringLiteral("&Накладные"), false, {}},
               {QStringLiteral("Постав&щики"), true, QKeySequence(Qt::Key_F3)},
+              {QStringLiteral("&Рецептуры"), true, QKeySequence(Qt::Key_F4)},
               {QString(), true, {}},
               {QStringLiteral("Сохранить &копию баз…"), true, {}}}},
             {QStringLiteral("&Действия"),
@@ -167,6 +168,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::newRow("products F2") << Main_Command::Products << int(Qt::Key_F2);
         QTest::newRow("suppliers F3") << Main_Command::Suppliers << int(Qt::Key_F3);
+        QTest::newRow("recipes F4") << Main_Command::Recipes << int(Qt::Key_F4);
         QTest::newRow("menu F5") << Main_Command::Menu << int(Qt::Key_F5);
         QTest::newRow("settings F6") << Main_Command::Settings << int(Qt::Key_F6);
     }

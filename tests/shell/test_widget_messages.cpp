@@ -127,7 +127,8 @@ private slots:
             title = dialog->windowTitle();
             opened_in = dialog->directory().absolutePath();
             if (choose) {
-                dialog->selectFile(chosen);
+                // Opened in the folder and taken as it is, as the dialog's own button does.
+                dialog->setDirectory(chosen);
                 QMetaObject::invokeMethod(dialog, "accept");
             } else {
                 dialog->reject();

@@ -1,0 +1,139 @@
+// Selecting a recipe base of 5,000 dishes in the recipe editor (its dishes read and listed under
+// the base, the dish panel emptied), against a plain sqlite3 query of the same rows and a bare
+// QTreeWidget fill of the same nodes in the same process.
+
+#include "bench/bench_support.h"
+#include "bench/large_set.h"
+#include "bench/recipe_bench.h"
+#include "controls/image_lists.h"
+#include "controls/tree_adapter.h"
+#include "data/connection_layer.h"
+#include "data/tables.h"
+#include "menu/recipe_browser.h"
+#include "model/shared_values.h"
+#include "recipes/frm_recipes.h"
+#include "recipes/recipe_edit_store.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int Dishes = 5000;
+
+QString g_Bl_File;
+QString g_Table;
+clsFailing_Messages g_Messages;
+
+bool Set_Up()
+{
+    if (Temporary_Settings().isEmpty())
+        return false;
+    const QString data = Make_Bases_Folder();
+    Large_Set_Size size;
+    size.Products = 2000;
+    size.Bases = 1;
+    size.Dishes_Per_Base = Dishes;
+    size.Price_Rows = 1;
+    if (data.isEmpty() || !Make_Large_Set(data, size))
+        return false;
+    g_Bl_File = data + u'/' + Bl_List_File_Name();
+    Set_Messages(&g_Messages);
+    Init_Base_List();
+    Connect_Base(Calc_Base_File_Name(), Nakl_Table_Name());
+    Connect_Base(Prod_Base_File_Name(), Prod_Table_Name());
+    Connect_Base(Bl_List_File_Name(), Bl_Bases_Table_Name());
+    const QList<Recipe_Base> bases = Load_Bases();
+    if (bases.size() != 1)
+        return false;
+    g_Table = bases.front().Table;
+    return true;
+}
+
+void BM_Editor_Selects_Base(benchmark::State& state)
+{
+    auto window = std::make_unique<frmRecipes>();
+    clsTree_Adapter* tree = window->Browser()->Tree();
+    int nodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->Browser()->Prepare_Tree_Bl();
+        QTreeWidgetItem* base = tree->Node_By_Key(QStringLiteral("bbl00010001"));
+        state.ResumeTiming();
+
+        tree->Select_Node(base);
+
+        state.PauseTiming();
+        nodes = base->childCount();
+        state.ResumeTiming();
+    }
+    if (nodes != Dishes || !window->Selected_Base())
+        state.SkipWithError("the base did not get its dishes");
+    state.counters["nodes"] = nodes;
+}
+
+void BM_Plain_Query_And_Bare_Fill(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(g_Bl_File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the recipe-base file");
+        return;
+    }
+    const std::string query =
+        (QStringLiteral("SELECT l1, l2 FROM ") + Quote_Ident(g_Table) + QStringLiteral(" WHERE l15 LIKE '%bld%' ORDER BY l1"))
+            .toStdString();
+    const QIcon icon = Image_Of(imlMainV(), Tree_Image::Dish);
+    const QString separator = QStringLiteral("     [");
+    int nodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = std::make_unique<QTreeWidget>();
+        auto* root = new QTreeWidgetItem(tree.get(), QStringList{QStringLiteral("Основная база Колмирт")});
+        auto* base = new QTreeWidgetItem(root, QStringList{QStringLiteral("База")});
+        state.ResumeTiming();
+
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const QString l1 = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                                 sqlite3_column_bytes(stmt, 0));
+            const QString l2 = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                                                 sqlite3_column_bytes(stmt, 1));
+            auto* node = new QTreeWidgetItem(base, QStringList{l1 + separator + l2 + u']'});
+            node->setIcon(0, icon);
+        }
+        sqlite3_finalize(stmt);
+
+        state.PauseTiming();
+        nodes = base->childCount();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    sqlite3_close(db);
+    if (nodes != Dishes)
+        state.SkipWithError("the plain query did not find the dishes");
+    state.counters["nodes"] = nodes;
+}
+
+BENCHMARK(BM_Editor_Selects_Base)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3);
+BENCHMARK(BM_Plain_Query_And_Bare_Fill)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3);
+
+bool Report(const clsRecipe_Reporter& reporter)
+{
+    return reporter.Check_Ratio(
+        "selecting a base of 5000 dishes in the recipe editor / plain sqlite3 query + bare tree fill",
+        {"BM_Editor_Selects_Base"}, {"BM_Plain_Query_And_Bare_Fill"}, 2.0);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    Use_Offscreen_Without_Display();
+    QApplication app(argc, argv);
+    return Run_Recipe_Benchmarks(argc, argv, Set_Up, "the large set could not be made", Report);
+}

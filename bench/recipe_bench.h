@@ -1,0 +1,118 @@
+#pragma once
+
+// What the recipe editor's benchmarks share: a reporter that keeps every repetition's time, so
+// that the ratios are printed best of each beside median of each, and the main that judges
+// them against their targets.
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class clsRecipe_Reporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_Times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::optional<double> Best(const std::string& name) const
+    {
+        const auto found = m_Times.find(name);
+        if (found == m_Times.end() || found->second.empty())
+            return std::nullopt;
+        return *std::min_element(found->second.begin(), found->second.end());
+    }
+
+    std::optional<double> Median(const std::string& name) const
+    {
+        const auto found = m_Times.find(name);
+        if (found == m_Times.end() || found->second.empty())
+            return std::nullopt;
+        std::vector<double> times = found->second;
+        std::sort(times.begin(), times.end());
+        const std::size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
+    // The sum of the best (median) times of several benchmarks: a floor made of parts.
+    std::optional<double> Sum(const std::vector<std::string>& names, bool median) const
+    {
+        double sum = 0;
+        for (const std::string& name : names) {
+            const std::optional<double> t = median ? Median(name) : Best(name);
+            if (!t)
+                return std::nullopt;
+            sum += *t;
+        }
+        return sum;
+    }
+
+    // Prints "<text>: best of each = <ratio>, medians = <ratio> (target: at most <target>)";
+    // true when the best-of ratio is within the target. A side not measured fails.
+    bool Check_Ratio(const std::string& text, const std::vector<std::string>& ours,
+                     const std::vector<std::string>& floor, double target) const
+    {
+        const auto best_ours = Sum(ours, false), best_floor = Sum(floor, false);
+        const auto median_ours = Sum(ours, true), median_floor = Sum(floor, true);
+        if (!best_ours || !best_floor || *best_floor <= 0 || !median_ours || !median_floor || *median_floor <= 0) {
+            std::printf("%s: not measured\n", text.c_str());
+            return false;
+        }
+        const double best = *best_ours / *best_floor;
+        std::printf("%s: best of each = %.2f, medians = %.2f (target: at most %.2f)%s\n", text.c_str(), best,
+                    *median_ours / *median_floor, target, best <= target ? "" : " OVER TARGET");
+        return best <= target;
+    }
+
+    // Prints "<text>: best = <t> ms, median = <t> ms (target: at most <limit> ms)"; true when
+    // the best time is within the limit.
+    bool Check_Time(const std::string& text, const std::string& name, double limit_ms) const
+    {
+        const auto best = Best(name), median = Median(name);
+        if (!best || !median) {
+            std::printf("%s: not measured\n", text.c_str());
+            return false;
+        }
+        std::printf("%s: best = %.1f ms, median = %.1f ms (target: at most %.0f ms)%s\n", text.c_str(), *best, *median,
+                    limit_ms, *best <= limit_ms ? "" : " OVER TARGET");
+        return *best <= limit_ms;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_Times;
+};
+
+// Runs set_up (on failure says "<program>: <failure>" and returns 1), the benchmarks the command
+// line picks, then report; returns 0 when report answers true, else 1.
+inline int Run_Recipe_Benchmarks(int argc, char** argv, const std::function<bool()>& set_up, const char* failure,
+                                 const std::function<bool(const clsRecipe_Reporter&)>& report)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!set_up()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], failure);
+        return 1;
+    }
+    clsRecipe_Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return report(reporter) ? 0 : 1;
+}
+
+// Widgets need a screen; without a display they are drawn offscreen.
+inline void Use_Offscreen_Without_Display()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}

@@ -1,0 +1,748 @@
+// The recipe editor window on small real bases, driven offscreen through its controls: bases
+// and dishes added, renamed, copied and deleted, lines edited with Enter and Esc, the net-mass
+// command, every refusal with its text, icon and title, and what the menu window sees after.
+
+#include "recipe_test_bases.h"
+#include "sheet_fixtures.h"
+
+#include "controls/grid_adapter.h"
+#include "controls/popup_menu.h"
+#include "controls/tree_adapter.h"
+#include "menu/frm_menu.h"
+#include "menu/recipe_browser.h"
+#include "menu/recipe_store.h"
+#include "model/workspace.h"
+#include "products/product_picker.h"
+#include "recipes/file_choice.h"
+#include "recipes/frm_import.h"
+#include "recipes/frm_recipes.h"
+#include "recipes/recipe_edit_store.h"
+#include "settings/helpers.h"
+#include "shell/mdi_main.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const QString Title = QStringLiteral("Рецептуры");
+const QString Soups = QStringLiteral("bl01");
+const QString Salads = QStringLiteral("bl02");
+
+QString Base_Key(int i) { return QStringLiteral("bbl0001") + Code4(i); }
+QString Dish_Key(int i, int k) { return QStringLiteral("blu") + Code4(i) + Code4(k); }
+
+// One box as "icon|buttons|title|text": icons C, E, I, Q, - and buttons by their count.
+QString Box_Text(const clsTest_Messages::Box& b)
+{
+    const char* icon = "-";
+    switch (b.Icon) {
+    case Msg_Icon::Critical: icon = "C"; break;
+    case Msg_Icon::Exclamation: icon = "E"; break;
+    case Msg_Icon::Information: icon = "I"; break;
+    case Msg_Icon::Question: icon = "Q"; break;
+    case Msg_Icon::None: break;
+    }
+    const char* buttons = "OK";
+    switch (b.Buttons) {
+    case Msg_Buttons::OK: buttons = b.Is_Prompt ? "prompt" : "OK"; break;
+    case Msg_Buttons::OK_Cancel: buttons = b.Is_Prompt ? "prompt" : "OK_Cancel"; break;
+    case Msg_Buttons::Yes_No: buttons = "Yes_No"; break;
+    case Msg_Buttons::Yes_No_Cancel: buttons = "Yes_No_Cancel"; break;
+    case Msg_Buttons::Retry_Cancel: buttons = "Retry_Cancel"; break;
+    }
+    return QStringLiteral("%1|%2|%3|%4").arg(QLatin1String(icon), QLatin1String(buttons), b.Title, b.Text);
+}
+
+QString Refusal(const QString& text) { return QStringLiteral("E|OK|Рецептуры|") + text; }
+QString Question(const QString& text) { return QStringLiteral("Q|Yes_No|Рецептуры|") + text; }
+
+clsPicked_Product Product(qlonglong code, const QString& name, const QString& full_name)
+{
+    return clsPicked_Product{code, name, full_name};
+}
+
+}
+
+class tstFrm_Recipes : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<clsTemp_Settings> m_Settings;
+    std::unique_ptr<clsRecipe_Test_Bases> m_Bases;
+    std::unique_ptr<mdiMain> m_Main;
+    std::unique_ptr<clsTest_Messages> m_Messages;
+    QList<clsPicked_Product> m_Picks;
+    QTemporaryDir m_Files;
+
+    clsRecipe_Test_Bases& B() { return *m_Bases; }
+
+    QStringList Boxes() const
+    {
+        QStringList out;
+        for (const auto& b : m_Messages->Boxes)
+            out << Box_Text(b);
+        return out;
+    }
+
+    frmRecipes* Open()
+    {
+        m_Main->show();
+        m_Main->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_Main.get()))
+            qWarning("the main window did not become active");
+        auto* window = qobject_cast<frmRecipes*>(m_Main->Open_Window(Main_Command::Recipes));
+        return window;
+    }
+
+    static void Select(frmRecipes* w, const QString& key)
+    {
+        clsTree_Adapter* tree = w->Browser()->Tree();
+        QTreeWidgetItem* node = tree->Node_By_Key(key);
+        if (!node && key.startsWith(QLatin1String("blu")))
+            tree->Select_Node(tree->Node_By_Key(Base_Key(Key_First_Num(key))));
+        tree->Select_Node(tree->Node_By_Key(key));
+        // What the window does once the selection has moved.
+        QCoreApplication::processEvents();
+    }
+
+    // Key presses carrying the characters of the text, as the keyboard gives them.
+    static void Send_Text(QWidget* widget, const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(widget, &press);
+        }
+    }
+
+    // Types into a cell of the grid as the user would: the first character starts the edit.
+    // An empty text empties the cell.
+    static void Type_Cell(frmRecipes* w, int row, int column, const QString& text, bool enter = true)
+    {
+        w->Lines_Grid()->Select_Cell(row, column);
+        if (text.isEmpty()) {
+            QTest::keyClick(w->sgrLines(), Qt::Key_F2);
+            w->txtEdit()->clear();
+        } else {
+            Send_Text(w->sgrLines(), text.left(1));
+            Send_Text(w->txtEdit(), text.mid(1));
+        }
+        QTest::keyClick(w->txtEdit(), enter ? Qt::Key_Return : Qt::Key_Escape);
+    }
+
+    void Use_Test_Picker()
+    {
+        frmRecipes::Set_Product_Chooser([this](QWidget*, const QPoint&) -> std::optional<clsPicked_Product> {
+            if (m_Picks.isEmpty())
+                return std::nullopt;
+            return m_Picks.takeFirst();
+        });
+    }
+
+    static QString Cell(frmRecipes* w, int row, int column) { return w->Lines_Grid()->Cell_Text(row, column); }
+
+    // Writes a new dish of two lines through the window: name, output, code, products, masses.
+    void Write_Dish(frmRecipes* w, const QString& name)
+    {
+        Select(w, Base_Key(1));
+        w->cmdAddDish()->click();
+        w->txtName()->setText(name);
+        QTest::keyClicks(w->txtOut(), QStringLiteral("200/50"));
+        w->txtCode()->setText(QStringLiteral("Р-7"));
+        m_Picks = {Product(20, "Картофель", "Картофель свежий"), Product(22, "Мясо", "Говядина")};
+        w->cmdAddLine()->click();
+        w->cmdAddLine()->click();
+        Type_Cell(w, 1, frmRecipes::Col_Gross, QStringLiteral("120"));
+        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("90,5"));
+        Type_Cell(w, 2, frmRecipes::Col_Gross, QStringLiteral("80.4"));
+        Type_Cell(w, 2, frmRecipes::Col_Net, QStringLiteral("60"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_Files.isValid());
+        Register_Window(Main_Command::Recipes, [] { return new frmRecipes; });
+        Register_Window(Main_Command::Menu, [] { return new frmMenu; });
+    }
+
+    void cleanupTestCase()
+    {
+        frmRecipes::Set_Product_Chooser(nullptr);
+        Set_File_Chooser(nullptr);
+    }
+
+    void init()
+    {
+        m_Settings = std::make_unique<clsTemp_Settings>();
+        m_Messages = std::make_unique<clsTest_Messages>();
+        Menu_Names = {QStringLiteral("Основное меню")};
+        Create_Menu_Dishes();
+        m_Bases = std::make_unique<clsRecipe_Test_Bases>();
+        B().Sale_Point(1, QStringLiteral("Столовая"));
+        B().Row(Prod_Base_File, Prod_Table, {"Код", "Имя", "Имя2", "l72", "Out"}, {20, "Картофель", "Картофель свежий", 0, 100.0});
+        B().Row(Prod_Base_File, Prod_Table,
+                {"Код", "Имя", "Имя2", "l72", "Out", "Потери1", "Потери2", "Потери3"},
+                {21, "Морковь", "Морковь столовая", 1, 100.0, 80.0, 72.5, QVariant()});
+        B().Row(Prod_Base_File, Prod_Table, {"Код", "Имя", "Имя2", "l72", "Out", "Список1", "Потери1", "Список2"},
+                {22, "Мясо", "Говядина", 0, 100.0, "зачистка", 85.0, "обвалка"});
+        B().Base(QStringLiteral("Супы"), Soups);
+        B().Dish(Soups, QStringLiteral("Щи"), QStringLiteral("250"), QStringLiteral("124"));
+        B().Line(Soups, QStringLiteral("Щи"), QStringLiteral("20"), QStringLiteral("100"), QStringLiteral("75"),
+                 QStringLiteral("Картофель"));
+        B().Line(Soups, QStringLiteral("Щи"), QStringLiteral("21"), QStringLiteral("40"), QStringLiteral("32"),
+                 QStringLiteral("Морковь"));
+        B().Base(QStringLiteral("Салаты"), Salads);
+        QVERIFY2(B().Rows_Valid(), qPrintable(B().Rows_Error()));
+        B().Connect();
+        m_Main = std::make_unique<mdiMain>();
+        m_Main->resize(1400, 900);
+        m_Picks.clear();
+        Use_Test_Picker();
+        Set_File_Chooser(nullptr);
+    }
+
+    void cleanup()
+    {
+        m_Main.reset();
+        m_Bases.reset();
+        m_Messages.reset();
+        m_Settings.reset();
+    }
+
+    void Opens_With_The_Bases()
+    {
+        frmRecipes* w = Open();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), Title);
+        QCOMPARE(m_Main->Command_Action(Main_Command::Recipes)->shortcut(), QKeySequence(Qt::Key_F4));
+        clsTree_Adapter* tree = w->Browser()->Tree();
+        QCOMPARE(tree->Node_Count(), 3);
+        QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(Base_Key(2))), QStringLiteral("Салаты"));
+        QVERIFY(!w->Dish_Shown());
+        QVERIFY(!w->txtName()->isEnabled());
+        QVERIFY(!w->cmdAddDish()->isEnabled());
+        QCOMPARE(Boxes(), QStringList());
+
+        Select(w, Dish_Key(1, 1));
+        QVERIFY(w->Dish_Shown());
+        QCOMPARE(w->txtName()->text(), QStringLiteral("Щи"));
+        QCOMPARE(w->txtOut()->text(), QStringLiteral("250"));
+        QCOMPARE(w->txtCode()->text(), QStringLiteral("124"));
+        QCOMPARE(w->Lines_Grid()->Row_Count(), 2);
+        QCOMPARE(Cell(w, 2, frmRecipes::Col_Code), QStringLiteral("21"));
+        QCOMPARE(Cell(w, 2, frmRecipes::Col_Full_Name), QStringLiteral("Морковь (полн.)"));
+        QCOMPARE(Cell(w, 2, frmRecipes::Col_Gross), QStringLiteral("40"));
+        QVERIFY(!w->Modified());
+    }
+
+    void Add_Rename_Delete_Base()
+    {
+        frmRecipes* w = Open();
+        m_Messages->Type(QStringLiteral("  Вторые   блюда "));
+        w->cmdAddBase()->click();
+        QCOMPARE(Boxes(), QStringList{"-|prompt|Рецептуры|Наименование новой базы рецептур:"});
+        QCOMPARE(Load_Bases().last().Name, QStringLiteral("Вторые блюда"));
+        QCOMPARE(Load_Bases().last().Table, QStringLiteral("bl03"));
+        QCOMPARE(w->Selected_Base()->Name, QStringLiteral("Вторые блюда"));
+
+        m_Messages->Clear();
+        m_Messages->Type(QStringLiteral("СУПЫ"));
+        w->cmdAddBase()->click();
+        QCOMPARE(Boxes().last(), Refusal("База «Супы» уже есть."));
+        QCOMPARE(Load_Bases().size(), 3);
+
+        // A base given a new name; the prompt offers the old one.
+        Select(w, Base_Key(2));
+        m_Messages->Clear();
+        m_Messages->Type(QStringLiteral("Салаты и закуски"));
+        QTest::keyClick(w->trvBl(), Qt::Key_F2);
+        QCOMPARE(m_Messages->Boxes.first().Preset, QStringLiteral("Салаты"));
+        QCOMPARE(Load_Bases()[1].Name, QStringLiteral("Салаты и закуски"));
+        QCOMPARE(clsTree_Adapter::Node_Text(w->Browser()->Tree()->Selected_Node()), QStringLiteral("Салаты и закуски"));
+
+        // Deleting asks, naming the dishes it holds; No keeps it.
+        Select(w, Base_Key(1));
+        m_Messages->Clear();
+        m_Messages->Answer(Msg_Answer::No);
+        w->cmdDelete()->click();
+        const QString question = Question("Удалить базу «Супы»?\nВ ней блюд: 1; они будут удалены вместе с базой.");
+        QCOMPARE(Boxes(), QStringList{question});
+        QCOMPARE(Load_Bases().size(), 3);
+        m_Messages->Clear();
+        m_Messages->Answer(Msg_Answer::Yes);
+        QTest::keyClick(w->trvBl(), Qt::Key_Delete);
+        QCOMPARE(Boxes(), QStringList{question});
+        QCOMPARE(Load_Bases().size(), 2);
+        QVERIFY(!Table_Names(B().File_Path(Bl_List_File)).contains(Soups));
+        QCOMPARE(w->Browser()->Tree()->Node_Count(), 3);
+    }
+
+    // A new dish written through the window is stored as the menu window reads it.
+    void New_Dish()
+    {
+        frmRecipes* w = Open();
+        Write_Dish(w, QStringLiteral("Жаркое «По-домашнему»"));
+        QVERIFY(w->Modified());
+        QCOMPARE(w->windowTitle(), Title + QStringLiteral(" *"));
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("90,5"));
+        QCOMPARE(Cell(w, 2, frmRecipes::Col_Gross), QStringLiteral("80,4"));
+        QCOMPARE(Cell(w, 2, frmRecipes::Col_Full_Name), QStringLiteral("Говядина"));
+        QCOMPARE(Cell(w, 2, frmRecipes::Col_Short_Name), QStringLiteral("Мясо"));
+        QTest::keyClick(w->txtName(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Boxes(), QStringList());
+        QVERIFY(!w->Modified());
+        QCOMPARE(w->Original_Name(), QStringLiteral("Жаркое «По-домашнему»"));
+
+        const auto header = Read_Recipe_Header(Soups, QStringLiteral("Жаркое «По-домашнему»"));
+        QVERIFY(header);
+        QCOMPARE(header->l2, QStringLiteral("200/50"));
+        QCOMPARE(header->l3.toString(), QStringLiteral("Р-7"));
+        const auto lines = Read_Recipe_Products(Soups, QStringLiteral("Жаркое «По-домашнему»"));
+        QCOMPARE(int(lines.size()), 2);
+        QCOMPARE(lines[0].l14.toString(), QStringLiteral("20"));
+        QCOMPARE(lines[0].l17.toString(), QStringLiteral("120"));
+        QCOMPARE(lines[0].l18.toString(), QStringLiteral("90.5"));
+        QCOMPARE(lines[1].l17.toString(), QStringLiteral("80.4"));
+        QCOMPARE(lines[1].l21, QStringLiteral("Говядина"));
+        // The browser shows it, selected.
+        QCOMPARE(clsTree_Adapter::Node_Text(w->Browser()->Tree()->Selected_Node()),
+                 QStringLiteral("Жаркое «По-домашнему»     [200/50]"));
+    }
+
+    void Cell_Editing()
+    {
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        // Enter keeps what was typed, Esc drops it; letters never reach a mass.
+        Type_Cell(w, 1, frmRecipes::Col_Gross, QStringLiteral("1а2x,5"));
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("12,5"));
+        QVERIFY(!w->txtEdit()->isVisible());
+        // The net mass is typed next.
+        QCOMPARE(w->Lines_Grid()->Selected_Column(), int(frmRecipes::Col_Net));
+        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("99"), false);
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("75"));
+        QVERIFY(w->Modified());
+        w->cmdRevert()->click();
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("100"));
+        QVERIFY(!w->Modified());
+
+        // A code typed in its cell takes that product's names; an unknown code changes nothing.
+        Type_Cell(w, 1, frmRecipes::Col_Code, QStringLiteral("22"));
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Full_Name), QStringLiteral("Говядина"));
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Short_Name), QStringLiteral("Мясо"));
+        Type_Cell(w, 1, frmRecipes::Col_Code, QStringLiteral("99"));
+        QCOMPARE(Boxes(), QStringList{Refusal("Продукта с кодом «99» нет в базе продуктов.")});
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Code), QStringLiteral("22"));
+
+        // A name cell opens the picker; a product taken there replaces the line's.
+        m_Picks = {Product(20, "Картофель", "Картофель свежий")};
+        QVERIFY(!w->Lines_Grid()->Request_Edit(1, frmRecipes::Col_Full_Name, 0));
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Code), QStringLiteral("20"));
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Full_Name), QStringLiteral("Картофель свежий"));
+
+        // Lines removed and moved with the keys.
+        m_Picks = {Product(22, "Мясо", "Говядина")};
+        QTest::keyClick(w->sgrLines(), Qt::Key_Insert);
+        QCOMPARE(w->Lines_Grid()->Row_Count(), 3);
+        QCOMPARE(w->Lines_Grid()->Selected_Row(), 3);
+        QTest::keyClick(w->sgrLines(), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(Cell(w, 2, frmRecipes::Col_Code), QStringLiteral("22"));
+        QCOMPARE(w->Lines_Grid()->Selected_Row(), 2);
+        w->Lines_Grid()->Select_Cell(1, 1);
+        QTest::keyClick(w->sgrLines(), Qt::Key_Delete);
+        QCOMPARE(w->Lines_Grid()->Row_Count(), 2);
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Code), QStringLiteral("22"));
+        Type_Cell(w, 1, frmRecipes::Col_Gross, QStringLiteral("50"));
+        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("40"));
+        QVERIFY(w->Save_Command());
+        const auto lines = Read_Recipe_Products(Soups, QStringLiteral("Щи"));
+        QCOMPARE(int(lines.size()), 2);
+        QCOMPARE(lines[0].l14.toString(), QStringLiteral("22"));
+        QCOMPARE(lines[1].l14.toString(), QStringLiteral("21"));
+    }
+
+    // The product picker itself, answered from the keyboard.
+    void Line_Through_The_Picker()
+    {
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        frmRecipes::Set_Product_Chooser(nullptr);
+        QTimer::singleShot(0, this, [] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* picker = qobject_cast<clsProduct_Picker*>(top)) {
+                    Send_Text(picker->cboProd(), QStringLiteral("гов"));
+                    QTest::keyClick(picker->cboProd(), Qt::Key_Return);
+                }
+            }
+        });
+        w->cmdAddLine()->click();
+        QCOMPARE(w->Lines_Grid()->Row_Count(), 3);
+        QCOMPARE(Cell(w, 3, frmRecipes::Col_Code), QStringLiteral("22"));
+        QCOMPARE(Cell(w, 3, frmRecipes::Col_Full_Name), QStringLiteral("Говядина"));
+    }
+
+    void Refusals_data()
+    {
+        QTest::addColumn<QString>("field");  // what is changed: name, out, gross, net, product
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty name") << "name" << "" << "Не указано наименование блюда.";
+        QTest::newRow("name taken") << "name" << "щи" << "Блюдо «Щи» уже есть в базе «Супы».";
+        QTest::newRow("no output") << "out" << "" << "Блюдо «Борщ»: не указан выход.";
+        QTest::newRow("output in words")
+            << "out" << "двести" << "Блюдо «Борщ»: выход «двести» должен быть числом или числами через «/», например 250/10.";
+        QTest::newRow("output with an empty part")
+            << "out" << "200/" << "Блюдо «Борщ»: выход «200/» должен быть числом или числами через «/», например 250/10.";
+        QTest::newRow("gross missing") << "gross" << "" << "Блюдо «Борщ», строка 2 (Говядина): не указана масса брутто.";
+        QTest::newRow("gross zero")
+            << "gross" << "0" << "Блюдо «Борщ», строка 2 (Говядина): масса брутто «0» должна быть положительным числом.";
+        QTest::newRow("net zero")
+            << "net" << "0,0" << "Блюдо «Борщ», строка 2 (Говядина): масса нетто «0» должна быть положительным числом.";
+    }
+    void Refusals()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, text);
+        frmRecipes* w = Open();
+        Write_Dish(w, QStringLiteral("Борщ"));
+        if (field == QLatin1String("name"))
+            w->txtName()->setText(value);
+        else if (field == QLatin1String("out"))
+            w->txtOut()->setText(value);
+        else
+            Type_Cell(w, 2, field == QLatin1String("gross") ? frmRecipes::Col_Gross : frmRecipes::Col_Net, value);
+        const QMap<QString, QByteArray> before = Folder_Snapshot(B().File_Path(QString()));
+        w->cmdSave()->click();
+        QCOMPARE(Boxes(), QStringList{Refusal(text)});
+        QCOMPARE(Folder_Snapshot(B().File_Path(QString())), before);
+        QVERIFY(w->Modified());
+        if (field == QLatin1String("name"))
+            QCOMPARE(QApplication::focusWidget(), w->txtName());
+        if (field == QLatin1String("gross"))
+            QCOMPARE(w->Lines_Grid()->Selected_Column(), int(frmRecipes::Col_Gross));
+    }
+
+    // A stored line without a product, as other programs may leave it, is refused too.
+    void Line_Without_A_Product()
+    {
+        B().Recipe_Row(Soups, {"l1", "l15", "l17", "l18"}, {"Щи", "prod", "5", "5"});
+        QVERIFY(B().Rows_Valid());
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        QCOMPARE(w->Lines_Grid()->Row_Count(), 3);
+        w->txtCode()->setText(QStringLiteral("125"));
+        w->cmdSave()->click();
+        QCOMPARE(Boxes(), QStringList{Refusal("Блюдо «Щи», строка 3: не выбран продукт.")});
+        QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи"))->l3.toString(), QStringLiteral("124"));
+    }
+
+    void Net_Above_Gross_Asked()
+    {
+        frmRecipes* w = Open();
+        Write_Dish(w, QStringLiteral("Борщ"));
+        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("130"));
+        m_Messages->Answer(Msg_Answer::No);
+        QVERIFY(!w->Save_Command());
+        const QString question = Question(
+            "Блюдо «Борщ», строка 1 (Картофель свежий): масса нетто 130 больше массы брутто 120.\nСохранить так?");
+        QCOMPARE(Boxes(), QStringList{question});
+        QVERIFY(!Read_Recipe_Header(Soups, QStringLiteral("Борщ")));
+        QCOMPARE(w->Lines_Grid()->Selected_Row(), 1);
+        QCOMPARE(w->Lines_Grid()->Selected_Column(), int(frmRecipes::Col_Net));
+        m_Messages->Clear();
+        m_Messages->Answer(Msg_Answer::Yes);
+        QVERIFY(w->Save_Command());
+        QCOMPARE(Boxes(), QStringList{question});
+        QCOMPARE(Read_Recipe_Products(Soups, QStringLiteral("Борщ"))[0].l18.toString(), QStringLiteral("130"));
+    }
+
+    void Renamed_Dish()
+    {
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        w->txtName()->setText(QStringLiteral("Щи  из свежей капусты"));
+        QVERIFY(w->Save_Command());
+        QVERIFY(Read_Recipe_Products(Soups, QStringLiteral("Щи")).empty());
+        QCOMPARE(int(Read_Recipe_Products(Soups, QStringLiteral("Щи из свежей капусты")).size()), 2);
+        QCOMPARE(Dish_Names(Soups), QStringList{"Щи из свежей капусты"});
+        QCOMPARE(w->Original_Name(), QStringLiteral("Щи из свежей капусты"));
+    }
+
+    void Copy_And_Delete_Dish()
+    {
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        m_Messages->Type(QStringLiteral("ЩИ"));
+        w->cmdCopy()->click();
+        QCOMPARE(m_Messages->Boxes[0].Preset, QStringLiteral("Щи (копия)"));
+        QCOMPARE(Boxes(), (QStringList{"-|prompt|Рецептуры|Наименование копии блюда «Щи»:",
+                                       Refusal("Блюдо «Щи» уже есть в базе «Супы».")}));
+        m_Messages->Clear();
+        m_Messages->Type(QStringLiteral("Щи зелёные"));
+        w->cmdCopy()->click();
+        QCOMPARE(Dish_Names(Soups), (QStringList{"Щи", "Щи зелёные"}));
+        QCOMPARE(w->Original_Name(), QStringLiteral("Щи зелёные"));
+        QCOMPARE(w->Lines_Grid()->Row_Count(), 2);
+
+        m_Messages->Clear();
+        m_Messages->Answer(Msg_Answer::No);
+        w->cmdDelete()->click();
+        const QString question = Question("Удалить блюдо «Щи зелёные» из базы «Супы»?");
+        QCOMPARE(Boxes(), QStringList{question});
+        QCOMPARE(Dish_Names(Soups).size(), 2);
+        m_Messages->Clear();
+        m_Messages->Answer(Msg_Answer::Yes);
+        w->cmdDelete()->click();
+        QCOMPARE(Boxes(), QStringList{question});
+        QCOMPARE(Dish_Names(Soups), QStringList{"Щи"});
+        QVERIFY(!w->Dish_Shown());
+        QCOMPARE(clsTree_Adapter::Node_Key(w->Browser()->Tree()->Selected_Node()), Base_Key(1));
+    }
+
+    // Leaving a changed dish asks: Cancel stays with it, No drops the change, Yes stores it.
+    void Leaving_A_Changed_Dish()
+    {
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        w->txtOut()->setText(QStringLiteral("300"));
+        const QString question = QStringLiteral("Q|Yes_No_Cancel|Рецептуры|Блюдо «Щи» изменено.\nСохранить изменения?");
+
+        m_Messages->Answer(Msg_Answer::Cancel);
+        Select(w, Base_Key(2));
+        QCOMPARE(Boxes(), QStringList{question});
+        QCOMPARE(clsTree_Adapter::Node_Key(w->Browser()->Tree()->Selected_Node()), Dish_Key(1, 1));
+        QCOMPARE(w->txtOut()->text(), QStringLiteral("300"));
+
+        m_Messages->Clear();
+        m_Messages->Answer(Msg_Answer::No);
+        Select(w, Base_Key(2));
+        QCOMPARE(Boxes(), QStringList{question});
+        QVERIFY(!w->Dish_Shown());
+        QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи"))->l2, QStringLiteral("250"));
+
+        Select(w, Dish_Key(1, 1));
+        w->txtOut()->setText(QStringLiteral("300"));
+        w->txtName()->setText(QStringLiteral("Щи суточные"));
+        m_Messages->Clear();
+        m_Messages->Answer(Msg_Answer::Yes);
+        Select(w, Base_Key(2));
+        QCOMPARE(Boxes(), QStringList{QStringLiteral("Q|Yes_No_Cancel|Рецептуры|Блюдо «Щи суточные» изменено.\nСохранить изменения?")});
+        QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи суточные"))->l2, QStringLiteral("300"));
+        // The browser is read again and the user is where they went.
+        QCOMPARE(clsTree_Adapter::Node_Key(w->Browser()->Tree()->Selected_Node()), Base_Key(2));
+        Select(w, Base_Key(1));
+        QCOMPARE(clsTree_Adapter::Node_Text(w->Browser()->Tree()->Node_By_Key(Dish_Key(1, 1))),
+                 QStringLiteral("Щи суточные     [300]"));
+    }
+
+    // Closing the window, or the main window with it, asks about a changed dish too.
+    void Closing_With_A_Changed_Dish()
+    {
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        w->txtCode()->setText(QStringLiteral("124-а"));
+        const QString question = QStringLiteral("Q|Yes_No_Cancel|Рецептуры|Блюдо «Щи» изменено.\nСохранить изменения?");
+        m_Messages->Answer(Msg_Answer::Cancel);
+        QVERIFY(!m_Main->close());
+        QCOMPARE(Boxes(), QStringList{question});
+        QVERIFY(m_Main->isVisible());
+        QCOMPARE(w->txtCode()->text(), QStringLiteral("124-а"));
+
+        m_Messages->Clear();
+        m_Messages->Answer(Msg_Answer::Yes);
+        QVERIFY(m_Main->close());
+        QCOMPARE(Boxes(), QStringList{question});
+        QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи"))->l3.toString(), QStringLiteral("124-а"));
+    }
+
+    void Net_From_Processing_data()
+    {
+        QTest::addColumn<int>("line");       // of the dish written: 1 potatoes, 2 meat; 3 carrots added
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("standard") << 1 << QStringList{"(стандартн.) — 100,00 %"} << 1 << "120";
+        QTest::newRow("variants") << 2 << QStringList{"зачистка — 85,00 %", "обвалка — не задана"} << 1 << "68,34";
+        QTest::newRow("months of a seasonal product")
+            << 3
+            << QStringList{"Январь — 80,00 %",  "Февраль — 72,50 %", "Март — не задана",    "Апрель — не задана",
+                           "Май — не задана",    "Июнь — не задана",  "Июль — не задана",    "Август — не задана",
+                           "Сентябрь — не задана", "Октябрь — не задана", "Ноябрь — не задана", "Декабрь — не задана"}
+            << 2 << "7,25";
+    }
+    void Net_From_Processing()
+    {
+        QFETCH(int, line);
+        QFETCH(QStringList, items);
+        QFETCH(int, chosen);
+        QFETCH(QString, net);
+        frmRecipes* w = Open();
+        Write_Dish(w, QStringLiteral("Борщ"));
+        m_Picks = {Product(21, "Морковь", "Морковь столовая")};
+        w->cmdAddLine()->click();
+        Type_Cell(w, 3, frmRecipes::Col_Gross, QStringLiteral("10"));
+        w->Lines_Grid()->Select_Cell(line, frmRecipes::Col_Net);
+        QVERIFY(w->Prepare_Net_Menu());
+        QStringList captions;
+        for (int n = 1; n <= w->Net_Menu()->Item_Count(); ++n)
+            captions << w->Net_Menu()->Item_Caption(n);
+        QCOMPARE(captions, items);
+        // An item without a value cannot be chosen.
+        for (int n = 1; n <= items.size(); ++n)
+            QCOMPARE(w->Net_Menu()->Item_Enabled(n), !items[n - 1].endsWith(QStringLiteral("не задана")));
+        QVERIFY(w->Net_Menu()->Choose(chosen));
+        QCOMPARE(Cell(w, line, frmRecipes::Col_Net), net);
+        // And the net mass may still be typed instead.
+        Type_Cell(w, line, frmRecipes::Col_Net, QStringLiteral("7"));
+        QCOMPARE(Cell(w, line, frmRecipes::Col_Net), QStringLiteral("7"));
+    }
+
+    void Net_Refused_Without_Gross()
+    {
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        m_Picks = {Product(22, "Мясо", "Говядина")};
+        w->cmdAddLine()->click();
+        QVERIFY(!w->Prepare_Net_Menu());
+        QCOMPARE(Boxes(), QStringList{Refusal("Блюдо «Щи», строка 3 (Говядина): сначала укажите массу брутто.")});
+    }
+
+    // The menu window finds a dish written here, when opened afterwards and when open already.
+    void Menu_Window_Sees_The_Changes()
+    {
+        frmRecipes* w = Open();
+        auto* menu = qobject_cast<frmMenu*>(m_Main->Open_Window(Main_Command::Menu));
+        QVERIFY(menu);
+        clsTree_Adapter* browser = menu->Browser()->Tree();
+        browser->Select_Node(browser->Node_By_Key(Base_Key(1)));
+        QCOMPARE(browser->Child_Count(browser->Node_By_Key(Base_Key(1))), 1);
+
+        m_Main->Mdi_Area()->setActiveSubWindow(w);
+        Write_Dish(w, QStringLiteral("Борщ"));
+        QVERIFY(w->Save_Command());
+        QCOMPARE(browser->Child_Count(browser->Node_By_Key(Base_Key(1))), 1);
+
+        // The open one reads the bases again when the user goes back to its browser.
+        m_Main->Mdi_Area()->setActiveSubWindow(menu);
+        QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+        QApplication::sendEvent(menu->trvBl(), &focus);
+        QTreeWidgetItem* base = browser->Node_By_Key(Base_Key(1));
+        QVERIFY(base);
+        QCOMPARE(clsTree_Adapter::Node_Key(browser->Selected_Node()), Base_Key(1));
+        QCOMPARE(browser->Child_Count(base), 2);
+        QCOMPARE(clsTree_Adapter::Node_Text(browser->Child(base, 1)), QStringLiteral("Борщ     [200/50]"));
+
+        // And adds it to the menu.
+        browser->Select_Node(browser->Child(base, 1));
+        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Number(1));
+        menu->cmdAdd()->click();
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->FullName, QStringLiteral("Борщ"));
+    }
+
+    void Import_And_Export_From_The_Window()
+    {
+        const QString cards = m_Files.filePath(QStringLiteral("салаты.xlsx"));
+        QVERIFY(Write_Xlsx(cards, {{"Блюдо", "Выход", "Код блюда", "Код продукта", "Продукт", "Брутто", "Нетто"},
+                                   {"Винегрет", "100", "1", 20.0, "", 30.0, 25.0},
+                                   {"Винегрет", "100", "1", 21.0, "", 20.0, 16.0},
+                                   {"Салат мясной", "150", "2", "", "Говядина", 60.0, 50.0}}));
+        frmRecipes* w = Open();
+        Select(w, Base_Key(2));
+        QString asked_title;
+        Set_File_Chooser([&](QWidget*, const QString& title, const QString&, bool save) {
+            asked_title = title;
+            return save ? m_Files.filePath(QStringLiteral("выгрузка")) : cards;
+        });
+        w->cmdImport()->click();
+        QCOMPARE(asked_title, QStringLiteral("Импорт рецептур"));
+        auto* dialog = w->findChild<frmImport*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->Table().Row_Count(), 4);
+        QCOMPARE(dialog->cboColumn(Import_Field::Net)->currentText(), QStringLiteral("G — Нетто"));
+
+        // A wrong column choice is refused with its text.
+        dialog->Set_Column(Import_Field::Net, 6);
+        QVERIFY(!dialog->Next());
+        QCOMPARE(Boxes(), QStringList{Refusal("Столбец F выбран и для «Брутто», и для «Нетто».")});
+        dialog->Set_Column(Import_Field::Net, 7);
+        m_Messages->Clear();
+        QVERIFY(dialog->Next());
+        QCOMPARE(dialog->Step(), 1);
+        QCOMPARE(dialog->grdDishes()->rowCount(), 2);
+        QCOMPARE(dialog->grdDishes()->item(1, 3)->text(), QStringLiteral("будет добавлено"));
+        QCOMPARE(dialog->grdDishes()->item(0, 5)->text(), QStringLiteral("2: по коду 2"));
+        dialog->grdDishes()->setCurrentCell(1, 1);
+        QCOMPARE(dialog->grdLines()->item(0, 5)->text(), QStringLiteral("по наименованию"));
+        QVERIFY(Dish_Names(Salads).isEmpty());
+
+        m_Messages->Answer(Msg_Answer::Yes);
+        QVERIFY(dialog->Import());
+        QCOMPARE(Boxes(), (QStringList{Question("Добавить в базу «Салаты» блюд: 2?"),
+                                       "I|OK|Рецептуры|В базу «Салаты» добавлено блюд: 2, из них заменено: 0."}));
+        QCOMPARE(Dish_Names(Salads), (QStringList{"Винегрет", "Салат мясной"}));
+        QTreeWidgetItem* base = w->Browser()->Tree()->Node_By_Key(Base_Key(2));
+        QCOMPARE(w->Browser()->Tree()->Child_Count(base), 2);
+
+        m_Messages->Clear();
+        w->cmdExport()->click();
+        const QString exported = m_Files.filePath(QStringLiteral("выгрузка.xlsx"));
+        QCOMPARE(Boxes(), QStringList{QStringLiteral("I|OK|Рецептуры|База «Салаты» выгружена в файл\n%1\nБлюд: 2.")
+                                          .arg(QDir::toNativeSeparators(exported))});
+        QCOMPARE(Read_Sheet_File(exported).Row_Count(), 4);
+    }
+
+    // Nothing that is shown overlaps, and everything lies inside the window, small or large.
+    void Layout_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("default size") << false;
+        QTest::newRow("maximised") << true;
+    }
+    void Layout()
+    {
+        QFETCH(bool, maximised);
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        if (maximised)
+            w->showMaximized();
+        QApplication::processEvents();
+        QWidget* client = w->widget();
+        QList<QWidget*> shown;
+        for (QWidget* child : client->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QLabel*>(child) || qobject_cast<QLineEdit*>(child)
+                                 || qobject_cast<QPushButton*>(child) || qobject_cast<QTreeWidget*>(child)
+                                 || qobject_cast<QTableWidget*>(child);
+            if (control && child->isVisible() && child != w->txtEdit())
+                shown << child;
+        }
+        QVERIFY(shown.size() >= 20);
+        for (QWidget* a : shown) {
+            const QRect ra(a->mapTo(client, QPoint(0, 0)), a->size());
+            QVERIFY2(client->rect().contains(ra), qPrintable(a->objectName()));
+            for (QWidget* b : shown) {
+                if (a == b || a->isAncestorOf(b) || b->isAncestorOf(a))
+                    continue;
+                const QRect rb(b->mapTo(client, QPoint(0, 0)), b->size());
+                QVERIFY2(!ra.intersects(rb), qPrintable(a->objectName() + u' ' + b->objectName()));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(tstFrm_Recipes)
+#include "test_frm_recipes.moc"
