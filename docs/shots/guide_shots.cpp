@@ -216,12 +216,25 @@ QTreeWidgetItem* First_Dish(QTreeWidget* tree)
     return nullptr;
 }
 
-// The windows whose grids need room, also at a size a user would pull them to.
+// The windows whose grids need room, also at a size a user would pull them to; one with a tree
+// of recipe bases shows its first dish.
 void Large(mdiMain& main, QMdiSubWindow& window, const QString& name)
 {
     window.showNormal();
     window.setGeometry(QRect(QPoint(0, 0), QSize(920, 600)).intersected(main.Mdi_Area()->viewport()->rect()));
     Wait(800);
+    if (auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("trvBl")); tree && tree->topLevelItemCount() > 0) {
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        if (root->childCount() > 0) {
+            QTreeWidgetItem* base = root->child(0);
+            Select(tree, base);
+            base->setExpanded(true);
+            Wait(300);
+            if (base->childCount() > 0)
+                Select(tree, base->child(0));
+            Wait(500);
+        }
+    }
     Save(window.grab(), name + QStringLiteral("-large"));
 }
 
