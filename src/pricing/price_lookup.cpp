@@ -7,6 +7,8 @@
 #include "model/workspace.h"
 #include "settings/settings_store.h"
 
+#include <QDate>
+
 #include <cmath>
 
 namespace {
@@ -21,8 +23,44 @@ std::optional<double> Number_Of(const QVariant& value)
     }
 }
 
-double Raised(double price, double markup) { return (100 + markup) * price / 100; }
+double Raised(double price, double markup) { return Raised_Price(price, markup); }
 
+// The delivery date of a price row; nothing when it is empty or not a date.
+std::optional<QDate> Delivery_Date(const QVariant& value)
+{
+    try {
+        return Read_Date(value);
+    } catch (const clsError&) {
+        return std::nullopt;
+    }
+}
+
+}
+
+double Raised_Price(double price, double markup) { return (100 + markup) * price / 100; }
+
+int Newest_Delivery(const QList<clsDelivery_Row>& rows)
+{
+    int newest = -1;
+    std::optional<QDate> newest_date;
+    for (int i = 0; i < rows.size(); ++i) {
+        const std::optional<QDate> date = Delivery_Date(rows[i].Date);
+        if (newest < 0 || date > newest_date || (date == newest_date && rows[i].ID > rows[newest].ID)) {
+            newest = i;
+            newest_date = date;
+        }
+    }
+    return newest;
+}
+
+double Delivery_Price(const clsDelivery_Row& row, bool apply_row_markup)
+{
+    double p = Number_Of(row.Price).value_or(0);
+    if (apply_row_markup) {
+        if (const auto nac = Number_Of(row.Nac))
+            p = Raised(p, *nac);
+    }
+    return p;
 }
 
 std::optional<double> Read_EdI_Koef(long long unit_id)
@@ -60,21 +98,24 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
         product_code = 1;
     Set_Active_Base(QStringLiteral("1"));
     const QString table = Quote_Ident(Price_Table_Name());
+    const QString columns = QStringLiteral("SELECT Price, Nac, EdI, Date, ID FROM ");
     if (supplier != 0)
-        Open_Query(QStringLiteral("SELECT Price, Nac, EdI FROM ") + table + QStringLiteral(" WHERE ID_Sel = ? AND KodProd = ?"),
-                   {supplier, product_code});
+        Open_Query(columns + table + QStringLiteral(" WHERE ID_Sel = ? AND KodProd = ?"), {supplier, product_code});
     else
-        Open_Query(QStringLiteral("SELECT Price, Nac, EdI FROM ") + table + QStringLiteral(" WHERE KodProd = ? AND ID_Sel > 0"),
-                   {product_code});
-    // Two deliveries are two rows: the lookup never picks one of them.
-    if (Rec_Count() != 1)
+        Open_Query(columns + table + QStringLiteral(" WHERE KodProd = ? AND ID_Sel > 0"), {product_code});
+    const int deliveries = Rec_Count();
+    if (deliveries < 1)
         return 0;
+    QList<clsDelivery_Row> rows;
+    rows.reserve(deliveries);
+    Move_First();
+    for (int row = 1; row <= deliveries; ++row, Move_Next())
+        rows.append({Get_Field(QStringLiteral("Price")).Value(), Get_Field(QStringLiteral("Nac")).Value(),
+                     Get_Field(QStringLiteral("Date")).Value(), Get_Field(QStringLiteral("ID")).Value().toLongLong()});
+    const int newest = Newest_Delivery(rows);
+    Move_To(newest + 1, 1);
 
-    double p = Number_Of(Get_Field(QStringLiteral("Price")).Value()).value_or(0);
-    if (apply_row_markup) {
-        if (const auto nac = Number_Of(Get_Field(QStringLiteral("Nac")).Value()))
-            p = Raised(p, *nac);
-    }
+    double p = Delivery_Price(rows[newest], apply_row_markup);
     // The unit is taken before the sale-point query replaces the record set.
     double k = 1;
     std::optional<long long> unit;
@@ -82,7 +123,8 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
         unit = Read_Code(Get_Field(QStringLiteral("EdI")).Value());
     } catch (const clsError&) {
     }
-    if (unit)
+    // A coefficient that is neither applied nor asked for need not be read.
+    if (unit && (apply_unit_koef || unit_koef))
         k = Get_EdI_Koef(*unit);
     if (unit_koef)
         *unit_koef = k;
