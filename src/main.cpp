@@ -3,6 +3,7 @@
 #include "lists/frm_postavshiki.h"
 #include "lists/frm_rename_menu.h"
 #include "menu/frm_menu.h"
+#include "products/frm_prod_new.h"
 #include "recipes/frm_recipes.h"
 #include "export/exit_check.h"
 #include "shell/application.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
 {
     clsApplication app(argc, argv);
     Register_Window(Main_Command::Menu, [] { return new frmMenu; });
+    Register_Window(Main_Command::Products, [] { return new frmProdNew; });
     Register_Window(Main_Command::Suppliers, [] { return new frmPostavshiki; });
     Register_Window(Main_Command::Settings, [] { return new frmFeat; });
     Register_Window(Main_Command::Menu_Variants, [] { return new frmRenameMenu; });

@@ -39,12 +39,14 @@ int clsGrid_Adapter::Add_Column(const QString& key, const QString& header, Align
     const int index = m_Grid->columnCount();
     m_Grid->insertColumn(index);
     auto* item = new QTableWidgetItem(header);
-    item->setTextAlignment((align == Align::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    const Qt::Alignment alignment = (align == Align::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    item->setTextAlignment(alignment);
     m_Grid->setHorizontalHeaderItem(index, item);
     m_Grid->horizontalHeader()->setSectionResizeMode(index, resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     m_Grid->setColumnWidth(index, Twips_To_Pixels(width_twips));
     m_Grid->setColumnHidden(index, !visible);
     m_Keys.append(key);
+    m_Alignments.append(alignment);
     return index + 1;
 }
 
@@ -137,8 +139,9 @@ void clsGrid_Adapter::Set_Cell_Text(int row, int column, const QString& text)
         return;
     }
     auto* item = new QTableWidgetItem(text);
-    if (const QTableWidgetItem* header = m_Grid->horizontalHeaderItem(column - 1))
-        item->setTextAlignment(header->textAlignment());
+    // The column's alignment as it was added: reading it back from the header item for every
+    // cell costs a grid of many rows more than its texts do.
+    item->setTextAlignment(m_Alignments.value(column - 1, Qt::AlignLeft | Qt::AlignVCenter));
     m_Grid->setItem(row - 1, column - 1, item);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -104,6 +105,7 @@ private:
     QTableWidget* m_Grid;
     QWidget* m_Viewport;
     QStringList m_Keys;
+    QList<Qt::Alignment> m_Alignments;
     bool m_Editable = false;
     int m_Edit_Row = 0;
     int m_Edit_Column = 0;

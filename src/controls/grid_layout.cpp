@@ -48,6 +48,15 @@ int Header_Pixels(const QTableWidget& grid, const QString& caption)
     return size.width();
 }
 
+// The pixels a cell needs to show the text whole, with the margins of the view's items.
+int Cell_Pixels(const QTableWidget& grid, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return grid.fontMetrics().horizontalAdvance(text) + 4 * margin;
+}
+
 }
 
 namespace {
@@ -72,7 +81,8 @@ int Add_Stored_Column(clsGrid_Adapter& grid, const QString& section, const clsSt
     if (const auto stored = Stored_Width(section, column.Width_Key))
         width = *stored;
     else if (column.Visible)
-        width = std::max(width, Pixels_To_Twips(Header_Pixels(*grid.Grid(), column.Header)));
+        width = std::max({width, Pixels_To_Twips(Header_Pixels(*grid.Grid(), column.Header)),
+                          Pixels_To_Twips(Cell_Pixels(*grid.Grid(), column.Sample))});
     return grid.Add_Column(column.Key, column.Header, column.Align, width, column.Visible, true);
 }
 

@@ -23,6 +23,8 @@ struct clsStored_Column
     QString Width_Key;
     int Default_Width = 0;  // twips
     bool Visible = true;
+    // A text as long as what the column usually holds ("000000,00"); see Add_Stored_Column.
+    QString Sample = {};
 };
 
 // The width stored under the key, in twips; the default when the key is absent or its text is
@@ -31,8 +33,9 @@ int Stored_Column_Width(const QString& section, const QString& key, int default_
 
 // Adds the column at the end of the grid, resizable, with the width stored under its key. A
 // width that was never stored is the default, but a visible column is then shown at least as
-// wide as its header text: the defaults ("200" and "50" twips, a few pixels) would hide the
-// column from a new user. A stored width is applied as it is. Returns the column's number.
+// wide as its header text and its sample: the defaults ("200" and "50" twips, a few pixels)
+// would hide what the column holds from a new user. A stored width is applied as it is.
+// Returns the column's number.
 int Add_Stored_Column(clsGrid_Adapter& grid, const QString& section, const clsStored_Column& column);
 
 // From now on every width the user gives column N of the grid is stored at once, as text in

@@ -114,6 +114,18 @@ QVariant clsProduct_Cursor::Field(const QString& name)
     return Get_Field(name).Value();
 }
 
+QVariantList clsProduct_Cursor::Fields(const QStringList& names)
+{
+    Activate();
+    QVariantList values;
+    if (Rec_Position() <= 0)
+        return values;
+    values.reserve(names.size());
+    for (const QString& name : names)
+        values.append(Get_Field(name).Value());
+    return values;
+}
+
 std::optional<qlonglong> clsProduct_Cursor::Code()
 {
     const QVariant value = Field(Code_Field);
@@ -131,8 +143,11 @@ QStringList clsProduct_Cursor::Column_Texts(const QString& name)
     texts.reserve(count);
     ::Move_First();
     for (int i = 0; i < count; ++i) {
-        const QVariant value = Get_Field(name).Value();
-        texts.append(value.isNull() ? QString() : value.toString());
+        const clsField field = Get_Field(name);
+        const QVariant& value = field.Value();
+        texts.append(value.typeId() == QMetaType::QString ? *static_cast<const QString*>(value.constData())
+                     : value.isNull()                      ? QString()
+                                                           : value.toString());
         ::Move_Next();
     }
     ::Move_First();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -39,6 +40,8 @@ public:
 
     // A field of the current product; null when there is none.
     QVariant Field(const QString& name);
+    // Several fields of the current product, in the order named; empty when there is none.
+    QVariantList Fields(const QStringList& names);
     // "Код" of the current product; nothing when there is none or it is not a whole number.
     std::optional<qlonglong> Code();
     // The field of every product in table order (null as an empty text), for lists of all

@@ -8,6 +8,8 @@
 #include "model/workspace.h"
 #include "settings/settings_store.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,42 +25,27 @@ std::optional<double> Number_Of(const QVariant& value)
     }
 }
 
-double Raised(double price, double markup) { return (100 + markup) * price / 100; }
-
-// A supplier price row of a product, as the lookup reads it.
-struct clsPrice_Row
-{
-    QVariant Price, Nac, EdI;
-};
-
-// Of `count` supplier price rows of a product (in stored order), the position (from 1) of the
-// row that prices it: the one row there is; 0 when there are none or several (two deliveries
-// are two rows: the lookup never picks one of them).
-int Pricing_Position(std::size_t count) { return count == 1 ? 1 : 0; }
+double Raised(double price, double markup) { return Raised_Price(price, markup); }
 
 // The unit of a price row; nothing when it has none that is a whole number.
-std::optional<long long> Unit_Of(const clsPrice_Row& row)
+std::optional<long long> Unit_Of(const QVariant& edi)
 {
     try {
-        return Read_Code(row.EdI);
+        return Read_Code(edi);
     } catch (const clsError&) {
         return std::nullopt;
     }
 }
 
-// The price from its row: nothing when the row's "Price" is empty or not a number. sale_nac
-// is the sale point's rule, when exactly one applies; k the coefficient of the row's unit.
-std::optional<double> Row_Price(const clsPrice_Row& row, bool apply_row_markup, std::optional<double> sale_nac, double k,
-                                bool apply_unit_koef, double global_nac)
+// The unit price from the delivery that prices the product: nothing when its "Price" is empty
+// or not a number. sale_nac is the sale point's rule, when exactly one applies; k the
+// coefficient of the delivery's unit.
+std::optional<double> Unit_Price(const clsDelivery_Row& row, bool apply_row_markup, std::optional<double> sale_nac,
+                                 double k, bool apply_unit_koef, double global_nac)
 {
-    const std::optional<double> price = Number_Of(row.Price);
-    if (!price)
+    if (!Number_Of(row.Price))
         return std::nullopt;
-    double p = *price;
-    if (apply_row_markup) {
-        if (const auto nac = Number_Of(row.Nac))
-            p = Raised(p, *nac);
-    }
+    double p = Delivery_Price(row, apply_row_markup);
     if (sale_nac)
         p = Raised(p, *sale_nac);
     if (apply_unit_koef)
@@ -73,6 +60,42 @@ std::optional<double> Rule_Nac(const std::vector<QVariant>& rules)
     return rules.size() == 1 ? Number_Of(rules.front()) : std::nullopt;
 }
 
+// The delivery date of a price row; nothing when it is empty or not a date.
+std::optional<QDate> Delivery_Date(const QVariant& value)
+{
+    try {
+        return Read_Date(value);
+    } catch (const clsError&) {
+        return std::nullopt;
+    }
+}
+
+}
+
+double Raised_Price(double price, double markup) { return (100 + markup) * price / 100; }
+
+int Newest_Delivery(const QList<clsDelivery_Row>& rows)
+{
+    int newest = -1;
+    std::optional<QDate> newest_date;
+    for (int i = 0; i < rows.size(); ++i) {
+        const std::optional<QDate> date = Delivery_Date(rows[i].Date);
+        if (newest < 0 || date > newest_date || (date == newest_date && rows[i].ID > rows[newest].ID)) {
+            newest = i;
+            newest_date = date;
+        }
+    }
+    return newest;
+}
+
+double Delivery_Price(const clsDelivery_Row& row, bool apply_row_markup)
+{
+    double p = Number_Of(row.Price).value_or(0);
+    if (apply_row_markup) {
+        if (const auto nac = Number_Of(row.Nac))
+            p = Raised(p, *nac);
+    }
+    return p;
 }
 
 std::optional<double> Read_EdI_Koef(long long unit_id)
@@ -118,26 +141,33 @@ std::optional<double> Find_Prod_Price(long long supplier, long long product_code
         product_code = 1;
     Set_Active_Base(QStringLiteral("1"));
     const QString table = Quote_Ident(Price_Table_Name());
+    const QString columns = QStringLiteral("SELECT Price, Nac, EdI, Date, ID FROM ");
     if (supplier != 0)
-        Open_Query(QStringLiteral("SELECT Price, Nac, EdI FROM ") + table + QStringLiteral(" WHERE ID_Sel = ? AND KodProd = ?"),
-                   {supplier, product_code});
+        Open_Query(columns + table + QStringLiteral(" WHERE ID_Sel = ? AND KodProd = ?"), {supplier, product_code});
     else
-        Open_Query(QStringLiteral("SELECT Price, Nac, EdI FROM ") + table + QStringLiteral(" WHERE KodProd = ? AND ID_Sel > 0"),
-                   {product_code});
-    const int position = Pricing_Position(std::size_t(std::max(0, Rec_Count())));
-    if (position == 0)
+        Open_Query(columns + table + QStringLiteral(" WHERE KodProd = ? AND ID_Sel > 0"), {product_code});
+    const int deliveries = Rec_Count();
+    if (deliveries < 1)
         return std::nullopt;
+    QList<clsDelivery_Row> rows;
+    rows.reserve(deliveries);
     Move_First();
-    for (int n = 1; n < position; ++n)
-        Move_Next();
-    const clsPrice_Row found{Get_Field(QStringLiteral("Price")).Value(), Get_Field(QStringLiteral("Nac")).Value(),
-                             Get_Field(QStringLiteral("EdI")).Value()};
-    const clsPrice_Row* row = &found;
+    for (int row = 1; row <= deliveries; ++row, Move_Next())
+        rows.append({Get_Field(QStringLiteral("Price")).Value(), Get_Field(QStringLiteral("Nac")).Value(),
+                     Get_Field(QStringLiteral("Date")).Value(), Get_Field(QStringLiteral("ID")).Value().toLongLong()});
+    const int newest = Newest_Delivery(rows);
+    Move_To(newest + 1, 1);
+
     // The unit is taken before the sale-point query replaces the record set.
-    const std::optional<long long> unit = Unit_Of(*row);
-    const double k = unit ? Get_EdI_Koef(*unit) : 1;
+    double k = 1;
+    const std::optional<long long> unit = Unit_Of(Get_Field(QStringLiteral("EdI")).Value());
+    // A coefficient that is neither applied nor asked for need not be read.
+    if (unit && (apply_unit_koef || unit_koef))
+        k = Get_EdI_Koef(*unit);
     if (unit_koef)
         *unit_koef = k;
+    if (!Number_Of(rows[newest].Price))
+        return std::nullopt;
     std::optional<double> sale_nac;
     if (sale_point != 0) {
         Set_Active_Base(QStringLiteral("1"));
@@ -146,7 +176,7 @@ std::optional<double> Find_Prod_Price(long long supplier, long long product_code
         if (Rec_Count() == 1)
             sale_nac = Number_Of(Get_Field(QStringLiteral("Nac")).Value());
     }
-    return Row_Price(*row, apply_row_markup, sale_nac, k, apply_unit_koef, global_nac);
+    return Unit_Price(rows[newest], apply_row_markup, sale_nac, k, apply_unit_koef, global_nac);
 }
 
 std::map<long long, std::optional<double>> Find_Prod_Prices(const std::vector<long long>& codes, long long sale_point,
@@ -162,7 +192,13 @@ std::map<long long, std::optional<double>> Find_Prod_Prices(const std::vector<lo
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
 
-    std::map<long long, std::vector<clsPrice_Row>> rows;
+    // The deliveries of each product with the unit of each.
+    struct clsDeliveries
+    {
+        QList<clsDelivery_Row> Rows;
+        std::vector<QVariant> Units;
+    };
+    std::map<long long, clsDeliveries> deliveries;
     std::map<long long, std::vector<QVariant>> rules;
     std::map<long long, std::vector<QVariant>> units;
     clsRead read(1);
@@ -175,10 +211,12 @@ std::map<long long, std::optional<double>> Find_Prod_Prices(const std::vector<lo
         for (std::size_t i = 0; i < n; ++i)
             params << keys[from + i];
         const QString in = QStringLiteral(" IN (") + QStringList(qsizetype(n), QStringLiteral("?")).join(u',') + u')';
-        read.Each(QStringLiteral("SELECT KodProd, Price, Nac, EdI FROM ") + table + QStringLiteral(" WHERE ID_Sel > 0 AND KodProd")
-                      + in + QStringLiteral(" ORDER BY rowid"),
+        read.Each(QStringLiteral("SELECT KodProd, Price, Nac, EdI, Date, ID FROM ") + table
+                      + QStringLiteral(" WHERE ID_Sel > 0 AND KodProd") + in + QStringLiteral(" ORDER BY rowid"),
                   params, [&](const clsSelect_Row& r) {
-                      rows[qlonglong(r.Number(0))].push_back({r.Value(1), r.Value(2), r.Value(3)});
+                      clsDeliveries& d = deliveries[qlonglong(r.Number(0))];
+                      d.Rows.append({r.Value(1), r.Value(2), r.Value(4), qlonglong(r.Number(5))});
+                      d.Units.push_back(r.Value(3));
                   });
         if (sale_point != 0) {
             QVariantList rule_params{sale_point};
@@ -192,22 +230,21 @@ std::map<long long, std::optional<double>> Find_Prod_Prices(const std::vector<lo
 
     std::map<long long, std::optional<double>> prices;
     for (const auto& [code, key] : looked_up) {
-        const auto found = rows.find(key);
-        const int position = found == rows.end() ? 0 : Pricing_Position(found->second.size());
-        const clsPrice_Row* row = position == 0 ? nullptr : &found->second[std::size_t(position - 1)];
-        if (!row) {
+        const auto found = deliveries.find(key);
+        const int newest = found == deliveries.end() ? -1 : Newest_Delivery(found->second.Rows);
+        if (newest < 0) {
             prices[code] = std::nullopt;
             continue;
         }
         double k = 1;
-        if (const std::optional<long long> unit = Unit_Of(*row)) {
+        if (const std::optional<long long> unit = Unit_Of(found->second.Units[std::size_t(newest)])) {
             const auto unit_rows = units.find(*unit);
             if (unit_rows != units.end() && unit_rows->second.size() == 1)
                 k = Number_Of(unit_rows->second.front()).value_or(1);
         }
         const auto rule = rules.find(key);
         const std::optional<double> sale_nac = rule == rules.end() ? std::nullopt : Rule_Nac(rule->second);
-        prices[code] = Row_Price(*row, true, sale_nac, k, true, global_nac);
+        prices[code] = Unit_Price(found->second.Rows[newest], true, sale_nac, k, true, global_nac);
     }
     return prices;
 }

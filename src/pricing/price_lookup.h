@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
+#include <QVariant>
 
 #include <map>
 #include <optional>
@@ -14,18 +16,38 @@ class colBludo;
 // After a call connection 1 is current and holds the last query opened here.
 
 // The unit price of a product.
-//  supplier: 0 = any supplier (the product must then have exactly one price row of any
-//            supplier); otherwise the price row of that supplier.
+//  supplier: 0 = the price rows of any supplier; otherwise those of that supplier. Of several
+//            rows (several deliveries) the newest prices the product: the latest "Date", then
+//            the highest "ID"; a row without a readable date counts as older than any other.
 //  product_code: 0 is looked up as product 1.
 //  apply_row_markup: raise the price by the price row's "Nac".
 //  sale_point: "ID" of the sale point whose markup rule applies; 0 = none.
 //  apply_unit_koef: multiply by the coefficient of the price row's unit ("EdI").
-// Not exactly one price row gives 0; an empty "Price" gives 0; a unit that is not found once
+// No price row gives 0; an empty "Price" gives 0; a unit that is not found once
 // gives coefficient 1; no sale-point rule, or several, gives no sale-point markup. The global
 // markup ("GlobalNac" of section "Calc") is always applied last. Markups compound and may be
 // negative. No message is shown for any of these.
 double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
                       long long sale_point, bool apply_unit_koef);
+
+// A supplier price row as the lookup weighs it.
+struct clsDelivery_Row
+{
+    QVariant Price, Nac, Date;  // as stored
+    long long ID = 0;
+};
+
+// Of several deliveries, the position (0-based) of the newest: the latest "Date", then the
+// highest "ID"; a row without a readable date is older than any dated one. -1 for none.
+int Newest_Delivery(const QList<clsDelivery_Row>& rows);
+
+// The lookup's first steps on the delivery that prices a product: its "Price" (0 when empty or
+// not a number) raised by its own "Nac" when asked and when that is a number.
+double Delivery_Price(const clsDelivery_Row& row, bool apply_row_markup);
+
+// A price raised by a markup in percent, as every markup of the lookup is applied:
+// (100 + markup) × price / 100.
+double Raised_Price(double price, double markup);
 
 // The same with the global markup given, for callers that price many lines at once and read
 // the setting once for all of them. unit_koef, when given, receives the coefficient of the unit
@@ -36,8 +58,8 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
                       std::optional<double>* unit_koef = nullptr);
 
 // The same, telling a product without a price from one that costs 0: nothing where
-// Get_Prod_Price gives 0 for want of a price (no price row to take, or its "Price" empty or
-// not a number).
+// Get_Prod_Price gives 0 for want of a price (no price row to take, or the "Price" of the
+// delivery that prices it empty or not a number).
 std::optional<double> Find_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
                                       long long sale_point, bool apply_unit_koef, double global_nac,
                                       std::optional<double>* unit_koef = nullptr);

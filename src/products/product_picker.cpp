@@ -7,7 +7,8 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QPointer>
 
 namespace {
@@ -26,9 +27,10 @@ clsProduct_Picker::clsProduct_Picker(QWidget* parent) : QWidget(parent, Qt::Popu
 {
     setObjectName(QStringLiteral("cboProd_Window"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
     resize(Twips_To_Pixels(3090), Twips_To_Pixels(1545));
 
-    m_cboProd = new QListWidget(this);
+    m_cboProd = new QListView(this);
     m_cboProd->setObjectName(QStringLiteral("cboProd"));
     m_cboProd->setToolTip(QStringLiteral("Список продуктов, имеющихся в системе"));
     m_cboProd->setGeometry(Twips_Rect(0, 0, 3085, 1230));
@@ -39,35 +41,49 @@ clsProduct_Picker::clsProduct_Picker(QWidget* parent) : QWidget(parent, Qt::Popu
     m_lblBuff->setAttribute(Qt::WA_TranslucentBackground);
     m_lblBuff->setGeometry(Twips_Rect(0, 1320, 3015, 255));
 
-    QStringList names = Product_Full_Names();
-    for (QString& name : names)
+    m_Names = Product_Full_Names();
+    for (QString& name : m_Names)
         if (name.isEmpty())
             name = No_Name;
-    m_Lower.reserve(names.size());
-    for (const QString& name : std::as_const(names))
-        m_Lower.append(name.toLower());
-    m_cboProd->addItems(names);
+    // The names shown as they are held: many thousand products make no item objects.
+    m_Model = new QStringListModel(m_Names, this);
+    m_cboProd->setModel(m_Model);
 
     m_cboProd->installEventFilter(this);
-    connect(m_cboProd, &QListWidget::itemDoubleClicked, this, [this] { Guarded(Module, "cboProd_DblClick", [this] { Take(); }); });
+    connect(m_cboProd, &QListView::doubleClicked, this, [this] { Guarded(Module, "cboProd_DblClick", [this] { Take(); }); });
 }
 
 int clsProduct_Picker::Selected_Position() const
 {
-    const QListWidgetItem* item = m_cboProd->currentItem();
-    return item && item->isSelected() ? m_cboProd->currentRow() + 1 : 0;
+    const QModelIndex current = m_cboProd->currentIndex();
+    return current.isValid() && m_cboProd->selectionModel()->isSelected(current) ? current.row() + 1 : 0;
+}
+
+int clsProduct_Picker::Item_Count() const { return int(m_Names.size()); }
+
+QString clsProduct_Picker::Item_Text(int index) const { return m_Names.value(index); }
+
+void clsProduct_Picker::Select_Row(int row)
+{
+    m_cboProd->selectionModel()->setCurrentIndex(m_Model->index(row), QItemSelectionModel::ClearAndSelect);
 }
 
 void clsProduct_Picker::Show_At(const QPoint& screen_point)
 {
     move(screen_point);
+    // A pop-up window takes the keyboard when it is shown.
     show();
-    activateWindow();
     m_cboProd->setFocus(Qt::PopupFocusReason);
 }
 
-int clsProduct_Picker::Match(int from, int direction) const
+int clsProduct_Picker::Match(int from, int direction)
 {
+    // The names in lower case are made for the first search, not for every opening.
+    if (m_Lower.size() != m_Names.size()) {
+        m_Lower.reserve(m_Names.size());
+        for (const QString& name : std::as_const(m_Names))
+            m_Lower.append(name.toLower());
+    }
     const QString search = m_Search.toLower();
     for (int i = from; i >= 0 && i < m_Lower.size(); i += direction)
         if (m_Lower[i].contains(search))
@@ -79,18 +95,18 @@ void clsProduct_Picker::Select_First_Match()
 {
     const int found = Match(0, 1);
     if (found >= 0)
-        m_cboProd->setCurrentRow(found);
+        Select_Row(found);
     m_lblBuff->setText(m_Search);
 }
 
 void clsProduct_Picker::Step_To_Match(int direction)
 {
-    const int from = m_cboProd->currentRow();
+    const int from = m_cboProd->currentIndex().isValid() ? m_cboProd->currentIndex().row() : -1;
     if (from < 0)
         return;
     const int found = Match(from, direction);
     if (found >= 0 && found != from)
-        m_cboProd->setCurrentRow(found);
+        Select_Row(found);
 }
 
 bool clsProduct_Picker::Key_Press(int key, const QString& text, Qt::KeyboardModifiers modifiers)

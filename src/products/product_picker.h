@@ -9,7 +9,8 @@
 #include <optional>
 
 class QLabel;
-class QListWidget;
+class QListView;
+class QStringListModel;
 
 // The product picker: a small pop-up window listing every product by its full name, in the
 // table order of the product cursor (item i, from 0, is the product at position i + 1; a product
@@ -30,7 +31,10 @@ class clsProduct_Picker : public QWidget
 public:
     explicit clsProduct_Picker(QWidget* parent = nullptr);
 
-    QListWidget* cboProd() const { return m_cboProd; }
+    QListView* cboProd() const { return m_cboProd; }
+    // The items listed and the text of item `index` (from 0).
+    int Item_Count() const;
+    QString Item_Text(int index) const;
     QLabel* lblBuff() const { return m_lblBuff; }
     const QString& Search_Text() const { return m_Search; }
     // The 1-based position of the selected product; 0 when none is selected.
@@ -51,15 +55,18 @@ private:
     bool Key_Press(int key, const QString& text, Qt::KeyboardModifiers modifiers);
     void Step_To_Match(int direction);
     // The first item from `from` on in the direction that contains the search text; -1 when none.
-    int Match(int from, int direction) const;
+    int Match(int from, int direction);
     void Select_First_Match();
+    void Select_Row(int row);
     void Take();
     void Finish(bool chosen, int position);
 
-    QListWidget* m_cboProd = nullptr;
+    QListView* m_cboProd = nullptr;
+    QStringListModel* m_Model = nullptr;
     QLabel* m_lblBuff = nullptr;
     QString m_Search;
-    // The items in lower case, searched on every key.
+    // The items, and the same in lower case, searched on every key.
+    QStringList m_Names;
     QStringList m_Lower;
     bool m_Finished = false;
 };

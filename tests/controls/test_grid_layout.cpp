@@ -87,6 +87,18 @@ private slots:
         QCOMPARE(Reg_Get_Section(Products, "ncl1", "absent"), QStringLiteral("absent"));
     }
 
+    // A column nobody has sized shows its sample whole; one the user sized keeps its width.
+    void Sample_Shown_Whole()
+    {
+        clsTemp_Settings settings;
+        Reg_Save_Section(Products, "col3", "705");
+        const QString sample = QStringLiteral("ООО \"Мясокомбинат Заречный\"");
+        Fixture f({{"pro01", "Поставщик", clsGrid_Adapter::Align::Left, "col1", 200, true, sample},
+                   {"prc01", "Цена", clsGrid_Adapter::Align::Right, "col3", 50, true, "000000,00"}});
+        QVERIFY(f.table.columnWidth(0) >= f.table.fontMetrics().horizontalAdvance(sample));
+        QCOMPARE(f.grid->Column_Width(2), Pixels_To_Twips(Twips_To_Pixels(705)));
+    }
+
     void Widths_Kept_When_Changed()
     {
         clsTemp_Settings settings;

@@ -32,9 +32,11 @@ public:
     bool Is_Valid() const { return m_Bases->Is_Valid() && m_Error.isEmpty(); }
     QString Error() const { return m_Error.isEmpty() ? m_Bases->Error() : m_Error; }
 
-    void Price_Row(long long kod, long long sel, const QVariant& price, const QVariant& nac = {}, const QVariant& edi = {})
+    void Price_Row(long long kod, long long sel, const QVariant& price, const QVariant& nac = {}, const QVariant& edi = {},
+                   const QVariant& date = {})
     {
-        Insert(Calc_Base_File, Price_Table_Name(), {"KodProd", "ID_Sel", "Price", "Nac", "EdI"}, {kod, sel, price, nac, edi});
+        Insert(Calc_Base_File, Price_Table_Name(), {"KodProd", "ID_Sel", "Price", "Nac", "EdI", "Date"},
+               {kod, sel, price, nac, edi, date});
     }
     void Markup_Row(long long kod, long long real, const QVariant& nac)
     {

@@ -635,8 +635,9 @@ void tstMenu_Add::reads_inside_a_transaction()
                           + QStringLiteral(" (KodProd, ID_Sel, Price) VALUES (?, ?, ?)"),
                       {22, 5, 1.0});
         QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));
-        // The second price row of product 22, seen inside the transaction, makes its price 0.
-        QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|0"});
+        // The second price row of product 22, seen inside the transaction, is its newer
+        // delivery: 1 for each of the 150 grams, without a unit.
+        QCOMPARE(Slot_Lines(1), QStringList{"22|150|120|150"});
     }
     Reset_Menu_Workspace({QStringLiteral("Основное меню")});
     QVERIFY(Add_Bludo_To_Menu(QStringLiteral("Рагу"), Soups, 0, 1, 1, {{}, 3}));

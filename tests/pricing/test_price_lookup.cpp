@@ -19,6 +19,8 @@ private slots:
 
     void prod_price_data();
     void prod_price();
+    void newest_delivery_data();
+    void newest_delivery();
     void unit_koef_data();
     void unit_koef();
     void found_or_no_price_data();
@@ -70,6 +72,17 @@ void tstPrice_Lookup::initTestCase()
     b.Price_Row(21, 1, 8.0, QVariant(), 6);                     // unit coefficient 0
     b.Price_Row(22, 3, 12.0);                                   // two deliveries of one supplier
     b.Price_Row(22, 3, 13.0);
+    // Deliveries with dates: the latest date prices the product, whatever the order of the rows.
+    b.Price_Row(23, 1, 60.0, QVariant(), QVariant(), "05.03.2024");
+    b.Price_Row(23, 2, 50.0, QVariant(), QVariant(), "20.02.2024");
+    b.Price_Row(23, 3, 55.0, QVariant(), QVariant(), "1.3.2024");
+    b.Price_Row(24, 1, 30.0, QVariant(), QVariant(), "10.01.2024");  // one day: the later row
+    b.Price_Row(24, 2, 31.0, QVariant(), QVariant(), "10.01.2024");
+    b.Price_Row(25, 1, 40.0, 10.0, 3, "2024-06-01");               // a dated row over an undated one
+    b.Price_Row(25, 2, 45.0, QVariant(), QVariant(), QVariant());
+    b.Price_Row(26, 1, 70.0, QVariant(), QVariant(), "31.12.2023"); // a date that is no date
+    b.Price_Row(26, 1, 75.0, QVariant(), QVariant(), "вчера");
+    b.Markup_Row(23, 2, 20.0);
     b.Price_Row(30, 1, 14.6, QVariant(), 1);                    // eggs, priced per piece
     QVERIFY2(b.Is_Valid(), qPrintable(b.Error()));
     b.Connect();
@@ -104,10 +117,16 @@ void tstPrice_Lookup::prod_price_data()
     QTest::newRow("everything off: the row's price") << 0LL << 10LL << false << 0LL << false << zero << 50.0;
     QTest::newRow("the supplier asked for") << 1LL << 10LL << true << 0LL << false << zero << 55.0;
     QTest::newRow("another supplier has no row") << 2LL << 10LL << true << 0LL << false << zero << 0.0;
-    QTest::newRow("two suppliers, any asked: 0") << 0LL << 11LL << true << 0LL << false << zero << 0.0;
+    QTest::newRow("two suppliers, any asked: the newer row") << 0LL << 11LL << true << 0LL << false << zero << 49.5;
     QTest::newRow("two suppliers, the second asked") << 2LL << 11LL << true << 0LL << false << zero << 49.5;
     QTest::newRow("two suppliers, the first asked") << 1LL << 11LL << true << 0LL << false << zero << 40.0;
-    QTest::newRow("two deliveries of one supplier") << 3LL << 22LL << true << 0LL << false << zero << 0.0;
+    QTest::newRow("two deliveries of one supplier: the newer") << 3LL << 22LL << true << 0LL << false << zero << 13.0;
+    QTest::newRow("the latest date, first of three rows") << 0LL << 23LL << true << 0LL << false << zero << 60.0;
+    QTest::newRow("the latest date, with every markup") << 0LL << 23LL << true << 2LL << true << five << 75.6;
+    QTest::newRow("a supplier asked: its own row, not the newest") << 2LL << 23LL << true << 0LL << false << zero << 50.0;
+    QTest::newRow("one day: the higher row") << 0LL << 24LL << true << 0LL << false << zero << 31.0;
+    QTest::newRow("a dated row over an undated one") << 0LL << 25LL << true << 0LL << true << zero << 0.044;
+    QTest::newRow("an unreadable date is the older") << 1LL << 26LL << true << 0LL << false << zero << 70.0;
     QTest::newRow("code 0 is product 1") << 0LL << 0LL << true << 0LL << true << zero << 7.0;
     QTest::newRow("unit not found: coefficient 1") << 0LL << 12LL << true << 0LL << true << zero << 30.0;
     QTest::newRow("empty coefficient: 1") << 0LL << 20LL << true << 0LL << true << zero << 8.0;
@@ -160,8 +179,10 @@ void tstPrice_Lookup::found_or_no_price_data()
     QTest::newRow("negative markups") << 17LL << 2LL << 75.6;
     QTest::newRow("two rules: none applies") << 15LL << 2LL << 105.0;
     QTest::newRow("empty price") << 13LL << 0LL << -1.0;
-    QTest::newRow("two suppliers") << 11LL << 0LL << -1.0;
-    QTest::newRow("two deliveries") << 22LL << 2LL << -1.0;
+    // Of several deliveries the newest prices the product.
+    QTest::newRow("two suppliers, no dates: the later row") << 11LL << 0LL << 45 * 1.1 * 1.05;
+    QTest::newRow("two deliveries") << 22LL << 2LL << 13 * 1.05;
+    QTest::newRow("the latest date") << 23LL << 0LL << 60 * 1.05;
     QTest::newRow("a rule but no price row") << 19LL << 2LL << -1.0;
     QTest::newRow("nothing at all") << 18LL << 0LL << -1.0;
 }
@@ -187,6 +208,33 @@ void tstPrice_Lookup::found_or_no_price()
     QCOMPARE(*many.at(14), 21.0);
     QVERIFY(!many.at(18));
     QCOMPARE(m_Messages->Texts(), QStringList());
+}
+
+void tstPrice_Lookup::newest_delivery_data()
+{
+    // "date/ID" of each delivery, and the position of the one that prices the product.
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("newest");
+    QTest::newRow("none") << QStringList() << -1;
+    QTest::newRow("one") << QStringList{"01.09.2024/7"} << 0;
+    QTest::newRow("the latest date, wherever it is") << QStringList{"05.03.2024/1", "20.04.2024/2", "1.3.2024/3"} << 1;
+    QTest::newRow("one day: the higher ID") << QStringList{"10.01.2024/9", "10.01.2024/4", "10.01.2024/12"} << 2;
+    QTest::newRow("ISO dates") << QStringList{"2024-06-01/1", "31.05.2024/2"} << 0;
+    QTest::newRow("no readable date is the oldest") << QStringList{"вчера/50", "01.01.2020/1", "/60"} << 1;
+    QTest::newRow("no dates at all: the higher ID") << QStringList{"/5", "/8", "/6"} << 1;
+    QTest::newRow("an impossible day is no date") << QStringList{"31.02.2024/2", "01.01.2024/1"} << 1;
+}
+
+void tstPrice_Lookup::newest_delivery()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(int, newest);
+    QList<clsDelivery_Row> deliveries;
+    for (const QString& row : rows) {
+        const QString date = row.section(u'/', 0, 0);
+        deliveries.append({10.0, QVariant(), date.isEmpty() ? QVariant() : QVariant(date), row.section(u'/', 1).toLongLong()});
+    }
+    QCOMPARE(Newest_Delivery(deliveries), newest);
 }
 
 void tstPrice_Lookup::unit_koef_data()

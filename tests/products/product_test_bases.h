@@ -12,10 +12,11 @@
 #include "model/shared_values.h"
 
 #include <QStringList>
-#include <QTest>
 #include <QVariantList>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 class clsProduct_Test_Bases
 {
@@ -55,6 +56,26 @@ public:
         return Insert(Calc_Base_File, Price_Table, {"KodProd", "ID_Real", "Nac", "Date"}, {code, sale_point, nac, date});
     }
 
+    // A recipe base listed in the table of bases, with its table.
+    void Base(const QString& name, const QString& table)
+    {
+        QString error;
+        if (!Create_Dish_Table(m_Bases->File_Path(Bl_List_File), table, &error))
+            m_Error = error;
+        Insert(Bl_List_File, Bl_Bases_Table, {"BD_Name", "BD_Table"}, {name, table});
+    }
+    // A dish row with its output, and a product row of a dish: code, gross and net mass, name.
+    void Dish(const QString& table, const QString& name, const QString& out)
+    {
+        Insert(Bl_List_File, table, {"l1", "l2", "l13", "l15"}, {name, out, QStringLiteral("0"), QStringLiteral("bld")});
+    }
+    void Line(const QString& table, const QString& dish, qlonglong code, const QString& brutto, const QString& netto,
+              const QString& name)
+    {
+        Insert(Bl_List_File, table, {"l1", "l14", "l15", "l17", "l18", "l20", "l21"},
+               {dish, QString::number(code), QStringLiteral("pro"), brutto, netto, name, name});
+    }
+
     // Opens the three files as connections 1, 2, 3, as the start-up does.
     void Connect()
     {
@@ -78,10 +99,26 @@ private:
     QString m_Error;
 };
 
-// Types the text into the widget character by character, Cyrillic included, as the keyboard
-// would.
-inline void Type_Text(QWidget* widget, const QString& text)
+
+// The rows of a query on a file, read outside the program, each as "a|b|c" (null as "null").
+inline QStringList File_Rows(const QString& file, const QString& query)
 {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    QStringList rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, query.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        rows << QString::fromUtf8(sqlite3_errmsg(db));
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList values;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            values << (sqlite3_column_type(stmt, c) == SQLITE_NULL
+                           ? QStringLiteral("null")
+                           : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))));
+        rows << values.join(u'|');
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
 }
+

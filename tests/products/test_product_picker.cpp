@@ -3,12 +3,13 @@
 
 #include "products/product_picker.h"
 #include "product_test_bases.h"
+#include "typing.h"
 
 #include "data/product_cursor.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -31,7 +32,7 @@ const QList<std::pair<qlonglong, QString>> Products = {
 QString Selected_Text(const clsProduct_Picker& picker)
 {
     const int position = picker.Selected_Position();
-    return position > 0 ? picker.cboProd()->item(position - 1)->text() : QString();
+    return position > 0 ? picker.Item_Text(position - 1) : QString();
 }
 
 }
@@ -73,9 +74,11 @@ private slots:
     {
         QVERIFY(Product_Cursor().Move_To(5));
         auto picker = Open();
-        QCOMPARE(picker->cboProd()->count(), Products.size());
+        QCOMPARE(picker->Item_Count(), Products.size());
+        QCOMPARE(picker->cboProd()->model()->rowCount(), Products.size());
         for (int i = 0; i < Products.size(); ++i)
-            QCOMPARE(picker->cboProd()->item(i)->text(), Products[i].second.isEmpty() ? "[без имени]" : Products[i].second);
+            QCOMPARE(picker->cboProd()->model()->index(i, 0).data().toString(),
+                     Products[i].second.isEmpty() ? "[без имени]" : Products[i].second);
         QCOMPARE(picker->cboProd()->toolTip(), QStringLiteral("Список продуктов, имеющихся в системе"));
         // While the picker is open the cursor rests on the first product.
         QCOMPARE(Product_Cursor().Position(), 1);
@@ -198,11 +201,11 @@ private slots:
         QSignalSpy left_spy(picker.data(), &clsProduct_Picker::Left);
         if (!how.endsWith("none"))
             Type_Text(picker->cboProd(), "столов");
-        QListWidget* list = picker->cboProd();
+        QListView* list = picker->cboProd();
         if (how.startsWith("enter")) {
             QTest::keyClick(list, Qt::Key_Return);
         } else if (how == "double click") {
-            const QPoint at = list->visualItemRect(list->item(4)).center();
+            const QPoint at = list->visualRect(list->model()->index(4, 0)).center();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at, 1000);
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at, 1000);
         } else {

@@ -74,6 +74,13 @@ private slots:
         QCOMPARE(Main_Window(), &main);
         QCOMPARE(main.windowTitle(), QStringLiteral("Vorovededor"));
         QVERIFY(!main.windowIcon().isNull());
+        // The icon is drawn, not an empty square: the pot and the plate cover a good part of it.
+        const QImage icon = main.windowIcon().pixmap(32, 32).toImage();
+        int drawn = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                drawn += qAlpha(icon.pixel(x, y)) > 0;
+        QVERIFY2(drawn > icon.width() * icon.height() / 3, qPrintable(QString::number(drawn)));
         QCOMPARE(main.centralWidget(), main.Mdi_Area());
         QCOMPARE(main.Mdi_Area()->background(), main.palette().brush(QPalette::Dark));
         QCOMPARE(main.imlMainV().size(), 29);
@@ -114,6 +121,8 @@ private slots:
               {QStringLiteral("Постав&щики"), true, QKeySequence(Qt::Key_F3)},
               {QStringLiteral("&Рецептуры"), true, QKeySequence(Qt::Key_F4)},
               {QString(), true, {}},
+              {QStringLiteral("Сохранить &копию баз…"), true, {}},
+              {QString(), true, {}},
               {QStringLiteral("В&ыход"), true, QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
             {QStringLiteral("&Действия"),
              {{QStringLiteral("&Поставка"), false, {}}, {QStringLiteral("&Меню"), true, QKeySequence(Qt::Key_F5)}}},
@@ -121,7 +130,8 @@ private slots:
              {{QStringLiteral("&Настройки"), true, QKeySequence(Qt::Key_F6)},
               {QStringLiteral("&Варианты меню"), true, {}},
               {QStringLiteral("&Точки реализации"), true, {}}}},
-            {QStringLiteral("С&правка"), {{QStringLiteral("&О программе"), true, {}}}},
+            {QStringLiteral("С&правка"),
+             {{QStringLiteral("&Руководство"), true, QKeySequence(Qt::Key_F1)}, {QStringLiteral("&О программе"), true, {}}}},
         };
         const QList<QAction*> menus = main.menuBar()->actions();
         QCOMPARE(menus.size(), expected.size());

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "products/product_store.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// The processing grid of a product, apart from the window: which rows it shows and what each
+// command changes in the product record. A product has the standard processing alone ("Out"),
+// or up to twelve named variants ("Список" + N with "Потери" + N, from N = 1 without gaps); a
+// seasonal product has a retention per month ("Потери" + month) and keeps its variants'
+// names for when the flag is cleared.
+
+inline constexpr int Max_Processing_Variants = 12;
+
+enum class Processing_Kind { Months, Variants, Standard };
+
+struct clsProcessing_Row
+{
+    QString Name;    // the variant, the month ("январь" ...) or "(стандартн.)"
+    QVariant Value;  // the stored retention
+};
+
+struct clsProcessing_Rows
+{
+    Processing_Kind Kind = Processing_Kind::Standard;
+    QList<clsProcessing_Row> Rows;
+};
+
+clsProcessing_Rows Processing_Rows(const clsProduct_Card& card);
+
+// Adding a variant to a grid of fewer than twelve rows: the standard value becomes the variant
+// "потери", and the new variant "очистка" has 100.
+clsField_Values Processing_Add(const clsProduct_Card& card);
+// Deleting row `row` (1-based) of a grid of named variants: with two variants the product falls
+// back to the standard processing with the other one's value; otherwise the later variants
+// move up by one and the last name is emptied.
+clsField_Values Processing_Delete(const clsProduct_Card& card, int row);
+// Row `row` becomes the standard processing: "Out" takes its value.
+clsField_Values Processing_Default(const clsProduct_Card& card, int row);
+// A name typed into column 1 of a variant's row.
+clsField_Values Processing_Name(int row, const QString& name);
+// A retention (null for none) for column 2 of row `row`: "Out" on the standard row, else
+// "Потери" + row (the month of a seasonal product).
+clsField_Values Processing_Value(const clsProcessing_Rows& rows, int row, const QVariant& retention);

@@ -1,0 +1,564 @@
+// The product window's three grids on a small real base set, driven offscreen: editing with
+// Enter and Esc, the key filters, the pop-up menus, deliveries, markup rules, processing
+// variants and their display modes, and a delivery recorded here costing a dish in the menu
+// window.
+
+#include "product_window_test.h"
+
+#include "controls/date_picker.h"
+#include "controls/popup_menu.h"
+#include "controls/tree_adapter.h"
+#include "controls/twips.h"
+#include "menu/frm_menu.h"
+#include "menu/recipe_browser.h"
+#include "model/workspace.h"
+#include "settings/settings_store.h"
+
+#include <QDate>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using T = clsProduct_Window_Test;
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
+
+// A right click on a grid's cell, then the pop-up menu's item chosen with the keyboard.
+void Right_Click_Item(QTableWidget* grid, int row, int column, int item)
+{
+    QTimer::singleShot(0, grid, [item] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        for (int i = 0; i < item; ++i)
+            QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    const QPoint at = grid->visualItemRect(grid->item(row - 1, column - 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, at);
+}
+
+}
+
+class tstProd_Grids : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void Prices_Shown()
+    {
+        T t;
+        QVERIFY2(t.Is_Valid(), qPrintable(t.Error()));
+        frmProdNew* w = t.Open();
+        QCOMPARE(T::Rows(w->Price_Grid()), QStringList{"Овощебаза|50|100,00|0,00|01.09.2024|кг"});
+        QCOMPARE(w->Price_Grid()->Column_Count(), 8);
+        QVERIFY(!w->Price_Grid()->Column_Visible(frmProdNew::Col_Supplier_ID));
+        QCOMPARE(w->Price_Grid()->Cell_Text(1, frmProdNew::Col_Row_ID), QString::number(t.Potato_Price));
+        QCOMPARE(w->Price_Grid()->Selected_Row(), 1);
+        QVERIFY(!w->lblNoPrice()->isVisibleTo(w));
+        // B = 100: the rules' sale prices.
+        QCOMPARE(T::Rows(w->Nac_Grid()), QStringList({"Столовая|10,00|110,00", "Буфет|20,00|120,00"}));
+        // Without a delivery the rules show no sale price and the note says why.
+        w->cmdForw()->click();
+        QCOMPARE(w->Price_Grid()->Row_Count(), 0);
+        QVERIFY(w->lblNoPrice()->isVisibleTo(w));
+        QCOMPARE(w->lblNoPrice()->toolTip(), QStringLiteral("Нет цены: блюда с этим продуктом оцениваются в 0"));
+        QCOMPARE(T::Rows(w->Nac_Grid()), QStringList{"Столовая|5,00|"});
+        QCOMPARE(t.Boxes(), QStringList());
+    }
+
+    // A delivery whose supplier was deleted is not listed, but it still prices the product: no
+    // note, and the rules show its sale prices.
+    void Unlisted_Delivery_Still_Prices()
+    {
+        T t;
+        t.Bases().Price_Row(40, 99, 1.0, 200.0, 0.0, "01.09.2024", t.Kg);
+        t.Bases().Markup_Rule(40, t.Canteen, 10.0);
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        QCOMPARE(w->Price_Grid()->Row_Count(), 0);
+        QVERIFY(!w->lblNoPrice()->isVisibleTo(w));
+        QCOMPARE(T::Rows(w->Nac_Grid()), QStringList{"Столовая|10,00|220,00"});
+    }
+
+    void Price_Edits_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("stored");  // Kol|Price|Nac|Date|EdI
+        QTest::addColumn<QString>("canteen");  // the markup grid's first row after it
+        const int enter = Qt::Key_Return;
+        QTest::newRow("a price with a comma") << 3 << "120,5" << enter << "120,5" << "50.0|120.5|0.0|01.09.2024|1"
+                                              << "Столовая|10,00|132,55";
+        QTest::newRow("letters and a minus are not typed") << 3 << "8а-0" << enter << "80" << "50.0|80.0|0.0|01.09.2024|1"
+                                                           << "Столовая|10,00|88,00";
+        QTest::newRow("an empty price stores 0") << 3 << "" << enter << "" << "50.0|0.0|0.0|01.09.2024|1"
+                                                 << "Столовая|10,00|0,00";
+        QTest::newRow("the supplier's markup") << 4 << "5" << enter << "5" << "50.0|100.0|5.0|01.09.2024|1"
+                                               << "Столовая|10,00|115,50";
+        QTest::newRow("Esc stores nothing") << 3 << "999" << int(Qt::Key_Escape) << "100,00"
+                                            << "50.0|100.0|0.0|01.09.2024|1" << "Столовая|10,00|110,00";
+        QTest::newRow("another unit, quantity and date kept") << 8 << "л 'литр'" << enter << "л 'литр'"
+                                                              << "50.0|100.0|0.0|01.09.2024|3" << "Столовая|10,00|110,00";
+        QTest::newRow("Esc in the unit list") << 8 << "шт" << int(Qt::Key_Escape) << "кг"
+                                              << "50.0|100.0|0.0|01.09.2024|1" << "Столовая|10,00|110,00";
+    }
+    void Price_Edits()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, cell);
+        QFETCH(QString, stored);
+        QFETCH(QString, canteen);
+        T t;
+        frmProdNew* w = t.Open();
+        T::Edit_Cell(w->Price_Grid(), 1, column, typed, key);
+        QCOMPARE(w->Price_Grid()->Cell_Text(1, column), cell);
+        QVERIFY(!T::Shown_Editor(w->Price_Grid()));
+        QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT Kol, Price, Nac, Date, EdI FROM dt102 WHERE ID = %1").arg(t.Potato_Price)),
+                 QStringList{stored});
+        QCOMPARE(T::Rows(w->Nac_Grid()).value(0), canteen);
+        QCOMPARE(t.Boxes(), QStringList());
+    }
+
+    void Price_Edit_Refused()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        // Only the price, the markup and the unit are edited.
+        for (int column : {1, 2, 5})
+            QVERIFY(!w->Price_Grid()->Request_Edit(1, column, 0));
+        // Two commas pass the keys but are no number: the standard box, nothing stored, the
+        // cell as stored again.
+        T::Edit_Cell(w->Price_Grid(), 1, 3, "1,2,3");
+        QCOMPARE(t.Boxes(), QStringList{"C|OK|Колмирт|Значение \"1,2,3\" не является числом\nfrmProdNew\nRec_Postav\nКод: 13"});
+        QCOMPARE(w->Price_Grid()->Cell_Text(1, 3), QStringLiteral("100,00"));
+        // The unit gone meanwhile.
+        t.Messages.Clear();
+        sqlite3* db = nullptr;
+        sqlite3_open(t.Calc().toUtf8().constData(), &db);
+        sqlite3_exec(db, "DELETE FROM dt105 WHERE Pref = 'шт'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        w->Price_Grid()->Select_Cell(1, 8);
+        QVERIFY(w->Price_Grid()->Request_Edit(1, 8, 0));
+        w->Price_Grid()->Set_Cell_Text(1, 8, "шт");
+        w->cboEDI()->addItem("шт");
+        w->cboEDI()->setCurrentIndex(w->cboEDI()->count() - 1);
+        QTest::keyClick(w->cboEDI(), Qt::Key_Return);
+        QCOMPARE(t.Boxes(), QStringList{"C|OK|Колмирт|Ошибка поиска ключа системы коэффициентов\nfrmProdNew\nRec_Postav\nКод: 0"});
+        QCOMPARE(w->Price_Grid()->Cell_Text(1, 8), QStringLiteral("кг"));
+    }
+
+    // Leaving the editor for another control cancels the edit: nothing is stored.
+    void Leaving_An_Editor_Cancels()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        t.Main()->activateWindow();
+        w->Price_Grid()->Select_Cell(1, 3);
+        QVERIFY(w->Price_Grid()->Request_Edit(1, 3, 0));
+        QTRY_VERIFY(w->txtEditPrice()->hasFocus());
+        Type_Text(w->txtEditPrice(), "7");
+        w->txtFN()->setFocus();
+        QTRY_VERIFY(!w->Price_Grid()->In_Edit());
+        QVERIFY(w->txtEditPrice()->isHidden());
+        QCOMPARE(File_Rows(t.Calc(), "SELECT Price FROM dt102 WHERE ID = 1"), QStringList{"100.0"});
+    }
+
+    void Deliveries()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        w->cmdForw()->click();
+        // Deleting is offered only with a row selected; "Молоко" has none.
+        QTimer::singleShot(0, w, [w] {
+            QVERIFY(!w->cPPrice()->Item_Enabled(frmProdNew::Delivery_Del));
+            if (QWidget* popup = QApplication::activePopupWidget())
+                QTest::keyClick(popup, Qt::Key_Escape);
+        });
+        QTest::mouseClick(w->sgrPrice()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+        w->cPPrice()->Choose(frmProdNew::Delivery_Add);
+        clsDelivery_Dialog* dialog = w->Delivery_Dialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Поставка"));
+        QCOMPARE(dialog->dtpDate()->Value(), QDate::currentDate());
+        // What is missing or no number is said, and the dialog stays.
+        dialog->cmdOK()->click();
+        QCOMPARE(t.Boxes(), QStringList{"E|OK|Поставка|Укажите количество"});
+        Type_Text(dialog->txtKol(), "12,5л");
+        QCOMPARE(dialog->txtKol()->text(), QStringLiteral("12,5"));
+        dialog->cmdOK()->click();
+        QCOMPARE(t.Boxes().last(), QStringLiteral("E|OK|Поставка|Укажите цену за единицу"));
+        Type_Text(dialog->txtPrice(), "64,9");
+        Type_Text(dialog->txtNac(), "3");
+        dialog->cboSupplier()->setCurrentIndex(1);
+        dialog->cboUnit()->setCurrentIndex(2);
+        dialog->dtpDate()->Set_Value(QDate(2024, 9, 10));
+        dialog->cmdOK()->click();
+        QTRY_VERIFY(!w->Delivery_Dialog());
+        QCOMPARE(File_Rows(t.Calc(), "SELECT KodProd, ID_Sel, ID_Real, Kol, Price, Nac, Date, EdI FROM dt102 WHERE KodProd = 20 "
+                                     "AND ID_Sel > 0"),
+                 QStringList{QStringLiteral("20|%1|null|12.5|64.9|3.0|10.09.2024|%2").arg(t.Supplier_2).arg(t.Litre)});
+        QCOMPARE(T::Rows(w->Price_Grid()), QStringList{"Продторг|12,5|64,90|3,00|10.09.2024|л 'литр'"});
+        QVERIFY(!w->lblNoPrice()->isVisibleTo(w));
+        QCOMPARE(T::Rows(w->Nac_Grid()), QStringList{"Столовая|5,00|70,19"});
+
+        // A second, newer delivery prices the product.
+        w->cPPrice()->Choose(frmProdNew::Delivery_Add);
+        dialog = w->Delivery_Dialog();
+        Type_Text(dialog->txtKol(), "10");
+        Type_Text(dialog->txtPrice(), "70");
+        dialog->dtpDate()->Set_Value(QDate(2024, 9, 20));
+        dialog->cmdOK()->click();
+        QTRY_VERIFY(!w->Delivery_Dialog());
+        QCOMPARE(w->Price_Grid()->Row_Count(), 2);
+        QCOMPARE(w->Price_Grid()->Cell_Text(w->Price_Grid()->Selected_Row(), frmProdNew::Col_Date), QStringLiteral("20.09.2024"));
+
+        // Cancel stores nothing.
+        w->cPPrice()->Choose(frmProdNew::Delivery_Add);
+        Type_Text(w->Delivery_Dialog()->txtKol(), "1");
+        w->Delivery_Dialog()->cmdCancel()->click();
+        QTRY_VERIFY(!w->Delivery_Dialog());
+        QCOMPARE(File_Rows(t.Calc(), "SELECT count(*) FROM dt102 WHERE KodProd = 20 AND ID_Sel > 0"), QStringList{"2"});
+
+        // Deleting after the question.
+        t.Messages.Clear();
+        t.Messages.Answer(Msg_Answer::No);
+        Right_Click_Item(w->sgrPrice(), 1, 1, frmProdNew::Delivery_Del);
+        t.Messages.Answer(Msg_Answer::Yes);
+        Right_Click_Item(w->sgrPrice(), 1, 1, frmProdNew::Delivery_Del);
+        const QString question = QStringLiteral("Q|Yes_No|Vorovededor|Удалить поставку поставщика 'Продторг' от 10.09.2024 ?");
+        QCOMPARE(t.Boxes(), QStringList({question, question}));
+        QCOMPARE(File_Rows(t.Calc(), "SELECT Date FROM dt102 WHERE KodProd = 20 AND ID_Sel > 0"), QStringList{"20.09.2024"});
+        QCOMPARE(w->Price_Grid()->Row_Count(), 1);
+    }
+
+    void Markup_Rules()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        clsGrid_Adapter* nac = w->Nac_Grid();
+        // Two of three sale points have rules: the new row offers the third alone.
+        w->cPNac()->Choose(frmProdNew::Nac_Add_Item);
+        QCOMPARE(nac->Row_Count(), 3);
+        QCOMPARE(nac->Selected_Row(), 3);
+        QVERIFY(nac->Request_Edit(3, 1, 0));
+        QCOMPARE(w->cboEdit()->count(), 1);
+        QCOMPARE(w->cboEdit()->itemText(0), QStringLiteral("Школа"));
+        QCOMPARE(w->cboEdit()->currentIndex(), -1);
+        // Enter without a choice does nothing.
+        QTest::keyClick(w->cboEdit(), Qt::Key_Return);
+        QVERIFY(nac->In_Edit());
+        w->cboEdit()->setCurrentIndex(0);
+        QTest::keyClick(w->cboEdit(), Qt::Key_Return);
+        QCOMPARE(File_Rows(t.Calc(), "SELECT ID_Real, Nac, Date FROM dt102 WHERE KodProd = 10 AND ID_Real IS NOT NULL ORDER BY ID"),
+                 QStringList({QStringLiteral("%1|10.0|01.09.2024").arg(t.Canteen), QStringLiteral("%1|20.0|01.09.2024").arg(t.Buffet),
+                              QStringLiteral("%1|null|%2").arg(t.School).arg(Today())}));
+        QCOMPARE(T::Rows(nac), QStringList({"Столовая|10,00|110,00", "Буфет|20,00|120,00", "Школа||100,00"}));
+        // All used now.
+        w->cPNac()->Choose(frmProdNew::Nac_Add_Item);
+        QCOMPARE(t.Boxes(), QStringList{"-|OK|Vorovededor|Все точки реализации уже использованы"});
+        QCOMPARE(nac->Row_Count(), 3);
+        // With every sale point used, the first column does not open.
+        QVERIFY(!nac->Request_Edit(1, 1, 0));
+
+        // A sale price of 110 on B = 100 stores 10; a negative markup; an empty one stores 0.
+        T::Edit_Cell(nac, 3, 3, "115");
+        QCOMPARE(T::Rows(nac)[2], QStringLiteral("Школа|15,00|115,00"));
+        T::Edit_Cell(nac, 2, 2, "-12,5");
+        QCOMPARE(T::Rows(nac)[1], QStringLiteral("Буфет|-12,50|87,50"));
+        T::Edit_Cell(nac, 1, 2, "");
+        QCOMPARE(T::Rows(nac)[0], QStringLiteral("Столовая|0,00|100,00"));
+        T::Edit_Cell(nac, 1, 2, "33", Qt::Key_Escape);
+        QCOMPARE(T::Rows(nac)[0], QStringLiteral("Столовая|0,00|100,00"));
+        QCOMPARE(File_Rows(t.Calc(), "SELECT group_concat(Nac, ';') FROM dt102 WHERE KodProd = 10 AND ID_Real IS NOT NULL"),
+                 QStringList{"0.0;-12.5;15.0"});
+
+        // Delete with the cursor in the price column removes that row's rule, at once.
+        nac->Select_Cell(2, 3);
+        w->sgrNac()->setFocus();
+        QTest::keyClick(w->sgrNac(), Qt::Key_Delete);
+        QCOMPARE(T::Rows(nac), QStringList({"Столовая|0,00|100,00", "Школа|15,00|115,00"}));
+        // From the menu, after the question.
+        nac->Select_Cell(2, 1);
+        t.Messages.Clear();
+        t.Messages.Answer(Msg_Answer::Yes);
+        w->cPNac()->Choose(frmProdNew::Nac_Del_Item);
+        QCOMPARE(t.Boxes(), QStringList{"Q|Yes_No|Vorovededor|Удалить правило реализации для 'Школа' ?"});
+        QCOMPARE(T::Rows(nac), QStringList{"Столовая|0,00|100,00"});
+        // Another sale point for a rule moves it: its markup stays.
+        QVERIFY(nac->Request_Edit(1, 1, 0));
+        QCOMPARE(w->cboEdit()->count(), 3);
+        QCOMPARE(w->cboEdit()->currentText(), QStringLiteral("Столовая"));
+        w->cboEdit()->setCurrentIndex(w->cboEdit()->findText("Школа"));
+        QTest::keyClick(w->cboEdit(), Qt::Key_Return);
+        QCOMPARE(T::Rows(nac), QStringList{"Школа|0,00|100,00"});
+        QCOMPARE(File_Rows(t.Calc(), "SELECT count(*) FROM dt102 WHERE KodProd = 10 AND ID_Real IS NOT NULL"), QStringList{"1"});
+        QCOMPARE(t.Boxes().size(), 1);
+    }
+
+    void Markup_Refusals()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        clsGrid_Adapter* nac = w->Nac_Grid();
+        // A markup on a row whose sale point is not chosen yet.
+        w->cPNac()->Choose(frmProdNew::Nac_Add_Item);
+        T::Edit_Cell(nac, 3, 2, "7");
+        QCOMPARE(t.Boxes(), QStringList{"-|OK|Vorovededor|Ошибка определения точки реализации"});
+        QCOMPARE(File_Rows(t.Calc(), "SELECT count(*) FROM dt102"), QStringList{"4"});
+        // Deleting that row removes it and stores nothing.
+        nac->Select_Cell(3, 1);
+        QTest::keyClick(w->sgrNac(), Qt::Key_Backspace);
+        QCOMPARE(nac->Row_Count(), 2);
+        // A sale price without a purchase price.
+        t.Messages.Clear();
+        w->cmdForw()->click();
+        T::Edit_Cell(nac, 1, 3, "50");
+        QCOMPARE(t.Boxes(), QStringList{"E|OK|Vorovededor|У этого продукта не определена входящая цена!"});
+        QCOMPARE(T::Rows(nac), QStringList{"Столовая|5,00|"});
+        QCOMPARE(File_Rows(t.Calc(), "SELECT Nac FROM dt102 WHERE KodProd = 20"), QStringList{"5.0"});
+        // A sale point renamed or gone meanwhile: said when its list opens.
+        t.Messages.Clear();
+        sqlite3* db = nullptr;
+        sqlite3_open(t.Calc().toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE dt103 SET l1 = 'Столовая №1' WHERE l1 = 'Столовая'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QVERIFY(nac->Request_Edit(1, 1, 0));
+        QCOMPARE(t.Boxes(), QStringList{"-|OK|Vorovededor|Не обнаружена текущая точка реализации"});
+        w->Nac_Grid()->Cancel_Edit();
+    }
+
+    void Processing_Variants()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        clsGrid_Adapter* meh = w->Meh_Grid();
+        QCOMPARE(T::Rows(meh), QStringList{"(стандартн.)|80,00"});
+        // The standard row: its value edits "Out", its name does not open; delete is refused.
+        QVERIFY(!meh->Request_Edit(1, 1, 0));
+        T::Edit_Cell(meh, 1, 2, "8x5");
+        QCOMPARE(File_Rows(t.Prod(), "SELECT Out FROM dt010 WHERE \"Код\" = 40"), QStringList{"85.0"});
+        w->cPMeh()->Choose(frmProdNew::Meh_Del);
+        QCOMPARE(t.Boxes(), QStringList{"I|OK|Механическая обработка|Удалить единственную обработку невозможно\n"});
+        t.Messages.Clear();
+        // The first add: "потери" with the old standard value, and "очистка".
+        w->cPMeh()->Choose(frmProdNew::Meh_Add);
+        QCOMPARE(T::Rows(meh), QStringList({"потери|85,00", "очистка|100,00"}));
+        w->cPMeh()->Choose(frmProdNew::Meh_Add);
+        QCOMPARE(meh->Row_Count(), 3);
+        T::Edit_Cell(meh, 2, 1, "мойка 'ручная'");
+        T::Edit_Cell(meh, 2, 2, "90");
+        T::Edit_Cell(meh, 3, 2, "70", Qt::Key_Escape);
+        QCOMPARE(File_Rows(t.Prod(), "SELECT \"Список1\", \"Потери1\", \"Список2\", \"Потери2\", \"Список3\", \"Потери3\", Out "
+                                     "FROM dt010 WHERE \"Код\" = 40"),
+                 QStringList{"потери|85.0|мойка 'ручная'|90.0|очистка|100.0|85.0"});
+        // An empty name is refused.
+        T::Edit_Cell(meh, 1, 1, "");
+        QCOMPARE(t.Boxes(), QStringList{"E|OK|Механическая обработка|Наименование обработки не может быть пустым"});
+        QCOMPARE(T::Rows(meh)[0], QStringLiteral("потери|85,00"));
+        // The second as the standard; then it goes and the third moves up.
+        meh->Select_Cell(2, 1);
+        w->cPMeh()->Choose(frmProdNew::Meh_Default);
+        QCOMPARE(File_Rows(t.Prod(), "SELECT Out FROM dt010 WHERE \"Код\" = 40"), QStringList{"90.0"});
+        w->sgrMeh()->setFocus();
+        QTest::keyClick(w->sgrMeh(), Qt::Key_Delete);
+        QCOMPARE(T::Rows(meh), QStringList({"потери|85,00", "очистка|100,00"}));
+        // With two, deleting one leaves the standard row with the other's value.
+        meh->Select_Cell(1, 1);
+        w->cPMeh()->Choose(frmProdNew::Meh_Del);
+        QCOMPARE(T::Rows(meh), QStringList{"(стандартн.)|100,00"});
+        QCOMPARE(t.Boxes().size(), 1);
+    }
+
+    void Processing_Menu_Items()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        const auto items_on_right_click = [w] {
+            auto state = std::make_shared<QString>(QStringLiteral("closed"));
+            QTimer::singleShot(0, w, [w, state] {
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    *state = QStringLiteral("%1%2").arg(int(w->cPMeh()->Item_Enabled(2))).arg(int(w->cPMeh()->Item_Enabled(3)));
+                    QTest::keyClick(popup, Qt::Key_Escape);
+                }
+            });
+            QTest::mouseClick(w->sgrMeh()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+            // Without a menu the look runs only now.
+            QTest::qWait(20);
+            return *state;
+        };
+        // A seasonal product: no menu.
+        QCOMPARE(items_on_right_click(), QStringLiteral("closed"));
+        w->cmdForw()->click();
+        w->cmdForw()->click();
+        QCOMPARE(items_on_right_click(), QStringLiteral("11"));
+        w->cmdForw()->click();
+        QCOMPARE(items_on_right_click(), QStringLiteral("00"));
+        QStringList captions;
+        for (int i = 1; i <= w->cPMeh()->Item_Count(); ++i)
+            captions << w->cPMeh()->Item_Caption(i) + u'=' + w->cPMeh()->Item_Help_Text(i);
+        QCOMPARE(captions, QStringList({"&Добавить=Добавление механической обработки", "&Удалить=Удаление механической обработки",
+                                        "&По-умолчанию=Установка механической обработки по-умолчанию"}));
+    }
+
+    // Twelve variants at most.
+    void Twelve_Variants()
+    {
+        T t;
+        QStringList columns;
+        QVariantList values;
+        for (int n = 1; n <= 12; ++n) {
+            columns << QStringLiteral("Список%1").arg(n) << QStringLiteral("Потери%1").arg(n);
+            values << QStringLiteral("вариант %1").arg(n) << 50.0 + n;
+        }
+        t.Bases().Product(50, "Рыба", "Рыба", columns, values);
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        QCOMPARE(w->Meh_Grid()->Row_Count(), 12);
+        w->cPMeh()->Choose(frmProdNew::Meh_Add);
+        QCOMPARE(t.Boxes(), QStringList{"I|OK|Механическая обработка|Максимально может быть 12 вариантов.\nУдалите предыдующие варианты"});
+        QCOMPARE(w->Meh_Grid()->Row_Count(), 12);
+    }
+
+    void Gross_Mass_Mode_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("retention") << "True" << "Сохранность" << "80,00" << "64" << "64.0";
+        QTest::newRow("gross mass: 80 % is 125 g, 125 typed is 80") << "False" << "Выход, г" << "125,00" << "160" << "62.5";
+    }
+    void Gross_Mass_Mode()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, header);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        T t;
+        Reg_Save(15, "boolProcUseInBase", setting);
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        QCOMPARE(w->sgrMeh()->horizontalHeaderItem(1)->text(), header);
+        QCOMPARE(T::Rows(w->Meh_Grid()), QStringList{"(стандартн.)|" + shown});
+        T::Edit_Cell(w->Meh_Grid(), 1, 2, typed);
+        QCOMPARE(File_Rows(t.Prod(), "SELECT Out FROM dt010 WHERE \"Код\" = 40"), QStringList{stored});
+        w->cmdFirst()->click();
+        w->cmdEnd()->click();
+        T::Edit_Cell(w->Meh_Grid(), 1, 2, setting == "True" ? "80" : "125");
+        QCOMPARE(File_Rows(t.Prod(), "SELECT Out FROM dt010 WHERE \"Код\" = 40"), QStringList{"80.0"});
+        QCOMPARE(t.Boxes(), QStringList());
+        if (setting == "True")
+            return;
+        // A typed 0 has no retention: refused; a stored 0 shows empty.
+        T::Edit_Cell(w->Meh_Grid(), 1, 2, "0");
+        QCOMPARE(t.Boxes(), QStringList{"E|OK|Механическая обработка|Выход не может быть равен нулю: укажите массу брутто в "
+                                        "граммах, дающую 100 г после обработки"});
+        QCOMPARE(File_Rows(t.Prod(), "SELECT Out FROM dt010 WHERE \"Код\" = 40"), QStringList{"80.0"});
+        sqlite3* db = nullptr;
+        sqlite3_open(t.Prod().toUtf8().constData(), &db);
+        sqlite3_exec(db, "UPDATE dt010 SET \"Потери1\" = 0 WHERE \"Код\" = 30", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        Product_Cursor().Reload(40);
+        w->cmdBack()->click();
+        QCOMPARE(T::Rows(w->Meh_Grid()), QStringList({"просеивание|", "замес|105,26"}));
+        QCOMPARE(t.Boxes().size(), 1);
+    }
+
+    // The setting changed in the settings window while this one is open: once the window is
+    // active again its values are converted anew, under the header it opened with.
+    void Display_Mode_Changed_While_Open()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        QCOMPARE(T::Rows(w->Meh_Grid()), QStringList{"(стандартн.)|80,00"});
+        Reg_Save(15, "boolProcUseInBase", "False");
+        auto* other = t.Main()->Mdi_Area()->addSubWindow(new QWidget);
+        other->show();
+        t.Main()->Mdi_Area()->setActiveSubWindow(other);
+        t.Main()->Mdi_Area()->setActiveSubWindow(w);
+        w->cmdFirst()->click();
+        w->cmdEnd()->click();
+        QCOMPARE(T::Rows(w->Meh_Grid()), QStringList{"(стандартн.)|125,00"});
+        QCOMPARE(w->sgrMeh()->horizontalHeaderItem(1)->text(), QStringLiteral("Сохранность"));
+    }
+
+    // Widths the user gives are kept for the next opening; the markup grid's column order is
+    // stored when dragged, and the next opening shows the defined order.
+    void Layouts_Kept()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        w->sgrNac()->horizontalHeader()->resizeSection(0, 250);
+        w->sgrPrice()->horizontalHeader()->resizeSection(4, 140);
+        w->sgrNac()->horizontalHeader()->moveSection(2, 0);
+        const QString section = frmProdNew::Caption;
+        QCOMPARE(Reg_Get_Section(section, "ncl1"), QString::number(Pixels_To_Twips(250)));
+        QCOMPARE(Reg_Get_Section(section, "col5"), QString::number(Pixels_To_Twips(140)));
+        QCOMPARE(Reg_Get_Section(section, "sgrNacCol1Order"), QStringLiteral("2"));
+        QCOMPARE(Reg_Get_Section(section, "sgrNacCol3Order"), QStringLiteral("1"));
+        t.Close(w);
+        w = t.Open();
+        QCOMPARE(w->sgrNac()->columnWidth(0), Twips_To_Pixels(Pixels_To_Twips(250)));
+        QCOMPARE(w->sgrPrice()->columnWidth(4), Twips_To_Pixels(Pixels_To_Twips(140)));
+        QCOMPARE(w->Nac_Grid()->Column_Position(3), 3);
+        // Columns nobody sized show what they hold.
+        QVERIFY(w->sgrPrice()->columnWidth(0) >= w->sgrPrice()->fontMetrics().horizontalAdvance("Овощебаза"));
+    }
+
+    // A delivery and a rule recorded here price a dish the menu window adds next.
+    void Menu_Costs_With_The_New_Delivery()
+    {
+        T t;
+        t.Bases().Base("Бутерброды", "dt_sand");
+        t.Bases().Dish("dt_sand", "Бутерброд с сыром", "100");
+        t.Bases().Line("dt_sand", "Бутерброд с сыром", 40, "100", "100", "Сыр");
+        Menu_Names = QStringList{QStringLiteral("Основное меню")};
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        w->cPPrice()->Choose(frmProdNew::Delivery_Add);
+        clsDelivery_Dialog* dialog = w->Delivery_Dialog();
+        Type_Text(dialog->txtKol(), "5");
+        Type_Text(dialog->txtPrice(), "500");
+        dialog->cboUnit()->setCurrentIndex(0);
+        dialog->cmdOK()->click();
+        w->cPNac()->Choose(frmProdNew::Nac_Add_Item);
+        T::Edit_Cell(w->Nac_Grid(), 1, 1, "Столовая");
+        T::Edit_Cell(w->Nac_Grid(), 1, 2, "10");
+        QCOMPARE(T::Rows(w->Nac_Grid()), QStringList{"Столовая|10,00|550,00"});
+
+        Register_Window(Main_Command::Menu, [] { return new frmMenu; });
+        auto* menu = qobject_cast<frmMenu*>(t.Main()->Open_Window(Main_Command::Menu));
+        QVERIFY(menu);
+        menu->cboReal()->setCurrentIndex(menu->cboReal()->findText("Столовая"));
+        clsTree_Adapter* browser = menu->Browser()->Tree();
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("bbl00010001")));
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu00010001")));
+        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Number(1));
+        menu->cmdAdd()->click();
+        Register_Window(Main_Command::Menu, {});
+        // 500 a kilogram is 0,5 a gram, 10 % on it, 100 g.
+        QVERIFY(Menu_Dishes.Has(1));
+        QCOMPARE(Menu_Dishes(1)->Count(), 1);
+        QVERIFY(std::fabs(Menu_Dishes(1)->Item(1)->clsProds()->En - 55.0) < 1e-9);
+        QCOMPARE(t.Boxes(), QStringList());
+    }
+};
+
+QTEST_MAIN(tstProd_Grids)
+#include "test_prod_grids.moc"
