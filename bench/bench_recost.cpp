@@ -1,9 +1,9 @@
 // Re-costing a menu of 300 dishes at today's prices (the pop-up command's work: every dish
 // built again from its recipe, and the menu tree's nodes) against adding the same 300 dishes
 // one by one through the ">" command, in turns in one run, on the large synthetic set: as made
-// (twenty deliveries of every product, which the lookup prices at nothing) and with one
-// delivery a product (every line priced, its unit and the sale point's rule read). Targets: at
-// most 1.5 times the adding, and under 300 ms, both by the medians of the rounds.
+// (twenty deliveries of every product, of which the newest prices it) and with one delivery a
+// product. Targets: at most 1.5 times the adding, and under 300 ms, both by the medians of the
+// rounds.
 
 #include "bench/bench_support.h"
 #include "bench/large_set.h"
