@@ -33,6 +33,11 @@ QString Menu_Dish_Text(const QString& name, double price, const QString& out)
     return Dish_Text(name, Price_Text(price), out);
 }
 
+QString No_Price_Text(const QStringList& names)
+{
+    return names.isEmpty() ? QString() : QStringLiteral("Нет цены: ") + names.join(QStringLiteral(", "));
+}
+
 clsMenu_Tree Menu_Tree_First_Nodes()
 {
     clsMenu_Tree tree;
@@ -68,8 +73,16 @@ clsMenu_Tree Menu_Tree_Nodes()
                 dishes.emplace_back();
             }
             const QString key = QStringLiteral("blu") + variant_code + Code4(slot);
-            const QString price = Price_Text(Current_Price(Bludo_Cost(slot), header->SV), price_locale);
-            dishes[g].push_back({key, groups[g].second, Dish_Text(header->FullName, price, header->out), Menu_Icon_Dish});
+            QString price = Price_Text(Current_Price(Bludo_Cost(slot), header->SV), price_locale);
+            // Re-costed since the last save: the old price beside the new one, where they differ.
+            if (header->Old_Price) {
+                const QString old_price = Price_Text(*header->Old_Price, price_locale);
+                if (old_price != price)
+                    price = old_price + QStringLiteral(" → ") + price;
+            }
+            const QStringList no_price = Menu_Dishes.Has(slot) ? No_Price_Names(*Menu_Dishes(slot)) : QStringList();
+            dishes[g].push_back({key, groups[g].second, Dish_Text(header->FullName, price, header->out),
+                                 no_price.isEmpty() ? Menu_Icon_Dish : Menu_Icon_No_Price, No_Price_Text(no_price)});
             if (slot == last_slot)
                 tree.Last_Added_Key = key;
         }

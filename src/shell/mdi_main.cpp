@@ -2,6 +2,7 @@
 
 #include "controls/guard.h"
 #include "controls/image_lists.h"
+#include "model/status_line.h"
 #include "settings/helpers.h"
 #include "settings/settings_store.h"
 #include "shell/bases_copy.h"
@@ -11,10 +12,13 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgRenderer>
 
 namespace {
@@ -79,7 +83,16 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     strip->setTitleBarWidget(new QWidget(strip));
     auto* strip_content = new QWidget(strip);
     strip_content->setFixedHeight(Bottom_Strip_Twips / Twips_Per_Pixel);
+    m_lblStatus = new QLabel(strip_content);
+    m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    auto* strip_layout = new QHBoxLayout(strip_content);
+    strip_layout->setContentsMargins(4, 0, 4, 0);
+    strip_layout->addWidget(m_lblStatus);
     strip->setWidget(strip_content);
+    Set_Status_Line_Sink([label = QPointer<QLabel>(m_lblStatus)](const QString& text) {
+        if (label)
+            label->setText(text);
+    });
     addDockWidget(Qt::BottomDockWidgetArea, strip);
 
     QMenu* bases = menuBar()->addMenu(QStringLiteral("&Базы"));
@@ -93,6 +106,13 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     m_mnuBasesCopy = bases->addAction(QStringLiteral("Сохранить &копию баз…"));
     m_mnuBasesCopy->setObjectName(QStringLiteral("mnuBasesCopy"));
     connect(m_mnuBasesCopy, &QAction::triggered, this, [] { Guarded("mdiMain", "Save_Bases_Copy", Save_Bases_Copy); });
+
+    bases->addSeparator();
+    m_mnuExit = bases->addAction(QStringLiteral("В&ыход"));
+    m_mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    m_mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_mnuExit->setShortcutContext(Qt::ApplicationShortcut);
+    connect(m_mnuExit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* actions = menuBar()->addMenu(QStringLiteral("&Действия"));
     actions->setObjectName(QStringLiteral("mnuActions"));
@@ -123,6 +143,7 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
 
 mdiMain::~mdiMain()
 {
+    Set_Status_Line_Sink({});
     if (g_Main_Window == this)
         g_Main_Window = nullptr;
 }
@@ -231,7 +252,12 @@ void mdiMain::Show_Guide(const QString& index)
 
 void mdiMain::closeEvent(QCloseEvent* event)
 {
-    // Child windows go without being asked: deleting them skips their own close handlers.
+    for (QMdiSubWindow* window : m_Area->subWindowList()) {
+        if (!window->close()) {
+            event->ignore();
+            return;
+        }
+    }
     for (QMdiSubWindow* window : m_Area->subWindowList())
         delete window;
     delete m_About;

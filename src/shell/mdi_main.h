@@ -14,6 +14,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QAction;
+class QLabel;
 
 // The commands of the main menu that open a child window.
 enum class Main_Command { Products, Suppliers, Menu, Settings, Menu_Variants, Sale_Points, Recipes };
@@ -44,6 +45,10 @@ public:
 
     QAction* Command_Action(Main_Command command) const;
     QAction* About_Action() const { return m_mnuAbout; }
+    // "В&ыход" (Ctrl+Q): closes the program as the main window's close button does.
+    QAction* Exit_Action() const { return m_mnuExit; }
+    // The status line in the strip at the bottom (model/status_line.h says into it).
+    QLabel* Status_Label() const { return m_lblStatus; }
     QAction* Guide_Action() const { return m_mnuGuide; }
     QAction* Bases_Copy_Action() const { return m_mnuBasesCopy; }
 
@@ -66,6 +71,8 @@ public:
     void Update_Commands();
 
 protected:
+    // Each child window is asked to close first, as its own close button would: one that
+    // refuses (an unsaved menu the user keeps) keeps the program running.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -77,6 +84,8 @@ private:
     std::map<Main_Command, QAction*> m_Actions;
     std::map<Main_Command, QPointer<QMdiSubWindow>> m_Windows;
     QAction* m_mnuAbout = nullptr;
+    QAction* m_mnuExit = nullptr;
+    QLabel* m_lblStatus = nullptr;
     QAction* m_mnuGuide = nullptr;
     QAction* m_mnuBasesCopy = nullptr;
     QPointer<frmAbout2> m_About;
