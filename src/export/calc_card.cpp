@@ -212,6 +212,11 @@ clsCard_Sheet Card_Sheet(const clsCard_Layout& c, const clsCard_Figures& f, cons
     const int out_row = row;
     put(out_row, c.lNum, Cell_Text(c.out));
     put(out_row, c.lNorm, Text_Formula(f.Out));
+    // Lines without a price cost 0 on the card: the empty row before the signatures names them,
+    // from the labels' column, as the summary rows are written (a text in the names' column
+    // there would be taken for a line to sign).
+    if (!f.No_Price_Note.isEmpty())
+        put(out_row + 1, c.lNum, Cell_Text(f.No_Price_Note));
     row += 2;
     const int first_signature = row;
     for (const QString& text : {c.ZavTit, c.EconTit, c.DirTit})

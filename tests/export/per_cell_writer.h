@@ -102,6 +102,8 @@ inline void Card(int slot, const QDate& date, double markup, const QString& numb
     app.Set_Bold(app.Cell_Address(row, lNum), true);
     app.Set_Cell_Value(row, lNorm, Text_Formula(f.Out));
     app.Set_Bold(app.Cell_Address(row, lNorm), true);
+    if (!f.No_Price_Note.isEmpty())
+        app.Set_Cell_Value(row + 1, lNum, Text(f.No_Price_Note));
     row += 2;
     for (const char* key : {"ZavTit", "EconTit", "DirTit"}) {
         const char* text = key[0] == 'Z' ? "Зав. производством" : key[0] == 'E' ? "Экономист по ценам" : "УТВЕРЖДАЮ: Директор";
@@ -113,11 +115,16 @@ inline void Card(int slot, const QDate& date, double markup, const QString& numb
     app.Show();
 }
 
-inline void Menu_Sheet(const std::vector<clsMenu_Dish>& dishes)
+// A sheet without a date or a sale point: the variant's name alone heads it.
+inline void Menu_Sheet(const std::vector<clsMenu_Dish>& dishes, const QString& variant)
 {
     clsSpreadsheet_App& app = *Excel_App;
     app.Open_Workbook(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/menucalc.xlt"),
                       QStringLiteral("menu"));
+    const QString variant_cell =
+        Reg_Get(Sections::Menu_Template, QStringLiteral("ЯчейкаВариант"), QStringLiteral("B6")).trimmed();
+    if (!variant_cell.isEmpty() && !variant.isEmpty())
+        app.Set_Range_Value(variant_cell, Text(variant));
     int r = Menu_First_Row;
     for (const clsMenu_Sheet_Line& line : Menu_Sheet_Lines(dishes)) {
         if (line.Group) {
@@ -131,6 +138,9 @@ inline void Menu_Sheet(const std::vector<clsMenu_Dish>& dishes)
         }
         ++r;
     }
+    ++r;
+    for (const QString& note : Menu_Sheet_Notes(dishes))
+        app.Set_Cell_Value(r++, Menu_Name_Col, Text(note));
     app.Show();
 }
 

@@ -53,7 +53,9 @@ struct clsGrid
 
 struct clsCard_Case
 {
-    QList<std::pair<QString, double>> Lines;   // name and cost of each line; the gross mass is 0.1
+    // Name and cost of each line; the gross mass is 0.1. A negative cost marks a line that had
+    // no price, costed at 0.
+    QList<std::pair<QString, double>> Lines;
     double Markup = 0;
     QString Number;
     QStringList Settings;                      // "section/key=value"
@@ -215,6 +217,10 @@ void tstBlock_Writing::card_as_written_cell_by_cell_data()
                          QStringLiteral("15/sDay=C5"), QStringLiteral("15/sMonth=C5"), QStringLiteral("15/sYear=C5"),
                          QStringLiteral("15/sale1bl=Цена порции"), QStringLiteral("15/ZavTit==Заведующий")}}
         << QStringList();
+    QTest::newRow("lines without a price")
+        << clsCard_Case{{{QStringLiteral("Говядина"), 6.0}, {QStringLiteral("Шафран"), -1}, {QStringLiteral("Мята"), -1}},
+                        10, QStringLiteral("4"), {}}
+        << QStringList();
     QTest::newRow("template cells among the written ones")
         << clsCard_Case{three, 10, QStringLiteral("12"), {}}
         << QStringList{QStringLiteral("C9=сохранить"), QStringLiteral("K8=1,5"), QStringLiteral("G5=и это"),
@@ -235,7 +241,8 @@ void tstBlock_Writing::card_as_written_cell_by_cell()
         auto p = Menu_Dishes(1)->Add()->clsProds();
         p->FullName = name;
         p->Brutto = 0.1;
-        p->En = cost;
+        p->En = cost < 0 ? 0 : cost;
+        p->No_Price = cost < 0;
         p->NameND = QStringLiteral("Котлета \"Домашняя\"");
         p->out = QStringLiteral("200/10");
     }
@@ -257,11 +264,15 @@ void tstBlock_Writing::menu_sheet_as_written_cell_by_cell_data()
     QTest::addColumn<bool>("mark_groups");
     QTest::addColumn<int>("dishes");
     QTest::addColumn<QStringList>("template_cells");
-    QTest::newRow("groups in bold") << true << 12 << QStringList();
-    QTest::newRow("groups not in bold") << false << 5 << QStringList();
-    QTest::newRow("one dish") << true << 1 << QStringList();
+    // Every this many dishes one has a line without a price; 0 for none.
+    QTest::addColumn<int>("unpriced_every");
+    QTest::newRow("groups in bold") << true << 12 << QStringList() << 0;
+    QTest::newRow("groups not in bold") << false << 5 << QStringList() << 0;
+    QTest::newRow("one dish") << true << 1 << QStringList() << 0;
+    QTest::newRow("dishes without a price") << true << 12 << QStringList() << 3;
     QTest::newRow("template cells among the written ones")
-        << true << 12 << QStringList{QStringLiteral("C12=оставить"), QStringLiteral("D15==2*3"), QStringLiteral("K11=12")};
+        << true << 12 << QStringList{QStringLiteral("C12=оставить"), QStringLiteral("D15==2*3"), QStringLiteral("K11=12")}
+        << 2;
 }
 
 void tstBlock_Writing::menu_sheet_as_written_cell_by_cell()
@@ -269,6 +280,7 @@ void tstBlock_Writing::menu_sheet_as_written_cell_by_cell()
     QFETCH(bool, mark_groups);
     QFETCH(int, dishes);
     QFETCH(QStringList, template_cells);
+    QFETCH(int, unpriced_every);
     Reg_Save(16, QStringLiteral("ВыделятьЖГруппы"), mark_groups ? QStringLiteral("True") : QStringLiteral("False"));
     Read_Menu_Template_Settings();
     if (!template_cells.isEmpty())
@@ -287,26 +299,37 @@ void tstBlock_Writing::menu_sheet_as_written_cell_by_cell()
         dish.Group = groups[(slot * 7) % 3];
         dish.SV = slot % 4 * 5;
         dish.Cost = 0.37 * slot;
-        reference.push_back(dish);
         auto line = Menu_Dishes(slot)->Add()->clsProds();
         line->En = dish.Cost;
         line->ID = dish.Group;
+        if (unpriced_every > 0 && slot % unpriced_every == 0) {
+            auto unpriced = Menu_Dishes(slot)->Add()->clsProds();
+            unpriced->FullName = QStringLiteral("Шафран");
+            unpriced->No_Price = true;
+            dish.No_Price << unpriced->FullName;
+        }
+        reference.push_back(dish);
         auto header = Variant_Dishes(1)->colBludo()->Add()->clsProds();
         header->FullName = dish.Name;
         header->out = dish.Out;
         header->SV = dish.SV;
         header->ID = QString::number(slot);
     }
-    Per_Cell::Menu_Sheet(reference);
+    Per_Cell::Menu_Sheet(reference, Menu_Variants.front().Name);
     Preview_Menu();
     QCOMPARE(m_Messages->Texts(), QStringList());
     const QStringList books = Stored(QStringLiteral("menu"));
     QCOMPARE(books.size(), 2);
     const clsStored_Book per_cell(books[0]), by_blocks(books[1]);
     QVERIFY(per_cell.Is_Open() && by_blocks.Is_Open());
-    QCOMPARE(Sheet_Differences(per_cell, by_blocks, 30, 12), QStringList());
-    // The comparison sees the sheet: its first line is the first dish's group.
+    QCOMPARE(Sheet_Differences(per_cell, by_blocks, 40, 12), QStringList());
+    // The comparison sees the sheet: its first line is the first dish's group, the variant heads
+    // it, and the notes follow the table after an empty row.
     QCOMPARE(by_blocks.Cell(QStringLiteral("B10")).Text, reference.front().Group);
+    QCOMPARE(by_blocks.Cell(QStringLiteral("B6")).Text, QStringLiteral("Основное меню"));
+    const int first_note = Menu_First_Row + int(Menu_Sheet_Lines(reference).size()) + 1;
+    QCOMPARE(by_blocks.Cell(QStringLiteral("B%1").arg(first_note)).Text.startsWith(QStringLiteral("Нет цены: ")),
+             unpriced_every > 0);
 }
 
 QTEST_GUILESS_MAIN(tstBlock_Writing)
