@@ -167,6 +167,8 @@ void Bare_Card(const Reference<css::frame::XComponentLoader>& desktop, const rtl
     Set_Char(cell(row, 1), "CharWeight", bold);
     cell(row, 9)->setFormula(U(QStringLiteral("=\"") + f.Out + QLatin1Char('"')));
     Set_Char(cell(row, 9), "CharWeight", bold);
+    if (!f.No_Price_Note.isEmpty())
+        Set_Text(cell(row + 1, 1), f.No_Price_Note);
     row += 1;
     for (const char* text : {"Зав. производством", "Экономист по ценам", "УТВЕРЖДАЮ: Директор"}) {
         ++row;
@@ -226,6 +228,8 @@ void Bare_Card_Blocks(const Reference<css::frame::XComponentLoader>& desktop, co
     block(first_summary, 11, sums);
     const int out_row = first_summary + int(labels.size()) - 1;
     sheet->getCellByPosition(8, out_row)->setFormula(U(QStringLiteral("=\"") + f.Out + QLatin1Char('"')));
+    if (!f.No_Price_Note.isEmpty())
+        Set_Text(sheet->getCellByPosition(0, out_row + 1), f.No_Price_Note);
     block(out_row + 2, 1, {{text(QStringLiteral("Зав. производством"))}, {text(QStringLiteral("Экономист по ценам"))},
                            {text(QStringLiteral("УТВЕРЖДАЮ: Директор"))}});
 
@@ -249,11 +253,13 @@ void Bare_Card_Blocks(const Reference<css::frame::XComponentLoader>& desktop, co
 }
 
 void Bare_Menu_Sheet(const Reference<css::frame::XComponentLoader>& desktop, const rtl::OUString& template_url,
-                     const std::vector<clsMenu_Sheet_Line>& lines, const QString& store_base)
+                     const QString& variant, const std::vector<clsMenu_Sheet_Line>& lines, const QString& store_base)
 {
     const Reference<css::frame::XModel> model = Bare_Open(desktop, template_url);
     const Reference<css::table::XCellRange> sheet = Active_Sheet(model);
-    // The default layout: first line 10, number in A, name in B, output in I, price in J.
+    // The default layout: the variant in B6; first line 10, number in A, name in B, output in
+    // I, price in J.
+    Set_Text(sheet->getCellByPosition(1, 5), variant);
     int row = 9;
     for (const clsMenu_Sheet_Line& line : lines) {
         const auto cell = [&](int column) { return sheet->getCellByPosition(column - 1, row); };
@@ -272,10 +278,12 @@ void Bare_Menu_Sheet(const Reference<css::frame::XComponentLoader>& desktop, con
 }
 
 void Bare_Menu_Sheet_Blocks(const Reference<css::frame::XComponentLoader>& desktop, const rtl::OUString& template_url,
-                            const std::vector<clsMenu_Sheet_Line>& lines, const QString& store_base)
+                            const QString& variant, const std::vector<clsMenu_Sheet_Line>& lines,
+                            const QString& store_base)
 {
     const Reference<css::frame::XModel> model = Bare_Open(desktop, template_url);
     const Reference<css::table::XCellRange> sheet = Active_Sheet(model);
+    Set_Text(sheet->getCellByPosition(1, 5), variant);
     const int first = 9;
     const int count = int(lines.size());
     // Names in B; outputs and prices in I and J; the numbers' formulas in A; the group lines'

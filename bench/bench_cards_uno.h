@@ -37,10 +37,10 @@ void Bare_Card_Blocks(const com::sun::star::uno::Reference<com::sun::star::frame
                       const rtl::OUString& template_url, const clsCard_Figures& f, const QDate& date,
                       const QString& number, const QString& store_base, bool visible = false);
 
-// One menu sheet of the default layout, stored under store_base.
+// One menu sheet of the default layout headed by the variant's name, stored under store_base.
 void Bare_Menu_Sheet(const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop,
-                     const rtl::OUString& template_url, const std::vector<clsMenu_Sheet_Line>& lines,
-                     const QString& store_base);
+                     const rtl::OUString& template_url, const QString& variant,
+                     const std::vector<clsMenu_Sheet_Line>& lines, const QString& store_base);
 void Bare_Menu_Sheet_Blocks(const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop,
-                            const rtl::OUString& template_url, const std::vector<clsMenu_Sheet_Line>& lines,
-                            const QString& store_base);
+                            const rtl::OUString& template_url, const QString& variant,
+                            const std::vector<clsMenu_Sheet_Line>& lines, const QString& store_base);
