@@ -42,7 +42,7 @@ clsMenu_Tree Menu_Tree_First_Nodes()
 {
     clsMenu_Tree tree;
     for (int j = 1; j <= int(Menu_Variants.size()); ++j)
-        tree.Nodes.push_back({Variant_Key(j), {}, Menu_Variants[std::size_t(j - 1)].Name, 0});
+        tree.Nodes.push_back({Variant_Key(j), {}, Menu_Variants[std::size_t(j - 1)].Name, 0, {}});
     return tree;
 }
 
@@ -54,7 +54,7 @@ clsMenu_Tree Menu_Tree_Nodes()
     for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
         const QString variant_code = Code4(j);
         const QString variant_key = QStringLiteral("mmn") + variant_code;
-        tree.Nodes.push_back({variant_key, {}, Menu_Variants[std::size_t(j - 1)].Name, Menu_Icon_Variant});
+        tree.Nodes.push_back({variant_key, {}, Menu_Variants[std::size_t(j - 1)].Name, Menu_Icon_Variant, {}});
         if (!Variant_Dishes.Has(j))
             continue;
         // Groups of this variant in the order of their first dish: name and key.
@@ -87,7 +87,7 @@ clsMenu_Tree Menu_Tree_Nodes()
                 tree.Last_Added_Key = key;
         }
         for (std::size_t g = 0; g < groups.size(); ++g) {
-            tree.Nodes.push_back({groups[g].second, variant_key, groups[g].first, Menu_Icon_Group});
+            tree.Nodes.push_back({groups[g].second, variant_key, groups[g].first, Menu_Icon_Group, {}});
             for (auto& node : dishes[g])
                 tree.Nodes.push_back(std::move(node));
         }
