@@ -4,6 +4,8 @@
 #   scripts/kolmirt.sh test   install what is missing, build, run all tests
 #   scripts/kolmirt.sh sanitize   the same with AddressSanitizer and UndefinedBehaviorSanitizer,
 #                                 in a build folder of its own
+#   scripts/kolmirt.sh package    install what is missing, build, make the Debian package
+#                                 build/kolmirt_<version>_amd64.deb and check it with lintian
 set -euo pipefail
 
 mode=${1:-run}
@@ -11,13 +13,13 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KOLMIRT_BUILD_DIR:-$top/build}
 options=()
 case "$mode" in
-  run|test) ;;
+  run|test|package) ;;
   sanitize)
     build=${KOLMIRT_SANITIZE_BUILD_DIR:-$top/build-sanitize}
     options=(-DKOLMIRT_SANITIZE=ON)
     ;;
   *)
-    echo "usage: $0 run|test|sanitize" >&2
+    echo "usage: $0 run|test|sanitize|package" >&2
     exit 2
     ;;
 esac
@@ -59,6 +61,10 @@ case "$mode" in
     cd "$build"
     # The reliability test kills a saving child a hundred times: it proves the storage's
     # transactions, which the ordinary run does, and is too slow under the sanitizers.
-    ctest --output-on-failure --parallel "$jobs" -LE reliability "${@:2}"
+    # The package is made and tried from the ordinary build.
+    ctest --output-on-failure --parallel "$jobs" -LE 'reliability|package' "${@:2}"
+    ;;
+  package)
+    bash "$top/scripts/make-package.sh" "$build"
     ;;
 esac

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMoveEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -129,9 +130,35 @@ void clsChild_Window::Lay_Out()
 void clsChild_Window::Restore_Geometry()
 {
     const clsWindow_Loading loading;
-    Restore_Window_Geometry(this, m_Caption, m_Defaults);
-    if (!isMaximized())
-        m_Restored_Position = pos();
+    m_Open_Maximised = Stored_Maximised(m_Caption);
+    const QRect twips = Stored_Normal_Geometry(m_Caption, m_Defaults);
+    const QRect normal(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top()), std::max(1, Twips_To_Pixels(twips.width())),
+                       std::max(1, Twips_To_Pixels(twips.height())));
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    resize(normal.size());
+    move(normal.topLeft());
+    m_Normal_Geometry = normal;
+    m_Restored_Position = normal.topLeft();
+}
+
+QSize clsChild_Window::Current_Frame() const
+{
+    // The area gives the window its margins for the frame, whatever size it has.
+    const QMargins frame = contentsMargins();
+    return {Pixels_To_Twips(frame.left() + frame.right()), Pixels_To_Twips(frame.top() + frame.bottom())};
+}
+
+bool clsChild_Window::Normal_State() const
+{
+    return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+QRect clsChild_Window::Fitted(QRect geometry) const
+{
+    const QSize smallest = Smallest_Size();
+    geometry.setWidth(std::max(geometry.width(), Twips_To_Pixels(smallest.width())));
+    geometry.setHeight(std::max(geometry.height(), Twips_To_Pixels(smallest.height())));
+    return geometry;
 }
 
 void clsChild_Window::Add_Access_Key(const QString& caption, std::function<void()> action)
@@ -185,23 +212,60 @@ void clsChild_Window::showEvent(QShowEvent* event)
     QMdiSubWindow::showEvent(event);
     if (mdiArea())
         setWindowIcon(mdiArea()->window()->windowIcon());
+    if (m_Geometry_Applied)
+        return;
+    const clsWindow_Loading loading;
+    // Shown in the area, the window has its frame; the area has placed it where it likes.
+    if (Normal_State())
+        m_Frame = Current_Frame();
+    // A window that restores no geometry keeps the size it was given, where the area put it.
+    if (!m_Normal_Geometry.isValid())
+        m_Normal_Geometry = geometry();
     if (m_Restored_Position) {
-        const clsWindow_Loading loading;
-        move(*m_Restored_Position);
+        m_Normal_Geometry.moveTopLeft(*m_Restored_Position);
         m_Restored_Position.reset();
     }
+    if (Normal_State()) {
+        m_Normal_Geometry = Fitted(m_Normal_Geometry);
+        setGeometry(m_Normal_Geometry);
+    }
     m_Geometry_Applied = true;
+    if (m_Open_Maximised) {
+        m_Open_Maximised = false;
+        showMaximized();
+    }
+    Lay_Out();
 }
 
 void clsChild_Window::changeEvent(QEvent* event)
 {
+    if (event->type() != QEvent::WindowStateChange) {
+        QMdiSubWindow::changeEvent(event);
+        return;
+    }
+    const Qt::WindowStates old_state = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    m_State_Changing = true;
     QMdiSubWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        Lay_Out();
+    m_State_Changing = false;
+    // Back from maximised or minimised: the geometry the window had, which the area may not
+    // know when the window was maximised before it was first shown.
+    if (m_Geometry_Applied && Normal_State() && (old_state & (Qt::WindowMinimized | Qt::WindowMaximized))
+        && m_Normal_Geometry.isValid())
+        setGeometry(Fitted(m_Normal_Geometry));
+    Lay_Out();
 }
 
 void clsChild_Window::resizeEvent(QResizeEvent* event)
 {
     QMdiSubWindow::resizeEvent(event);
+    if (m_Geometry_Applied && !m_State_Changing && Normal_State())
+        m_Normal_Geometry = geometry();
     Lay_Out();
+}
+
+void clsChild_Window::moveEvent(QMoveEvent* event)
+{
+    QMdiSubWindow::moveEvent(event);
+    if (m_Geometry_Applied && !m_State_Changing && Normal_State())
+        m_Normal_Geometry = geometry();
 }

@@ -25,8 +25,11 @@ class QTreeWidget;
 //      main window's menus that share a letter. Add_Access_Key adds one of its own;
 //   3. calls Restore_Geometry(): the size and position stored under the caption ("Height",
 //      "Width", "Top", "Left" in twips, "WindowState"; Window_Geometry_Defaults when nothing is
-//      stored), applied with Window_Loading set, kept until the first showing, when the main
-//      window's area would otherwise put the window where it likes;
+//      stored, or when the window was left maximised or minimised), applied with Window_Loading
+//      set, kept until the first showing, when the main window's area would otherwise put the
+//      window where it likes. A stored "WindowState" other than "0" maximises the window at its
+//      first showing, once it is in the area and its layout can follow the maximised size;
+//      restoring it later brings back the normal geometry, never a size the window never had;
 //   4. fills itself from its stores (each step in Guarded, so that one failing step costs one
 //      message and the rest of the window still fills), and ends with Lay_Out().
 // It overrides Form_Resize() with its layout rules, written with the twips accessors L, T, W, H
@@ -34,7 +37,8 @@ class QTreeWidget;
 // size or of the window state, inside Guarded with the window's module name; after it the
 // geometry is stored under the caption, unless Window_Loading is set or the window has not yet
 // been shown. A size setter given a negative size skips that rule alone, as a very small window
-// needs.
+// needs. A window whose rules need room overrides Smallest_Size(): a stored or default size
+// below it is opened at it, and the window comes back to at least that size when restored.
 //
 // A tree of one column is kept as wide as its longest row in sight, or the tree, with
 // Fit_Tree_Column(tree): long names are scrolled to, not cut short.
@@ -97,6 +101,16 @@ public:
 protected:
     // The window's layout rules; nothing by default.
     virtual void Form_Resize() {}
+    // The smallest outer size in twips, in the normal state, at which the layout rules place
+    // every control whole and apart from the others; none by default. Asked from the first
+    // showing on, when Normal_Frame() is known.
+    virtual QSize Smallest_Size() const { return {}; }
+    // What the frame (borders and title bar) of the window in its normal state adds to the
+    // client area, in twips; measured at the first showing (nothing before it).
+    QSize Normal_Frame() const { return m_Frame; }
+    // The frame around the client area now, in twips: none while maximised in a main window
+    // that shows the window's buttons in its menu bar.
+    QSize Current_Frame() const;
 
     // The outer size of the window in twips, as the layout rules of a window are written.
     int Window_Width() const;
@@ -112,6 +126,7 @@ protected:
     void Add_Access_Key(const QString& caption, std::function<void()> action);
 
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     // The first showing puts the window where its stored geometry says, and gives it the
     // program's icon, which the main window has.
     void showEvent(QShowEvent* event) override;
@@ -122,6 +137,9 @@ protected:
 
 private:
     bool Access_Key(QEvent* event);
+    bool Normal_State() const;
+    // The normal geometry grown to Smallest_Size where it is smaller.
+    QRect Fitted(QRect geometry) const;
 
     QString m_Caption;
     QByteArray m_Module;
@@ -130,6 +148,13 @@ private:
     std::optional<QPoint> m_Restored_Position;
     bool m_Geometry_Applied = false;
     bool m_Stores_Geometry = true;
+    // Maximised at the first showing, as stored.
+    bool m_Open_Maximised = false;
+    // The geometry the window has in its normal state, kept while it is maximised or
+    // minimised; not followed while a change of state moves the window.
+    QRect m_Normal_Geometry;
+    bool m_State_Changing = false;
+    QSize m_Frame;
     // Alt + letter, and what it does.
     QHash<int, std::function<void()>> m_Access_Keys;
 };

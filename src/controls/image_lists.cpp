@@ -50,7 +50,8 @@ QList<QIcon> Drawn_Icons(int count)
 }
 
 // The pictures the trees show by meaning: a book for a recipe base, a plate for a dish, a
-// leaf for a product or a menu variant, a cabinet for the root and a folder for a group.
+// leaf for a product or a menu variant, a warning sign for a dish with a line that has no
+// price, a cabinet for the root and a folder for a group.
 QIcon Tree_Icon(int number)
 {
     QPixmap pixmap(16, 16);
@@ -83,6 +84,16 @@ QIcon Tree_Icon(int number)
         painter.drawPath(leaf);
         break;
     }
+    case Tree_Image::Warning: {
+        painter.setPen(QColor(150, 100, 0));
+        painter.setBrush(QColor(250, 200, 40));
+        const QPointF corners[] = {{8, 1.5}, {14.5, 14}, {1.5, 14}};
+        painter.drawPolygon(corners, 3);
+        painter.setPen(QPen(QColor(60, 40, 0), 1.6));
+        painter.drawLine(QPointF(8, 5.5), QPointF(8, 9.5));
+        painter.drawPoint(QPointF(8, 12));
+        break;
+    }
     case Tree_Image::Recipe_Root:
         painter.setPen(QColor(90, 60, 30));
         painter.setBrush(QColor(180, 130, 70));
@@ -110,8 +121,8 @@ const QList<QIcon>& imlMainV()
 {
     static const QList<QIcon> images = [] {
         QList<QIcon> icons = Drawn_Icons(imlMainV_Count);
-        for (int number : {Tree_Image::Recipe_Base, Tree_Image::Dish, Tree_Image::Product, Tree_Image::Recipe_Root,
-                           Tree_Image::Group})
+        for (int number : {Tree_Image::Recipe_Base, Tree_Image::Dish, Tree_Image::Product, Tree_Image::Warning,
+                           Tree_Image::Recipe_Root, Tree_Image::Group})
             icons[number - 1] = Tree_Icon(number);
         return icons;
     }();

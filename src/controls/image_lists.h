@@ -16,6 +16,7 @@ namespace Tree_Image {
 constexpr int Recipe_Base = 22;
 constexpr int Dish = 23;
 constexpr int Product = 24;  // also a menu variant
+constexpr int Warning = 25;  // a dish with a line that has no price
 constexpr int Recipe_Root = 27;
 constexpr int Group = 28;
 }

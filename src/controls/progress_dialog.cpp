@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QPushButton>
 
 namespace {
 
@@ -24,7 +25,8 @@ void clsProgress_Dialog::Start(int total, const QString& title)
     m_Title = title;
     m_Total = total < 0 ? 0 : total;
     m_Done = 0;
-    m_Dialog = new QProgressDialog(m_Parent);
+    // The office windows an export opens would otherwise come over it.
+    m_Dialog = new QProgressDialog(m_Parent, Qt::Dialog | Qt::WindowStaysOnTopHint);
     m_Dialog->setWindowTitle(title);
     m_Dialog->setCancelButtonText(QStringLiteral("Отмена"));
     m_Dialog->setWindowModality(Qt::ApplicationModal);
@@ -50,8 +52,20 @@ bool clsProgress_Dialog::Step()
     m_Dialog->setValue(m_Done > m_Total ? m_Total : m_Done);
     // The Cancel button is pressed between two items: the command runs on this thread. Until
     // the dialog shows, nothing the user does may start another command in the middle of this one.
+    if (m_Dialog->isVisible())
+        Keep_In_Sight();
     QCoreApplication::processEvents(m_Dialog->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return m_Dialog && !m_Dialog->wasCanceled();
+}
+
+void clsProgress_Dialog::Keep_In_Sight()
+{
+    // Above the window an item has just shown, and with the keyboard, so that Esc reaches
+    // "Отмена" whatever window came up meanwhile.
+    m_Dialog->raise();
+    m_Dialog->activateWindow();
+    if (QWidget* cancel = m_Dialog->findChild<QPushButton*>())
+        cancel->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void clsProgress_Dialog::Finish()

@@ -8,8 +8,10 @@ class QProgressDialog;
 class QWidget;
 
 // The progress of a long command in a modal dialog with the count done and a Cancel
-// button ("Отмена"); a press on it stops the command after the item in hand. The dialog
-// appears only when the command takes longer than a moment.
+// button ("Отмена"); a press on it, or Esc, stops the command after the item in hand. The
+// dialog appears only when the command takes longer than a moment. It stays above the windows
+// the command opens (the office's) and takes the keyboard back after every item, so that
+// "Отмена" stays in sight and Esc reaches it.
 class clsProgress_Dialog : public clsProgress
 {
 public:
@@ -25,6 +27,7 @@ public:
 
 private:
     void Show_Count();
+    void Keep_In_Sight();
 
     QWidget* m_Parent;
     QPointer<QProgressDialog> m_Dialog;

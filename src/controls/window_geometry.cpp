@@ -45,6 +45,15 @@ bool Stored_Maximised(const QString& section)
     return Reg_Get_Section(section, QStringLiteral("WindowState"), QStringLiteral("0")).trimmed() != QLatin1String("0");
 }
 
+QRect Stored_Normal_Geometry(const QString& section, const Window_Geometry_Defaults& defaults)
+{
+    if (Stored_Maximised(section))
+        return {defaults.Left, defaults.Top, defaults.Width, defaults.Height};
+    return {Stored_Twips(section, QStringLiteral("Left"), defaults.Left), Stored_Twips(section, QStringLiteral("Top"), defaults.Top),
+            Stored_Twips(section, QStringLiteral("Width"), defaults.Width),
+            Stored_Twips(section, QStringLiteral("Height"), defaults.Height)};
+}
+
 void Restore_Window_Geometry(QWidget* window, const QString& section, const Window_Geometry_Defaults& defaults)
 {
     QWidget* outer = Outer_Window(window);
@@ -55,13 +64,10 @@ void Restore_Window_Geometry(QWidget* window, const QString& section, const Wind
         outer->setWindowState((outer->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         return;
     }
-    const int height = Stored_Twips(section, QStringLiteral("Height"), defaults.Height);
-    const int width = Stored_Twips(section, QStringLiteral("Width"), defaults.Width);
-    const int top = Stored_Twips(section, QStringLiteral("Top"), defaults.Top);
-    const int left = Stored_Twips(section, QStringLiteral("Left"), defaults.Left);
+    const QRect twips = Stored_Normal_Geometry(section, defaults);
     outer->setWindowState(outer->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    const QSize size(std::max(1, Twips_To_Pixels(width)), std::max(1, Twips_To_Pixels(height)));
-    const QPoint position(Twips_To_Pixels(left), Twips_To_Pixels(top));
+    const QSize size(std::max(1, Twips_To_Pixels(twips.width())), std::max(1, Twips_To_Pixels(twips.height())));
+    const QPoint position(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top()));
     // A top-level window's decorations are known only once it is shown: its frame is placed
     // at the position and its client area given the size.
     outer->resize(size);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -32,6 +33,12 @@ struct Window_Geometry_Defaults
     int Top = 0;
     int Left = 0;
 };
+
+// The geometry, in twips, the window has in its normal state when it opens: the stored
+// "Left", "Top", "Width" and "Height" when "WindowState" is "0", each falling back to its
+// default when it is missing or not a whole number. Stored while the window was maximised or
+// minimised they are the size it had then, not one to come back to: the defaults are given.
+QRect Stored_Normal_Geometry(const QString& section, const Window_Geometry_Defaults& defaults = {});
 
 // Applies the geometry stored under `section` (the window's caption) to the outer window of
 // `window`, with Window_Loading set meanwhile. A "WindowState" other than "0" (default "0")

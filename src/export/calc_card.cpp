@@ -255,6 +255,11 @@ void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& 
     label(row, c.out);
     Step([&] { App().Set_Cell_Value(row, c.lNorm, Text_Formula(f.Out)); });
     Step([&] { App().Set_Bold(App().Cell_Address(row, c.lNorm), true); });
+    // Lines without a price cost 0 on the card: the empty row before the signatures names them,
+    // from the labels' column, as the summary rows are written (a text in the names' column
+    // there would be taken for a line to sign).
+    if (!f.No_Price_Note.isEmpty())
+        Step([&] { App().Set_Cell_Value(row + 1, c.lNum, Cell_Text(f.No_Price_Note)); });
     row += 2;
 
     const QString signatures[] = {c.ZavTit, c.EconTit, c.DirTit};

@@ -5,6 +5,7 @@
 #include "pricing/menu_figures.h"
 #include "pricing/price_lookup.h"
 #include "settings/helpers.h"
+#include "settings/settings_store.h"
 #include "model/error.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
@@ -44,6 +45,8 @@ std::vector<clsMenu_Dish> Variant_Sheet_Dishes(int j)
                 dish.Group = lines->Item(1)->clsProds()->ID;
         }
         dish.Cost = Bludo_Cost(slot);
+        if (Menu_Dishes.Has(slot))
+            dish.No_Price = No_Price_Names(*Menu_Dishes(slot));
         dishes.push_back(dish);
     }
     return dishes;
@@ -82,7 +85,34 @@ void Step(const std::function<void()>& action)
     }
 }
 
-void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& dishes)
+// The cells of the heading lines, as the settings name them.
+struct clsHeading_Cells
+{
+    QString Date, Variant, Sale_Point;
+};
+
+clsHeading_Cells Read_Heading_Cells()
+{
+    const auto cell = [](const char* key, const char* default_cell) {
+        return Reg_Get(Sections::Menu_Template, QString::fromUtf8(key), QString::fromLatin1(default_cell)).trimmed();
+    };
+    return {cell("ЯчейкаДата", "A8"), cell("ЯчейкаВариант", "B6"), cell("ЯчейкаТочка", "D4")};
+}
+
+void Write_Heading(const clsHeading_Cells& cells, const clsMenu_Heading& heading, const QString& variant)
+{
+    const auto put = [](const QString& cell, const QString& text) {
+        if (!cell.isEmpty() && !text.isEmpty())
+            Step([&] { App().Set_Range_Value(cell, Text_Value(text)); });
+    };
+    if (heading.Date.isValid())
+        put(cells.Date, Menu_Sheet_Date(heading.Date));
+    put(cells.Variant, variant);
+    put(cells.Sale_Point, heading.Sale_Point);
+}
+
+void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& dishes, const clsHeading_Cells& cells,
+                 const clsMenu_Heading& heading, const QString& variant)
 {
     try {
         App().Open_Workbook(template_path, QStringLiteral("menu"));
@@ -94,6 +124,8 @@ void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& 
         Show_Error(e.Description(), Module, Procedure, e.Number());
         throw Export_Stopped{};
     }
+
+    Write_Heading(cells, heading, variant);
 
     int r = Menu_First_Row;
     for (const clsMenu_Sheet_Line& line : Menu_Sheet_Lines(dishes)) {
@@ -108,6 +140,11 @@ void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& 
         }
         ++r;
     }
+    // A price that leaves products out is said under the table, so that a printed menu never
+    // passes it off as whole.
+    ++r;
+    for (const QString& note : Menu_Sheet_Notes(dishes))
+        Step([&] { App().Set_Cell_Value(r++, Menu_Name_Col, Text_Value(note)); });
     Step([&] { App().Show(); });
 }
 
@@ -119,17 +156,19 @@ struct clsProgress_End
 
 }
 
-void Preview_Menu(clsProgress& progress)
+void Preview_Menu(clsProgress& progress) { Preview_Menu(clsMenu_Heading{}, progress); }
+
+void Preview_Menu(const clsMenu_Heading& heading, clsProgress& progress)
 {
     const clsBusy_Pointer busy;
     if (!Start_Excel())
         return;
 
-    std::vector<std::vector<clsMenu_Dish>> sheets;
+    std::vector<std::pair<QString, std::vector<clsMenu_Dish>>> sheets;
     for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
         auto dishes = Variant_Sheet_Dishes(j);
         if (!dishes.empty())
-            sheets.push_back(std::move(dishes));
+            sheets.emplace_back(Menu_Variants[std::size_t(j - 1)].Name, std::move(dishes));
     }
     if (sheets.empty())
         return;
@@ -144,8 +183,9 @@ void Preview_Menu(clsProgress& progress)
     progress.Start(int(sheets.size()), QStringLiteral("Экспорт меню"));
     const clsProgress_End end{progress};
     try {
-        for (const auto& dishes : sheets) {
-            Write_Sheet(template_path, dishes);
+        const clsHeading_Cells cells = Read_Heading_Cells();
+        for (const auto& [variant, dishes] : sheets) {
+            Write_Sheet(template_path, dishes, cells, heading, variant);
             if (!progress.Step())
                 break;
         }

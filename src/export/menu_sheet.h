@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/progress.h"
+#include "pricing/menu_figures.h"
 
 // Writes the menu sheets: one new workbook made from the menu template for each menu
 // variant that holds dishes, listing the variant's dishes by recipe base with their
@@ -9,4 +10,12 @@
 // is reported once and ends the export; a failing cell write is skipped and the export
 // goes on. Each finished sheet counts as one step of progress; a stop asked for there
 // ends the export, leaving the sheets made so far open.
+//
+// The heading lines take the menu's date ("на «20» января 2027 г."), the variant's name and
+// the sale point, in the cells the settings "ЯчейкаДата" (default "A8"), "ЯчейкаВариант"
+// ("B6") and "ЯчейкаТочка" ("D4") of section "ШаблонМеню" name, read at each export; an empty
+// setting leaves its line to the template. Under the dishes, after an empty row, one note line
+// names each dish whose price leaves out products without a price.
+void Preview_Menu(const clsMenu_Heading& heading, clsProgress& progress = No_Progress());
+// The same without a date or a sale point: only the variant's name heads the sheets.
 void Preview_Menu(clsProgress& progress = No_Progress());

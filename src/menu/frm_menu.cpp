@@ -6,10 +6,12 @@
 #include "controls/popup_menu.h"
 #include "controls/progress_dialog.h"
 #include "controls/tree_adapter.h"
+#include "controls/twips.h"
 #include "menu/costing_commands.h"
 #include "menu/menu_add.h"
 #include "menu/menu_export.h"
 #include "menu/menu_keys.h"
+#include "menu/menu_recost.h"
 #include "menu/menu_save.h"
 #include "menu/menu_storage.h"
 #include "menu/menu_tree_nodes.h"
@@ -17,18 +19,29 @@
 #include "menu/price_correction.h"
 #include "menu/recipe_browser.h"
 #include "menu/sale_point_store.h"
+#include "model/busy_pointer.h"
 #include "model/list_changes.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
+#include "model/status_line.h"
 #include "model/workspace.h"
+#include "pricing/price_correction_figures.h"
+#include "pricing/price_lookup.h"
+#include "settings/helpers.h"
 
+#include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
+
+#include <cmath>
 
 
 const QString frmMenu::Caption = QStringLiteral("Меню");
@@ -36,6 +49,31 @@ const QString frmMenu::Caption = QStringLiteral("Меню");
 namespace {
 
 constexpr const char* Module = "frmMenu";
+
+// The smallest width and height of each tree, in twips: a few rows of names, and room beside
+// the tree for the ">" and "<" buttons.
+constexpr int Smallest_Tree = 1500;
+
+// What an entry of the date list holds besides its text.
+constexpr int Menu_Date_Role = Qt::UserRole;
+constexpr int Menu_Sale_Point_Role = Qt::UserRole + 1;
+constexpr int Menu_Sale_Point_Name_Role = Qt::UserRole + 2;
+
+// The lines of a list in a box, the first ones when there are many.
+QString Listed(const QStringList& lines)
+{
+    constexpr qsizetype Shown = 15;
+    QString text = lines.mid(0, Shown).join(u'\n');
+    if (lines.size() > Shown)
+        text += QStringLiteral("\n... и ещё ") + QString::number(lines.size() - Shown);
+    return text;
+}
+
+// Twips as whole pixels rounded down, in twips again; a negative size stays negative.
+int Whole_Pixels_Down(int twips)
+{
+    return Pixels_To_Twips(int(std::floor(twips * Screen_Dpi() / Twips_Per_Inch)));
+}
 
 QLabel* Make_Label(QWidget* parent, const char* name, const QString& text)
 {
@@ -117,8 +155,8 @@ void frmMenu::Build_Controls()
     m_lblOut = Make_Label(c, "lblOut", QStringLiteral("Пересчет на в&ыход"));
     m_txtOut = new QLineEdit(c);
     m_txtOut->setObjectName(QStringLiteral("txtOut"));
-    m_txtOut->setToolTip(QStringLiteral(
-        "на какой выход пересчитать рецептуру (если не заполняется, то выход не пересчитывается)"));
+    m_txtOut->setToolTip(QStringLiteral("на какой выход пересчитать рецептуру (если не заполняется или 0, то выход не "
+                                        "пересчитывается; выход частями, например 150/50, складывается)"));
 
     m_lblDate->setBuddy(m_dtpDate);
     m_lblReal->setBuddy(m_cboReal);
@@ -164,6 +202,7 @@ void frmMenu::Connect_Handlers()
     connect(m_cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(m_cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
     connect(m_cmdReadMenu, &QPushButton::clicked, this, [this] { cmdReadMenu_Click(); });
+    connect(m_cboMenu, &QComboBox::currentIndexChanged, this, [this] { Show_Date_From_Its_Start(); });
     connect(m_Browser, &clsRecipe_Browser::Add_Requested, this, [this] { cmdAdd_Click(); });
 
     connect(m_Menu_Tree, &clsTree_Adapter::Node_Expanded, this,
@@ -198,11 +237,7 @@ void frmMenu::Form_Load()
 
     // Each read of the bases on its own: one that fails (a damaged table, a base another program
     // keeps locked) costs its message, and the rest of the window still fills.
-    Guarded(Module, "Load_Menu_Dates", [this] {
-        const QStringList dates = Load_Menu_Dates();
-        if (!dates.isEmpty())
-            m_cboMenu->addItems(dates);
-    });
+    Guarded(Module, "Load_Menu_Dates", [this] { Fill_Menu_Dates(); });
 
     for (int j = 1; j <= variant_count; ++j)
         Menu_Variants[std::size_t(j - 1)] = {Menu_Names[j - 1], QString::number(j)};
@@ -214,6 +249,37 @@ void frmMenu::Form_Load()
     m_Expand_States = {{QString(), QString()}};
 }
 
+void frmMenu::Fill_Menu_Dates()
+{
+    const std::vector<Stored_Menu_Entry> menus = Load_Stored_Menus();
+    if (menus.empty())
+        return;
+    QHash<qlonglong, QString> names;
+    for (const Sale_Point& point : Load_Sale_Points())
+        names.insert(point.ID, point.l1);
+    for (const Stored_Menu_Entry& menu : menus) {
+        const auto name = names.constFind(menu.ID_Real);
+        // A sale point removed from its list since is named by its code.
+        const QString point = name != names.constEnd() ? *name : QStringLiteral("точка № ") + QString::number(menu.ID_Real);
+        m_cboMenu->addItem(menu.Date_Text + QStringLiteral(" — ") + point);
+        const int entry = m_cboMenu->count() - 1;
+        m_cboMenu->setItemData(entry, menu.Date_Text, Menu_Date_Role);
+        m_cboMenu->setItemData(entry, menu.ID_Real, Menu_Sale_Point_Role);
+        m_cboMenu->setItemData(entry, point, Menu_Sale_Point_Name_Role);
+    }
+    // The box keeps its design width: its text shows from the date on, and its list is as wide
+    // as its longest entry.
+    m_cboMenu->view()->setMinimumWidth(m_cboMenu->view()->sizeHintForColumn(0) + 2 * m_cboMenu->view()->frameWidth()
+                                       + m_cboMenu->view()->verticalScrollBar()->sizeHint().width());
+    Show_Date_From_Its_Start();
+}
+
+void frmMenu::Show_Date_From_Its_Start()
+{
+    if (QLineEdit* edit = m_cboMenu->lineEdit())
+        edit->setCursorPosition(0);
+}
+
 bool frmMenu::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_trvMenu && watched == m_trvMenu->viewport()
@@ -223,10 +289,28 @@ bool frmMenu::eventFilter(QObject* watched, QEvent* event)
     return clsChild_Window::eventFilter(watched, event);
 }
 
+QSize frmMenu::Smallest_Size() const
+{
+    const QSize frame = Normal_Frame();
+    // Across: the widest row as the rules place it (no rule moves them with the width), with
+    // the rules' gap after its last control, and the two trees beside the buttons.
+    int width = 2 * L(m_trvBl) + W(m_cmdAdd) + 180 + 2 * Smallest_Tree;
+    for (const QWidget* w : {static_cast<const QWidget*>(m_cboMenu), static_cast<const QWidget*>(m_LblBuff),
+                             static_cast<const QWidget*>(m_txtOut)})
+        width = std::max(width, L(w) + W(w) + 50 + frame.width());
+    // Down: the rules of the trees' height solved for a tree of the smallest height.
+    const int height = T(m_trvBl) + Smallest_Tree + 100 + H(m_LblBuff) + 40 + 20 + H(m_lblOut) + 700;
+    return {width, height};
+}
+
 void frmMenu::Form_Resize()
 {
-    const int Width = Window_Width();
-    const int Height = Window_Height();
+    // The rules are written for the outer size of the window in its normal state. Maximised
+    // in the main window it has no frame of its own: the rules see the size its frame would
+    // add, so that the controls keep the margins they have in the normal state.
+    const QSize extra = Normal_Frame().isEmpty() ? QSize() : Normal_Frame() - Current_Frame();
+    const int Width = Window_Width() + extra.width();
+    const int Height = Window_Height() + extra.height();
 
     Set_Left(m_lblDate, 50);
     Set_Top(m_lblDate, 100);
@@ -254,7 +338,9 @@ void frmMenu::Form_Resize()
     Set_Height(m_trvBl, T(m_txtOut) - T(m_trvBl) - 100 - H(m_LblBuff) - 40);
     Set_Height(m_trvMenu, H(m_trvBl));
     Set_Top(m_trvMenu, T(m_trvBl));
-    Set_Width(m_trvBl, (Width - 2 * L(m_trvBl) - W(m_cmdAdd) - 180) / 2);
+    // Whole pixels down: rounded to the nearest, the two trees and the gaps between them could
+    // come a pixel wider than the window.
+    Set_Width(m_trvBl, Whole_Pixels_Down((Width - 2 * L(m_trvBl) - W(m_cmdAdd) - 180) / 2));
     Set_Left(m_trvMenu, L(m_trvBl) + W(m_trvBl) + 50 + W(m_cmdAdd) + 50);
     Set_Width(m_trvMenu, W(m_trvBl));
     Set_Left(m_lblMenu, L(m_trvMenu));
@@ -295,6 +381,8 @@ void frmMenu::Generate_Tree_Menu()
                      : node.Parent_Key == variant.first ? variant.second
                                                         : m_Menu_Tree->Node_By_Key(node.Parent_Key);
         QTreeWidgetItem* item = m_Menu_Tree->Add_Node(parent, node.Key, node.Text, node.Image);
+        if (!node.Tip.isEmpty())
+            item->setToolTip(0, node.Tip);
         if (isMMenu(node.Key))
             variant = {node.Key, item};
         else if (isSMenu(node.Key))
@@ -367,6 +455,8 @@ void frmMenu::Load_Menu_Menu()
     const QString in_word = QStringLiteral("в Word");
     const QString export_help = QStringLiteral("Экспорт меню");
     m_Popup->Add_Item(QStringLiteral("&Сохранить"), QStringLiteral("Сохранить меню в базу"));
+    m_Popup->Add_Item(QStringLiteral("Пересчитать по текущим &ценам"),
+                      QStringLiteral("Пересчитать блюда меню по сегодняшним ценам и наценкам"));
     m_Popup->Add_Item(QStringLiteral("&Экспорт меню"), export_help);
     m_Popup->Add_Item(excel, in_excel, {}, Item_Export_Menu);
     m_Popup->Add_Item(word, in_word, {}, Item_Export_Menu, false);
@@ -398,9 +488,12 @@ void frmMenu::cPMenu_Click(int position)
         case Item_Save:
             Save_Command();
             break;
+        case Item_Recost:
+            Recost_Command();
+            break;
         case Item_Export_Menu_Excel: {
             clsProgress_Dialog progress(this);
-            Export_Menu([this] { Button(); }, progress);
+            Export_Menu([this] { Button(); }, progress, {m_dtpDate->Value(), m_cboReal->currentText()});
             break;
         }
         case Item_Clear:
@@ -429,18 +522,99 @@ void frmMenu::cPMenu_Click(int position)
     });
 }
 
-void frmMenu::Save_Command()
+bool frmMenu::Save_Command()
 {
-    bool any_dish = false;
-    for (int j = 1; j <= int(Menu_Variants.size()) && !any_dish; ++j)
-        any_dish = Variant_Dishes.Has(j) && Variant_Dishes(j)->colBludo()->Count() > 0;
     // The sale point is asked for only when there is something to store; a menu is never
     // stored under no sale point (the list empty or its entry gone): it could not be read back
     // as any sale point's menu. The message has been shown then.
+    const bool any_dish = Menu_Has_Dishes();
     const qlonglong kod_real = any_dish ? Selected_Sale_Point() : -1;
-    if (!any_dish || kod_real >= 0)
-        Save_Menu(m_dtpDate->Value(), kod_real);
+    bool whole = false;
+    if (!any_dish || kod_real >= 0) {
+        const Menu_Save_Result saved = Save_Menu(m_dtpDate->Value(), kod_real);
+        whole = saved.Whole && saved.Variants > 0;
+        if (whole) {
+            m_Menu_Changed = false;
+            // The new prices are the stored ones now.
+            if (Forget_Old_Prices())
+                Generate_Tree_Menu_Keeping_Selection();
+        }
+    }
     Button();
+    return whole;
+}
+
+void frmMenu::Generate_Tree_Menu_Keeping_Selection()
+{
+    const QString selected = clsTree_Adapter::Node_Key(m_Menu_Tree->Selected_Node());
+    Generate_Tree_Menu();
+    if (QTreeWidgetItem* node = m_Menu_Tree->Node_By_Key(selected))
+        m_Menu_Tree->Select_Node(node);
+    else if (m_Menu_Tree->Node_Count() > 0)
+        m_Menu_Tree->Select_Node(m_Menu_Tree->Node_By_Number(1));
+}
+
+void frmMenu::Recost_Command()
+{
+    if (!Menu_Has_Dishes())
+        return;
+    const qlonglong kod_real = Selected_Sale_Point();
+    // Without the sale point its markups are unknown: the message has been shown.
+    if (kod_real < 0)
+        return;
+    clsRecost_Result result;
+    {
+        const clsBusy_Pointer busy;
+        result = Recost_Menu(kod_real, m_dtpDate->Value().month());
+    }
+    if (result.Dishes > 0)
+        m_Menu_Changed = true;
+    Generate_Tree_Menu_Keeping_Selection();
+
+    const double change = result.New_Total - result.Old_Total;
+    const QString sign = Price_Text(change) == Price_Text(0) ? QString() : change > 0 ? QStringLiteral("+") : QString();
+    Status_Line(QStringLiteral("По текущим ценам пересчитано ")
+                + Count_Text(result.Dishes, QStringLiteral("блюдо"), QStringLiteral("блюда"), QStringLiteral("блюд"))
+                + QStringLiteral(", цена изменилась у ") + QString::number(result.Changed) + QStringLiteral(": итого ")
+                + Price_Text(result.Old_Total) + QStringLiteral(" → ") + Price_Text(result.New_Total) + QStringLiteral(" (")
+                + sign + Price_Text(change) + u')');
+
+    QStringList parts;
+    if (!result.Not_Recosted.isEmpty())
+        parts << QStringLiteral("Не пересчитаны, их рецептур нет в базах (цены прежние):\n") + Listed(result.Not_Recosted);
+    if (!result.No_Price.isEmpty())
+        parts << QStringLiteral("Нет цены у продуктов:\n") + Listed(result.No_Price);
+    if (!parts.isEmpty())
+        Msg_Box(parts.join(QStringLiteral("\n\n")), Msg_Buttons::OK, Msg_Icon::Exclamation,
+                QStringLiteral("Пересчет по текущим ценам"));
+}
+
+bool frmMenu::May_Close()
+{
+    if (!m_Menu_Changed || !Menu_Has_Dishes())
+        return true;
+    switch (Msg_Box(QStringLiteral("Сохранить меню?"), Msg_Buttons::Yes_No_Cancel, Msg_Icon::Question, Caption)) {
+    case Msg_Answer::Yes: {
+        // A save that fails, or that the user leaves undone, has said so: the window stays, with
+        // the menu in it.
+        bool saved = false;
+        Guarded(Module, "Save_Menu", [&] { saved = Save_Command(); });
+        return saved;
+    }
+    case Msg_Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmMenu::closeEvent(QCloseEvent* event)
+{
+    if (!May_Close()) {
+        event->ignore();
+        return;
+    }
+    clsChild_Window::closeEvent(event);
 }
 
 void frmMenu::Price_Correction()
@@ -449,6 +623,7 @@ void frmMenu::Price_Correction()
         const std::optional<QString> reselect = CorPrice(clsTree_Adapter::Node_Key(m_Menu_Tree->Selected_Node()));
         if (!reselect)
             return;
+        m_Menu_Changed = true;
         Generate_Tree_Menu();
         Show_Menu_Node(m_Menu_Tree->Node_By_Key(*reselect));
     });
@@ -513,6 +688,7 @@ void frmMenu::Clear_Menu(bool ask)
         return;
     Reset_Menu_Workspace(Menu_Names);
     m_Read_Menu_Names = QStringList{QString()};
+    m_Menu_Changed = false;
     Generate_Tree_Menu();
     if (m_Menu_Tree->Node_Count() > 0)
         m_Menu_Tree->Select_Node(m_Menu_Tree->Node_By_Number(1));
@@ -549,7 +725,14 @@ void frmMenu::cmdAdd_Click()
         command.Month = m_dtpDate->Value().month();
 
         const QString target_key = command.Menu_Key;
-        switch (Add_Dish_Command(command)) {
+        bool added = false;
+        const Add_Result result = Add_Dish_Command(command, &added);
+        if (added) {
+            m_Menu_Changed = true;
+            // The dish added holds the last slot.
+            Status_Line(No_Price_Text(No_Price_Names(*Menu_Dishes(Menu_Dishes.Upper()))));
+        }
+        switch (result) {
         case Add_Result::Refused:
             Button();
             break;
@@ -572,14 +755,58 @@ void frmMenu::cmdDel_Click()
         QTreeWidgetItem* node = m_Menu_Tree->Selected_Node();
         const QString key = clsTree_Adapter::Node_Key(node);
         int variant = 0;
+        QTreeWidgetItem* variant_node = nullptr;
         if (isBl(key)) {
-            QTreeWidgetItem* variant_node = clsTree_Adapter::Node_Parent(clsTree_Adapter::Node_Parent(node));
+            variant_node = clsTree_Adapter::Node_Parent(clsTree_Adapter::Node_Parent(node));
             variant = GetIDMenuGromName(clsTree_Adapter::Node_Text(variant_node));
         }
-        if (Remove_Dish_Command(key, variant))
+        // The dish shown below the removed one in its variant; its slot may move down by one.
+        const std::shared_ptr<clsProds> next = Next_Dish_Header(node);
+        const QString variant_key = clsTree_Adapter::Node_Key(variant_node);
+        if (Remove_Dish_Command(key, variant)) {
+            m_Menu_Changed = true;
             Generate_Tree_Menu();
+            QTreeWidgetItem* select = next ? m_Menu_Tree->Node_By_Key(QStringLiteral("blu") + variant_key.mid(3, 4)
+                                                                      + Code4(next->ID.trimmed().toInt()))
+                                           : nullptr;
+            if (!select)
+                select = m_Menu_Tree->Node_By_Key(variant_key);
+            Show_Menu_Node(select);
+        }
         Button();
     });
+}
+
+std::shared_ptr<clsProds> frmMenu::Next_Dish_Header(QTreeWidgetItem* dish_node) const
+{
+    const QString key = clsTree_Adapter::Node_Key(dish_node);
+    if (!isBl(key))
+        return nullptr;
+    QTreeWidgetItem* group = clsTree_Adapter::Node_Parent(dish_node);
+    QTreeWidgetItem* variant = clsTree_Adapter::Node_Parent(group);
+    // The dish nodes of the variant in the tree's order, groups one after the other.
+    QString next_key;
+    bool after = false;
+    for (int g = 1; g <= m_Menu_Tree->Child_Count(variant) && next_key.isEmpty(); ++g) {
+        QTreeWidgetItem* group_node = m_Menu_Tree->Child(variant, g);
+        for (int d = 1; d <= m_Menu_Tree->Child_Count(group_node); ++d) {
+            const QString dish_key = clsTree_Adapter::Node_Key(m_Menu_Tree->Child(group_node, d));
+            if (after) {
+                next_key = dish_key;
+                break;
+            }
+            after = dish_key == key;
+        }
+    }
+    if (next_key.isEmpty())
+        return nullptr;
+    const int j = Key_First_Num(next_key);
+    if (!Variant_Dishes.Has(j))
+        return nullptr;
+    for (const auto& entry : *Variant_Dishes(j)->colBludo())
+        if (entry->clsProds()->ID.trimmed().toInt() == Key_Last_Num(next_key))
+            return entry->clsProds();
+    return nullptr;
 }
 
 void frmMenu::cmdReadMenu_Click()
@@ -588,13 +815,20 @@ void frmMenu::cmdReadMenu_Click()
         Read_Menu_Request request;
         request.Menu_Text = m_cboMenu->currentText();
         request.Menu_Index = m_cboMenu->currentIndex();
-        request.Entry_Text = request.Menu_Index >= 0 ? m_cboMenu->itemText(request.Menu_Index) : QString();
-        if (!request.Menu_Text.isEmpty() && request.Menu_Index >= 0)
+        if (!request.Menu_Text.isEmpty() && request.Menu_Index >= 0) {
+            request.Entry_Text = m_cboMenu->itemData(request.Menu_Index, Menu_Date_Role).toString();
+            if (!Menu_Sale_Point_Chosen(request.Menu_Index)) {
+                Button();
+                return;
+            }
             request.Kod_Real = Selected_Sale_Point();
+        }
         const Read_Menu_Result result = Read_Menu(request);
         if (!result.Read_Menu_Names.isEmpty())
             m_Read_Menu_Names = result.Read_Menu_Names;
         if (result.Replaced) {
+            m_Menu_Changed = false;
+            Status_Line(No_Price_Text(Menu_No_Price_Names()));
             Generate_Tree_Menu();
             if (m_Menu_Tree->Node_Count() > 0)
                 m_Menu_Tree->Select_Node(m_Menu_Tree->Node_By_Number(1));
@@ -602,4 +836,34 @@ void frmMenu::cmdReadMenu_Click()
         }
         Button();
     });
+}
+
+bool frmMenu::Menu_Sale_Point_Chosen(int entry)
+{
+    const qlonglong code = m_cboMenu->itemData(entry, Menu_Sale_Point_Role).toLongLong();
+    const QList<Sale_Point> points = Load_Sale_Points();
+    int position = 0;
+    for (int n = 1; n <= points.size() && position == 0; ++n)
+        if (points[n - 1].ID == code)
+            position = n;
+    if (position != 0 && position == m_cboReal->currentIndex() + 1)
+        return true;
+    const QString menu = QStringLiteral("Меню на ") + m_cboMenu->itemData(entry, Menu_Date_Role).toString();
+    const QString point = m_cboMenu->itemData(entry, Menu_Sale_Point_Name_Role).toString();
+    if (position == 0) {
+        Msg_Box(menu + QStringLiteral(" составлено для точки реализации, которой нет в списке (") + point
+                    + QStringLiteral(")\nЗагрузить его нельзя"),
+                Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+        return false;
+    }
+    // The sale point is the menu's own while dishes of another one are being composed.
+    if (Menu_Has_Dishes()) {
+        Msg_Box(menu + QStringLiteral(" составлено для «") + point
+                    + QStringLiteral("»\nПока в меню есть блюда, точку реализации сменить нельзя: очистите меню, "
+                                     "чтобы загрузить это"),
+                Msg_Buttons::OK, Msg_Icon::Information, Caption);
+        return false;
+    }
+    m_cboReal->setCurrentIndex(position - 1);
+    return true;
 }

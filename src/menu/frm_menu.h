@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 
 class QComboBox;
@@ -16,6 +17,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class clsDate_Picker;
+class clsProds;
 class clsPopup_Menu;
 class clsRecipe_Browser;
 class clsTree_Adapter;
@@ -43,17 +45,18 @@ public:
     // Positions of the pop-up menu's items (separators and sub-items included).
     enum Popup_Item {
         Item_Save = 1,
-        Item_Export_Menu = 2,
-        Item_Export_Menu_Excel = 3,
-        Item_Export_Menu_Word = 4,
-        Item_Clear = 5,
-        Item_Export_Calc = 7,
-        Item_Export_Calc_Excel = 8,
-        Item_Export_Calc_Word = 9,
-        Item_Export_All_Calc = 10,
-        Item_Export_All_Calc_Excel = 11,
-        Item_Export_All_Calc_Word = 12,
-        Item_CorPrice = 14,
+        Item_Recost = 2,
+        Item_Export_Menu = 3,
+        Item_Export_Menu_Excel = 4,
+        Item_Export_Menu_Word = 5,
+        Item_Clear = 6,
+        Item_Export_Calc = 8,
+        Item_Export_Calc_Excel = 9,
+        Item_Export_Calc_Word = 10,
+        Item_Export_All_Calc = 11,
+        Item_Export_All_Calc_Excel = 12,
+        Item_Export_All_Calc_Word = 13,
+        Item_CorPrice = 15,
     };
 
     // Controls.
@@ -82,6 +85,9 @@ public:
     const QList<std::pair<QString, QString>>& Expand_States() const { return m_Expand_States; }
     bool Tree_Building() const { return m_Tree_Building; }
     const QStringList& Read_Menu_Names() const { return m_Read_Menu_Names; }
+    // Dishes were added, removed or repriced since the menu was last saved whole, read or
+    // cleared: closing the window asks "Сохранить меню?".
+    bool Menu_Changed() const { return m_Menu_Changed; }
 
 
     // The menu tree: first filling with the bare variant nodes, and the full rebuild from the
@@ -116,24 +122,54 @@ public:
     void cmdAdd_Click();
     // "<": removes the selected dish of the menu tree.
     void cmdDel_Click();
-    // Reads the menu stored for the date chosen in cboMenu and the selected sale point.
+    // "Пересчитать по текущим &ценам": every dish built again from the recipe bases at today's
+    // prices for the selected sale point and the month of dtpDate, keeping its output and its
+    // markup. The tree shows old and new price of each changed dish until the next save; the
+    // status line gives the count and the change of the menu's total; dishes that could not be
+    // re-costed, and products without a price, are named in one box (title "Пересчет по
+    // текущим ценам").
+    void Recost_Command();
+    // Reads the menu chosen in cboMenu, whose entries show each stored date with its sale point
+    // ("20.01.2027 — Кафе"). A menu of another sale point than the selected one is read into an
+    // empty workspace, the sale point switched to it; while the workspace holds dishes a box
+    // says why it cannot be (title "Меню"), and nothing is read.
     void cmdReadMenu_Click();
 
 protected:
     // Places the controls by the layout rules. A rule that cannot be applied (a negative size)
     // is skipped on its own.
     void Form_Resize() override;
+    // The top row whole, the trees at least Smallest_Tree twips each way beside the buttons.
+    QSize Smallest_Size() const override;
     // Keeps a right click on the menu tree from selecting the node under the mouse: the
     // pop-up's commands act on the node selected before.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // With a changed menu that holds dishes: "Сохранить меню?" (Да / Нет / Отмена, title
+    // "Меню"); Да saves as the save command does and the window closes unless the save failed,
+    // Отмена keeps it open. The main window's closing comes through here as well.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Build_Controls();
     void Form_Load();
+    void Fill_Menu_Dates();
+    void Show_Date_From_Its_Start();
+    // Whether the sale point of the date list's entry is the selected one, after switching to
+    // it when the workspace is empty; false after the box that says why not.
+    bool Menu_Sale_Point_Chosen(int entry);
     void Connect_Handlers();
     void Menu_Node_Expanded(QTreeWidgetItem* node, bool expanded);
     void Price_Correction();
-    void Save_Command();
+    // The save command; true when the menu as composed is stored whole.
+    bool Save_Command();
+    // Rebuilds the menu tree and selects the node of the same key again (the first node when it
+    // is gone).
+    void Generate_Tree_Menu_Keeping_Selection();
+    // Whether the window may close, after the question about an unsaved menu.
+    bool May_Close();
+    // The header of the dish that follows a dish node among the dish nodes of its variant in
+    // the tree; nothing for the last one.
+    std::shared_ptr<clsProds> Next_Dish_Header(QTreeWidgetItem* dish_node) const;
     // Selects a node of the menu tree and expands its ancestors, so that the user sees the dish
     // just added or corrected; the expansions are remembered like the user's.
     void Show_Menu_Node(QTreeWidgetItem* node);
@@ -165,4 +201,5 @@ private:
     QList<std::pair<QString, QString>> m_Expand_States;
     bool m_Tree_Building = false;
     QStringList m_Read_Menu_Names;
+    bool m_Menu_Changed = false;
 };

@@ -12,6 +12,7 @@
 #include "settings/helpers.h"
 
 #include <QDate>
+#include <functional>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -31,12 +32,6 @@ QString Out_Text(double out)
     return locale.toString(out, 'g', 15);
 }
 
-void Refuse_Number(const QString& dish_name, const QString& text)
-{
-    Msg_Box(QStringLiteral("Блюдо ") + dish_name + QStringLiteral(": текст ") + text
-                + QStringLiteral(" не является числом") + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"),
-            Msg_Buttons::OK, Msg_Icon::Exclamation, Menu_Title);
-}
 
 // An output text summed by its parts; nothing when a part is not a finite number.
 std::optional<double> Output_Sum(const QString& text)
@@ -62,12 +57,78 @@ std::optional<double> Mass_Of(const QVariant& value)
     }
 }
 
-void Refuse_Code(const QString& dish_name, const QString& product, const QString& text)
+
+// What a dish's building tells the user: its refusals and warnings as boxes; in a quiet build
+// (re-costing) nothing is shown and the refusal's text is kept for the caller.
+class clsBuild_Talk
 {
-    Msg_Box(QStringLiteral("Блюдо ") + dish_name + QStringLiteral(", продукт ") + product + QStringLiteral(": код ") + text
-                + QStringLiteral(" не является целым числом") + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"),
-            Msg_Buttons::OK, Msg_Icon::Exclamation, Menu_Title);
-}
+public:
+    explicit clsBuild_Talk(const clsAdd_Options& options) : m_Options(options) {}
+
+    // A box that refuses the dish.
+    void Refuse(const QString& text, Msg_Buttons buttons = Msg_Buttons::OK, Msg_Icon icon = Msg_Icon::None,
+                const QString& title = App_Title)
+    {
+        if (m_Options.Refusal)
+            *m_Options.Refusal = text;
+        if (!m_Options.Quiet)
+            Msg_Box(text, buttons, icon, title);
+    }
+    void Refuse_Error(const QString& text, const QString& module, const QString& procedure)
+    {
+        if (m_Options.Refusal)
+            *m_Options.Refusal = text;
+        if (!m_Options.Quiet)
+            Show_Error(text, module, procedure, 0);
+    }
+    void Refuse_Number(const QString& dish_name, const QString& text)
+    {
+        Refuse(QStringLiteral("Блюдо ") + dish_name + QStringLiteral(": текст ") + text + QStringLiteral(" не является числом")
+                   + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"),
+               Msg_Buttons::OK, Msg_Icon::Exclamation, Menu_Title);
+    }
+    void Refuse_Code(const QString& dish_name, const QString& product, const QString& text)
+    {
+        Refuse(QStringLiteral("Блюдо ") + dish_name + QStringLiteral(", продукт ") + product + QStringLiteral(": код ") + text
+                   + QStringLiteral(" не является целым числом") + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"),
+               Msg_Buttons::OK, Msg_Icon::Exclamation, Menu_Title);
+    }
+    // A box about a line that is kept; the quiet build says nothing, as the dish's adding did.
+    void Warn(const std::function<void()>& box)
+    {
+        if (!m_Options.Quiet)
+            box();
+    }
+
+private:
+    const clsAdd_Options& m_Options;
+};
+
+// The stores read as adding one dish needs them.
+class clsStore_Source : public clsDish_Source
+{
+public:
+    explicit clsStore_Source(long long sale_point) : m_Sale_Point(sale_point), m_Global_Nac(Get_Global_Nac()) {}
+    std::optional<QString> Missing_Column(const QString& table) override { return Missing_Recipe_Column(table); }
+    std::optional<clsRecipe_Header> Header(const QString& table, const QString& dish) override
+    {
+        return Read_Recipe_Header(table, dish);
+    }
+    std::vector<clsRecipe_Product> Products(const QString& table, const QString& dish) override
+    {
+        return Read_Recipe_Products(table, dish);
+    }
+    clsProduct_Season Season(long long code, int month) override { return Read_Product_Season(code, month); }
+    std::optional<double> Price(long long code) override
+    {
+        return Find_Prod_Price(0, code, true, m_Sale_Point, true, m_Global_Nac);
+    }
+    QString Base_Name(const QString& table) override { return Base_Name_By_Table(table); }
+
+private:
+    long long m_Sale_Point;
+    double m_Global_Nac;
+};
 
 // The output written in the first "[...]" of a browser node's text.
 QString Bracket_Text(const QString& node_text)
@@ -84,51 +145,60 @@ QString Bracket_Text(const QString& node_text)
 bool Read_Requested_Out(const QString& text, double& out)
 {
     static const QRegularExpression plain(QStringLiteral("^(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    static const QRegularExpression part_separator(QStringLiteral("[/\\\\]"));
     out = 0;
     const QString t = text.trimmed();
     if (t.isEmpty())
         return true;
-    const std::optional<double> number =
-        t.size() <= Max_Out_Length && plain.match(t).hasMatch() ? Text_To_Number(t) : std::nullopt;
-    if (!number) {
+    // An output served in parts ("150/50") is their sum, as a recipe's own output is.
+    double sum = 0;
+    bool ok = true;
+    for (const QString& piece : t.split(part_separator)) {
+        const QString part = piece.trimmed();
+        const std::optional<double> number =
+            part.size() <= Max_Out_Length && plain.match(part).hasMatch() ? Text_To_Number(part) : std::nullopt;
+        if (!number) {
+            ok = false;
+            break;
+        }
+        sum += *number;
+    }
+    if (!ok || !std::isfinite(sum)) {
         Msg_Box(QStringLiteral("Выход должен быть указан положительным числом:") + QLatin1Char('\n') + text,
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Menu_Title);
         return false;
     }
-    out = *number;
+    out = sum;
     return true;
 }
 
-bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, double requested_out, int variant,
-                       long long sale_point, const clsAdd_Options& options)
+std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& dish_name, const QString& table_name,
+                                       double requested_out, int slot, const clsAdd_Options& options)
 {
-    if (variant < 1 || variant > Variant_Dishes.Upper())
-        throw Program_Error(Err::Subscript_Out_Of_Range);
-
-    const clsRead_Snapshot snapshot;
+    clsBuild_Talk talk(options);
     // A table that is not there (or lacks a column) would leave the previous rows in place.
-    const auto missing = Missing_Recipe_Column(table_name);
+    const auto missing = source.Missing_Column(table_name);
     if (!missing || !missing->isEmpty()) {
         const QString text = !missing ? QStringLiteral("Таблица рецептур ") + table_name
                                             + QStringLiteral(" не найдена в базе рецептур")
                                       : QStringLiteral("В таблице рецептур ") + table_name
                                             + QStringLiteral(" нет столбца ") + *missing;
-        Msg_Box(text + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"), Msg_Buttons::OK,
-                Msg_Icon::Exclamation, Menu_Title);
-        return false;
+        talk.Refuse(text + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"), Msg_Buttons::OK,
+                    Msg_Icon::Exclamation, Menu_Title);
+        return std::nullopt;
     }
 
-    const auto header_row = Read_Recipe_Header(table_name, dish_name);
+    const auto header_row = source.Header(table_name, dish_name);
     if (!header_row) {
-        Msg_Box(QStringLiteral("Ошибка в блюде.") + QLatin1Char('\n')
-                + QStringLiteral("Возможно для данной рецептуры не указан выход"));
-        return false;
+        talk.Refuse(QStringLiteral("Ошибка в блюде.") + QLatin1Char('\n')
+                    + QStringLiteral("Возможно для данной рецептуры не указан выход"));
+        return std::nullopt;
     }
 
     const auto recipe_out = Output_Sum(header_row->l2);
     if (!recipe_out) {
-        Refuse_Number(dish_name, header_row->l2);
-        return false;
+        talk.Refuse_Number(dish_name, header_row->l2);
+        return std::nullopt;
     }
     double b = *recipe_out;
     if (b == 0) {
@@ -136,31 +206,28 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
         if (!bracket.trimmed().isEmpty()) {
             const auto node_out = Output_Sum(bracket);
             if (!node_out) {
-                Refuse_Number(dish_name, bracket);
-                return false;
+                talk.Refuse_Number(dish_name, bracket);
+                return std::nullopt;
             }
             b = *node_out;
         }
     }
     if (b == 0) {
-        Show_Error(QStringLiteral("Невозможно определить выход данной рецептуры"), QStringLiteral("frmMenu"),
-                   QStringLiteral("Add_Bludo_To_Menu"), 0);
-        return false;
+        talk.Refuse_Error(QStringLiteral("Невозможно определить выход данной рецептуры"), QStringLiteral("frmMenu"),
+                          QStringLiteral("Add_Bludo_To_Menu"));
+        return std::nullopt;
     }
     const double o = requested_out != 0 ? requested_out : b;
 
-    // The slot the dish will take: the free slot 1, or a new last slot.
-    const bool slot_1_free = Menu_Dishes.Upper() == 1 && (!Menu_Dishes.Has(1) || Menu_Dishes(1)->Count() == 0);
-    const int slot = slot_1_free ? 1 : Menu_Dishes.Upper() + 1;
     if (slot > Max_Slot) {
         Code4(slot);
-        return false;
+        return std::nullopt;
     }
 
-    const auto rows = Read_Recipe_Products(table_name, dish_name);
+    const auto rows = source.Products(table_name, dish_name);
     if (rows.empty()) {
-        Msg_Box(QStringLiteral("В блюде нет продуктов!") + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"));
-        return false;
+        talk.Refuse(QStringLiteral("В блюде нет продуктов!") + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"));
+        return std::nullopt;
     }
 
     // Every mass and code is read before anything is shown about a line. A line without a
@@ -173,15 +240,15 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
         const auto brutto = Mass_Of(row.l17);
         const auto netto = Mass_Of(row.l18);
         if (!brutto || !netto) {
-            Refuse_Number(dish_name, (!brutto ? row.l17 : row.l18).toString());
-            return false;
+            talk.Refuse_Number(dish_name, (!brutto ? row.l17 : row.l18).toString());
+            return std::nullopt;
         }
         masses.emplace_back(*brutto * o / b, *netto * o / b);
         try {
             codes.push_back(Read_Code(row.l14));
         } catch (const clsError&) {
-            Refuse_Code(dish_name, row.l21, row.l14.toString());
-            return false;
+            talk.Refuse_Code(dish_name, row.l21, row.l14.toString());
+            return std::nullopt;
         }
     }
 
@@ -196,13 +263,17 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
         line->Brutto = masses[i].first;
         line->Netto = masses[i].second;
         if (line->Brutto == 0) {
-            Show_Error(QStringLiteral("Для компонента:") + line->FullName + QLatin1Char('\n')
-                           + QStringLiteral("закладка по брутто равна нулю, калькуляция невозможна!"),
-                       {}, {}, 0);
+            talk.Warn([&] {
+                Show_Error(QStringLiteral("Для компонента:") + line->FullName + QLatin1Char('\n')
+                               + QStringLiteral("закладка по брутто равна нулю, калькуляция невозможна!"),
+                           {}, {}, 0);
+            });
             if (line->Netto != 0) {
                 line->Brutto = line->Netto;
-                Msg_Box(QStringLiteral("Масса брутто приравнена к массе нетто!"), Msg_Buttons::OK,
-                        Msg_Icon::Information, QStringLiteral("Vorovededor"));
+                talk.Warn([&] {
+                    Msg_Box(QStringLiteral("Масса брутто приравнена к массе нетто!"), Msg_Buttons::OK,
+                            Msg_Icon::Information, QStringLiteral("Vorovededor"));
+                });
             }
         }
         line->NameND = dish_name;
@@ -210,7 +281,7 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
     }
 
     // Every line of the dish comes from the same table, so the base's name is looked up once.
-    const QString base_name = Base_Name_By_Table(table_name);
+    const QString base_name = source.Base_Name(table_name);
     for (const auto& entry : *lines)
         entry->clsProds()->ID = base_name;
 
@@ -222,40 +293,64 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
         const auto& code = codes[i++];
         if (!code)
             continue;
-        const clsProduct_Season season = Read_Product_Season(*code, month);
+        const clsProduct_Season season = source.Season(*code, month);
         if (!season.Seasonal)
             continue;
         const double retention = season.Retention.isNull() ? 0 : season.Retention.toDouble();
         if (retention == 0 || !std::isfinite(retention)) {
-            Show_Error(QStringLiteral("Для продукта: ") + line->FullName + QLatin1Char('\n')
-                           + QStringLiteral("Имеется нулевое значение выхода"),
-                       QStringLiteral("frmMenu"), QStringLiteral("Add_Bludo_To_Menu"), 0);
+            talk.Warn([&] {
+                Show_Error(QStringLiteral("Для продукта: ") + line->FullName + QLatin1Char('\n')
+                               + QStringLiteral("Имеется нулевое значение выхода"),
+                           QStringLiteral("frmMenu"), QStringLiteral("Add_Bludo_To_Menu"), 0);
+            });
             continue;
         }
         line->Brutto = line->Netto / (retention / 100);
     }
 
-    // Costing, at the gross mass each line shows (a seasonal product's of the month): the
-    // setting of the global markup is read once for all lines.
-    const double global_nac = Get_Global_Nac();
+    // Costing, at the gross mass each line shows (a seasonal product's of the month).
     std::size_t priced = 0;
     for (const auto& entry : *lines) {
         const auto line = entry->clsProds();
         const auto& code = codes[priced++];
-        line->En = code ? Get_Prod_Price(0, *code, true, sale_point, true, global_nac) * line->Brutto : 0;
+        const std::optional<double> price = code ? source.Price(*code) : std::nullopt;
+        line->En = price.value_or(0) * line->Brutto;
+        line->No_Price = !price;
     }
 
-    // Only now does the workspace change: nothing above can leave it half done.
-    auto header = Variant_Dishes(variant)->colBludo()->Add()->clsProds();
-    header->FullName = dish_name;
-    header->ShortName = dish_name;
-    header->out = out_text;
-    header->ID = QString::number(slot);
+    clsBuilt_Dish dish;
+    dish.Header = std::make_shared<clsProds>();
+    dish.Header->FullName = dish_name;
+    dish.Header->ShortName = dish_name;
+    dish.Header->out = out_text;
     if (!header_row->l3.isNull() && !header_row->l3.toString().isEmpty())
-        header->ID_Price = header_row->l3.toString();
+        dish.Header->ID_Price = header_row->l3.toString();
+    dish.Lines = std::move(lines);
+    return dish;
+}
+
+bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, double requested_out, int variant,
+                       long long sale_point, const clsAdd_Options& options)
+{
+    if (variant < 1 || variant > Variant_Dishes.Upper())
+        throw Program_Error(Err::Subscript_Out_Of_Range);
+
+    const clsRead_Snapshot snapshot;
+    // The slot the dish will take: the free slot 1, or a new last slot.
+    const bool slot_1_free = Menu_Dishes.Upper() == 1 && (!Menu_Dishes.Has(1) || Menu_Dishes(1)->Count() == 0);
+    const int slot = slot_1_free ? 1 : Menu_Dishes.Upper() + 1;
+    clsStore_Source source(sale_point);
+    std::optional<clsBuilt_Dish> dish = Build_Dish(source, dish_name, table_name, requested_out, slot, options);
+    if (!dish)
+        return false;
+
+    // Only now does the workspace change: nothing above can leave it half done.
+    const auto entry = Variant_Dishes(variant)->colBludo()->Add();
+    dish->Header->ID = QString::number(slot);
+    entry->clsProds(dish->Header);
     if (slot != 1)
         Menu_Dishes.Resize(slot);
-    Menu_Dishes.Set(slot, lines);
+    Menu_Dishes.Set(slot, dish->Lines);
     return true;
 }
 

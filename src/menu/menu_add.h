@@ -1,8 +1,16 @@
 #pragma once
 
+#include "menu/recipe_store.h"
+
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class clsProds;
+class colBludo;
 
 // Adding a recipe of a recipe base to the menu workspace as one dish of one variant.
 // Every failure is reported here through clsMessages; a failed addition leaves the
@@ -17,7 +25,43 @@ struct clsAdd_Options
     // Calendar month 1..12 whose retention corrects seasonal products: the month of the menu's
     // date; 0 = the computer's current month.
     int Month = 0;
+    // Show nothing: neither the refusals nor the warnings about kept lines (re-costing a dish
+    // the user was told about when it was added).
+    bool Quiet = false;
+    // Receives the text of the refusal when the dish is refused.
+    QString* Refusal = nullptr;
 };
+
+// Where the rows of a dish and the prices of its products come from: the stores as they are
+// needed (adding one dish), or rows read ahead for many dishes at once (re-costing a menu).
+class clsDish_Source
+{
+public:
+    virtual ~clsDish_Source() = default;
+    // As Missing_Recipe_Column, Read_Recipe_Header, Read_Recipe_Products, Read_Product_Season
+    // (menu/recipe_store.h) and Base_Name_By_Table do.
+    virtual std::optional<QString> Missing_Column(const QString& table) = 0;
+    virtual std::optional<clsRecipe_Header> Header(const QString& table, const QString& dish) = 0;
+    virtual std::vector<clsRecipe_Product> Products(const QString& table, const QString& dish) = 0;
+    virtual clsProduct_Season Season(long long code, int month) = 0;
+    virtual QString Base_Name(const QString& table) = 0;
+    // The unit price of the product as adding uses it (any supplier, the row's markup, the sale
+    // point's rule, the unit coefficient, the global markup); nothing when it has none.
+    virtual std::optional<double> Price(long long code) = 0;
+};
+
+// A dish built from its recipe, not yet in the workspace: its header (FullName, ShortName,
+// out, ID_Price; no slot) and its product lines.
+struct clsBuilt_Dish
+{
+    std::shared_ptr<clsProds> Header;
+    std::shared_ptr<colBludo> Lines;
+};
+
+// The dish as Add_Bludo_To_Menu builds it, its refusals and warnings told as there (unless
+// options.Quiet), before it would take slot `slot` (above 9999: Code4's message, nothing).
+std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& dish_name, const QString& table_name,
+                                       double requested_out, int slot, const clsAdd_Options& options = {});
 
 // Adds the dish `dish_name` of the recipe table `table_name` to variant `variant` (1-based
 // row of Menu_Variants), recalculated to `requested_out` (0 keeps the recipe's output), each
@@ -52,10 +96,11 @@ struct clsAdd_Options
 bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, double requested_out,
                        int variant, long long sale_point, const clsAdd_Options& options = {});
 
-// The output typed in txtOut: true with 0 for an empty text or a zero; true with the number
-// for a positive decimal number (comma or point, no sign, no exponent, at most 12
-// characters); otherwise false, after the message "Выход должен быть указан положительным
-// числом:" / the text, exclamation, "Меню".
+// The output typed in txtOut: true with 0 for an empty text or a zero (the recipe's output is
+// kept); true with the number for a positive decimal number (comma or point, no sign, no
+// exponent, at most 12 characters), or the sum of such parts written with "/" or "\\" between
+// them ("150/50" is 200), as a recipe's output is read; otherwise false, after the message
+// "Выход должен быть указан положительным числом:" / the text, exclamation, "Меню".
 bool Read_Requested_Out(const QString& text, double& out);
 
 // The ">" command's part that needs no widgets. The window passes what its two trees and the

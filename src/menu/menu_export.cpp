@@ -2,10 +2,10 @@
 
 #include "export/menu_sheet.h"
 
-void Export_Menu(const std::function<void()>& button, clsProgress& progress)
+void Export_Menu(const std::function<void()>& button, clsProgress& progress, const clsMenu_Heading& heading)
 {
     try {
-        Preview_Menu(progress);
+        Preview_Menu(heading, progress);
     } catch (...) {
         if (button)
             button();

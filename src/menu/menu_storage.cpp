@@ -355,6 +355,9 @@ void Fill_Variant(int variant, const std::vector<Stored_Dish>& dishes)
             line->out = header->out;
             line->ID = row->BaseName;
             line->En = row->Price;
+            // The table keeps no mark of a line without a price: one stored at no cost for a
+            // mass had none when it was saved.
+            line->No_Price = row->Price == 0 && row->Brutto != 0;
         }
     }
 }
@@ -384,6 +387,28 @@ std::vector<Variant_To_Save> Plan_Menu_Save(const QDate& date, qlonglong kod_rea
     return plan;
 }
 
+bool Menu_Has_Dishes()
+{
+    for (int j = 1; j <= int(Menu_Variants.size()); ++j)
+        if (Has_Dishes(j))
+            return true;
+    return false;
+}
+
+int Stored_Dish_Count(int variant)
+{
+    int count = 0;
+    if (!Variant_Dishes.Has(variant))
+        return 0;
+    for (const auto& dish : *Variant_Dishes(variant)->colBludo()) {
+        bool ok = false;
+        const int slot = dish->clsProds()->ID.toInt(&ok);
+        if (ok && Menu_Dishes.Has(slot) && Menu_Dishes(slot)->Count() > 0)
+            ++count;
+    }
+    return count;
+}
+
 int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants)
 {
     const QString date_text = Menu_Date_Text(date);
@@ -406,7 +431,7 @@ int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>
     return int(stores.size());
 }
 
-QStringList Load_Menu_Dates()
+std::vector<Stored_Menu_Entry> Load_Stored_Menus()
 {
     const QList<QVariantList> rows = Select_Rows(
         QStringLiteral("SELECT DISTINCT Date, ID_Real FROM %1 WHERE Date IS NOT NULL").arg(Table()), {});
@@ -432,10 +457,18 @@ QStringList Load_Menu_Dates()
             return a.Text < b.Text;
         return a.ID_Real.toLongLong() < b.ID_Real.toLongLong();
     });
-    QStringList dates;
-    dates.reserve(qsizetype(entries.size()));
+    std::vector<Stored_Menu_Entry> menus;
+    menus.reserve(entries.size());
     for (const Entry& e : entries)
-        dates << e.Text;
+        menus.push_back({e.Text, e.ID_Real.toLongLong()});
+    return menus;
+}
+
+QStringList Load_Menu_Dates()
+{
+    QStringList dates;
+    for (const Stored_Menu_Entry& e : Load_Stored_Menus())
+        dates << e.Date_Text;
     return dates;
 }
 

@@ -39,6 +39,12 @@ struct Variant_To_Save
 };
 std::vector<Variant_To_Save> Plan_Menu_Save(const QDate& date, qlonglong kod_real);
 
+// Whether any variant of the workspace holds a dish header.
+bool Menu_Has_Dishes();
+// The dishes of variant j (1-based row of Menu_Variants) a save stores: its headers whose
+// slot holds lines.
+int Stored_Dish_Count(int variant);
+
 // Stores the given variants (1-based rows of Menu_Variants, in the order given) for the date
 // and the sale point, all in one transaction: each one's rows already stored under its name
 // are replaced by its lines, so a failure or a killed process leaves each of them with exactly
@@ -49,10 +55,19 @@ std::vector<Variant_To_Save> Plan_Menu_Save(const QDate& date, qlonglong kod_rea
 // (menu/menu_save.h).
 int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants);
 
-// The entries of the date list cboMenu: each stored (date, sale point) pair once, as its
-// stored text, ordered by the real date, newest last (pairs of one date by sale-point code;
-// texts that are no date first). An empty list means nothing is stored: the window then
-// leaves cboMenu as it is.
+// A stored menu as the date list cboMenu shows it: its date text as stored and its sale
+// point's code.
+struct Stored_Menu_Entry
+{
+    QString Date_Text;
+    qlonglong ID_Real = 0;
+};
+
+// Each stored (date, sale point) pair once, ordered by the real date, newest last (pairs of
+// one date by sale-point code; texts that are no date first). Empty when nothing is stored:
+// the window then leaves cboMenu as it is.
+std::vector<Stored_Menu_Entry> Load_Stored_Menus();
+// Their date texts, in the same order.
 QStringList Load_Menu_Dates();
 
 // The names of the variants stored for the date and sale point, in the order of their first
@@ -74,7 +89,8 @@ int GetIDMenuGromName(const QString& name);
 // FullName = ShortName = NameBl, out = Out as decimal text, SV = Kol, ID_Price = Code_Dish
 // (empty when null, as in menus stored before the column existed). Lines in stored order:
 // Kod = KodProd, FullName = FN, ShortName = SN, Brutto, Netto, NameND = NameBl, out = Out,
-// ID = BaseName, En = Price.
+// ID = BaseName, En = Price; a line stored at a cost of 0 for a gross mass that is not 0 is
+// marked No_Price.
 void ReadMenuFromBase(const QDate& date, qlonglong kod_real, const QString& name);
 
 // What the read command of the window gets from its controls.

@@ -33,11 +33,16 @@ QString Menu_Dish_Text(const QString& name, double price, const QString& out)
     return Dish_Text(name, Price_Text(price), out);
 }
 
+QString No_Price_Text(const QStringList& names)
+{
+    return names.isEmpty() ? QString() : QStringLiteral("Нет цены: ") + names.join(QStringLiteral(", "));
+}
+
 clsMenu_Tree Menu_Tree_First_Nodes()
 {
     clsMenu_Tree tree;
     for (int j = 1; j <= int(Menu_Variants.size()); ++j)
-        tree.Nodes.push_back({Variant_Key(j), {}, Menu_Variants[std::size_t(j - 1)].Name, 0});
+        tree.Nodes.push_back({Variant_Key(j), {}, Menu_Variants[std::size_t(j - 1)].Name, 0, {}});
     return tree;
 }
 
@@ -49,7 +54,7 @@ clsMenu_Tree Menu_Tree_Nodes()
     for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
         const QString variant_code = Code4(j);
         const QString variant_key = QStringLiteral("mmn") + variant_code;
-        tree.Nodes.push_back({variant_key, {}, Menu_Variants[std::size_t(j - 1)].Name, Menu_Icon_Variant});
+        tree.Nodes.push_back({variant_key, {}, Menu_Variants[std::size_t(j - 1)].Name, Menu_Icon_Variant, {}});
         if (!Variant_Dishes.Has(j))
             continue;
         // Groups of this variant in the order of their first dish: name and key.
@@ -68,13 +73,21 @@ clsMenu_Tree Menu_Tree_Nodes()
                 dishes.emplace_back();
             }
             const QString key = QStringLiteral("blu") + variant_code + Code4(slot);
-            const QString price = Price_Text(Current_Price(Bludo_Cost(slot), header->SV), price_locale);
-            dishes[g].push_back({key, groups[g].second, Dish_Text(header->FullName, price, header->out), Menu_Icon_Dish});
+            QString price = Price_Text(Current_Price(Bludo_Cost(slot), header->SV), price_locale);
+            // Re-costed since the last save: the old price beside the new one, where they differ.
+            if (header->Old_Price) {
+                const QString old_price = Price_Text(*header->Old_Price, price_locale);
+                if (old_price != price)
+                    price = old_price + QStringLiteral(" → ") + price;
+            }
+            const QStringList no_price = Menu_Dishes.Has(slot) ? No_Price_Names(*Menu_Dishes(slot)) : QStringList();
+            dishes[g].push_back({key, groups[g].second, Dish_Text(header->FullName, price, header->out),
+                                 no_price.isEmpty() ? Menu_Icon_Dish : Menu_Icon_No_Price, No_Price_Text(no_price)});
             if (slot == last_slot)
                 tree.Last_Added_Key = key;
         }
         for (std::size_t g = 0; g < groups.size(); ++g) {
-            tree.Nodes.push_back({groups[g].second, variant_key, groups[g].first, Menu_Icon_Group});
+            tree.Nodes.push_back({groups[g].second, variant_key, groups[g].first, Menu_Icon_Group, {}});
             for (auto& node : dishes[g])
                 tree.Nodes.push_back(std::move(node));
         }

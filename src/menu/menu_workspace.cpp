@@ -3,6 +3,7 @@
 #include "menu/menu_keys.h"
 #include "model/messages.h"
 #include "model/workspace.h"
+#include "pricing/price_lookup.h"
 #include "settings/helpers.h"
 
 namespace {
@@ -68,4 +69,32 @@ bool Remove_Dish_Command(const QString& selected_key, int variant)
         return false;
     }
     return Remove_Dish_From_Menu(variant, Key_Last_Num(selected_key));
+}
+
+QStringList Menu_No_Price_Names()
+{
+    QStringList names;
+    for (int slot = 1; slot <= Menu_Dishes.Upper(); ++slot) {
+        if (!Menu_Dishes.Has(slot))
+            continue;
+        for (const QString& name : No_Price_Names(*Menu_Dishes(slot)))
+            if (!names.contains(name))
+                names << name;
+    }
+    return names;
+}
+
+bool Forget_Old_Prices()
+{
+    bool had = false;
+    for (int j = 1; j <= Variant_Dishes.Upper(); ++j) {
+        if (!Variant_Dishes.Has(j))
+            continue;
+        for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
+            auto& old_price = entry->clsProds()->Old_Price;
+            had = had || old_price.has_value();
+            old_price.reset();
+        }
+    }
+    return had;
 }

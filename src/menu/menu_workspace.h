@@ -21,3 +21,11 @@ bool Remove_Dish_From_Menu(int variant, int slot);
 // slot) and the variant number found by its grandparent's text. A key that is not a dish
 // (or empty: nothing selected) shows "Удалить можно только блюдо" (error icon, title "Меню").
 bool Remove_Dish_Command(const QString& selected_key, int variant);
+
+// The products of the whole menu that had no price when their lines were costed, each once,
+// slot by slot.
+QStringList Menu_No_Price_Names();
+
+// Forgets the prices the dishes had before they were re-costed (Old_Price): the menu as it is
+// now has been saved. True when a dish had one.
+bool Forget_Old_Prices();

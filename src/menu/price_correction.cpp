@@ -43,11 +43,24 @@ std::optional<QString> CorPrice(const QString& key)
                                      Price_Text(Current_Price(cost, found->SV)));
     if (answer.trimmed().isEmpty())
         return std::nullopt;
-    const auto price = Read_Price_Answer(answer);
-    if (!price) {
+    const clsPrice_Answer price = Check_Price_Answer(answer);
+    switch (price.Refusal) {
+    case Price_Refusal::None:
+        break;
+    case Price_Refusal::Not_A_Number:
         Show_Error(QStringLiteral("Цена может быть указана только числом!"), {}, {}, 0);
         return std::nullopt;
+    case Price_Refusal::Negative:
+        Show_Error(QStringLiteral("Цена не может быть отрицательной"), {}, {}, 0);
+        return std::nullopt;
+    case Price_Refusal::Zero:
+        // A price of 0 would be a markup of -100 %: a dish sold for nothing.
+        Show_Error(QStringLiteral("Цена должна быть больше нуля"), {}, {}, 0);
+        return std::nullopt;
+    case Price_Refusal::Too_High:
+        Show_Error(QStringLiteral("Цена должна быть не больше 1 000 000"), {}, {}, 0);
+        return std::nullopt;
     }
-    found->SV = Markup_For_Price(*price, cost);
+    found->SV = Markup_For_Price(*price.Price, cost);
     return key;
 }

@@ -14,8 +14,11 @@
 // costs 0: "Цена не может быть задана наценкой для блюда без стоимости" / "Стоимость продуктов
 // блюда равна нулю", exclamation, "Корректировка цены", nothing changes. Otherwise the prompt
 // "Введите стоимость готового изделия:", title "Корректировка цены", preset the current price
-// in "0.00" (default locale); an empty answer changes nothing; an answer that is not a plain
-// non-negative number gives the error box "Цена может быть указана только числом!".
+// in "0.00" (default locale); an empty answer changes nothing. Refused with the error box
+// (empty module and procedure, code 0), nothing changed: a text that is not a plain number
+// "Цена может быть указана только числом!"; a negative number "Цена не может быть
+// отрицательной"; 0 "Цена должна быть больше нуля"; above 1 000 000 "Цена должна быть не больше
+// 1 000 000".
 // Returns the key to select again after the window rebuilds the tree when SV was changed;
 // nothing otherwise (no rebuild needed).
 std::optional<QString> CorPrice(const QString& key);

@@ -42,6 +42,9 @@ clsRecipe_Browser::clsRecipe_Browser(QTreeWidget* trvBl, QLabel* LblBuff)
     // Installed after the adapter's filter, so typed characters reach this one first and never
     // start the tree's own keyboard search.
     trvBl->installEventFilter(this);
+    // A click moves the selection away from what was searched.
+    trvBl->viewport()->installEventFilter(this);
+    m_Viewport = trvBl->viewport();
     connect(m_Tree, &clsTree_Adapter::Selection_Changed, this, &clsRecipe_Browser::On_Selection_Changed);
     connect(m_Tree, &clsTree_Adapter::Key_Down, this, &clsRecipe_Browser::On_Key_Down);
     connect(&clsList_Changes::Instance(), &clsList_Changes::Recipes_Changed, this, [this] { m_Stale = true; });
@@ -268,7 +271,9 @@ void clsRecipe_Browser::Search_Level()
         start = m_Tree->Node_Index(selected) - 1;
     }
     const QString lower = m_Search_Text.toLower();
-    for (int n = start; n < candidates.size(); ++n) {
+    // Nothing from the start point on: the search goes on from the top of the level.
+    for (int step = 0; step < candidates.size(); ++step) {
+        const int n = (start + step) % int(candidates.size());
         if (Contains(candidates[n], lower)) {
             m_Tree->Select_Node(candidates[n]);
             clsTree_Adapter::Set_Expanded(candidates[n], false);
@@ -304,11 +309,19 @@ void clsRecipe_Browser::On_Key_Down(int key, Qt::KeyboardModifiers, bool& handle
             handled = true;
             break;
         case Qt::Key_Left:
-        case Qt::Key_Right: Clear_Search_Text(); break;
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: Clear_Search_Text(); break;
         case Qt::Key_Up:
         case Qt::Key_Down:
+            // Up and Down step from match to match; where none is left they move as usual, and
+            // the search text, which no longer says where the selection is, goes.
             if (!m_Search_Text.isEmpty())
                 handled = Step_To_Match(key == Qt::Key_Up ? -1 : 1);
+            if (!handled)
+                Clear_Search_Text();
             break;
         default: break;
         }
@@ -317,6 +330,12 @@ void clsRecipe_Browser::On_Key_Down(int key, Qt::KeyboardModifiers, bool& handle
 
 bool clsRecipe_Browser::eventFilter(QObject* watched, QEvent* event)
 {
+    // Compared by address alone: the viewport's events still come while the tree is destroyed.
+    if (watched == m_Viewport) {
+        if (event->type() == QEvent::MouseButtonPress && !m_Search_Text.isEmpty())
+            Clear_Search_Text();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);

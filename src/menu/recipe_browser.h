@@ -32,10 +32,11 @@ class QTreeWidgetItem;
 // Keyboard, while the tree has the focus: typed characters go into `Search_Text` (Backspace
 // removes the last one, Esc empties it) shown in `LblBuff`, and the first node of the searched
 // level from the start point onward whose text contains it (any letter case, taken literally)
-// is selected and collapsed. Enter moves the focus to the output box; Left and Right empty the
-// search text; Up and Down with a search text step to the nearest matching sibling above or
-// below (without a match, or without a search text, they step as usual). Receiving the focus
-// empties the search text.
+// is selected and collapsed; with none below, the search goes on from the top of the level.
+// Enter moves the focus to the output box; Left, Right, Home, End, Page Up, Page Down and a
+// click empty the search text; Up and Down with a search text step to the nearest matching
+// sibling above or below, and without one they step as usual and empty it. Receiving the
+// focus empties the search text.
 //
 // With an output box set, Enter in it raises Add_Requested (the window adds the selected dish)
 // and then gives the focus back to the tree; the window does not handle that Enter itself.
@@ -110,6 +111,7 @@ private:
     clsTree_Adapter* m_Tree;
     QPointer<QLabel> m_LblBuff;
     QPointer<QLineEdit> m_txtOut;
+    const QObject* m_Viewport = nullptr;
     QString m_Search_Text;
     QList<Recipe_Base_Row> m_Bases;
     // The bases were changed since they were read.

@@ -6,11 +6,21 @@
 #include "model/error.h"
 #include "model/shared_values.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Recipe_Connection = 3;
 
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+// Values go into a query as bound values, a few hundred a query.
+constexpr qsizetype Chunk = 500;
+
+QString In_List(qsizetype n)
+{
+    return QStringLiteral(" IN (") + QStringList(n, QStringLiteral("?")).join(u',') + u')';
+}
 
 }
 
@@ -81,4 +91,75 @@ clsProduct_Season Read_Product_Season(long long code, int month)
     s.Seasonal = cursor.Field(QStringLiteral("l72")).toInt(&ok) == 1 && ok;
     s.Retention = cursor.Field(QStringLiteral("Потери%1").arg(month));
     return s;
+}
+
+std::map<QString, clsRecipe_Dish> Read_Recipe_Dishes(const QString& table_name, const QStringList& dish_names)
+{
+    std::map<QString, clsRecipe_Dish> dishes;
+    QStringList names;
+    for (const QString& name : dish_names)
+        if (dishes.emplace(name, clsRecipe_Dish{}).second)
+            names << name;
+    clsRead read(Recipe_Connection);
+    // The rows are told apart by the very conditions of the one-dish reads.
+    const QString query = QStringLiteral("SELECT l1, l2 <> '' AND l13 = '0', l15 LIKE 'pro*', l2, l3, l14, l17, l18, l20, l21 FROM ")
+                          + Quote_Ident(table_name) + QStringLiteral(" WHERE l1");
+    for (qsizetype from = 0; from < names.size(); from += Chunk) {
+        const QStringList part = names.mid(from, Chunk);
+        QVariantList params;
+        for (const QString& name : part)
+            params << name;
+        read.Each(query + In_List(part.size()) + QStringLiteral(" ORDER BY rowid"), params, [&](const clsSelect_Row& r) {
+            clsRecipe_Dish& dish = dishes[r.Text(0)];
+            if (!dish.Header && !r.Is_Null(1) && r.Number(1) != 0) {
+                clsRecipe_Header h;
+                h.l1 = r.Text(0);
+                h.l2 = r.Text(3);
+                h.l3 = r.Value(4);
+                dish.Header = std::move(h);
+            }
+            if (!r.Is_Null(2) && r.Number(2) != 0) {
+                clsRecipe_Product p;
+                p.l14 = r.Value(5);
+                p.l17 = r.Value(6);
+                p.l18 = r.Value(7);
+                p.l20 = r.Text(8);
+                p.l21 = r.Text(9);
+                dish.Products.push_back(std::move(p));
+            }
+        });
+    }
+    return dishes;
+}
+
+std::map<long long, clsProduct_Season> Read_Product_Seasons(const std::vector<long long>& codes, int month)
+{
+    std::map<long long, clsProduct_Season> seasons;
+    std::vector<long long> keys;
+    for (long long code : codes)
+        if (seasons.emplace(code, clsProduct_Season{}).second)
+            keys.push_back(code);
+    // As the cursor finds a product: the first of the code in table order.
+    std::map<long long, bool> seen;
+    clsRead read(2);
+    const QString query = QStringLiteral("SELECT ") + Quote_Ident(QStringLiteral("Код")) + QStringLiteral(", l72, ")
+                          + Quote_Ident(QStringLiteral("Потери%1").arg(month)) + QStringLiteral(" FROM ")
+                          + Quote_Ident(Prod_Table_Name()) + QStringLiteral(" WHERE ") + Quote_Ident(QStringLiteral("Код"));
+    for (std::size_t from = 0; from < keys.size(); from += std::size_t(Chunk)) {
+        const std::size_t n = std::min(std::size_t(Chunk), keys.size() - from);
+        QVariantList params;
+        for (std::size_t i = 0; i < n; ++i)
+            params << keys[from + i];
+        read.Each(query + In_List(qsizetype(n)) + QStringLiteral(" ORDER BY rowid"), params, [&](const clsSelect_Row& r) {
+            const long long code = qlonglong(r.Number(0));
+            if (seen[code])
+                return;
+            seen[code] = true;
+            clsProduct_Season& s = seasons[code];
+            bool ok = false;
+            s.Seasonal = r.Value(1).toInt(&ok) == 1 && ok;
+            s.Retention = r.Value(2);
+        });
+    }
+    return seasons;
 }

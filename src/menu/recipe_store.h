@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -69,3 +70,17 @@ struct clsProduct_Season
 // A code that names no product gives a product that is not seasonal. The lookup moves the one
 // product cursor onto the product (off every product when none has the code).
 clsProduct_Season Read_Product_Season(long long code, int month);
+
+// The recipe rows of many dishes of one recipe table at once, as Read_Recipe_Header and
+// Read_Recipe_Products give them one dish at a time: for re-costing a menu.
+struct clsRecipe_Dish
+{
+    std::optional<clsRecipe_Header> Header;
+    std::vector<clsRecipe_Product> Products;
+};
+// Each name of `dish_names` is a key of the result (a dish without rows has none of either).
+std::map<QString, clsRecipe_Dish> Read_Recipe_Dishes(const QString& table_name, const QStringList& dish_names);
+
+// Read_Product_Season of many products at once, read straight from the product table: the
+// product cursor stays where it is. Each code is a key of the result.
+std::map<long long, clsProduct_Season> Read_Product_Seasons(const std::vector<long long>& codes, int month);

@@ -29,6 +29,12 @@ clsMessages* g_Messages = &g_Stream_Messages;
 
 }
 
+QString clsMessages::Folder_Box(const QString& title, const QString&)
+{
+    std::fprintf(stderr, "[%s] (folder)\n", qUtf8Printable(title));
+    return {};
+}
+
 clsMessages& Messages() { return *g_Messages; }
 
 void Set_Messages(clsMessages* messages) { g_Messages = messages ? messages : &g_Stream_Messages; }
@@ -41,4 +47,9 @@ Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, cons
 QString Input_Box(const QString& text, const QString& title, const QString& preset)
 {
     return g_Messages->Input_Box(text, title, preset);
+}
+
+QString Folder_Box(const QString& title, const QString& start_folder)
+{
+    return g_Messages->Folder_Box(title, start_folder);
 }

@@ -20,6 +20,9 @@ public:
                                const QString& title) = 0;
     // The typed answer; an empty text when the prompt is cancelled.
     virtual QString Input_Box(const QString& text, const QString& title, const QString& preset) = 0;
+    // The folder the user picks, starting in start_folder; an empty text when the choice is
+    // cancelled (which is also the answer of an implementation that cannot show one).
+    virtual QString Folder_Box(const QString& title, const QString& start_folder);
 };
 
 // The current implementation; until one is set, boxes are written to the error stream and
@@ -31,3 +34,4 @@ void Set_Messages(clsMessages* messages);
 Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons = Msg_Buttons::OK,
                    Msg_Icon icon = Msg_Icon::None, const QString& title = App_Title);
 QString Input_Box(const QString& text, const QString& title = App_Title, const QString& preset = {});
+QString Folder_Box(const QString& title, const QString& start_folder);

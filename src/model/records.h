@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Records and ordered lists that hold a composed menu in memory. Items are shared
@@ -125,6 +126,12 @@ public:
     QString ID;
     QString ID_Prod;
     int16_t Expand = 0;
+    // A product line whose product had no price when it was costed: its En of 0 is no cost,
+    // and the menu tree, the card and the menu sheet say so.
+    bool No_Price = false;
+    // A dish header re-costed at today's prices: the sale price it had before, since the menu
+    // was last saved or read; the menu tree shows it beside the new one until the next save.
+    std::optional<double> Old_Price;
 
     int Form_Num() const { return 0; }
 };

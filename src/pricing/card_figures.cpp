@@ -106,6 +106,9 @@ clsCard_Figures Card_Figures(const colBludo& lines, double d, const clsCard_Figu
     if (f.Has_Markup)
         f.Markup = total * 100 * d / 100;
     f.Sale_Price = (d + 100) * total / 100;
+    const QStringList no_price = No_Price_Names(lines);
+    if (!no_price.isEmpty())
+        f.No_Price_Note = QStringLiteral("Нет цены: ") + no_price.join(QStringLiteral(", "));
     return f;
 }
 

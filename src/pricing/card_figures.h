@@ -58,6 +58,9 @@ struct clsCard_Figures
     double Markup = 0;           // markup amount for 100 dishes, when Has_Markup
     double Sale_Price = 0;       // of one dish
     QString Out;                 // output text of line 1, unchanged
+    // The card's note under its table when lines had no price, so that their 0 is not taken
+    // for a price: "Нет цены: " + the products; empty when every line was priced.
+    QString No_Price_Note;
 };
 
 // A price recalculated to the unit whose coefficient is koef.

@@ -1,6 +1,7 @@
 #include "pricing/menu_figures.h"
 
 #include "pricing/price_correction_figures.h"
+#include "settings/helpers.h"
 
 #include <QLocale>
 
@@ -35,17 +36,33 @@ std::vector<clsMenu_Sheet_Line> Menu_Sheet_Lines(const std::vector<clsMenu_Dish>
         heading.Group = true;
         heading.Name = group.Name;
         lines.push_back(heading);
-        for (std::size_t d = 0; d < dishes.size(); ++d) {
-            const clsMenu_Dish& dish = dishes[d];
+        int position = 0;
+        for (const clsMenu_Dish& dish : dishes) {
             if (dish.Group != group.Name)
                 continue;
             clsMenu_Sheet_Line line;
             line.Name = dish.Name;
-            line.Number = QStringLiteral("%1/%2").arg(group.Count).arg(d + 1);
+            line.Number = QStringLiteral("%1/%2").arg(group.Count).arg(++position);
             line.Out = dish.Out;
             line.Price = Price_Text(Current_Price(dish.Cost, dish.SV));
             lines.push_back(line);
         }
     }
     return lines;
+}
+
+QStringList Menu_Sheet_Notes(const std::vector<clsMenu_Dish>& dishes)
+{
+    QStringList notes;
+    for (const clsMenu_Dish& dish : dishes)
+        if (!dish.No_Price.isEmpty())
+            notes << QStringLiteral("Нет цены: ") + dish.No_Price.join(QStringLiteral(", ")) + QStringLiteral(" — блюдо «")
+                         + dish.Name + QStringLiteral("»");
+    return notes;
+}
+
+QString Menu_Sheet_Date(const QDate& date)
+{
+    return QStringLiteral("на «") + date.toString(QStringLiteral("dd")) + QStringLiteral("» ")
+           + Month_Name(date.month(), false, true) + u' ' + date.toString(QStringLiteral("yyyy")) + QStringLiteral(" г.");
 }

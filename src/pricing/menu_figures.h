@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -15,6 +17,15 @@ struct clsMenu_Dish
     QString Group;    // display name of the recipe base (ID of the slot's first line)
     double Cost = 0;  // cost of one portion: the sum of the slot's line costs
     double SV = 0;    // the dish's own markup, percent
+    QStringList No_Price;   // products of its lines that had no price
+};
+
+// What the heading lines of each sheet say besides the variant's name: the menu's date and
+// its sale point. An invalid date or an empty name leaves its line as the template has it.
+struct clsMenu_Heading
+{
+    QDate Date;
+    QString Sale_Point;
 };
 
 // One written line: a group line carries the group name alone.
@@ -22,11 +33,19 @@ struct clsMenu_Sheet_Line
 {
     bool Group = false;
     QString Name;
-    QString Number;   // dish: the group's dish count, "/", the dish's position in the variant
+    QString Number;   // dish: the group's dish count, "/", the dish's position in the group
     QString Out;
     QString Price;    // dish: the sale price as text, two decimals, the user's decimal separator
 };
 
 // The groups in the order each first occurs; under each group line its dishes in the
-// variant's order. Nothing at all when the variant has a single group with an empty name.
+// variant's order, numbered 1, 2, 3 ... within the group. Nothing at all when the variant has
+// a single group with an empty name.
 std::vector<clsMenu_Sheet_Line> Menu_Sheet_Lines(const std::vector<clsMenu_Dish>& dishes);
+
+// The note lines under the sheet's dishes, one per dish whose price leaves out lines without a
+// price: "Нет цены: " + the products + " — блюдо «" + the dish + "»".
+QStringList Menu_Sheet_Notes(const std::vector<clsMenu_Dish>& dishes);
+
+// The date line of the sheet's heading: "на «20» января 2027 г.".
+QString Menu_Sheet_Date(const QDate& date);

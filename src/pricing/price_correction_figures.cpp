@@ -29,6 +29,26 @@ std::optional<double> Read_Price_Answer(const QString& text)
     return Text_To_Number(t);
 }
 
+clsPrice_Answer Check_Price_Answer(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QChar(0x2212))) {
+        const std::optional<double> magnitude = Read_Price_Answer(t.mid(1));
+        // "-0" is no price either, but not a negative one.
+        if (magnitude)
+            return {std::nullopt, *magnitude == 0 ? Price_Refusal::Zero : Price_Refusal::Negative};
+        return {};
+    }
+    const std::optional<double> price = Read_Price_Answer(t);
+    if (!price)
+        return {};
+    if (*price == 0)
+        return {std::nullopt, Price_Refusal::Zero};
+    if (*price > Max_Dish_Price)
+        return {std::nullopt, Price_Refusal::Too_High};
+    return {price, Price_Refusal::None};
+}
+
 QLocale Price_Locale()
 {
     QLocale locale;

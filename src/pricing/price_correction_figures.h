@@ -18,6 +18,21 @@ double Markup_For_Price(double price, double cost);
 // trimming. Nothing for anything else (negative, infinite, absurdly long, not a number).
 std::optional<double> Read_Price_Answer(const QString& text);
 
+// Why a typed price cannot become the dish's price; None when it can.
+enum class Price_Refusal { None, Not_A_Number, Negative, Zero, Too_High };
+// The highest price a dish can be given by hand.
+inline constexpr double Max_Dish_Price = 1000000;
+
+// A typed price checked: Read_Price_Answer's number above 0 and at most Max_Dish_Price. A
+// minus sign ("-" or "−") before such a number makes it Negative, 0 Zero, a larger one
+// Too_High, anything else Not_A_Number; the price is given only with None.
+struct clsPrice_Answer
+{
+    std::optional<double> Price;
+    Price_Refusal Refusal = Price_Refusal::Not_A_Number;
+};
+clsPrice_Answer Check_Price_Answer(const QString& text);
+
 // The preset of the prompt: the price in "0.00" with the default locale's decimal separator.
 QString Price_Text(double price);
 // The locale prices are written in: the default one without group separators.

@@ -1,6 +1,7 @@
 #include "pricing/price_lookup.h"
 
 #include "data/connection_layer.h"
+#include "data/read_rows.h"
 #include "data/tables.h"
 #include "model/shared_values.h"
 #include "model/value_reader.h"
@@ -9,6 +10,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,6 +26,39 @@ std::optional<double> Number_Of(const QVariant& value)
 }
 
 double Raised(double price, double markup) { return Raised_Price(price, markup); }
+
+// The unit of a price row; nothing when it has none that is a whole number.
+std::optional<long long> Unit_Of(const QVariant& edi)
+{
+    try {
+        return Read_Code(edi);
+    } catch (const clsError&) {
+        return std::nullopt;
+    }
+}
+
+// The unit price from the delivery that prices the product: nothing when its "Price" is empty
+// or not a number. sale_nac is the sale point's rule, when exactly one applies; k the
+// coefficient of the delivery's unit.
+std::optional<double> Unit_Price(const clsDelivery_Row& row, bool apply_row_markup, std::optional<double> sale_nac,
+                                 double k, bool apply_unit_koef, double global_nac)
+{
+    if (!Number_Of(row.Price))
+        return std::nullopt;
+    double p = Delivery_Price(row, apply_row_markup);
+    if (sale_nac)
+        p = Raised(p, *sale_nac);
+    if (apply_unit_koef)
+        p = k * p;
+    return Raised(p, global_nac);
+}
+
+// The markup of the one rule of a sale point for a product; nothing with no rule, several, or
+// an empty one.
+std::optional<double> Rule_Nac(const std::vector<QVariant>& rules)
+{
+    return rules.size() == 1 ? Number_Of(rules.front()) : std::nullopt;
+}
 
 // The delivery date of a price row; nothing when it is empty or not a date.
 std::optional<QDate> Delivery_Date(const QVariant& value)
@@ -92,6 +127,14 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
 double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup, long long sale_point,
                       bool apply_unit_koef, double global_nac, std::optional<double>* unit_koef)
 {
+    return Find_Prod_Price(supplier, product_code, apply_row_markup, sale_point, apply_unit_koef, global_nac, unit_koef)
+        .value_or(0);
+}
+
+std::optional<double> Find_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
+                                      long long sale_point, bool apply_unit_koef, double global_nac,
+                                      std::optional<double>* unit_koef)
+{
     if (unit_koef)
         unit_koef->reset();
     if (product_code == 0)
@@ -105,7 +148,7 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
         Open_Query(columns + table + QStringLiteral(" WHERE KodProd = ? AND ID_Sel > 0"), {product_code});
     const int deliveries = Rec_Count();
     if (deliveries < 1)
-        return 0;
+        return std::nullopt;
     QList<clsDelivery_Row> rows;
     rows.reserve(deliveries);
     Move_First();
@@ -115,31 +158,106 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
     const int newest = Newest_Delivery(rows);
     Move_To(newest + 1, 1);
 
-    double p = Delivery_Price(rows[newest], apply_row_markup);
     // The unit is taken before the sale-point query replaces the record set.
     double k = 1;
-    std::optional<long long> unit;
-    try {
-        unit = Read_Code(Get_Field(QStringLiteral("EdI")).Value());
-    } catch (const clsError&) {
-    }
+    const std::optional<long long> unit = Unit_Of(Get_Field(QStringLiteral("EdI")).Value());
     // A coefficient that is neither applied nor asked for need not be read.
     if (unit && (apply_unit_koef || unit_koef))
         k = Get_EdI_Koef(*unit);
     if (unit_koef)
         *unit_koef = k;
+    if (!Number_Of(rows[newest].Price))
+        return std::nullopt;
+    std::optional<double> sale_nac;
     if (sale_point != 0) {
         Set_Active_Base(QStringLiteral("1"));
         Open_Query(QStringLiteral("SELECT Nac FROM ") + table + QStringLiteral(" WHERE ID_Real = ? AND KodProd = ?"),
                    {sale_point, product_code});
-        if (Rec_Count() == 1) {
-            if (const auto nac = Number_Of(Get_Field(QStringLiteral("Nac")).Value()))
-                p = Raised(p, *nac);
+        if (Rec_Count() == 1)
+            sale_nac = Number_Of(Get_Field(QStringLiteral("Nac")).Value());
+    }
+    return Unit_Price(rows[newest], apply_row_markup, sale_nac, k, apply_unit_koef, global_nac);
+}
+
+std::map<long long, std::optional<double>> Find_Prod_Prices(const std::vector<long long>& codes, long long sale_point,
+                                                            double global_nac)
+{
+    // A code of 0 is priced as product 1, as one product at a time is.
+    std::map<long long, long long> looked_up;
+    for (long long code : codes)
+        looked_up.emplace(code, code == 0 ? 1 : code);
+    std::vector<long long> keys;
+    for (const auto& [code, key] : looked_up)
+        keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
+    // The deliveries of each product with the unit of each.
+    struct clsDeliveries
+    {
+        QList<clsDelivery_Row> Rows;
+        std::vector<QVariant> Units;
+    };
+    std::map<long long, clsDeliveries> deliveries;
+    std::map<long long, std::vector<QVariant>> rules;
+    std::map<long long, std::vector<QVariant>> units;
+    clsRead read(1);
+    const QString table = Quote_Ident(Price_Table_Name());
+    // Codes go in as bound values, a few hundred a query.
+    constexpr std::size_t Chunk = 500;
+    for (std::size_t from = 0; from < keys.size(); from += Chunk) {
+        const std::size_t n = std::min(Chunk, keys.size() - from);
+        QVariantList params;
+        for (std::size_t i = 0; i < n; ++i)
+            params << keys[from + i];
+        const QString in = QStringLiteral(" IN (") + QStringList(qsizetype(n), QStringLiteral("?")).join(u',') + u')';
+        read.Each(QStringLiteral("SELECT KodProd, Price, Nac, EdI, Date, ID FROM ") + table
+                      + QStringLiteral(" WHERE ID_Sel > 0 AND KodProd") + in + QStringLiteral(" ORDER BY rowid"),
+                  params, [&](const clsSelect_Row& r) {
+                      clsDeliveries& d = deliveries[qlonglong(r.Number(0))];
+                      d.Rows.append({r.Value(1), r.Value(2), r.Value(4), qlonglong(r.Number(5))});
+                      d.Units.push_back(r.Value(3));
+                  });
+        if (sale_point != 0) {
+            QVariantList rule_params{sale_point};
+            rule_params << params;
+            read.Each(QStringLiteral("SELECT KodProd, Nac FROM ") + table + QStringLiteral(" WHERE ID_Real = ? AND KodProd") + in,
+                      rule_params, [&](const clsSelect_Row& r) { rules[qlonglong(r.Number(0))].push_back(r.Value(1)); });
         }
     }
-    if (apply_unit_koef)
-        p = k * p;
-    return Raised(p, global_nac);
+    read.Each(QStringLiteral("SELECT ID, Koef FROM ") + Quote_Ident(EDI_Table_Name()), {},
+              [&](const clsSelect_Row& r) { units[qlonglong(r.Number(0))].push_back(r.Value(1)); });
+
+    std::map<long long, std::optional<double>> prices;
+    for (const auto& [code, key] : looked_up) {
+        const auto found = deliveries.find(key);
+        const int newest = found == deliveries.end() ? -1 : Newest_Delivery(found->second.Rows);
+        if (newest < 0) {
+            prices[code] = std::nullopt;
+            continue;
+        }
+        double k = 1;
+        if (const std::optional<long long> unit = Unit_Of(found->second.Units[std::size_t(newest)])) {
+            const auto unit_rows = units.find(*unit);
+            if (unit_rows != units.end() && unit_rows->second.size() == 1)
+                k = Number_Of(unit_rows->second.front()).value_or(1);
+        }
+        const auto rule = rules.find(key);
+        const std::optional<double> sale_nac = rule == rules.end() ? std::nullopt : Rule_Nac(rule->second);
+        prices[code] = Unit_Price(found->second.Rows[newest], true, sale_nac, k, true, global_nac);
+    }
+    return prices;
+}
+
+QStringList No_Price_Names(const colBludo& lines)
+{
+    QStringList names;
+    for (const auto& entry : lines) {
+        const auto& line = entry->clsProds();
+        if (line->No_Price && !names.contains(line->FullName))
+            names << line->FullName;
+    }
+    return names;
 }
 
 double Bludo_Cost(int slot)

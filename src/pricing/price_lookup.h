@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 
+#include <map>
 #include <optional>
+#include <vector>
+
+class colBludo;
 
 // The price of a product per unit of the recipe masses, as bought from a supplier and raised
 // by the markups that apply to it, and the cost of a dish of the menu workspace. Nothing is
@@ -51,6 +56,24 @@ double Raised_Price(double price, double markup);
 double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
                       long long sale_point, bool apply_unit_koef, double global_nac,
                       std::optional<double>* unit_koef = nullptr);
+
+// The same, telling a product without a price from one that costs 0: nothing where
+// Get_Prod_Price gives 0 for want of a price (no price row to take, or the "Price" of the
+// delivery that prices it empty or not a number).
+std::optional<double> Find_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
+                                      long long sale_point, bool apply_unit_koef, double global_nac,
+                                      std::optional<double>* unit_koef = nullptr);
+
+// Find_Prod_Price of many products at once as adding a dish asks it (any supplier, the row's
+// markup, the sale point's rule, the unit coefficient, the global markup given), in a few
+// reads of the costing database: for re-costing a whole menu. Each code of `codes` is a key of
+// the result.
+std::map<long long, std::optional<double>> Find_Prod_Prices(const std::vector<long long>& codes, long long sale_point,
+                                                            double global_nac);
+
+// The full names of the lines that had no price when they were costed (No_Price), each once,
+// in line order: their cost of 0 is no cost.
+QStringList No_Price_Names(const colBludo& lines);
 
 // "Koef" of the unit whose "ID" is unit_id; 1 when not exactly one unit row has that "ID" or
 // its "Koef" is empty or not a finite number.

@@ -107,3 +107,11 @@ bool Is_Number_Key(int key_code)
         return true;
     return key_code <= 0xFFFF && QStringLiteral("0123456789,").contains(QChar(key_code));
 }
+
+QString Count_Text(long long n, const QString& one, const QString& few, const QString& many)
+{
+    const long long last_two = (n < 0 ? -n : n) % 100;
+    const long long last = last_two % 10;
+    const QString& noun = last_two >= 11 && last_two <= 14 ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
+    return QString::number(n) + QLatin1Char(' ') + noun;
+}

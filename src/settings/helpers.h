@@ -22,3 +22,7 @@ QString Month_Name(const QVariant& month, bool capitalise, bool genitive);
 double Sum_Out_Parts(QString& out);
 
 bool Is_Number_Key(int key_code);
+
+// n followed by the form of the noun Russian gives that number: one ("1 вариант", "21
+// вариант"), few ("2 варианта", "34 варианта") or many ("5 вариантов", "11 вариантов").
+QString Count_Text(long long n, const QString& one, const QString& few, const QString& many);

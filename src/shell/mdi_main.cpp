@@ -1,15 +1,25 @@
 #include "shell/mdi_main.h"
 
+#include "controls/guard.h"
 #include "controls/image_lists.h"
+#include "model/status_line.h"
+#include "settings/helpers.h"
+#include "settings/settings_store.h"
+#include "shell/bases_copy.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -29,24 +39,16 @@ mdiMain* g_Main_Window = nullptr;
 
 QIcon Program_Icon()
 {
+    // The same picture as the icon of the desktop entry.
+    QSvgRenderer picture(QStringLiteral(":/kolmirt/kolmirt.svg"));
     QIcon icon;
-    for (int size : {16, 32, 48}) {
+    for (int size : {16, 24, 32, 48, 64, 128}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 32.0, size / 32.0);
-        // A plate with a pot on it.
-        painter.setPen(QPen(QColor(60, 60, 90), 1.5));
-        painter.setBrush(QColor(235, 235, 245));
-        painter.drawEllipse(QRectF(2, 18, 28, 10));
-        painter.setBrush(QColor(200, 70, 40));
-        painter.drawRoundedRect(QRectF(8, 9, 16, 13), 3, 3);
-        painter.drawLine(QPointF(5, 12), QPointF(8, 12));
-        painter.drawLine(QPointF(24, 12), QPointF(27, 12));
-        painter.setPen(QPen(QColor(150, 150, 170), 1.5));
-        painter.drawLine(QPointF(12, 6), QPointF(13, 2));
-        painter.drawLine(QPointF(17, 6), QPointF(18, 2));
+        picture.render(&painter);
+        painter.end();
         icon.addPixmap(pixmap);
     }
     return icon;
@@ -81,7 +83,16 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     strip->setTitleBarWidget(new QWidget(strip));
     auto* strip_content = new QWidget(strip);
     strip_content->setFixedHeight(Bottom_Strip_Twips / Twips_Per_Pixel);
+    m_lblStatus = new QLabel(strip_content);
+    m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    auto* strip_layout = new QHBoxLayout(strip_content);
+    strip_layout->setContentsMargins(4, 0, 4, 0);
+    strip_layout->addWidget(m_lblStatus);
     strip->setWidget(strip_content);
+    Set_Status_Line_Sink([label = QPointer<QLabel>(m_lblStatus)](const QString& text) {
+        if (label)
+            label->setText(text);
+    });
     addDockWidget(Qt::BottomDockWidgetArea, strip);
 
     QMenu* bases = menuBar()->addMenu(QStringLiteral("&Базы"));
@@ -91,6 +102,17 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     Add_Hidden(bases, QStringLiteral("mnuNakl"), QStringLiteral("&Накладные"));
     Add_Command(bases, QStringLiteral("mnuPostav"), QStringLiteral("Постав&щики"), Main_Command::Suppliers, Qt::Key_F3);
     Add_Command(bases, QStringLiteral("mnuRecipes"), QStringLiteral("&Рецептуры"), Main_Command::Recipes, Qt::Key_F4);
+    bases->addSeparator();
+    m_mnuBasesCopy = bases->addAction(QStringLiteral("Сохранить &копию баз…"));
+    m_mnuBasesCopy->setObjectName(QStringLiteral("mnuBasesCopy"));
+    connect(m_mnuBasesCopy, &QAction::triggered, this, [] { Guarded("mdiMain", "Save_Bases_Copy", Save_Bases_Copy); });
+
+    bases->addSeparator();
+    m_mnuExit = bases->addAction(QStringLiteral("В&ыход"));
+    m_mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    m_mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_mnuExit->setShortcutContext(Qt::ApplicationShortcut);
+    connect(m_mnuExit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* actions = menuBar()->addMenu(QStringLiteral("&Действия"));
     actions->setObjectName(QStringLiteral("mnuActions"));
@@ -105,6 +127,12 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("С&правка"));
     help->setObjectName(QStringLiteral("mnuHelp"));
+    m_mnuGuide = help->addAction(QStringLiteral("&Руководство"));
+    m_mnuGuide->setObjectName(QStringLiteral("mnuGuide"));
+    m_mnuGuide->setShortcut(Qt::Key_F1);
+    m_mnuGuide->setShortcutContext(Qt::ApplicationShortcut);
+    connect(m_mnuGuide, &QAction::triggered, this,
+            [this] { Guarded("mdiMain", "Show_Guide", [this] { Show_Guide(); }); });
     m_mnuAbout = help->addAction(QStringLiteral("&О программе"));
     m_mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
     connect(m_mnuAbout, &QAction::triggered, this, &mdiMain::Show_About);
@@ -115,6 +143,7 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
 
 mdiMain::~mdiMain()
 {
+    Set_Status_Line_Sink({});
     if (g_Main_Window == this)
         g_Main_Window = nullptr;
 }
@@ -203,12 +232,36 @@ void mdiMain::Show_About()
     m_About->activateWindow();
 }
 
+void mdiMain::Show_Guide() { Show_Guide(Guide_Index(Program_Folder())); }
+
+void mdiMain::Show_Guide(const QString& index)
+{
+    if (!m_Guide) {
+        if (!QFileInfo(index).isFile()) {
+            Show_Error(QStringLiteral("Руководство пользователя не найдено:\n") + index, QStringLiteral("mdiMain"),
+                       QStringLiteral("Show_Guide"), 0);
+            return;
+        }
+        m_Guide = new frmGuide(index, this);
+        m_Guide->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_Guide->show();
+    m_Guide->raise();
+    m_Guide->activateWindow();
+}
+
 void mdiMain::closeEvent(QCloseEvent* event)
 {
-    // Child windows go without being asked: deleting them skips their own close handlers.
+    for (QMdiSubWindow* window : m_Area->subWindowList()) {
+        if (!window->close()) {
+            event->ignore();
+            return;
+        }
+    }
     for (QMdiSubWindow* window : m_Area->subWindowList())
         delete window;
     delete m_About;
+    delete m_Guide;
     event->accept();
     QCoreApplication::quit();
 }

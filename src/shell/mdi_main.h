@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/frm_about2.h"
+#include "shell/guide_window.h"
 
 #include <QIcon>
 #include <QList>
@@ -13,6 +14,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QAction;
+class QLabel;
 
 // The commands of the main menu that open a child window.
 enum class Main_Command { Products, Suppliers, Menu, Settings, Menu_Variants, Sale_Points, Recipes };
@@ -43,6 +45,12 @@ public:
 
     QAction* Command_Action(Main_Command command) const;
     QAction* About_Action() const { return m_mnuAbout; }
+    // "В&ыход" (Ctrl+Q): closes the program as the main window's close button does.
+    QAction* Exit_Action() const { return m_mnuExit; }
+    // The status line in the strip at the bottom (model/status_line.h says into it).
+    QLabel* Status_Label() const { return m_lblStatus; }
+    QAction* Guide_Action() const { return m_mnuGuide; }
+    QAction* Bases_Copy_Action() const { return m_mnuBasesCopy; }
 
     // Opens the command's window, or brings the open one to the front; nullptr when the
     // command has no window.
@@ -52,11 +60,19 @@ public:
 
     void Show_About();
     frmAbout2* About_Box() const { return m_About; }
+    // "&Руководство" (F1): the user guide in its window, opened once and brought to the front
+    // afterwards; a guide that is not there is reported in the standard error box. Without a
+    // page, the guide shipped with the program.
+    void Show_Guide();
+    void Show_Guide(const QString& index_path);
+    frmGuide* Guide_Window() const { return m_Guide; }
 
     // Enables the commands that have a window.
     void Update_Commands();
 
 protected:
+    // Each child window is asked to close first, as its own close button would: one that
+    // refuses (an unsaved menu the user keeps) keeps the program running.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -68,7 +84,12 @@ private:
     std::map<Main_Command, QAction*> m_Actions;
     std::map<Main_Command, QPointer<QMdiSubWindow>> m_Windows;
     QAction* m_mnuAbout = nullptr;
+    QAction* m_mnuExit = nullptr;
+    QLabel* m_lblStatus = nullptr;
+    QAction* m_mnuGuide = nullptr;
+    QAction* m_mnuBasesCopy = nullptr;
     QPointer<frmAbout2> m_About;
+    QPointer<frmGuide> m_Guide;
 };
 
 // The main window of the run, once the start-up has created it; nullptr before and after.

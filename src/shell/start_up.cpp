@@ -2,6 +2,7 @@
 
 #include "settings/helpers.h"
 #include "settings/menu_names.h"
+#include "shell/first_start.h"
 #include "shell/mdi_main.h"
 #include "settings/settings_store.h"
 #include "shell/widget_messages.h"
@@ -241,6 +242,10 @@ void Start_Steps(const QStringList& arguments, Start_Result& result)
     Build_Number = Build;
     Resolve_Folders();
     Bases_Dir = Parse_Command_Line(arguments, Program_Folder(), Bases_Dir);
+    if (!First_Start::Prepare(arguments, Program_Folder())) {
+        result.Exit_Code = 1;
+        return;
+    }
 
     if (!Check_Base_Files()) {
         Show_Error(QStringLiteral("Нет полного комплекта баз"), Module, Procedure, 0);

@@ -1,6 +1,7 @@
 #include "shell/widget_messages.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -62,4 +63,10 @@ QString clsWidget_Messages::Input_Box(const QString& text, const QString& title,
     const QString answer =
         QInputDialog::getText(QApplication::activeWindow(), title, text, QLineEdit::Normal, preset, &ok);
     return ok ? answer : QString();
+}
+
+QString clsWidget_Messages::Folder_Box(const QString& title, const QString& start_folder)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start_folder,
+                                             QFileDialog::ShowDirsOnly);
 }

@@ -517,7 +517,9 @@ void tstTables::Demo_Lists()
             negative_rule = negative_rule || row["Nac"].toDouble() < 0;
         }
     }
-    QCOMPARE(priced, codes);
+    // Every product has a price but the mint, never delivered: the fruit salad shows a line
+    // without a price.
+    QCOMPARE(codes - priced, QSet<int>{68});
     QVERIFY(negative_rule);
 }
 

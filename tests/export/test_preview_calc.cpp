@@ -136,6 +136,7 @@ private slots:
     void date_in_one_cell();
     void cards_of_one_command();
     void line_without_mass();
+    void lines_without_price();
     void price_texts_data();
     void price_texts();
     void empty_names_and_number();
@@ -458,6 +459,37 @@ void tstPreview_Calc::line_without_mass()
     QCOMPARE(book.Cell("L8").Type, css::table::CellContentType_VALUE);
     QCOMPARE(book.Cell("J9").Value, 30.0);
     QCOMPARE(book.Cell("L10").Value, 150.0);
+}
+
+// Lines whose products had no price cost 0: the row before the signatures names them, so that a
+// printed card never passes their 0 off as a price; the rest of the card is as ever.
+void tstPreview_Calc::lines_without_price()
+{
+    Fill_Slot(1, {{QStringLiteral("Бананы"), 0.12, 0.0}, {QStringLiteral("Сахар"), 0.05, 1.5},
+                  {QStringLiteral("Киви"), 0.03, 0.0}});
+    for (int line : {1, 3})
+        Menu_Dishes(1)->Item(line)->clsProds()->No_Price = true;
+    Preview_Calc(1, QDate(2024, 3, 5), 0, QString());
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    // The set for 100 dishes and the sale price: the sugar's alone.
+    QCOMPARE(book.Cell("L11").Value, 150.0);
+    QCOMPARE(book.Cell("L12").Value, 1.5);
+    QCOMPARE(book.Cell("A13").Text, QStringLiteral("Выход в готовом виде"));
+    QCOMPARE(book.Cell("A14").Text, QStringLiteral("Нет цены: Бананы, Киви"));
+    // Not a line to sign: no place for a signature beside it.
+    QCOMPARE(book.Cell("I14").Text, QString());
+    QCOMPARE(book.Cell("B15").Text, QStringLiteral("Зав. производством"));
+
+    // Every line priced: no note.
+    Menu_Dishes(1)->Item(1)->clsProds()->No_Price = false;
+    Menu_Dishes(1)->Item(3)->clsProds()->No_Price = false;
+    Preview_Calc(1, QDate(2024, 3, 5), 0, QString());
+    const QStringList again = Stored();
+    QCOMPARE(again.size(), 2);
+    QVERIFY(clsStored_Book(again.last()).Cell("A14").Text.isEmpty());
 }
 
 void tstPreview_Calc::price_texts_data()

@@ -166,7 +166,7 @@ private slots:
         auto* menu = Open<frmMenu>(Main_Command::Menu);
         QVERIFY(menu);
         QCOMPARE(Variant_Nodes(*menu), names);
-        menu->cboMenu()->setCurrentIndex(menu->cboMenu()->findText(QStringLiteral("05.03.2024")));
+        menu->cboMenu()->setCurrentIndex(menu->cboMenu()->findText(QStringLiteral("05.03.2024"), Qt::MatchStartsWith));
         menu->cboReal()->setCurrentIndex(0);
         menu->cmdReadMenu()->click();
         QCOMPARE(Variant_Nodes(*menu), names);

@@ -33,6 +33,7 @@ struct clsDish_Input
     double SV = 0;
     QString Number;         // ID_Price
     QString Out;
+    QList<int> No_Price;    // 0-based lines whose product had no price: they cost 0
 };
 
 class clsExport_Workspace
@@ -79,7 +80,8 @@ public:
             p->NameND = in.Name;
             p->out = in.Out;
             p->Brutto = 0.1;
-            p->En = in.Costs[i];
+            p->En = in.No_Price.contains(int(i)) ? 0 : in.Costs[i];
+            p->No_Price = in.No_Price.contains(int(i));
             p->ID = in.Group;
         }
         Menu_Dishes.Set(slot, lines);

@@ -5,7 +5,10 @@
 #include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
+#include "data/tables.h"
+#include "data/transaction.h"
 #include "menu/frm_menu.h"
+#include "menu/menu_storage.h"
 #include "menu/menu_tree_nodes.h"
 #include "menu/recipe_browser.h"
 #include "model/shared_values.h"
@@ -99,9 +102,13 @@ class tstFrm_Menu : public QObject
         return qobject_cast<frmMenu*>(Main()->Child_Window(Main_Command::Menu));
     }
 
+    // Closes the window, leaving a changed menu unsaved.
     void Close_Menu()
     {
         if (QMdiSubWindow* open = Main()->Child_Window(Main_Command::Menu)) {
+            const auto* menu = qobject_cast<frmMenu*>(open);
+            if (menu && menu->Menu_Changed() && menu->Menu_Tree()->Node_Count() > menu->Menu_Tree()->Child_Count(nullptr))
+                m_Messages.Answer(Msg_Answer::No);
             open->close();
             QTRY_VERIFY(!Main()->Child_Window(Main_Command::Menu));
         }
@@ -133,6 +140,24 @@ class tstFrm_Menu : public QObject
         menu->txtOut()->clear();
         Type(menu->txtOut(), out);
         QTest::keyClick(menu->txtOut(), Qt::Key_Return);
+    }
+
+    // Clears the menu, answering the question.
+    void Clear_Empty(frmMenu* menu)
+    {
+        if (menu->Menu_Tree()->Node_Count() == menu->Menu_Tree()->Child_Count(nullptr))
+            return;
+        m_Messages.Answer(Msg_Answer::Yes);
+        menu->cPMenu_Click(frmMenu::Item_Clear);
+    }
+
+    // Removes a menu a test stored from the copy of the demo bases.
+    static void Delete_Stored_Menu(const QDate& date)
+    {
+        clsTransaction trans(1);
+        trans.Execute(QStringLiteral("DELETE FROM ") + Quote_Ident(Menu_Table_Name()) + QStringLiteral(" WHERE Date = ?"),
+                      {Menu_Date_Text(date)});
+        trans.Commit();
     }
 
     QTreeWidgetItem* Variant_Node(frmMenu* menu, int j) const { return menu->Menu_Tree()->Child(nullptr, j); }
@@ -183,7 +208,7 @@ private slots:
         QVERIFY(menu->cboReal()->isEnabled());
         QVERIFY(!menu->cboReal()->isEditable());
         QCOMPARE(menu->cboMenu()->count(), 1);
-        QCOMPARE(menu->cboMenu()->itemText(0), QStringLiteral("02.09.2024"));
+        QCOMPARE(menu->cboMenu()->itemText(0), QStringLiteral("02.09.2024 — Столовая №1"));
 
         clsTree_Adapter* browser = menu->Browser()->Tree();
         QTreeWidgetItem* root = browser->Node_By_Number(1);
@@ -238,8 +263,8 @@ private slots:
         QTest::newRow("LblBuff") << "LblBuff" << "" << "";
         QTest::newRow("lblOut") << "lblOut" << "Пересчет на в&ыход" << "";
         QTest::newRow("txtOut") << "txtOut" << ""
-                                << "на какой выход пересчитать рецептуру (если не заполняется, то выход не "
-                                   "пересчитывается)";
+                                << "на какой выход пересчитать рецептуру (если не заполняется или 0, то выход не "
+                                   "пересчитывается; выход частями, например 150/50, складывается)";
     }
     void Controls()
     {
@@ -308,17 +333,18 @@ private slots:
         };
         const QList<Item> expected = {
             {"&Сохранить", "Сохранить меню в базу", 0, true, ""},
+            {"Пересчитать по текущим &ценам", "Пересчитать блюда меню по сегодняшним ценам и наценкам", 0, true, ""},
             {"&Экспорт меню", "Экспорт меню", 0, true, ""},
-            {"&Excel", "в Excel", 2, true, ""},
-            {"&Word", "в Word", 2, false, ""},
+            {"&Excel", "в Excel", 3, true, ""},
+            {"&Word", "в Word", 3, false, ""},
             {"&Очистить", "Очистить составленное меню", 0, true, ""},
             {"-", "", 0, true, ""},
             {"&Экспорт калькуляции", "Экспорт меню", 0, true, ""},
-            {"&Excel", "в Excel", 7, true, ""},
-            {"&Word", "в Word", 7, false, ""},
+            {"&Excel", "в Excel", 8, true, ""},
+            {"&Word", "в Word", 8, false, ""},
             {"Экспорт &всей калькуляции", "Экспорт меню", 0, true, ""},
-            {"&Excel", "в Excel", 10, true, ""},
-            {"&Word", "в Word", 10, false, ""},
+            {"&Excel", "в Excel", 11, true, ""},
+            {"&Word", "в Word", 11, false, ""},
             {"-", "", 0, true, ""},
             {"Корректировка цены", "", 0, false, "CorPrice"},
         };
@@ -341,7 +367,7 @@ private slots:
         // The three "&Word" items never run anything.
         Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
         m_Messages.Clear();
-        for (int n : {4, 9, 12})
+        for (int n : {5, 10, 13})
             QVERIFY(!popup->Choose(n));
         QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
@@ -420,6 +446,31 @@ private slots:
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->out, QStringLiteral("260"));
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->Netto, 40.0);
+    }
+
+    // An output typed in parts is their sum, as a recipe's own; 0 keeps the recipe's output.
+    void Output_In_Parts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<double>("netto");   // of the borsch's first line, 40 at its own 250/10
+        QTest::newRow("parts") << "150/50" << "200" << 40.0 * 200 / 260;
+        QTest::newRow("parts with a comma") << "120,5/10" << "130,5" << 40.0 * 130.5 / 260;
+        QTest::newRow("zero") << "0" << "260" << 40.0;
+        QTest::newRow("plain") << "520" << "520" << 80.0;
+    }
+    void Output_In_Parts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, out);
+        QFETCH(double, netto);
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), typed);
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->out, out);
+        QVERIFY(std::fabs(Menu_Dishes(1)->Item(1)->clsProds()->Netto - netto) < 1e-9);
+        QVERIFY(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")))
+                    .endsWith(QStringLiteral(" [") + out + QLatin1Char(']')));
     }
 
     void Refused_Output_data()
@@ -739,17 +790,18 @@ private slots:
         Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
         const QString shown = clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
         m_Messages.Clear();
+        QVERIFY(menu->Menu_Changed());
         QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
-        QStringList empty_variants;
-        for (qsizetype j = 1; j < Menu_Names.size(); ++j)
-            empty_variants << QStringLiteral("В меню: ") + Menu_Names[j] + QStringLiteral("\nнет рецептур");
-        QCOMPARE(m_Messages.Texts(), empty_variants);
+        // The empty variants are passed over without a word; the status line says what was stored.
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(Main()->Status_Label()->text(), QStringLiteral("Меню на 14.03.2031 сохранено: 1 вариант, 1 блюдо"));
+        QVERIFY(!menu->Menu_Changed());
         QVERIFY(!menu->cboReal()->isEnabled());
         Close_Menu();
 
         // The stored date is listed when the window opens again and reads the menu back.
         menu = Open_Menu();
-        const int entry = menu->cboMenu()->findText(QStringLiteral("14.03.2031"));
+        const int entry = menu->cboMenu()->findText(QStringLiteral("14.03.2031 — Буфет"));
         QVERIFY(entry >= 0);
         menu->cboMenu()->setCurrentIndex(entry);
         menu->cboReal()->setCurrentIndex(1);
@@ -763,6 +815,203 @@ private slots:
         // Only the stored variant is back; the list is locked by its dish.
         QCOMPARE(menu->Menu_Tree()->Child_Count(nullptr), 1);
         QVERIFY(!menu->cboReal()->isEnabled());
+    }
+
+    // The date list tells stored menus of one date apart by their sale points; a menu of
+    // another sale point is read into an empty workspace, the sale point switched to it.
+    void Dates_Of_Two_Sale_Points()
+    {
+        const QDate date(2027, 1, 20);
+        frmMenu* menu = Open_Menu();
+        menu->dtpDate()->Set_Value(date);
+        for (int point : {2, 0}) {
+            Clear_Empty(menu);
+            menu->cboReal()->setCurrentIndex(point);
+            Add_Dish(menu, 1, point == 2 ? QStringLiteral("щи") : QStringLiteral("борщ"), QString());
+            QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        }
+        Close_Menu();
+
+        menu = Open_Menu();
+        QStringList entries;
+        int school = -1;
+        for (int i = 0; i < menu->cboMenu()->count(); ++i) {
+            if (menu->cboMenu()->itemText(i).startsWith(QStringLiteral("20.01.2027")))
+                entries << menu->cboMenu()->itemText(i);
+            if (menu->cboMenu()->itemText(i) == QStringLiteral("20.01.2027 — Школа №5"))
+                school = i;
+        }
+        QCOMPARE(menu->cboMenu()->itemText(0), QStringLiteral("02.09.2024 — Столовая №1"));
+        QCOMPARE(entries, (QStringList{QStringLiteral("20.01.2027 — Столовая №1"), QStringLiteral("20.01.2027 — Школа №5")}));
+        QCOMPARE(menu->cboReal()->currentIndex(), 0);
+
+        // With a dish in the workspace the sale point stays, and the box says why.
+        Add_Dish(menu, 2, QString(), QString());
+        const QString composed = clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
+        menu->cboMenu()->setCurrentIndex(school);
+        m_Messages.Clear();
+        menu->cmdReadMenu()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList{QString::fromUtf8("Меню на 20.01.2027 составлено для «Школа №5»\nПока в "
+                                                                   "меню есть блюда, точку реализации сменить нельзя: "
+                                                                   "очистите меню, чтобы загрузить это")});
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Меню"));
+        QCOMPARE(menu->cboReal()->currentIndex(), 0);
+        QCOMPARE(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"))), composed);
+
+        // Empty, the workspace takes it and the sale point follows.
+        Clear_Empty(menu);
+        m_Messages.Clear();
+        menu->cmdReadMenu()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(menu->cboReal()->currentIndex(), 2);
+        QVERIFY(!menu->cboReal()->isEnabled());
+        QVERIFY(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"))).startsWith(u"Щи"));
+
+        // The menu of the selected sale point reads as it always did, over the dishes there.
+        menu->cboMenu()->setCurrentIndex(school);
+        menu->cmdReadMenu()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        Close_Menu();
+        Delete_Stored_Menu(date);
+    }
+
+    // After "<" the dish below the removed one in its variant is selected (its slot renumbered),
+    // or the variant when none follows, so that ">" and "<" work again at once.
+    void Selection_After_Removal_data()
+    {
+        QTest::addColumn<int>("removed");           // slot of the dish removed
+        QTest::addColumn<QString>("selected");      // text of the node selected afterwards
+        QTest::addColumn<QString>("selected_key");
+        QTest::newRow("first of its group") << 1 << "щи" << "blu00010001";
+        QTest::newRow("last of a group") << 2 << "base 2" << "blu00010002";
+        QTest::newRow("last of the variant") << 3 << "variant" << "mmn0001";
+    }
+    void Selection_After_Removal()
+    {
+        QFETCH(int, removed);
+        QFETCH(QString, selected);
+        QFETCH(QString, selected_key);
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        Add_Dish(menu, 1, QStringLiteral("щи"), QString());
+        Add_Dish(menu, 2, QString(), QString());
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        const QString base_2_dish = Variant_Dishes(1)->colBludo()->Item(3)->clsProds()->FullName;
+        tree->Select_Node(tree->Node_By_Key(QStringLiteral("blu0001") + Code4(removed)));
+        m_Messages.Clear();
+        QTest::mouseClick(menu->cmdDel(), Qt::LeftButton);
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QTreeWidgetItem* node = tree->Selected_Node();
+        QCOMPARE(clsTree_Adapter::Node_Key(node), selected_key);
+        if (selected == "variant")
+            QCOMPARE(node, Variant_Node(menu, 1));
+        else
+            QVERIFY(clsTree_Adapter::Node_Text(node).startsWith(selected == "щи" ? QStringLiteral("Щи") : base_2_dish));
+
+        // At once "<" again removes the dish now selected, or ">" adds to its variant.
+        const int before = Variant_Dishes(1)->colBludo()->Count();
+        if (selected == "variant") {
+            Pick_Dish(menu, 1, QStringLiteral("борщ"));
+            QTest::mouseClick(menu->cmdAdd(), Qt::LeftButton);
+            QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), before + 1);
+        } else {
+            QTest::mouseClick(menu->cmdDel(), Qt::LeftButton);
+            QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), before - 1);
+        }
+        QCOMPARE(m_Messages.Texts(), QStringList());
+    }
+
+    // Closing with dishes added, removed or repriced since the last save or read asks first.
+    void Close_Asks_About_Unsaved_Menu_data()
+    {
+        QTest::addColumn<QString>("change");    // what was done before closing
+        QTest::addColumn<int>("answer");        // 0 Нет, 1 Да, 2 Отмена
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("nothing done") << "none" << 0 << false << true << false;
+        QTest::newRow("added, Нет") << "add" << 0 << true << true << false;
+        QTest::newRow("added, Да") << "add" << 1 << true << true << true;
+        QTest::newRow("added, Отмена") << "add" << 2 << true << false << false;
+        QTest::newRow("added and saved") << "save" << 0 << false << true << true;
+        QTest::newRow("saved, then repriced") << "reprice" << 1 << true << true << true;
+        QTest::newRow("saved, then one removed") << "remove" << 2 << true << false << true;
+        QTest::newRow("added and cleared") << "clear" << 0 << false << true << false;
+        QTest::newRow("read back untouched") << "read" << 0 << false << true << true;
+        QTest::newRow("closing the program, Отмена") << "program" << 2 << true << false << false;
+    }
+    void Close_Asks_About_Unsaved_Menu()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        QFETCH(bool, stored);
+        const QDate date(2032, 5, 17);
+        frmMenu* menu = Open_Menu();
+        menu->dtpDate()->Set_Value(date);
+        if (change != "none") {
+            Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+            Add_Dish(menu, 1, QStringLiteral("щи"), QString());
+        }
+        if (change == "save" || change == "reprice" || change == "remove" || change == "read")
+            QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        if (change == "reprice") {
+            menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
+            m_Messages.Type(QStringLiteral("99"));
+            menu->cPMenu_Click(frmMenu::Item_CorPrice);
+        } else if (change == "remove") {
+            menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010002")));
+            menu->cmdDel()->click();
+        } else if (change == "clear") {
+            m_Messages.Answer(Msg_Answer::Yes);
+            menu->cPMenu_Click(frmMenu::Item_Clear);
+        } else if (change == "read") {
+            Close_Menu();
+            menu = Open_Menu();
+            menu->cboMenu()->setCurrentIndex(menu->cboMenu()->findText(Menu_Date_Text(date), Qt::MatchStartsWith));
+            menu->cmdReadMenu()->click();
+            QCOMPARE(menu->Menu_Tree()->Child_Count(Variant_Node(menu, 1)), 1);
+        }
+        m_Messages.Clear();
+        if (asked)
+            m_Messages.Answer(answer == 0 ? Msg_Answer::No : answer == 1 ? Msg_Answer::Yes : Msg_Answer::Cancel);
+        if (change == "program")
+            QCOMPARE(Main()->close(), closed);
+        else
+            QCOMPARE(menu->close(), closed);
+
+        if (asked) {
+            QVERIFY(!m_Messages.Boxes.isEmpty());
+            QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Сохранить меню?"));
+            QCOMPARE(m_Messages.Boxes[0].Buttons, Msg_Buttons::Yes_No_Cancel);
+            QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Question);
+            QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Меню"));
+        } else {
+            QCOMPARE(m_Messages.Texts(), QStringList());
+        }
+        if (closed) {
+            QTRY_VERIFY(!Main()->Child_Window(Main_Command::Menu));
+        } else {
+            QVERIFY(menu->isVisible());
+            QVERIFY(Main()->isVisible());
+            QCOMPARE(Main()->Child_Window(Main_Command::Menu), menu);
+        }
+        bool found = false;
+        for (const QString& entry : Load_Menu_Dates())
+            found = found || entry.startsWith(Menu_Date_Text(date));
+        QCOMPARE(found, stored);
+        // What a Да stored is the menu as it was when the window closed.
+        if (stored && change == "reprice") {
+            Close_Menu();
+            menu = Open_Menu();
+            menu->cboMenu()->setCurrentIndex(menu->cboMenu()->findText(Menu_Date_Text(date), Qt::MatchStartsWith));
+            menu->cmdReadMenu()->click();
+            QVERIFY(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")))
+                        .contains(QStringLiteral("[99,00]")));
+        }
+        Close_Menu();
+        Delete_Stored_Menu(date);
     }
 
     void Price_Correction_data()
@@ -830,7 +1079,7 @@ private slots:
     {
         frmMenu* menu = Open_Menu();
         menu->showNormal();
-        menu->setGeometry(Twips_To_Pixels(300), Twips_To_Pixels(450), Twips_To_Pixels(9000), Twips_To_Pixels(6000));
+        menu->setGeometry(Twips_To_Pixels(300), Twips_To_Pixels(450), Twips_To_Pixels(10500), Twips_To_Pixels(6000));
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         QCOMPARE(Reg_Get_Section(frmMenu::Caption, QStringLiteral("Width")), QString::number(Pixels_To_Twips(menu->width())));
         const QRect geometry = menu->geometry();

@@ -3,12 +3,18 @@
 #include "menu_test_bases.h"
 
 #include "controls/date_picker.h"
+#include "data/tables.h"
+#include "data/transaction.h"
+#include "controls/image_lists.h"
+#include "controls/popup_menu.h"
 #include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
 #include "controls/window_geometry.h"
 #include "menu/frm_menu.h"
+#include "menu/menu_tree_nodes.h"
 #include "menu/recipe_browser.h"
+#include "settings/helpers.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"
 #include "settings/settings_store.h"
@@ -43,6 +49,28 @@ int Next_Month() { return QDate::currentDate().month() % 12 + 1; }
 // Twips compared with the rounding of one pixel on each of the values the rule adds.
 constexpr int Slack = 45;
 
+// The first control of the window cut by the edge of its client area or empty, or the first
+// two that overlap; an empty text when every control is whole and apart.
+QString Layout_Fault(const frmMenu* menu)
+{
+    QList<QWidget*> controls;
+    for (QWidget* w : menu->Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden())
+            controls << w;
+    const QRect client = menu->Client()->rect();
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QRect r = controls[i]->geometry();
+        if (r.isEmpty() || !client.contains(r))
+            return controls[i]->objectName() + QStringLiteral(" cut: ") + QString::number(r.x()) + u',' + QString::number(r.y())
+                   + u' ' + QString::number(r.width()) + u'x' + QString::number(r.height()) + QStringLiteral(" in ")
+                   + QString::number(client.width()) + u'x' + QString::number(client.height());
+        for (qsizetype k = 0; k < i; ++k)
+            if (r.intersects(controls[k]->geometry()))
+                return controls[k]->objectName() + QStringLiteral(" and ") + controls[i]->objectName() + QStringLiteral(" overlap");
+    }
+    return {};
+}
+
 }
 
 class tstFrm_Menu_Fixtures : public QObject
@@ -68,6 +96,13 @@ class tstFrm_Menu_Fixtures : public QObject
         m_Bases->Dish(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("100"));
         m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Пюре"), QStringLiteral("1"), QStringLiteral("100"),
                       QStringLiteral("80"), QStringLiteral("Картофель"));
+        // Salt has no price row.
+        m_Bases->Product(3, QStringLiteral("Соль"));
+        m_Bases->Dish(QStringLiteral("b1"), QStringLiteral("Суп с солью"), QStringLiteral("100"));
+        m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Суп с солью"), QStringLiteral("1"), QStringLiteral("100"),
+                      QStringLiteral("80"), QStringLiteral("Картофель"));
+        m_Bases->Line(QStringLiteral("b1"), QStringLiteral("Суп с солью"), QStringLiteral("3"), QStringLiteral("2"),
+                      QStringLiteral("2"), QStringLiteral("Соль"));
         // A seasonal onion that keeps half its mass in the month after this one, all of it otherwise.
         QMap<int, QVariant> retention;
         for (int month = 1; month <= 12; ++month)
@@ -87,11 +122,11 @@ class tstFrm_Menu_Fixtures : public QObject
         return qobject_cast<frmMenu*>(m_Main->Open_Window(Main_Command::Menu));
     }
 
-    void Add_First_Dish(frmMenu* menu)
+    void Add_First_Dish(frmMenu* menu, int dish = 1)
     {
         clsTree_Adapter* browser = menu->Browser()->Tree();
         browser->Select_Node(browser->Node_By_Key(QStringLiteral("bbl00010001")));
-        browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu00010001")));
+        browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu0001") + Code4(dish)));
         menu->cmdAdd()->click();
     }
 
@@ -176,8 +211,7 @@ private slots:
         Add_First_Dish(menu);
         menu->dtpDate()->Set_Value(QDate(2031, 5, 6));
         QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
-        QCOMPARE(m_Messages.Texts(), (QStringList{QStringLiteral("В меню: Диетическое меню\nнет рецептур"),
-                                                  QStringLiteral("В меню: Банкетное меню\nнет рецептур")}));
+        QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 1.5 * 100);
         const QList<QVariantMap> rows = Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu"));
         QCOMPARE(rows.size(), 1);
@@ -242,20 +276,99 @@ private slots:
         QCOMPARE(line->En, 10.0 * 40);
     }
 
+    // A line whose product has no price costs 0: the dish shows a warning with the products
+    // named, the status line names them, and a menu read back keeps the mark.
+    void No_Price_Marked()
+    {
+        frmMenu* menu = Open();
+        menu->cboReal()->setCurrentIndex(1);
+        Add_First_Dish(menu, 3);
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        QTreeWidgetItem* dish = tree->Node_By_Key(QStringLiteral("blu00010001"));
+        // The potatoes alone: 20 × 100.
+        QCOMPARE(clsTree_Adapter::Node_Text(dish), QStringLiteral("Суп с солью [2000,00] [100]"));
+        QCOMPARE(dish->toolTip(0), QStringLiteral("Нет цены: Соль (полн.)"));
+        QCOMPARE(dish->icon(0).cacheKey(), Image_Of(imlMainV(), Menu_Icon_No_Price).cacheKey());
+        QCOMPARE(m_Main->Status_Label()->text(), QStringLiteral("Нет цены: Соль (полн.)"));
+
+        // A dish priced whole has the dish's own image and no tip, and the line is emptied.
+        Add_First_Dish(menu, 1);
+        QTreeWidgetItem* priced = tree->Node_By_Key(QStringLiteral("blu00010002"));
+        QCOMPARE(priced->toolTip(0), QString());
+        QCOMPARE(priced->icon(0).cacheKey(), Image_Of(imlMainV(), Menu_Icon_Dish).cacheKey());
+        QCOMPARE(m_Main->Status_Label()->text(), QString());
+
+        menu->dtpDate()->Set_Value(QDate(2027, 1, 20));
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        menu->close();
+        QTRY_VERIFY(!m_Main->Child_Window(Main_Command::Menu));
+        menu = Open();
+        menu->cboMenu()->setCurrentIndex(0);
+        menu->cmdReadMenu()->click();
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        dish = menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"));
+        QCOMPARE(clsTree_Adapter::Node_Text(dish), QStringLiteral("Суп с солью [2000,00] [100]"));
+        QCOMPARE(dish->toolTip(0), QStringLiteral("Нет цены: Соль (полн.)"));
+        QCOMPARE(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010002"))->toolTip(0), QString());
+        QCOMPARE(m_Main->Status_Label()->text(), QStringLiteral("Нет цены: Соль (полн.)"));
+    }
+
+    // Re-costing at today's prices from the pop-up menu: old and new price in the tree until the
+    // save, the total change in the status line, products without a price named in a box.
+    void Recost_At_Todays_Prices()
+    {
+        frmMenu* menu = Open();
+        Add_First_Dish(menu, 1);
+        clsTree_Adapter* tree = menu->Menu_Tree();
+        // 100 g of potatoes at 20 with the cafe's 50 %.
+        QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))), QStringLiteral("Пюре [3000,00] [100]"));
+        menu->dtpDate()->Set_Value(QDate(2027, 1, 20));
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QVERIFY(!menu->Menu_Changed());
+        {
+            clsTransaction trans(1);
+            trans.Execute(QStringLiteral("UPDATE ") + Quote_Ident(Price_Table_Name()) + QStringLiteral(" SET Price = 22 WHERE KodProd = 1"));
+            trans.Commit();
+        }
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Recost));
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))),
+                 QStringLiteral("Пюре [3000,00 → 3300,00] [100]"));
+        QCOMPARE(m_Main->Status_Label()->text(),
+                 QStringLiteral("По текущим ценам пересчитано 1 блюдо, цена изменилась у 1: итого 3000,00 → 3300,00 (+300,00)"));
+        QVERIFY(menu->Menu_Changed());
+
+        // A dish with a product without a price: named once the re-costing is done.
+        Add_First_Dish(menu, 3);
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Recost));
+        QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Нет цены у продуктов:\nСуп с солью: Соль (полн.)")});
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Пересчет по текущим ценам"));
+        QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Exclamation);
+        QCOMPARE(m_Main->Status_Label()->text(),
+                 QStringLiteral("По текущим ценам пересчитано 2 блюда, цена изменилась у 0: итого 6600,00 → 6600,00 (0,00)"));
+
+        // Saved, the new prices are the stored ones.
+        m_Messages.Answer(Msg_Answer::Yes);
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))), QStringLiteral("Пюре [3300,00] [100]"));
+    }
+
     void Stored_Geometry_data()
     {
         QTest::addColumn<QStringList>("stored");   // WindowState, Height, Width, Top, Left; empty: none
         QTest::addColumn<bool>("maximised");
         QTest::addColumn<QRect>("twips");          // left, top, width, height when not maximised
-        QTest::newRow("nothing stored") << QStringList() << false << QRect(0, 0, 5655, 4755);
-        QTest::newRow("normal") << QStringList{"0", "6000", "9000", "300", "450"} << false << QRect(450, 300, 9000, 6000);
+        QTest::newRow("normal") << QStringList{"0", "6000", "10500", "300", "450"} << false << QRect(450, 300, 10500, 6000);
         // Values between two pixels: a store while opening would write the rounded ones back.
-        QTest::newRow("between pixels") << QStringList{"0", "6007", "9008", "301", "452"} << false
-                                        << QRect(450, 300, 9015, 6000);
-        QTest::newRow("minimised") << QStringList{"1", "6000", "9000", "300", "450"} << true << QRect();
-        QTest::newRow("maximised") << QStringList{"2", "6000", "9000", "300", "450"} << true << QRect();
-        QTest::newRow("unreadable width") << QStringList{"0", "6000", "много", "300", "450"} << false
-                                          << QRect(450, 300, 5655, 6000);
+        QTest::newRow("between pixels") << QStringList{"0", "6007", "10508", "301", "452"} << false
+                                        << QRect(450, 300, 10515, 6000);
+        QTest::newRow("minimised") << QStringList{"1", "6000", "10500", "300", "450"} << true << QRect();
+        QTest::newRow("maximised") << QStringList{"2", "6000", "10500", "300", "450"} << true << QRect();
+        QTest::newRow("unreadable height") << QStringList{"0", "много", "10500", "300", "450"} << false
+                                           << QRect(450, 300, 10500, 4755);
     }
     void Stored_Geometry()
     {
@@ -267,14 +380,102 @@ private slots:
             Reg_Save_Section(Section, keys[i], stored[i]);
         frmMenu* menu = Open();
         QCOMPARE(menu->isMaximized(), maximised);
+        QCOMPARE(Layout_Fault(menu), QString());
         if (!maximised) {
             QCOMPARE(menu->pos(), QPoint(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top())));
             QCOMPARE(menu->size(), QSize(Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height())));
-            // Opening applies the stored geometry without storing it.
-            QTest::qWait(50);
-            for (qsizetype i = 0; i < stored.size(); ++i)
-                QCOMPARE(Reg_Get_Section(Section, keys[i]), stored[i]);
         }
+        // Opening applies the stored geometry without storing it.
+        QTest::qWait(50);
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            QCOMPARE(Reg_Get_Section(Section, keys[i]), stored[i]);
+    }
+
+    // Nothing stored, or a size too small for the controls stored: the window opens as small
+    // as it can be with every control whole, the stored position kept.
+    void Too_Small_Or_Nothing_Stored()
+    {
+        frmMenu* menu = Open();
+        QCOMPARE(Layout_Fault(menu), QString());
+        QCOMPARE(menu->pos(), QPoint(0, 0));
+        // Wider than the size the keys default to, which cuts the top row off; as high.
+        QVERIFY(W(menu) > 5655);
+        QCOMPARE(menu->height(), Twips_To_Pixels(4755));
+        const QSize first = menu->size();
+        menu->close();
+        QTRY_VERIFY(!m_Main->Child_Window(Main_Command::Menu));
+
+        Reg_Save_Section(Section, QStringLiteral("WindowState"), QStringLiteral("0"));
+        Reg_Save_Section(Section, QStringLiteral("Width"), QStringLiteral("1800"));
+        Reg_Save_Section(Section, QStringLiteral("Height"), QStringLiteral("420"));
+        Reg_Save_Section(Section, QStringLiteral("Left"), QStringLiteral("600"));
+        Reg_Save_Section(Section, QStringLiteral("Top"), QStringLiteral("300"));
+        menu = Open();
+        QCOMPARE(Layout_Fault(menu), QString());
+        QCOMPARE(menu->pos(), QPoint(Twips_To_Pixels(600), Twips_To_Pixels(300)));
+        QCOMPARE(menu->width(), first.width());
+        QVERIFY(menu->height() < first.height());
+        // A pixel less across and the top row would not fit: the width is the smallest.
+        const int right = menu->cboMenu()->geometry().right() + 1 + Twips_To_Pixels(50);
+        QVERIFY(right <= menu->Client()->width() && right > menu->Client()->width() - 2);
+    }
+
+    // Maximised when it was left so, the controls follow the maximised size; restored, it
+    // comes back to a size with every control whole and stores that.
+    void Maximised_At_Opening_Then_Restored()
+    {
+        Reg_Save_Section(Section, QStringLiteral("WindowState"), QStringLiteral("2"));
+        Reg_Save_Section(Section, QStringLiteral("Width"), QStringLiteral("15990"));
+        Reg_Save_Section(Section, QStringLiteral("Height"), QStringLiteral("9375"));
+        frmMenu* menu = Open();
+        QVERIFY(menu->isMaximized());
+        QCOMPARE(menu->size(), m_Main->Mdi_Area()->viewport()->size());
+        QCOMPARE(Layout_Fault(menu), QString());
+        // The trees share the whole width, the output box sits near the bottom.
+        const int client = menu->Client()->width();
+        QVERIFY(menu->trvMenu()->geometry().right() >= client - 3);
+        QVERIFY(menu->txtOut()->geometry().bottom() >= menu->Client()->height() - Twips_To_Pixels(700));
+
+        menu->showNormal();
+        QVERIFY(!menu->isMaximized());
+        QCOMPARE(Layout_Fault(menu), QString());
+        QVERIFY(W(menu) > 5655);
+        QCOMPARE(menu->height(), Twips_To_Pixels(4755));
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("Width")), QString::number(W(menu)));
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("Height")), QString::number(H(menu)));
+        QCOMPARE(Reg_Get_Section(Section, QStringLiteral("WindowState")), QStringLiteral("0"));
+
+        // Maximised and restored again within the session: the size it had.
+        menu->setGeometry(Twips_To_Pixels(300), Twips_To_Pixels(150), Twips_To_Pixels(12000), Twips_To_Pixels(6600));
+        menu->showMaximized();
+        QCOMPARE(Layout_Fault(menu), QString());
+        menu->showNormal();
+        QCOMPARE(menu->geometry(), QRect(Twips_To_Pixels(300), Twips_To_Pixels(150), Twips_To_Pixels(12000),
+                                         Twips_To_Pixels(6600)));
+        QCOMPARE(Layout_Fault(menu), QString());
+    }
+
+    // Whatever size at least the smallest the window takes, every control stays whole.
+    void No_Control_Cut_Or_Overlapped_data()
+    {
+        QTest::addColumn<int>("extra_width");   // pixels beyond the smallest size
+        QTest::addColumn<int>("extra_height");
+        QTest::newRow("smallest") << 0 << 0;
+        QTest::newRow("a pixel wider") << 1 << 1;
+        QTest::newRow("wide, low") << 517 << 0;
+        QTest::newRow("narrow, high") << 0 << 400;
+        QTest::newRow("large") << 640 << 333;
+    }
+    void No_Control_Cut_Or_Overlapped()
+    {
+        QFETCH(int, extra_width);
+        QFETCH(int, extra_height);
+        Reg_Save_Section(Section, QStringLiteral("Width"), QStringLiteral("15"));
+        Reg_Save_Section(Section, QStringLiteral("Height"), QStringLiteral("15"));
+        frmMenu* menu = Open();
+        const QSize smallest = menu->size();
+        menu->resize(smallest + QSize(extra_width, extra_height));
+        QCOMPARE(Layout_Fault(menu), QString());
     }
 
     void Geometry_Stored_Unless_Loading()

@@ -490,7 +490,14 @@ void tstMenu_Add::requested_out_data()
     QTest::newRow("exponent") << "0,0001e999" << false << 0.0;
     QTest::newRow("infinite") << "inf" << false << 0.0;
     QTest::newRow("absurdly long") << "1234567890123" << false << 0.0;
-    QTest::newRow("parts") << "150/50" << false << 0.0;
+    QTest::newRow("parts") << "150/50" << true << 200.0;
+    QTest::newRow("parts with decimals") << "100,5/50.25" << true << 150.75;
+    QTest::newRow("backslash") << "200\\10" << true << 210.0;
+    QTest::newRow("three parts, spaced") << "100 / 50 / 25" << true << 175.0;
+    QTest::newRow("parts of zero keep the recipe's") << "0/0" << true << 0.0;
+    QTest::newRow("empty part") << "150/" << false << 0.0;
+    QTest::newRow("part not a number") << "150/соус" << false << 0.0;
+    QTest::newRow("negative part") << "150/-50" << false << 0.0;
 }
 
 void tstMenu_Add::requested_out()

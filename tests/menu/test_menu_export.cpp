@@ -102,9 +102,9 @@ private slots:
         QCOMPARE(Rows(book, 10, 15), (QStringList{
                                           QStringLiteral("|*S||"),
                                           QStringLiteral("2/1|A|200|22,00"),
-                                          QStringLiteral("2/3|B|200|1234,50"),
+                                          QStringLiteral("2/2|B|200|1234,50"),
                                           QStringLiteral("|*T||"),
-                                          QStringLiteral("1/2|C|200/10|7,50"),
+                                          QStringLiteral("1/1|C|200/10|7,50"),
                                           QStringLiteral("|||"),
                                       }));
         // The number is a formula that shows the text as written, the price a text.
@@ -113,6 +113,47 @@ private slots:
         QCOMPARE(Menu_Dishes.Upper(), slot_count);
         QVERIFY(!Busy_Pointer_Shown());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    // The heading lines take the date, the variant and the sale point; a dish whose price leaves
+    // products without a price out gets a note line under the table.
+    void headings_and_notes_data()
+    {
+        QTest::addColumn<QStringList>("cells");     // "ЯчейкаДата", "ЯчейкаВариант", "ЯчейкаТочка"; empty: defaults
+        QTest::addColumn<QStringList>("expected");  // the date, variant and sale-point cells as read back
+        QTest::addColumn<QStringList>("untouched"); // cells the template's text stays in
+        QTest::newRow("defaults") << QStringList{} << QStringList{"A8=на «20» января 2027 г.", "B6=Вариант 2", "D4=Кафе"}
+                                  << QStringList{};
+        QTest::newRow("cells of the user's template")
+            << QStringList{"B2", "D3", "E4"} << QStringList{"B2=на «20» января 2027 г.", "D3=Вариант 2", "E4=Кафе"}
+            << QStringList{"A8=на «____» ______________ 20___ г.", "B6=", "D4="};
+        QTest::newRow("a heading left to the template")
+            << QStringList{"A8", "", "D4"} << QStringList{"A8=на «20» января 2027 г.", "D4=Кафе"} << QStringList{"B6="};
+    }
+    void headings_and_notes()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, untouched);
+        const QStringList keys{QStringLiteral("ЯчейкаДата"), QStringLiteral("ЯчейкаВариант"), QStringLiteral("ЯчейкаТочка")};
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            Reg_Save(Sections::Menu_Template, keys[i], cells[i]);
+        clsDish_Input salad{QStringLiteral("Салат фруктовый"), QStringLiteral("Салаты"), {12.0, 3.0, 4.5}, 0};
+        salad.No_Price = {1, 2};
+        m_Menu->Add(2, {QStringLiteral("Щи"), QStringLiteral("Супы"), {5.0}, 0});
+        m_Menu->Add(2, salad);
+        Export_Menu([this] { ++m_Buttons; }, No_Progress(), {QDate(2027, 1, 20), QStringLiteral("Кафе")});
+        QCOMPARE(m_Messages->Texts(), QStringList());
+        QCOMPARE(Sheets().size(), 1);
+        clsStored_Book book(Sheets().first());
+        for (const QString& cell : expected + untouched)
+            QCOMPARE(cell.section(u'=', 0, 0) + u'=' + book.Cell(cell.section(u'=', 0, 0)).Text, cell);
+        // The salad costs what its priced line costs; the products without a price are named.
+        QCOMPARE(Rows(book, 10, 15), (QStringList{QStringLiteral("|*Супы||"), QStringLiteral("1/1|Щи|200|5,00"),
+                                                   QStringLiteral("|*Салаты||"),
+                                                   QStringLiteral("1/1|Салат фруктовый|200|12,00"), QStringLiteral("|||"),
+                                                   QStringLiteral("|Нет цены: Салат фруктовый, продукт 2, Салат "
+                                                                  "фруктовый, продукт 3 — блюдо «Салат фруктовый»||")}));
     }
 
     void variants_that_hold_dishes()

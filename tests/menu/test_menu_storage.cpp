@@ -1,5 +1,6 @@
 #include "menu/menu_save.h"
 #include "menu/menu_storage.h"
+#include "model/status_line.h"
 
 #include "data/connection_layer.h"
 #include "data/tables.h"
@@ -263,14 +264,22 @@ private slots:
         QTest::addColumn<int>("empty_variant");
         QTest::addColumn<QList<int>>("answers");   // 1 Yes, 0 No, one per question
         QTest::addColumn<QStringList>("expected"); // per variant: "new", "old" or "none"
+        QTest::addColumn<QString>("status");       // the status line after the save
 
-        QTest::newRow("first save asks nothing") << false << 0 << QList<int>{} << QStringList{"new", "new", "new"};
-        QTest::newRow("saving twice with Yes") << true << 0 << QList<int>{1, 1, 1} << QStringList{"new", "new", "new"};
-        QTest::newRow("No for one variant") << true << 0 << QList<int>{1, 0, 1} << QStringList{"new", "old", "new"};
-        QTest::newRow("No for all") << true << 0 << QList<int>{0, 0, 0} << QStringList{"old", "old", "old"};
-        QTest::newRow("a variant without dishes") << false << 2 << QList<int>{} << QStringList{"new", "none", "new"};
+        QTest::newRow("first save asks nothing") << false << 0 << QList<int>{} << QStringList{"new", "new", "new"}
+                                                 << "Меню на 05.03.2024 сохранено: 3 варианта, 3 блюда";
+        QTest::newRow("saving twice with Yes") << true << 0 << QList<int>{1, 1, 1} << QStringList{"new", "new", "new"}
+                                               << "Меню на 05.03.2024 сохранено: 3 варианта, 3 блюда";
+        QTest::newRow("No for one variant") << true << 0 << QList<int>{1, 0, 1} << QStringList{"new", "old", "new"}
+                                            << "Меню на 05.03.2024 сохранено: 2 варианта, 2 блюда";
+        QTest::newRow("No for all") << true << 0 << QList<int>{0, 0, 0} << QStringList{"old", "old", "old"}
+                                    << "Меню на 05.03.2024 не сохранено";
+        // An empty variant is passed over without a box.
+        QTest::newRow("a variant without dishes") << false << 2 << QList<int>{} << QStringList{"new", "none", "new"}
+                                                  << "Меню на 05.03.2024 сохранено: 2 варианта, 2 блюда";
         QTest::newRow("emptied variant keeps its old rows")
-            << true << 2 << QList<int>{1, 1} << QStringList{"new", "old", "new"};
+            << true << 2 << QList<int>{1, 1} << QStringList{"new", "old", "new"}
+            << "Меню на 05.03.2024 сохранено: 2 варианта, 2 блюда";
     }
     void Save_Variants()
     {
@@ -278,6 +287,7 @@ private slots:
         QFETCH(int, empty_variant);
         QFETCH(QList<int>, answers);
         QFETCH(QStringList, expected);
+        QFETCH(QString, status);
 
         clsPointer_Messages messages;
         QStringList old_rows[3];
@@ -297,20 +307,16 @@ private slots:
         Save_Menu(m_Date, 7);
 
         QStringList expected_texts;
-        for (int j = 1; j <= 3; ++j) {
-            if (j == empty_variant)
-                expected_texts << QStringLiteral("В меню: %1\nнет рецептур").arg(Names[j - 1]);
-            else if (stored_before)
+        for (int j = 1; j <= 3; ++j)
+            if (j != empty_variant && stored_before)
                 expected_texts << QStringLiteral("%1 на 05.03.2024\n уже существует в базе.\n Удалить его?").arg(Names[j - 1]);
-        }
         QCOMPARE(messages.Texts(), expected_texts);
         for (const auto& box : messages.Boxes) {
-            const bool question = box.Buttons == Msg_Buttons::Yes_No;
-            QCOMPARE(box.Icon, question ? Msg_Icon::Question : Msg_Icon::Information);
-            QCOMPARE(box.Title, question ? QStringLiteral("Удаление меню") : QStringLiteral("Меню"));
-            if (!question)
-                QCOMPARE(box.Buttons, Msg_Buttons::OK);
+            QCOMPARE(box.Buttons, Msg_Buttons::Yes_No);
+            QCOMPARE(box.Icon, Msg_Icon::Question);
+            QCOMPARE(box.Title, QStringLiteral("Удаление меню"));
         }
+        QCOMPARE(Status_Line_Text(), status);
         QVERIFY(!messages.Pointer_Over_Box);
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(Workspace_Text(), before);

@@ -283,7 +283,8 @@ private slots:
         QTest::newRow("any letter case") << "mbl0001" << true << "НАПИТ" << "bbl00010004" << "НАПИТ";
         QTest::newRow("collapsed base walks from itself") << "bbl00010002" << false << "а" << "bbl00010002" << "а";
         QTest::newRow("collapsed base walks onward") << "bbl00010002" << false << "апит" << "bbl00010004" << "апит";
-        QTest::newRow("never wraps") << "bbl00010004" << false << "сбор" << "bbl00010004" << "сбор";
+        QTest::newRow("nothing below goes on from the top") << "bbl00010004" << false << "сбор" << "bbl00010001" << "сбор";
+        QTest::newRow("from the top of the base's dishes") << "blu00010006" << false << "компот" << "blu00010004" << "компот";
         QTest::newRow("expanded base searches its dishes") << "bbl00010001" << true << "каша" << "blu00010002" << "каша";
         QTest::newRow("more letters narrow it") << "bbl00010001" << true << "каша м" << "blu00010003" << "каша м";
         QTest::newRow("pattern characters literally") << "bbl00010001" << true << "%_*?[" << "blu00010006" << "%_*?[";
@@ -291,7 +292,7 @@ private slots:
         QTest::newRow("backspace") << "mbl0001" << true << "напx\b" << "bbl00010004" << "нап";
         QTest::newRow("backspace on empty") << "bbl00010004" << false << "\b" << "bbl00010004" << "";
         QTest::newRow("escape with the root selected") << "mbl0001" << true << "\x1b" << "bbl00010001" << "";
-        QTest::newRow("escape with a collapsed base") << "bbl00010004" << false << "дет\x1b" << "bbl00010004" << "";
+        QTest::newRow("escape with a collapsed base") << "bbl00010004" << false << "дет\x1b" << "bbl00010002" << "";
         QTest::newRow("escape with an expanded base") << "bbl00010001" << true << "\x1b" << "blu00010001" << "";
         QTest::newRow("product walks its siblings") << "pro000100030001" << false << "мол" << "pro000100030002" << "мол";
         QTest::newRow("dish walks its siblings") << "blu00010003" << false << "комп" << "blu00010004" << "комп";
@@ -346,11 +347,16 @@ private slots:
 
         QTest::newRow("down to the next match") << "blu00010002" << "каша" << int(Qt::Key_Down) << "blu00010003" << "каша";
         QTest::newRow("down skips the others") << "bbl00010001" << "р" << int(Qt::Key_Down) << "bbl00010003" << "р";
-        QTest::newRow("up to the nearest match") << "blu00010007" << "ко" << int(Qt::Key_Up) << "blu00010005" << "ко";
-        QTest::newRow("down without a match steps") << "blu00010006" << "каша" << int(Qt::Key_Down) << "blu00010007" << "каша";
+        QTest::newRow("up to the nearest match") << "blu00010005" << "ко" << int(Qt::Key_Up) << "blu00010004" << "ко";
+        // Where no match is left the arrow steps as usual and the search text goes.
+        QTest::newRow("down without a match steps") << "blu00010003" << "каша м" << int(Qt::Key_Down) << "blu00010004" << "";
+        QTest::newRow("up without a match steps") << "blu00010002" << "каша" << int(Qt::Key_Up) << "blu00010001" << "";
         QTest::newRow("down with no text steps") << "blu00010002" << "" << int(Qt::Key_Down) << "blu00010003" << "";
         QTest::newRow("up with no text steps") << "blu00010002" << "" << int(Qt::Key_Up) << "blu00010001" << "";
-        QTest::newRow("root has no siblings") << "mbl0001" << "ф" << int(Qt::Key_Down) << "bbl00010001" << "ф";
+        QTest::newRow("root has no siblings") << "mbl0001" << "ф" << int(Qt::Key_Down) << "bbl00010001" << "";
+        QTest::newRow("home empties the text") << "blu00010003" << "каша" << int(Qt::Key_Home) << "mbl0001" << "";
+        QTest::newRow("end empties the text") << "blu00010003" << "каша" << int(Qt::Key_End) << "bbl00010004" << "";
+        QTest::newRow("page down empties the text") << "blu00010002" << "каша" << int(Qt::Key_PageDown) << "" << "";
         QTest::newRow("right empties the text") << "blu00010002" << "каша" << int(Qt::Key_Right) << "blu00010002" << "";
         QTest::newRow("left empties the text") << "blu00010002" << "каша" << int(Qt::Key_Left) << "bbl00010001" << "";
     }
@@ -371,9 +377,31 @@ private slots:
         m_trvBl->setFocus();
         Type(m_trvBl, typed);
         QTest::keyClick(m_trvBl, Qt::Key(key));
-        QCOMPARE(Selected_Key(), selected);
+        // Where a page ends depends on the tree's height: only the text is checked then.
+        if (!selected.isEmpty())
+            QCOMPARE(Selected_Key(), selected);
         QCOMPARE(m_Browser->Search_Text(), shown);
         QCOMPARE(m_LblBuff->text(), shown);
+    }
+
+    // A click selects what the user points at: the search text no longer says where that is.
+    void Click_Empties_The_Search_Text()
+    {
+        m_Browser->Prepare_Tree_Bl();
+        Select("bbl00010001");
+        clsTree_Adapter::Set_Expanded(Node("bbl00010001"), true);
+        m_trvBl->setFocus();
+        Type(m_trvBl, "компот");
+        QCOMPARE(Selected_Key(), QStringLiteral("blu00010004"));
+        const QRect place = m_trvBl->visualItemRect(Node("blu00010002"));
+        QTest::mouseClick(m_trvBl->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        QCOMPARE(Selected_Key(), QStringLiteral("blu00010002"));
+        QCOMPARE(m_Browser->Search_Text(), QString());
+        QCOMPARE(m_LblBuff->text(), QString());
+        // Typing starts afresh from the node clicked.
+        Type(m_trvBl, "с");
+        QCOMPARE(Selected_Key(), QStringLiteral("blu00010006"));
+        QCOMPARE(m_Browser->Search_Text(), QStringLiteral("с"));
     }
 
     void Enter_Twice_Asks_To_Add()

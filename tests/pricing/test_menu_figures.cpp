@@ -43,15 +43,19 @@ private slots:
 
         QTest::newRow("two bases, mixed order")
             << std::vector{Dish("A", "S"), Dish("C", "T"), Dish("B", "S")}
-            << QStringList{"G:S", "2/1 A", "2/3 B", "G:T", "1/2 C"};
+            << QStringList{"G:S", "2/1 A", "2/2 B", "G:T", "1/1 C"};
+        // Dishes of a group numbered without gaps, however the variant mixes the groups.
+        QTest::newRow("interleaved groups")
+            << std::vector{Dish("A", "S"), Dish("B", "T"), Dish("C", "S"), Dish("D", "T"), Dish("E", "T"), Dish("F", "S")}
+            << QStringList{"G:S", "3/1 A", "3/2 C", "3/3 F", "G:T", "3/1 B", "3/2 D", "3/3 E"};
         QTest::newRow("one base") << std::vector{Dish("A", "S"), Dish("B", "S"), Dish("C", "S")}
                                   << QStringList{"G:S", "3/1 A", "3/2 B", "3/3 C"};
         QTest::newRow("only an unnamed group") << std::vector{Dish("A", ""), Dish("B", "")} << QStringList{};
         QTest::newRow("an unnamed group beside a named one")
-            << std::vector{Dish("A", ""), Dish("B", "S")} << QStringList{"G:", "1/1 A", "G:S", "1/2 B"};
+            << std::vector{Dish("A", ""), Dish("B", "S")} << QStringList{"G:", "1/1 A", "G:S", "1/1 B"};
         QTest::newRow("no dishes") << std::vector<clsMenu_Dish>{} << QStringList{};
         QTest::newRow("groups told apart by case") << std::vector{Dish("A", "Супы"), Dish("B", "супы")}
-                                                   << QStringList{"G:Супы", "1/1 A", "G:супы", "1/2 B"};
+                                                   << QStringList{"G:Супы", "1/1 A", "G:супы", "1/1 B"};
     }
     void groups()
     {
@@ -67,6 +71,33 @@ private slots:
                 QCOMPARE(line.Out, QStringLiteral("200/10"));
             }
         }
+    }
+
+    void notes()
+    {
+        clsMenu_Dish salad = Dish("Салат фруктовый", "S");
+        salad.No_Price = QStringList{"Бананы", "Киви"};
+        clsMenu_Dish tea = Dish("Чай", "T");
+        tea.No_Price = QStringList{"Лимон"};
+        QCOMPARE(Menu_Sheet_Notes({Dish("Щи", "S"), salad, tea}),
+                 (QStringList{"Нет цены: Бананы, Киви — блюдо «Салат фруктовый»", "Нет цены: Лимон — блюдо «Чай»"}));
+        QCOMPARE(Menu_Sheet_Notes({Dish("Щи", "S")}), QStringList());
+    }
+
+    void date_line_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("January") << QDate(2027, 1, 20) << "на «20» января 2027 г.";
+        QTest::newRow("a day of one digit") << QDate(2026, 3, 5) << "на «05» марта 2026 г.";
+        QTest::newRow("December") << QDate(2030, 12, 31) << "на «31» декабря 2030 г.";
+        QTest::newRow("May") << QDate(2028, 5, 1) << "на «01» мая 2028 г.";
+    }
+    void date_line()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, line);
+        QCOMPARE(Menu_Sheet_Date(date), line);
     }
 
     void prices_data()

@@ -23,6 +23,8 @@ private slots:
     void newest_delivery();
     void unit_koef_data();
     void unit_koef();
+    void found_or_no_price_data();
+    void found_or_no_price();
     void global_nac_data();
     void global_nac();
     void global_nac_read_on_every_call();
@@ -161,6 +163,51 @@ void tstPrice_Lookup::prod_price()
     // Connection 1 is left current, even when the caller had another one.
     Open_Query(QStringLiteral("SELECT count(*) AS n FROM ") + Quote_Ident(EDI_Table));
     QCOMPARE(Get_Field(QStringLiteral("n")).Value().toInt(), 4);
+}
+
+// A product without a price is told from one that costs 0, one at a time and many at once
+// (re-costing a menu), with the markups adding a dish applies.
+void tstPrice_Lookup::found_or_no_price_data()
+{
+    QTest::addColumn<qlonglong>("code");
+    QTest::addColumn<qlonglong>("sale_point");
+    QTest::addColumn<double>("expected");   // -1: no price
+    QTest::newRow("every markup and the unit") << 10LL << 2LL << 0.0693;
+    QTest::newRow("no rule at that sale point") << 10LL << 3LL << 0.05775;
+    QTest::newRow("code 0 is product 1") << 0LL << 2LL << 7.35;
+    QTest::newRow("priced at 0 by its unit") << 21LL << 0LL << 0.0;
+    QTest::newRow("negative markups") << 17LL << 2LL << 75.6;
+    QTest::newRow("two rules: none applies") << 15LL << 2LL << 105.0;
+    QTest::newRow("empty price") << 13LL << 0LL << -1.0;
+    // Of several deliveries the newest prices the product.
+    QTest::newRow("two suppliers, no dates: the later row") << 11LL << 0LL << 45 * 1.1 * 1.05;
+    QTest::newRow("two deliveries") << 22LL << 2LL << 13 * 1.05;
+    QTest::newRow("the latest date") << 23LL << 0LL << 60 * 1.05;
+    QTest::newRow("a rule but no price row") << 19LL << 2LL << -1.0;
+    QTest::newRow("nothing at all") << 18LL << 0LL << -1.0;
+}
+
+void tstPrice_Lookup::found_or_no_price()
+{
+    QFETCH(qlonglong, code);
+    QFETCH(qlonglong, sale_point);
+    QFETCH(double, expected);
+    const double global = 5;
+    const std::optional<double> one = Find_Prod_Price(0, code, true, sale_point, true, global);
+    QCOMPARE(one.has_value(), expected >= 0);
+    if (one)
+        QVERIFY2(std::fabs(*one - expected) < 1e-12, qPrintable(QString::number(*one, 'g', 17)));
+    QCOMPARE(Get_Prod_Price(0, code, true, sale_point, true, global), one.value_or(0));
+    // Among others, asked twice, the same answer.
+    const std::map<long long, std::optional<double>> many =
+        Find_Prod_Prices({14, code, 10, code, 18}, sale_point, global);
+    QCOMPARE(many.size(), std::size_t(code == 14 || code == 10 || code == 18 ? 3 : 4));
+    QCOMPARE(many.at(code).has_value(), one.has_value());
+    if (one)
+        QVERIFY(std::fabs(*many.at(code) - *one) < 1e-12);
+    QCOMPARE(*many.at(14), 21.0);
+    QVERIFY(!many.at(18));
+    QCOMPARE(m_Messages->Texts(), QStringList());
 }
 
 void tstPrice_Lookup::newest_delivery_data()

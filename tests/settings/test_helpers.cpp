@@ -184,6 +184,31 @@ private slots:
         }
     }
 
+    void Counts_With_Nouns_data()
+    {
+        QTest::addColumn<long long>("n");
+        QTest::addColumn<QString>("dishes");
+        QTest::newRow("0") << 0LL << "0 блюд";
+        QTest::newRow("1") << 1LL << "1 блюдо";
+        QTest::newRow("2") << 2LL << "2 блюда";
+        QTest::newRow("4") << 4LL << "4 блюда";
+        QTest::newRow("5") << 5LL << "5 блюд";
+        QTest::newRow("11") << 11LL << "11 блюд";
+        QTest::newRow("12") << 12LL << "12 блюд";
+        QTest::newRow("14") << 14LL << "14 блюд";
+        QTest::newRow("21") << 21LL << "21 блюдо";
+        QTest::newRow("26") << 26LL << "26 блюд";
+        QTest::newRow("104") << 104LL << "104 блюда";
+        QTest::newRow("111") << 111LL << "111 блюд";
+        QTest::newRow("1001") << 1001LL << "1001 блюдо";
+    }
+    void Counts_With_Nouns()
+    {
+        QFETCH(long long, n);
+        QFETCH(QString, dishes);
+        QCOMPARE(Count_Text(n, QStringLiteral("блюдо"), QStringLiteral("блюда"), QStringLiteral("блюд")), dishes);
+    }
+
     void Number_Keys_data()
     {
         QTest::addColumn<int>("key");

@@ -2,6 +2,7 @@
 #include "shell/frm_about2.h"
 #include "shell/mdi_main.h"
 #include "model/shared_values.h"
+#include "model/status_line.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -20,18 +21,19 @@
 
 namespace {
 
-// A child window with unsaved edits that would refuse to close if it were asked.
+// A child window with unsaved edits that refuses to close while its user keeps them.
 class clsStubborn_Window : public QWidget
 {
 public:
-    explicit clsStubborn_Window(int* destroyed) : m_Destroyed(destroyed) {}
+    clsStubborn_Window(int* destroyed, const bool* refuse) : m_Destroyed(destroyed), m_Refuse(refuse) {}
     ~clsStubborn_Window() override { ++*m_Destroyed; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(!*m_Refuse); }
 
 private:
     int* m_Destroyed;
+    const bool* m_Refuse;
 };
 
 const QList<Main_Command> All_Commands = {Main_Command::Products, Main_Command::Suppliers, Main_Command::Menu,
@@ -72,6 +74,13 @@ private slots:
         QCOMPARE(Main_Window(), &main);
         QCOMPARE(main.windowTitle(), QStringLiteral("Vorovededor"));
         QVERIFY(!main.windowIcon().isNull());
+        // The icon is drawn, not an empty square: the pot and the plate cover a good part of it.
+        const QImage icon = main.windowIcon().pixmap(32, 32).toImage();
+        int drawn = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                drawn += qAlpha(icon.pixel(x, y)) > 0;
+        QVERIFY2(drawn > icon.width() * icon.height() / 3, qPrintable(QString::number(drawn)));
         QCOMPARE(main.centralWidget(), main.Mdi_Area());
         QCOMPARE(main.Mdi_Area()->background(), main.palette().brush(QPalette::Dark));
         QCOMPARE(main.imlMainV().size(), 29);
@@ -110,14 +119,19 @@ private slots:
               {QStringLiteral("&Клиенты"), false, {}},
               {QStringLiteral("&Накладные"), false, {}},
               {QStringLiteral("Постав&щики"), true, QKeySequence(Qt::Key_F3)},
-              {QStringLiteral("&Рецептуры"), true, QKeySequence(Qt::Key_F4)}}},
+              {QStringLiteral("&Рецептуры"), true, QKeySequence(Qt::Key_F4)},
+              {QString(), true, {}},
+              {QStringLiteral("Сохранить &копию баз…"), true, {}},
+              {QString(), true, {}},
+              {QStringLiteral("В&ыход"), true, QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
             {QStringLiteral("&Действия"),
              {{QStringLiteral("&Поставка"), false, {}}, {QStringLiteral("&Меню"), true, QKeySequence(Qt::Key_F5)}}},
             {QStringLiteral("&Настройки"),
              {{QStringLiteral("&Настройки"), true, QKeySequence(Qt::Key_F6)},
               {QStringLiteral("&Варианты меню"), true, {}},
               {QStringLiteral("&Точки реализации"), true, {}}}},
-            {QStringLiteral("С&правка"), {{QStringLiteral("&О программе"), true, {}}}},
+            {QStringLiteral("С&правка"),
+             {{QStringLiteral("&Руководство"), true, QKeySequence(Qt::Key_F1)}, {QStringLiteral("&О программе"), true, {}}}},
         };
         const QList<QAction*> menus = main.menuBar()->actions();
         QCOMPARE(menus.size(), expected.size());
@@ -204,23 +218,58 @@ private slots:
         QVERIFY(main.Child_Window(command));
     }
 
-    void Closing_Ends_Without_Asking()
+    // Closing the main window asks each child window to close, as its own close button does:
+    // one that refuses keeps the program running; once all have closed, the program ends.
+    void Closing_Asks_The_Child_Windows_data()
     {
+        QTest::addColumn<bool>("by_exit_command");
+        QTest::newRow("close button") << false;
+        QTest::newRow("Ctrl+Q") << true;
+    }
+    void Closing_Asks_The_Child_Windows()
+    {
+        QFETCH(bool, by_exit_command);
         int destroyed = 0;
-        Register_Window(Main_Command::Menu, [&destroyed] { return new clsStubborn_Window(&destroyed); });
+        bool refuse = true;
+        Register_Window(Main_Command::Menu, [&] { return new clsStubborn_Window(&destroyed, &refuse); });
+        Register_Counting(Main_Command::Suppliers, QStringLiteral("Поставщики"));
         auto main = std::make_unique<mdiMain>();
         main->show();
-        QPointer<QMdiSubWindow> child = main->Open_Window(Main_Command::Menu);
-        QVERIFY(child);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QPointer<QMdiSubWindow> willing = main->Open_Window(Main_Command::Suppliers);
+        QPointer<QMdiSubWindow> stubborn = main->Open_Window(Main_Command::Menu);
+        QVERIFY(willing && stubborn);
         main->Show_About();
         QPointer<frmAbout2> about = main->About_Box();
         QVERIFY(about);
 
-        QVERIFY(main->close());
+        const auto close_program = [&] {
+            if (!by_exit_command)
+                return main->close();
+            QTest::keyClick(stubborn->widget(), Qt::Key_Q, Qt::ControlModifier);
+            return !main->isVisible();
+        };
+        QVERIFY(!close_program());
+        QVERIFY(main->isVisible());
+        QVERIFY(stubborn && stubborn->isVisible());
+        QCOMPARE(destroyed, 0);
+
+        refuse = false;
+        QVERIFY(close_program());
         QVERIFY(!main->isVisible());
+        QTRY_VERIFY(!willing && !stubborn && !about);
         QCOMPARE(destroyed, 1);
-        QVERIFY(!child);
-        QVERIFY(!about);
+    }
+
+    void Status_Line_Shown()
+    {
+        mdiMain main;
+        Status_Line(QStringLiteral("Меню на 20.01.2027 сохранено: 2 варианта, 26 блюд"));
+        QCOMPARE(main.Status_Label()->text(), QStringLiteral("Меню на 20.01.2027 сохранено: 2 варианта, 26 блюд"));
+        QVERIFY(main.findChild<QDockWidget*>(QStringLiteral("picBottom"))->isAncestorOf(main.Status_Label()));
+        Status_Line(QString());
+        QCOMPARE(main.Status_Label()->text(), QString());
     }
 
     void About_Box()

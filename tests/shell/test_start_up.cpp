@@ -270,6 +270,9 @@ private slots:
         QTest::newRow("posix relative") << QStringList{QStringLiteral("/dir:Bases")} << "/opt/kolmirt" << "/opt/kolmirt/Bases";
         QTest::newRow("posix relative, program at root") << QStringList{QStringLiteral("/DIR:Bases/")} << "/" << "/Bases";
         QTest::newRow("posix nested") << QStringList{QStringLiteral("/DIR:../data/b")} << "/opt/k" << "/opt/k/../data/b";
+        QTest::newRow("posix path with blanks, one piece from the shell")
+            << QStringList{QStringLiteral("/DIR:/media/flash/Копия баз 2026-12-25 14-30")} << "/usr/bin"
+            << "/media/flash/Копия баз 2026-12-25 14-30";
         QTest::newRow("no pieces") << QStringList{} << "/opt/kolmirt" << stored;
     }
     void Command_Line()

@@ -2,6 +2,9 @@
 #include "shell/widget_messages.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -97,6 +100,46 @@ private slots:
         QCOMPARE(shown.Text, QStringLiteral("Продолжить загрузку?"));
         QCOMPARE(shown.Title, QStringLiteral("Ошибка"));
         QCOMPARE(shown.Icon, QMessageBox::Critical);
+    }
+
+    // The folder choice: a dialog with the given title, opened in the start folder; choosing a
+    // folder gives it, cancelling gives an empty text.
+    void Folder_Choice_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("a folder chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void Folder_Choice()
+    {
+        QFETCH(bool, choose);
+        QTemporaryDir start;
+        QVERIFY(QDir(start.path()).mkdir(QStringLiteral("Копии")));
+        const QString chosen = QDir(start.path()).filePath(QStringLiteral("Копии"));
+        QString title;
+        QString opened_in;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !title.isEmpty())
+                return;
+            title = dialog->windowTitle();
+            opened_in = dialog->directory().absolutePath();
+            if (choose) {
+                // Opened in the folder and taken as it is, as the dialog's own button does.
+                dialog->setDirectory(chosen);
+                QMetaObject::invokeMethod(dialog, "accept");
+            } else {
+                dialog->reject();
+            }
+        });
+        poll.start();
+        clsWidget_Messages messages;
+        const QString answer = messages.Folder_Box(QStringLiteral("Папка для копии баз"), start.path());
+        QCOMPARE(title, QStringLiteral("Папка для копии баз"));
+        QCOMPARE(opened_in, QDir(start.path()).absolutePath());
+        QCOMPARE(answer, choose ? chosen : QString());
     }
 
     void Text_Box_Menu_In_Russian()

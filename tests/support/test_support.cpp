@@ -43,6 +43,12 @@ QString clsTest_Messages::Input_Box(const QString& text, const QString& title, c
     return m_Typed.isEmpty() ? preset : m_Typed.takeFirst();
 }
 
+QString clsTest_Messages::Folder_Box(const QString& title, const QString& start_folder)
+{
+    Boxes.append({QString(), Msg_Buttons::OK_Cancel, Msg_Icon::None, title, true, start_folder, true});
+    return m_Picked.isEmpty() ? QString() : m_Picked.takeFirst();
+}
+
 QStringList clsTest_Messages::Texts() const
 {
     QStringList texts;

@@ -24,6 +24,8 @@ public:
         QString Title;
         bool Is_Prompt = false;
         QString Preset;
+        // A folder choice: Preset is the folder it starts in.
+        bool Is_Folder = false;
     };
 
     clsTest_Messages();
@@ -31,9 +33,12 @@ public:
 
     Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) override;
     QString Input_Box(const QString& text, const QString& title, const QString& preset) override;
+    // Answers from the queue of picked folders; cancelled when it is empty.
+    QString Folder_Box(const QString& title, const QString& start_folder) override;
 
     void Answer(Msg_Answer answer) { m_Answers.append(answer); }
     void Type(const QString& text) { m_Typed.append(text); }
+    void Pick(const QString& folder) { m_Picked.append(folder); }
 
     QList<Box> Boxes;
     // The texts of the boxes shown so far, in order.
@@ -43,6 +48,7 @@ public:
 private:
     QList<Msg_Answer> m_Answers;
     QStringList m_Typed;
+    QStringList m_Picked;
 };
 
 // Points the settings store at a fresh temporary folder for the life of the object, so

@@ -1,0 +1,348 @@
+// The pictures of the user guide, taken from the program itself: this file is linked with the
+// program's own main() and libraries, and once the main window shows it walks the program as a
+// user would. It opens each menu of the main window, runs each enabled command and takes the
+// window that command opens (a child window, a window of its own or a dialog, which it then
+// cancels), composes a menu in the menu window and runs its costing card, menu sheet and price
+// correction, and takes the product and recipe windows again at a larger size. Run it on a display with the demo bases (scripts/guide-screenshots.sh does
+// that); the pictures go to the folder named by KOLMIRT_SHOTS_DIR, and the program then ends.
+
+#include "menu/frm_menu.h"
+#include "shell/mdi_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+QString Shots_Folder() { return qEnvironmentVariable("KOLMIRT_SHOTS_DIR"); }
+
+void Say(const QString& text)
+{
+    std::fprintf(stderr, "guide shots: %s\n", qUtf8Printable(text));
+}
+
+// Lets the program work for a while: layouts settle, windows paint, the office answers.
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Pictures wider than a page of the guide are scaled down to it.
+constexpr int Page_Width = 960;
+
+void Save(QPixmap picture, const QString& name)
+{
+    if (picture.width() > Page_Width)
+        picture = picture.scaledToWidth(Page_Width, Qt::SmoothTransformation);
+    const QString path = QDir(Shots_Folder()).filePath(name + QStringLiteral(".png"));
+    if (picture.isNull() || !picture.save(path))
+        Say(QStringLiteral("could not save %1").arg(path));
+    else
+        Say(QStringLiteral("%1 (%2x%3)").arg(path).arg(picture.width()).arg(picture.height()));
+}
+
+// What the screen shows in a rectangle, pop-up menus and other programs' windows included.
+QPixmap Screen_Part(const QRect& rect)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+QPixmap Screen_Of(const QWidget* widget)
+{
+    return Screen_Part(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
+// A file name from an action's or a window's name.
+QString Name_Of(const QObject* object, const QString& fallback)
+{
+    return object->objectName().isEmpty() ? fallback : object->objectName();
+}
+
+// A dialog or a pop-up menu that a command opens runs its own event loop; this takes its
+// picture and cancels it from within that loop.
+class clsDialog_Taker : public QObject
+{
+public:
+    clsDialog_Taker()
+    {
+        m_Timer.setInterval(100);
+        connect(&m_Timer, &QTimer::timeout, this, [this] { Look(); });
+        m_Timer.start();
+    }
+    // The name the next dialog's picture gets. A pop-up menu is taken only when one is
+    // expected, together with the window it belongs to.
+    void Expect(const QString& name, QWidget* popup_window = nullptr)
+    {
+        m_Name = name;
+        m_Popup_Window = popup_window;
+    }
+
+private:
+    void Look()
+    {
+        QWidget* open = m_Popup_Window ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+        if (!open || open->inherits("QMdiSubWindow")) {
+            m_Seen = nullptr;
+            return;
+        }
+        if (open != m_Seen) {
+            m_Seen = open;
+            m_Since.start();
+            return;
+        }
+        if (m_Since.elapsed() < 800)
+            return;
+        QPixmap picture = Screen_Of(open);
+        if (m_Popup_Window)
+            picture = Screen_Part(QRect(m_Popup_Window->mapToGlobal(QPoint(0, 0)), m_Popup_Window->size())
+                                      .united(QRect(open->mapToGlobal(QPoint(0, 0)), open->size())));
+        Save(picture, m_Name.isEmpty() ? Name_Of(open, QStringLiteral("dialog")) : m_Name);
+        m_Name.clear();
+        m_Popup_Window = nullptr;
+        m_Seen = nullptr;
+        if (auto* edit = open->findChild<QLineEdit*>())
+            edit->clear();
+        open->close();
+    }
+
+    QTimer m_Timer;
+    QPointer<QWidget> m_Seen;
+    QPointer<QWidget> m_Popup_Window;
+    QElapsedTimer m_Since;
+    QString m_Name;
+};
+
+QList<QWidget*> Shown_Top_Levels()
+{
+    QList<QWidget*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->isWindow() && !widget->inherits("QMenu"))
+            shown << widget;
+    }
+    return shown;
+}
+
+// Commands that end the program are not run.
+bool Ends_The_Program(const QAction* action)
+{
+    return action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q) || action->text() == QStringLiteral("В&ыход");
+}
+
+void Show_Menus(mdiMain& main)
+{
+    for (QAction* entry : main.menuBar()->actions()) {
+        QMenu* menu = entry->menu();
+        if (!menu)
+            continue;
+        main.menuBar()->setActiveAction(entry);
+        Wait(400);
+        const QRect area = main.menuBar()->actionGeometry(entry).united(
+            QRect(menu->mapTo(&main, QPoint(0, 0)), menu->size()));
+        Save(Screen_Part(QRect(main.mapToGlobal(QPoint(0, 0)), area.bottomRight() + QPoint(40, 20))),
+             QStringLiteral("menu-") + Name_Of(menu, entry->text()));
+        menu->hide();
+        Wait(200);
+    }
+}
+
+void Select(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->setCurrentItem(item);
+    Wait(150);
+}
+
+// A menu as the first steps of the guide compose it: two dishes of the first base and one of
+// the school base in the first variant, one dish in the second.
+void Compose_Menu(frmMenu& menu)
+{
+    QTreeWidget* browser = menu.trvBl();
+    QTreeWidget* tree = menu.trvMenu();
+    if (browser->topLevelItemCount() == 0 || tree->topLevelItemCount() < 2)
+        return;
+    QTreeWidgetItem* root = browser->topLevelItem(0);
+    const QList<std::pair<int, int>> dishes = {{0, 0}, {0, 7}, {1, 2}, {0, 6}};
+    for (qsizetype i = 0; i < dishes.size(); ++i) {
+        if (dishes[i].first >= root->childCount())
+            return;
+        QTreeWidgetItem* base = root->child(dishes[i].first);
+        Select(browser, base);
+        base->setExpanded(true);
+        if (dishes[i].second >= base->childCount())
+            return;
+        QTreeWidgetItem* dish = base->child(dishes[i].second);
+        Select(browser, dish);
+        Select(tree, tree->topLevelItem(i < 3 ? 0 : 1));
+        menu.cmdAdd()->click();
+        Wait(300);
+    }
+    tree->expandAll();
+    // The first base's group and one of its dishes selected, its products shown in the browser.
+    if (QTreeWidgetItem* base = root->child(0)) {
+        base->setExpanded(true);
+        if (QTreeWidgetItem* dish = base->child(0)) {
+            Select(browser, dish);
+            dish->setExpanded(true);
+        }
+    }
+    Wait(300);
+}
+
+QTreeWidgetItem* First_Dish(QTreeWidget* tree)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->childCount() == 0 && (*it)->parent() && (*it)->parent()->parent())
+            return *it;
+    }
+    return nullptr;
+}
+
+// The windows whose grids need room, also at a size a user would pull them to; one with a tree
+// of recipe bases shows its first dish.
+void Large(mdiMain& main, QMdiSubWindow& window, const QString& name)
+{
+    window.showNormal();
+    window.setGeometry(QRect(QPoint(0, 0), QSize(920, 600)).intersected(main.Mdi_Area()->viewport()->rect()));
+    Wait(800);
+    if (auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("trvBl")); tree && tree->topLevelItemCount() > 0) {
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        if (root->childCount() > 0) {
+            QTreeWidgetItem* base = root->child(0);
+            Select(tree, base);
+            base->setExpanded(true);
+            Wait(300);
+            if (base->childCount() > 0)
+                Select(tree, base->child(0));
+            Wait(500);
+        }
+    }
+    Save(window.grab(), name + QStringLiteral("-large"));
+}
+
+void Menu_Window(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
+{
+    // A size at which the whole menu reads, as a user would pull the window to.
+    menu.showNormal();
+    menu.setGeometry(QRect(QPoint(0, 0), QSize(920, 600)).intersected(main.Mdi_Area()->viewport()->rect()));
+    Wait(500);
+    Compose_Menu(menu);
+    Save(menu.grab(), QStringLiteral("frmMenu-composed"));
+    Save(main.grab(), QStringLiteral("main-menu"));
+
+    QTreeWidgetItem* dish = First_Dish(menu.trvMenu());
+    if (!dish)
+        return;
+    Select(menu.trvMenu(), dish);
+    // The pop-up menu of the menu tree, open where the dish is.
+    const QPoint at = menu.trvMenu()->visualItemRect(dish).center();
+    dialogs.Expect(QStringLiteral("frmMenu-popup"), &menu);
+    QTimer::singleShot(0, &menu, [&menu, at] { menu.Show_Popup(at); });
+    Wait(2000);
+
+    dialogs.Expect(QStringLiteral("price-correction"));
+    QTimer::singleShot(0, &menu, [&menu] { menu.cPMenu_Click(frmMenu::Item_CorPrice); });
+    Wait(2000);
+
+    // The costing card of the dish and the menu sheets: the office stores them as PDF in the
+    // export folder, where the script renders them.
+    Select(menu.trvMenu(), First_Dish(menu.trvMenu()));
+    menu.cPMenu_Click(frmMenu::Item_Export_Calc_Excel);
+    Wait(3000);
+    Save(Screen_Part(main.screen()->geometry()), QStringLiteral("card-in-calc"));
+    menu.cPMenu_Click(frmMenu::Item_Export_Menu_Excel);
+    Wait(3000);
+}
+
+void Walk()
+{
+    mdiMain* main = Main_Window();
+    if (!main)
+        return;
+    // Without a window manager nothing maximises the main window: it is given the screen.
+    main->setGeometry(main->screen()->availableGeometry());
+    Wait(800);
+    clsDialog_Taker dialogs;
+    Save(main->grab(), QStringLiteral("main"));
+    Show_Menus(*main);
+
+    for (QAction* entry : main->menuBar()->actions()) {
+        QMenu* menu = entry->menu();
+        if (!menu)
+            continue;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->menu() || !action->isVisible() || !action->isEnabled()
+                || Ends_The_Program(action))
+                continue;
+            const QString name = Name_Of(action, action->text());
+            Say(QStringLiteral("running %1").arg(action->text()));
+            const QList<QMdiSubWindow*> children = main->Mdi_Area()->subWindowList();
+            const QList<QWidget*> windows = Shown_Top_Levels();
+            dialogs.Expect(name);
+            QTimer::singleShot(0, action, &QAction::trigger);
+            Wait(1500);
+            for (QMdiSubWindow* child : main->Mdi_Area()->subWindowList()) {
+                if (children.contains(child))
+                    continue;
+                Save(child->grab(), name);
+                if (auto* menu_window = qobject_cast<frmMenu*>(child))
+                    Menu_Window(*main, *menu_window, dialogs);
+                else if (child->inherits("frmProdNew") || child->inherits("frmRecipes"))
+                    Large(*main, *child, name);
+                child->close();
+                Wait(300);
+            }
+            for (QWidget* window : Shown_Top_Levels()) {
+                if (windows.contains(window) || window == main)
+                    continue;
+                Save(window->grab(), name);
+                window->close();
+                Wait(300);
+            }
+        }
+    }
+    Say(QStringLiteral("done"));
+    main->close();
+}
+
+// Waits for the main window of the start-up, then walks.
+void Start_Walk()
+{
+    if (Shots_Folder().isEmpty()) {
+        Say(QStringLiteral("KOLMIRT_SHOTS_DIR names no folder"));
+        return;
+    }
+    auto* poll = new QTimer(QCoreApplication::instance());
+    poll->setInterval(100);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        mdiMain* main = Main_Window();
+        if (!main || !main->isVisible() || QApplication::activeModalWidget())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        Walk();
+    });
+    poll->start();
+}
+
+}
+
+Q_COREAPP_STARTUP_FUNCTION(Start_Walk)

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Takes the pictures of the user guide (docs/guide/images) again from the program itself, on a
+# virtual display, with fresh demo bases and settings of their own:
+#   scripts/guide-screenshots.sh [build folder]
+# Needs a finished build (scripts/kolmirt.sh run, test or package). Each main-window command
+# that is enabled gets the picture of what it opens, named after its command; the menu window
+# also gets a composed menu, its pop-up menu and the price correction, and the costing card
+# and the menu sheet are rendered from the PDF files the office stores. The first start's
+# question is taken from the Debian package when the build folder holds one.
+set -euo pipefail
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+images=$top/docs/guide/images
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+missing=()
+for tool in Xvfb:xvfb xdotool:xdotool pdftoppm:poppler-utils import:imagemagick; do
+  command -v "${tool%%:*}" >/dev/null || missing+=("${tool##*:}")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+[ -x "$build/bin/kolmirt_guide_shots" ] && [ -d "$build/packaging/Kolmirt_Bases" ] ||
+  { echo "no finished build in $build: build the program first" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+source "$top/scripts/virtual-display.sh"
+start_virtual_display "$work/xvfb.log" || { echo "no virtual display could be started" >&2; exit 1; }
+
+# The demo bases and templates as the package ships them, and settings as a kitchen would have
+# them: its names on the card, masses in grams priced per kilogram, every workbook also stored
+# as PDF.
+bases=$work/bases
+cp -r "$build/packaging/Kolmirt_Bases" "$bases"
+mkdir -p "$work/export" "$work/shots" "$work/home/.config"
+cat >"$work/home/.config/Колмирт.ini" <<INI
+[Calc]
+dKoefPrice=1000
+
+[Documents]
+Export_Folder=$work/export
+
+[User]
+Name_Org=МУП «Школьное питание»
+Name_Pop=Столовая №1
+INI
+
+env -i HOME="$work/home" DISPLAY="$display" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
+  KOLMIRT_SHOTS_DIR="$work/shots" "$build/bin/kolmirt_guide_shots" "/DIR:$bases" 2>&1 |
+  grep -E '^guide shots:' || true
+
+# The stored workbooks: the first costing card and the first menu sheet.
+card=$(ls "$work/export"/calc_*.pdf 2>/dev/null | head -1 || true)
+sheet=$(ls "$work/export"/menu*.pdf 2>/dev/null | head -1 || true)
+[ -n "$card" ] && pdftoppm -png -r 90 -singlefile "$card" "$work/shots/card"
+[ -n "$sheet" ] && pdftoppm -png -r 90 -singlefile "$sheet" "$work/shots/menu-sheet"
+
+deb=$(ls "$build"/kolmirt_*_amd64.deb 2>/dev/null | head -1 || true)
+if [ -n "$deb" ]; then
+  bash "$top/tests/package/first_start.sh" "$deb" "$work/first" >/dev/null
+  cp "$work/first/first-start-question.png" "$work/shots/"
+fi
+
+rm -f "$images"/*.png
+mkdir -p "$images"
+cp "$work/shots"/*.png "$images/"
+ls -1 "$images"

@@ -1,0 +1,156 @@
+#include "shell/first_start.h"
+
+#include "model/messages.h"
+#include "model/shared_values.h"
+#include "settings/helpers.h"
+#include "settings/settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace First_Start {
+
+namespace {
+
+const QString Module = QStringLiteral("Start_UP");
+const QString Procedure = QStringLiteral("Main");
+const QString Title = QStringLiteral("Колмирт");
+
+// The package lays its bases out with the default folder and file names.
+const QString Packaged_Data = QStringLiteral("DB");
+const QString Packaged_Templates = QStringLiteral("Шаблоны");
+const QString Packaged_Calc = QStringLiteral("db101.mdb");
+const QString Packaged_Prod = QStringLiteral("db011.MDB");
+const QString Packaged_Bl = QStringLiteral("bl_base.mdb");
+
+struct Laid_File
+{
+    QString Source;
+    QString Target;
+};
+
+// Every file the user's folder gets: the three bases under the configured data subfolder and
+// file names, and each template of the package under the configured templates subfolder.
+QList<Laid_File> Files_To_Lay(const QString& packaged, const QString& target)
+{
+    const QString data = target + QLatin1Char('/') + Data_Subdir + QLatin1Char('/');
+    const QString source_data = packaged + QLatin1Char('/') + Packaged_Data + QLatin1Char('/');
+    QList<Laid_File> files = {{source_data + Packaged_Calc, data + Calc_Base_File},
+                              {source_data + Packaged_Prod, data + Prod_Base_File},
+                              {source_data + Packaged_Bl, data + Bl_List_File}};
+    const QDir templates(packaged + QLatin1Char('/') + Packaged_Templates);
+    for (const QString& name : templates.entryList(QDir::Files, QDir::Name))
+        files.append({templates.filePath(name), target + QLatin1Char('/') + Templates_Subdir + QLatin1Char('/') + name});
+    return files;
+}
+
+bool Complete(const QList<Laid_File>& files)
+{
+    for (const Laid_File& file : files) {
+        if (!QFileInfo(file.Target).isFile())
+            return false;
+    }
+    return true;
+}
+
+// Copies the files the folder lacks; a file already there is the user's and stays as it is.
+// Each copy is made under a temporary name and renamed when whole, so that an interrupted
+// start never leaves a half file that looks like a base. On failure the files made here are
+// removed again and the reason is returned.
+QString Lay_Out(const QList<Laid_File>& files)
+{
+    QStringList made;
+    QString error;
+    for (const Laid_File& file : files) {
+        if (QFileInfo::exists(file.Target))
+            continue;
+        const QString folder = QFileInfo(file.Target).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            error = QStringLiteral("Не удалось создать папку %1").arg(folder);
+            break;
+        }
+        const QString part = file.Target + QStringLiteral(".part");
+        QFile::remove(part);
+        QFile source(file.Source);
+        if (!source.copy(part)) {
+            error = QStringLiteral("Не удалось скопировать %1 в %2: %3").arg(file.Source, part, source.errorString());
+            break;
+        }
+        // The package's files are read-only; the user's copies are the user's to change.
+        QFile::setPermissions(part, QFile::permissions(part) | QFile::ReadOwner | QFile::WriteOwner);
+        if (!QFile::rename(part, file.Target)) {
+            QFile::remove(part);
+            error = QStringLiteral("Не удалось создать файл %1").arg(file.Target);
+            break;
+        }
+        made << file.Target;
+    }
+    if (!error.isEmpty()) {
+        for (const QString& path : made)
+            QFile::remove(path);
+    }
+    return error;
+}
+
+}
+
+QString Packaged_Bases(const QString& program_folder)
+{
+    const QString folder = QDir::cleanPath(program_folder + QStringLiteral("/../share/kolmirt/Kolmirt_Bases"));
+    return QFileInfo(folder + QLatin1Char('/') + Packaged_Data).isDir() ? folder : QString();
+}
+
+QString User_Bases_Dir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/Колмирт/Kolmirt_Bases");
+}
+
+bool Has_Dir_Switch(const QStringList& arguments)
+{
+    const QString Switch = QStringLiteral("/DIR:");
+    for (const QString& piece : arguments) {
+        if (piece.size() > Switch.size() && piece.toUpper().startsWith(Switch))
+            return true;
+    }
+    return false;
+}
+
+bool Prepare(const QStringList& arguments, const QString& program_folder)
+{
+    if (Has_Dir_Switch(arguments) || !Reg_Get(0, QStringLiteral("Dir_book")).isEmpty())
+        return true;
+    const QString packaged = Packaged_Bases(program_folder);
+    if (packaged.isEmpty())
+        return true;
+    // Bases laid beside the program by hand keep working as they always did.
+    const QString beside = Default_Bases_Dir(program_folder) + QLatin1Char('/') + Data_Subdir + QLatin1Char('/');
+    if (QFileInfo(beside + Calc_Base_File).isFile() && QFileInfo(beside + Prod_Base_File).isFile()
+        && QFileInfo(beside + Bl_List_File).isFile())
+        return true;
+
+    const QString target = User_Bases_Dir();
+    const QList<Laid_File> files = Files_To_Lay(packaged, target);
+    if (!Complete(files)) {
+        const Msg_Answer answer =
+            Msg_Box(QStringLiteral("Базы программы ещё не созданы.\nСоздать демонстрационные базы и шаблоны в "
+                                   "папке\n%1?")
+                        .arg(QDir::toNativeSeparators(target)),
+                    Msg_Buttons::Yes_No, Msg_Icon::Question, Title);
+        // Without bases the check of the base files that follows reports them missing.
+        if (answer != Msg_Answer::Yes)
+            return true;
+        const QString error = Lay_Out(files);
+        if (!error.isEmpty()) {
+            Show_Error(QStringLiteral("Базы не созданы.\n") + error, Module, Procedure, 0);
+            return false;
+        }
+    }
+    Bases_Dir = target;
+    Reg_Save(0, QStringLiteral("Dir_book"), target);
+    return true;
+}
+
+}
