@@ -61,7 +61,7 @@ private slots:
         const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
         QVERIFY2(!xprop.isEmpty(), "no xprop (package x11-utils) on this machine");
         clsVirtual_Display display;
-        QVERIFY(display.Start(141, 170));
+        QVERIFY(display.Start(191, 220));
         QCOMPARE(Run_Client(display.Name(), xprop,
                             {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("KOLMIRT_LEFT"),
                              QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("KOLMIRT_LEFT"),
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "--killed-with-display") == 0) {
         QCoreApplication app(argc, argv);
         clsVirtual_Display display;
-        if (!display.Start(141, 170))
+        if (!display.Start(191, 220))
             return 1;
         std::printf("%lld\n", display.Process_Id());
         std::fflush(stdout);
