@@ -8,7 +8,9 @@ start_virtual_display() {
   xvfb_pid=
   for ((n = first; n < first + 50; n++)); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -nolisten tcp -screen 0 1280x800x24 >"$log" 2>&1 &
+    # Never reset: a server that resets when its last client leaves (the readiness check
+    # below) refuses a client that comes a moment later.
+    Xvfb ":$n" -noreset -nolisten tcp -screen 0 1280x800x24 >"$log" 2>&1 &
     xvfb_pid=$!
     # Ready once a client gets through, and ours once the lock names our server: the number
     # may have been taken by another program a moment before.

@@ -44,6 +44,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +77,11 @@ const char* const Seeded_Registry = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 const QString Pid_File = QStringLiteral("office.pid");
+// Held locked by the program that uses the profile, for as long as it does: between an office's
+// exit and the next start of its restart, or while the pid file is written, the pid file alone
+// would let another program starting at that moment take the profile for stale.
+const QString Lock_File = QStringLiteral("office.lock");
+constexpr auto Lock_Deadline = std::chrono::seconds(5);
 
 struct clsOffice_State
 {
@@ -88,6 +94,7 @@ struct clsOffice_State
     bool Connected = false;
     bool Headless = true;
     QString Profile;
+    int Profile_Lock = -1;
     bool End_Registered = false;
     bool Post_Routine_Added = false;
     std::vector<void (*)()> Releases;
@@ -209,17 +216,44 @@ clsError Gone_Error()
 constexpr int Restart_Exit_Code = 81;
 constexpr int Max_Restarts = 3;
 
-// Whether our child process still runs; an ended child is reaped here and its exit code
-// stored in exit_code.
-bool Child_Running(pid_t pid, int* exit_code = nullptr)
+// How a child process ended: its exit code or the signal that ended it; neither when it was
+// reaped by someone else before us, which leaves it unknown.
+struct clsChild_End
+{
+    int Code = -1;
+    int Signal = 0;
+    // For the user: " (код 0)", " (сигнал 9)", or nothing when it is not known.
+    QString Text() const
+    {
+        if (Code >= 0)
+            return QStringLiteral(" (код %1)").arg(Code);
+        if (Signal > 0)
+            return QStringLiteral(" (сигнал %1)").arg(Signal);
+        return {};
+    }
+};
+
+// Whether our child process still runs; an ended child is reaped here and how it ended is
+// stored in end.
+bool Child_Running(pid_t pid, clsChild_End* end = nullptr)
 {
     if (pid <= 0)
         return false;
     int status = 0;
-    const pid_t rc = waitpid(pid, &status, WNOHANG);
-    if (rc == pid && exit_code)
-        *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return rc == 0;
+    pid_t rc;
+    do
+        rc = waitpid(pid, &status, WNOHANG);
+    while (rc < 0 && errno == EINTR);
+    if (rc == 0)
+        return true;
+    if (rc == pid && end) {
+        if (WIFEXITED(status))
+            end->Code = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            end->Signal = WTERMSIG(status);
+    }
+    // Failing with ECHILD, it is no child of ours any more: it has ended and been reaped.
+    return false;
 }
 
 bool Wait_Child_End(pid_t pid, std::chrono::milliseconds deadline)
@@ -262,7 +296,27 @@ bool Office_Runs_On(pid_t pid, const QString& profile)
     return false;
 }
 
-QString Make_Profile()
+// Takes the lock of a profile, waiting up to deadline for a program that checks the profile at
+// that moment; the lock file is made when create says so. The descriptor, -1 without the lock.
+int Lock_Profile(const QString& profile, bool create, std::chrono::milliseconds deadline)
+{
+    const QByteArray path = QFile::encodeName(profile + QLatin1Char('/') + Lock_File);
+    const int fd = open(path.constData(), create ? O_RDWR | O_CREAT | O_CLOEXEC : O_RDONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
+            close(fd);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return fd;
+}
+
+// Makes a new seeded profile, locked for this program, into s.Profile and s.Profile_Lock.
+void Make_Profile(clsOffice_State& s)
 {
     const QString dir = Office_Profiles_Folder();
     if (!QDir().mkpath(dir))
@@ -271,15 +325,21 @@ QString Make_Profile()
     QTemporaryDir profile(dir + QStringLiteral("/profile-XXXXXX"));
     if (!profile.isValid())
         throw Not_Started(QStringLiteral("нельзя создать папку профиля в %1").arg(dir));
+    // Until it is locked, a profile without a pid file counts as one being made.
+    const int lock = Lock_Profile(profile.path(), true, Lock_Deadline);
+    if (lock < 0)
+        throw Not_Started(QStringLiteral("нельзя занять папку профиля %1").arg(profile.path()));
     profile.setAutoRemove(false);
     const QString user = profile.path() + QStringLiteral("/user");
     QFile registry(user + QStringLiteral("/registrymodifications.xcu"));
     if (!QDir().mkpath(user) || !registry.open(QIODevice::WriteOnly)
         || registry.write(Seeded_Registry) < 0) {
         QDir(profile.path()).removeRecursively();
+        close(lock);
         throw Not_Started(QStringLiteral("нельзя записать профиль в %1").arg(profile.path()));
     }
-    return profile.path();
+    s.Profile = profile.path();
+    s.Profile_Lock = lock;
 }
 
 pid_t Spawn_Office(const QString& program_folder, const QString& profile, const QString& pipe_name, bool headless)
@@ -324,11 +384,16 @@ pid_t Spawn_Office(const QString& program_folder, const QString& profile, const 
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    // Its own session: an office left open for the user survives the program's terminal.
+    // Its own session: an office left open for the user survives the program's terminal. It
+    // gets the signals as a shell would give them, not the broken pipes this program ignores.
     sigset_t no_signals;
     sigemptyset(&no_signals);
     posix_spawnattr_setsigmask(&attr, &no_signals);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), env.data());
     posix_spawnattr_destroy(&attr);
@@ -365,11 +430,20 @@ void Drop_Connection(clsOffice_State& s)
     s.Connected = false;
 }
 
+// Lets go of the profile, which stays for an office left open for the user.
+void Release_Profile(clsOffice_State& s)
+{
+    if (s.Profile_Lock >= 0)
+        close(s.Profile_Lock);
+    s.Profile_Lock = -1;
+    s.Profile.clear();
+}
+
 void Remove_Profile(clsOffice_State& s)
 {
     if (!s.Profile.isEmpty())
         QDir(s.Profile).removeRecursively();
-    s.Profile.clear();
+    Release_Profile(s);
 }
 
 // Whether the user has documents of the office open; a visible office only holds those.
@@ -438,15 +512,25 @@ void End_Office_Link()
         Remove_Profile(s);
     } else {
         Drop_Connection(s);
+        Release_Profile(s);
     }
     s.Pid = 0;
+}
+
+// An office that ends in the middle of a call breaks the connection while the call is being
+// written to it: that must reach the caller as the office's end, never end this program (nor
+// be taken by a crash handler for a fault of its own).
+void Ignore_Broken_Pipes()
+{
+    signal(SIGPIPE, SIG_IGN);
 }
 
 void Start_Office(clsOffice_State& s, const QString& program_folder, std::chrono::milliseconds start_limit)
 {
     const Reference<css::uno::XComponentContext> local = Local_Context(s);
+    Ignore_Broken_Pipes();
     s.Headless = !Display_Present();
-    s.Profile = Make_Profile();
+    Make_Profile(s);
     const QString pipe_name = QStringLiteral("kolmirt_%1_%2")
                                   .arg(qint64(getpid()))
                                   .arg(QUuid::createUuid().toString(QUuid::Id128));
@@ -470,10 +554,10 @@ void Start_Office(clsOffice_State& s, const QString& program_folder, std::chrono
         Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
         int restarts = 0;
         for (;;) {
-            int exit_code = 0;
-            if (!Child_Running(s.Pid, &exit_code)) {
-                if (exit_code != Restart_Exit_Code || ++restarts > Max_Restarts)
-                    throw fail(QStringLiteral("программа офиса завершилась при запуске (код %1)").arg(exit_code));
+            clsChild_End end;
+            if (!Child_Running(s.Pid, &end)) {
+                if (end.Code != Restart_Exit_Code || ++restarts > Max_Restarts)
+                    throw fail(QStringLiteral("программа офиса завершилась при запуске") + end.Text());
                 try {
                     s.Pid = Spawn_Office(program_folder, s.Profile, pipe_name, s.Headless);
                 } catch (const clsError&) {
@@ -587,6 +671,14 @@ void Remove_Stale_Profiles(const QString& folder)
 {
     const auto entries = QDir(folder).entryInfoList({QStringLiteral("profile-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
+        // Locked: the profile of a program running now, whatever its pid file says. Held while
+        // the profile is judged and removed.
+        int lock = -1;
+        if (QFileInfo::exists(entry.filePath() + QLatin1Char('/') + Lock_File)) {
+            lock = Lock_Profile(entry.filePath(), false, std::chrono::milliseconds(0));
+            if (lock < 0)
+                continue;
+        }
         QFile pid_file(entry.filePath() + QLatin1Char('/') + Pid_File);
         bool stale;
         if (pid_file.open(QIODevice::ReadOnly)) {
@@ -597,6 +689,8 @@ void Remove_Stale_Profiles(const QString& folder)
         }
         if (stale)
             QDir(entry.filePath()).removeRecursively();
+        if (lock >= 0)
+            close(lock);
     }
 }
 

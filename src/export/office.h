@@ -53,7 +53,9 @@ QString Office_Profiles_Folder();
 
 // Removes the profiles in folder whose office no longer runs. A profile belongs to a running
 // office only when the process named in its pid file is an office started on that very
-// profile: a process id reused by another program does not keep a profile.
+// profile: a process id reused by another program does not keep a profile. A profile that a
+// running program holds locked is kept whatever its pid file says (its office may be between
+// a restart's exit and the next start, or its pid file half written).
 void Remove_Stale_Profiles(const QString& folder);
 
 // Marks the office of that generation as gone (it died or its bridge broke), so that the

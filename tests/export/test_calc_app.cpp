@@ -26,8 +26,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
+
+#include <unistd.h>
 
 namespace css = ::com::sun::star;
 using css::uno::Any;
@@ -126,6 +129,7 @@ private slots:
     void one_row_selection_has_no_inside_lines();
     void one_office_serves_every_app_object();
     void office_killed_mid_work_is_reported_and_replaced();
+    void broken_connection_leaves_the_program_running();
 
 private:
     QTemporaryDir m_Dir;
@@ -420,6 +424,22 @@ void tstCalc_App::office_killed_mid_work_is_reported_and_replaced()
     QCOMPARE(next->Cell_Value(8, 2).toString(), QStringLiteral("Морковь"));
     next->Show();
     QVERIFY(QFile::exists(m_Dir.filePath(QStringLiteral("after_kill/calc_001.xlsx"))));
+}
+
+// An office that ends while a call is being written to it breaks the connection under the
+// write: that reaches the caller as the office's end (above), and never ends the program.
+void tstCalc_App::broken_connection_leaves_the_program_running()
+{
+    auto app = Hidden_App();
+    int ends[2];
+    QCOMPARE(pipe(ends), 0);
+    ::close(ends[0]);
+    errno = 0;
+    const ssize_t written = ::write(ends[1], "x", 1);
+    const int error = errno;
+    ::close(ends[1]);
+    QCOMPARE(written, ssize_t(-1));
+    QCOMPARE(error, EPIPE);
 }
 
 QTEST_MAIN(tstCalc_App)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,6 +77,43 @@ private slots:
         stranger.kill();
         owner.waitForFinished();
         stranger.waitForFinished();
+    }
+
+    // What another program starting at that moment finds in the profile of this one's office:
+    // the pid file of an office that has just exited to be started again, or a pid file
+    // being written. The profile stays while this program uses it.
+    void profile_in_use_is_kept_data()
+    {
+        QTest::addColumn<bool>("ended_office");   // the pid file names an ended process; else empty
+        QTest::newRow("between a restart's exit and the next start") << true;
+        QTest::newRow("pid file being written") << false;
+    }
+
+    void profile_in_use_is_kept()
+    {
+        QFETCH(bool, ended_office);
+        QByteArray pid_text;
+        if (ended_office) {
+            QProcess ended;
+            QVERIFY(Start_Process(ended, QString()));
+            pid_text = QByteArray::number(ended.processId());
+            ended.kill();
+            ended.waitForFinished();
+        }
+        const QString folder = Office_Profiles_Folder();
+        Office_Link();
+        const QStringList profiles = QDir(folder).entryList({QStringLiteral("profile-*")}, QDir::Dirs);
+        QCOMPARE(profiles.size(), 1);
+        const QString profile = folder + QLatin1Char('/') + profiles.first();
+        QFile pid_file(profile + QStringLiteral("/office.pid"));
+        QVERIFY(pid_file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(pid_file.write(pid_text), pid_text.size());
+        pid_file.close();
+
+        Remove_Stale_Profiles(folder);
+        QVERIFY(QFileInfo::exists(profile + QStringLiteral("/user/registrymodifications.xcu")));
+        End_Office();
+        QVERIFY(!QFileInfo::exists(profile));
     }
 
     void running_office_keeps_its_profile()

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <thread>
 
@@ -32,8 +33,16 @@ void tstStart_Excel::office_that_does_not_start_data()
     QTest::addColumn<QByteArray>("program");   // the office program's script; empty: none
     QTest::addColumn<QString>("cause");        // %1: the office's folder
     QTest::addColumn<bool>("waits");           // for the whole time given to a start
-    QTest::newRow("no office program") << QByteArray() << "%1" << false;
-    QTest::newRow("an office that never answers") << QByteArray("#!/bin/sh\nexec sleep 600\n") << "не ответил" << true;
+    QTest::addColumn<bool>("reaped_elsewhere");  // ended children are reaped by the system at once
+    QTest::newRow("no office program") << QByteArray() << "%1" << false << false;
+    QTest::newRow("an office that never answers") << QByteArray("#!/bin/sh\nexec sleep 600\n") << "не ответил" << true << false;
+    QTest::newRow("an office that ends at once")
+        << QByteArray("#!/bin/sh\nexit 3\n") << "программа офиса завершилась при запуске (код 3)." << false << false;
+    QTest::newRow("an office killed at its start")
+        << QByteArray("#!/bin/sh\nkill -9 $$\n") << "программа офиса завершилась при запуске (сигнал 9)." << false << false;
+    // How it ended is then unknown, and no exit code is made up for it.
+    QTest::newRow("an office reaped before the program looks")
+        << QByteArray("#!/bin/sh\nexit 3\n") << "программа офиса завершилась при запуске. " << false << true;
 }
 
 void tstStart_Excel::office_that_does_not_start()
@@ -41,6 +50,7 @@ void tstStart_Excel::office_that_does_not_start()
     QFETCH(QByteArray, program);
     QFETCH(QString, cause);
     QFETCH(bool, waits);
+    QFETCH(bool, reaped_elsewhere);
     clsTemp_Settings settings;
     QTemporaryDir office;
     QTemporaryDir out;
@@ -53,6 +63,13 @@ void tstStart_Excel::office_that_does_not_start()
         file.close();
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
+
+    // Ended children of the program reaped before it looks at them, as by another part of it.
+    struct sigaction reaping = {};
+    reaping.sa_handler = SIG_IGN;
+    struct sigaction before = {};
+    if (reaped_elsewhere)
+        QCOMPARE(sigaction(SIGCHLD, &reaping, &before), 0);
 
     // The pointer as the user sees it, looked at while the start blocks the program.
     std::atomic<bool> running{true};
@@ -78,6 +95,8 @@ void tstStart_Excel::office_that_does_not_start()
     clock.start();
     const bool started = Start_Excel();
     const qint64 waited = clock.elapsed();
+    if (reaped_elsewhere)
+        sigaction(SIGCHLD, &before, nullptr);
     running = false;
     watcher.join();
 

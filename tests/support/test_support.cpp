@@ -11,6 +11,11 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
 // Every test runs in the program's locale from the moment its application object exists,
 // as the program does, whatever LANG and LC_ALL say.
 Q_COREAPP_STARTUP_FUNCTION(Use_Program_Locale)
@@ -87,11 +92,19 @@ bool clsVirtual_Display::Start(int first, int last)
     const QString xvfb = Xvfb_Program();
     if (xvfb.isEmpty())
         return false;
+    // The server ends with the test program: one left running would hold its number, and its
+    // lock, for every later run.
+    const pid_t parent = getpid();
+    m_Process.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+    });
     for (int number = first; number < last; ++number) {
         if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
             continue;
-        m_Process.start(xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                               QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
+        m_Process.start(xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                               QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
         m_Process.waitForStarted();
         // The server is ready once its socket is there and the display's lock names it: a
         // server of another test program may have taken the number a moment before ours,

@@ -74,19 +74,24 @@ void Use_Russian_Locale();
 
 // A virtual X display (Xvfb) for tests that show real windows, on the first free display
 // number of [first, last); each test program takes its own range so that programs run side by
-// side do not compete for one. Stopped with the object.
+// side do not compete for one. Stopped with the object, and with the test program should it
+// end without destroying it (a crash, an uncaught exception).
 class clsVirtual_Display
 {
 public:
     ~clsVirtual_Display() { Stop(); }
     // Whether the X server program is installed at all.
     static bool Available();
-    // Starts the display; false when none of the numbers would do.
+    // Starts the display; false when none of the numbers would do. The server never resets:
+    // one that does, when its last client leaves, refuses a client coming a moment later (a
+    // program opens the display, closes it and opens it again as it starts).
     bool Start(int first, int last);
     void Stop();
     bool Running() const;
     // ":<number>", empty while none runs.
     QByteArray Name() const { return m_Name; }
+    // The server's process id, 0 while none runs.
+    qint64 Process_Id() const { return Running() ? m_Process.processId() : 0; }
 
 private:
     QProcess m_Process;
