@@ -1,5 +1,6 @@
 #include "lists/frm_feat.h"
 
+#include "controls/control_makers.h"
 #include "controls/guard.h"
 #include "controls/text_boxes.h"
 #include "controls/twips.h"
@@ -64,21 +65,6 @@ std::optional<double> Box_Number(const QString& text)
     return Text_To_Number(text);
 }
 
-QLabel* Make_Label(const QString& text, const char* name, QWidget* buddy)
-{
-    auto* label = new QLabel(text);
-    label->setObjectName(QString::fromLatin1(name));
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
-
-QLineEdit* Make_Line(const char* name)
-{
-    auto* box = new QLineEdit;
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
 
 }
 
@@ -140,7 +126,7 @@ void frmFeat::Build_Controls()
         box->setLineWrapMode(QPlainTextEdit::NoWrap);
         box->document()->setDocumentMargin(2);
         box->setFixedHeight(box->fontMetrics().lineSpacing() + 2 * box->frameWidth() + 4 + 2);
-        card->addWidget(Make_Label(QString::fromUtf8(text.Caption), "lblCard", box), row, 0);
+        card->addWidget(Make_Label(nullptr, "lblCard", QString::fromUtf8(text.Caption), box), row, 0);
         card->addWidget(box, row, 1);
         m_Card_Boxes << box;
         ++row;
@@ -149,7 +135,7 @@ void frmFeat::Build_Controls()
     layout->addWidget(m_fraCalc);
 
     auto* figures = new QGridLayout;
-    m_GlobalNac = Make_Line("GlobalNac");
+    m_GlobalNac = Make_Text(nullptr, "GlobalNac");
     m_GlobalNac->setAlignment(Qt::AlignRight);
     m_udGlobalNac = new clsUp_Down;
     m_udGlobalNac->setObjectName(QStringLiteral("udGlobalNac"));
@@ -161,9 +147,9 @@ void frmFeat::Build_Controls()
     markup->addWidget(m_GlobalNac);
     markup->addWidget(m_udGlobalNac);
     markup->addSpacing(4);
-    markup->addWidget(Make_Label(QStringLiteral("%"), "lblPercent", nullptr));
+    markup->addWidget(Make_Label(nullptr, "lblPercent", QStringLiteral("%")));
     markup->addStretch(1);
-    figures->addWidget(Make_Label(QStringLiteral("Общая на&ценка"), "lblGlobalNac", m_GlobalNac), 0, 0);
+    figures->addWidget(Make_Label(nullptr, "lblGlobalNac", QStringLiteral("Общая на&ценка"), m_GlobalNac), 0, 0);
     figures->addLayout(markup, 0, 1);
 
     m_chkReCalc = new QCheckBox(QStringLiteral("Пересчитывать стоимость"));
@@ -176,25 +162,25 @@ void frmFeat::Build_Controls()
     figures->addWidget(m_chkReCalc, 1, 0);
     figures->addWidget(m_cEDI, 1, 1, Qt::AlignLeft);
 
-    m_dKoefPrice = Make_Line("dKoefPrice");
+    m_dKoefPrice = Make_Text(nullptr, "dKoefPrice");
     m_dKoefPrice->setAlignment(Qt::AlignRight);
     m_dKoefPrice->setMaximumWidth(m_cEDI->sizeHint().width());
-    figures->addWidget(Make_Label(QStringLiteral("Масштаб нормы и цены"), "lblKoefPrice", m_dKoefPrice), 2, 0);
+    figures->addWidget(Make_Label(nullptr, "lblKoefPrice", QStringLiteral("Масштаб нормы и цены"), m_dKoefPrice), 2, 0);
     figures->addWidget(m_dKoefPrice, 2, 1, Qt::AlignLeft);
-    auto* scale = Make_Label(QStringLiteral("При массах рецептур в граммах: 1 — норма в граммах и цена за грамм, "
-                                            "1000 — норма в килограммах и цена за килограмм"),
-                             "lblKoefPriceNote", nullptr);
+    auto* scale = Make_Label(nullptr, "lblKoefPriceNote",
+                             QStringLiteral("При массах рецептур в граммах: 1 — норма в граммах и цена за грамм, "
+                                            "1000 — норма в килограммах и цена за килограмм"));
     scale->setWordWrap(true);
     figures->addWidget(scale, 3, 1);
     figures->setColumnStretch(1, 1);
     layout->addLayout(figures);
 
     auto* names = new QGridLayout;
-    m_tOrgName = Make_Line("tOrgName");
-    m_txtName_Pop = Make_Line("txtName_Pop");
-    names->addWidget(Make_Label(QStringLiteral("Название организации"), "lblOrgName", m_tOrgName), 0, 0);
+    m_tOrgName = Make_Text(nullptr, "tOrgName");
+    m_txtName_Pop = Make_Text(nullptr, "txtName_Pop");
+    names->addWidget(Make_Label(nullptr, "lblOrgName", QStringLiteral("Название организации"), m_tOrgName), 0, 0);
     names->addWidget(m_tOrgName, 0, 1);
-    names->addWidget(Make_Label(QStringLiteral("Название предприятия"), "lblName_Pop", m_txtName_Pop), 1, 0);
+    names->addWidget(Make_Label(nullptr, "lblName_Pop", QStringLiteral("Название предприятия"), m_txtName_Pop), 1, 0);
     names->addWidget(m_txtName_Pop, 1, 1);
     names->setColumnStretch(1, 1);
     layout->addLayout(names);

@@ -1,5 +1,6 @@
 #include "lists/frm_postavshiki.h"
 
+#include "controls/control_makers.h"
 #include "controls/grid_adapter.h"
 #include "controls/grid_layout.h"
 #include "controls/guard.h"
@@ -33,18 +34,12 @@ frmPostavshiki::frmPostavshiki(QWidget* parent)
     : clsChild_Window(Caption, Module, {Design_Width, Design_Height}, parent)
 {
     Store_No_Geometry();
-    m_sgrPostav = new QTableWidget(Client());
-    m_sgrPostav->setObjectName(QStringLiteral("sgrPostav"));
+    m_sgrPostav = Make_Grid(Client(), "sgrPostav");
     m_Grid = new clsGrid_Adapter(m_sgrPostav);
     m_sgrPostav->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // One line per supplier.
-    m_sgrPostav->setWordWrap(false);
-    m_sgrPostav->verticalHeader()->setDefaultSectionSize(m_sgrPostav->fontMetrics().height() + 6);
     // A width fitted to the names looks at the first rows only, however many there are.
     m_sgrPostav->horizontalHeader()->setResizeContentsPrecision(50);
-    m_txtEdit = new QLineEdit(m_sgrPostav->viewport());
-    m_txtEdit->setObjectName(QStringLiteral("txtEdit"));
-    m_txtEdit->hide();
+    m_txtEdit = Make_Editor<QLineEdit>(m_sgrPostav->viewport(), "txtEdit");
     m_txtEdit->installEventFilter(this);
     m_cPPostav = new clsPopup_Menu(m_sgrPostav);
     Place(m_sgrPostav, 100, 100, Design_Width - 300, Design_Height - 600);

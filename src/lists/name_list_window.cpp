@@ -1,5 +1,6 @@
 #include "lists/name_list_window.h"
 
+#include "controls/control_makers.h"
 #include "controls/guard.h"
 
 #include <QKeyEvent>
@@ -18,17 +19,6 @@ constexpr int List_Top = 460;
 constexpr int Design_Width = 4200;
 constexpr int Design_Height = 4800;
 
-QPushButton* Make_Button(QWidget* parent, const char* name, const QString& text, const QString& tip)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    // The list keeps the focus: the keys act on it.
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 }
 
 QString Name_Answer(const QString& answer) { return answer.trimmed(); }
@@ -40,6 +30,9 @@ clsName_List_Window::clsName_List_Window(const QString& caption, const char* mod
     Store_No_Geometry();
     m_cmdAdd = Make_Button(Client(), "cmdAdd", QStringLiteral("+"), QStringLiteral("Добавить новую позицию"));
     m_cmdDel = Make_Button(Client(), "cmdDel", QStringLiteral("-"), QStringLiteral("Удалить выделенное"));
+    // The list keeps the focus: the keys act on it.
+    for (QPushButton* button : {m_cmdAdd, m_cmdDel})
+        button->setFocusPolicy(Qt::NoFocus);
     m_List = new QListWidget(Client());
     m_List->setObjectName(list_name);
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,5 +1,6 @@
 #include "menu/frm_menu.h"
 
+#include "controls/control_makers.h"
 #include "controls/date_picker.h"
 #include "controls/guard.h"
 #include "controls/image_lists.h"
@@ -75,39 +76,6 @@ int Whole_Pixels_Down(int twips)
     return Pixels_To_Twips(int(std::floor(twips * Screen_Dpi() / Twips_Per_Inch)));
 }
 
-QLabel* Make_Label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QPushButton* Make_Button(QWidget* parent, const char* name, const QString& text, const QString& tip)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QTreeWidget* Make_Tree(QWidget* parent, const char* name, const QString& tip)
-{
-    auto* tree = new QTreeWidget(parent);
-    tree->setObjectName(QString::fromLatin1(name));
-    tree->setToolTip(tip);
-    tree->setColumnCount(1);
-    tree->setHeaderHidden(true);
-    tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // One line of text beside a small image on every row: the view need not measure each row.
-    tree->setUniformRowHeights(true);
-    // A long name and the brackets after it are scrolled to, not cut short.
-    clsChild_Window::Fit_Tree_Column(tree);
-    return tree;
-}
-
 }
 
 frmMenu::frmMenu(QWidget* parent) : clsChild_Window(Caption, Module, {11100, 7695}, parent)
@@ -153,9 +121,8 @@ void frmMenu::Build_Controls()
     m_LblBuff->setAttribute(Qt::WA_TranslucentBackground);
     m_LblBuff->setAutoFillBackground(false);
     m_lblOut = Make_Label(c, "lblOut", QStringLiteral("Пересчет на в&ыход"));
-    m_txtOut = new QLineEdit(c);
-    m_txtOut->setObjectName(QStringLiteral("txtOut"));
-    m_txtOut->setToolTip(QStringLiteral("на какой выход пересчитать рецептуру (если не заполняется или 0, то выход не "
+    m_txtOut = Make_Text(c, "txtOut",
+                         QStringLiteral("на какой выход пересчитать рецептуру (если не заполняется или 0, то выход не "
                                         "пересчитывается; выход частями, например 150/50, складывается)"));
 
     m_lblDate->setBuddy(m_dtpDate);

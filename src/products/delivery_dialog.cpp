@@ -1,5 +1,6 @@
 #include "products/delivery_dialog.h"
 
+#include "controls/control_makers.h"
 #include "controls/date_picker.h"
 #include "model/error.h"
 #include "model/messages.h"
@@ -30,8 +31,7 @@ QComboBox* Make_List(QWidget* parent, const char* name, const QList<clsNamed_Row
 
 QLineEdit* Make_Number_Box(QWidget* parent, const char* name)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
+    QLineEdit* box = Make_Text(parent, name);
     Allow_Only(box, Unsigned_Number_Keys);
     return box;
 }

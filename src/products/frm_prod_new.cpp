@@ -1,5 +1,6 @@
 #include "products/frm_prod_new.h"
 
+#include "controls/control_makers.h"
 #include "controls/grid_adapter.h"
 #include "controls/grid_layout.h"
 #include "controls/guard.h"
@@ -42,54 +43,6 @@ const QString No_Price_Note = QStringLiteral("Нет цены: блюда с э�
 
 using Align = clsGrid_Adapter::Align;
 
-QPushButton* Make_Button(QWidget* parent, const char* name, const QString& text, const QString& tip)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* Make_Label(QWidget* parent, const char* name, const QString& text, const QString& tip = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setToolTip(tip);
-    return label;
-}
-
-QLineEdit* Make_Text(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-QTableWidget* Make_Grid(QWidget* parent, const char* name, const QString& tip = {})
-{
-    auto* grid = new QTableWidget(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setToolTip(tip);
-    // One line of text a row, as tall as an editor placed over it.
-    grid->setWordWrap(false);
-    grid->verticalHeader()->setMinimumSectionSize(1);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
-    // A bold header over the selected cell would no longer fit its column.
-    grid->horizontalHeader()->setHighlightSections(false);
-    return grid;
-}
-
-// An editor of a grid: hidden until an edit starts, in front of the cells when shown.
-template <class T>
-T* Make_Editor(QTableWidget* grid, const char* name)
-{
-    auto* editor = new T(grid);
-    editor->setObjectName(QString::fromLatin1(name));
-    editor->hide();
-    return editor;
-}
-
 QString Text_Of(qlonglong number) { return QString::number(number); }
 
 }
@@ -124,17 +77,17 @@ void frmProdNew::Build_Controls()
     m_chkSez = new QCheckBox(QStringLiteral("Се&зонный продукт"), c);
     m_chkSez->setObjectName(QStringLiteral("chkSez"));
     m_lblPrice = Make_Label(c, "lblPrice", QStringLiteral("&Цены"));
-    m_lblNoPrice = Make_Label(c, "lblNoPrice", No_Price_Note, No_Price_Note);
+    m_lblNoPrice = Make_Label(c, "lblNoPrice", No_Price_Note, nullptr, No_Price_Note);
     m_lblNoPrice->setStyleSheet(QStringLiteral("color: #b00000;"));
     m_lblNoPrice->hide();
     m_sgrPrice = Make_Grid(c, "sgrPrice");
     const QString meh_tip = QStringLiteral("список вариантов потерь при механической обработке продукта");
-    m_lblMeh = Make_Label(c, "lblMeh", QStringLiteral("&Мех. обработка"), meh_tip);
+    m_lblMeh = Make_Label(c, "lblMeh", QStringLiteral("&Мех. обработка"), nullptr, meh_tip);
     m_sgrMeh = Make_Grid(c, "sgrMeh", meh_tip);
     const QString nac_tip = QStringLiteral("список правил наценки для разных мест реализации");
-    m_lblNac = Make_Label(c, "lblNac", QStringLiteral("Правила &наценки"), nac_tip);
+    m_lblNac = Make_Label(c, "lblNac", QStringLiteral("Правила &наценки"), nullptr, nac_tip);
     m_sgrNac = Make_Grid(c, "sgrNac", nac_tip);
-    m_lblCodeActProd = Make_Label(c, "lblCodeActProd", QString(), QStringLiteral("Код текущего продукта"));
+    m_lblCodeActProd = Make_Label(c, "lblCodeActProd", QString(), nullptr, QStringLiteral("Код текущего продукта"));
     m_lblCodeActProd->hide();
 
     m_lblFN->setBuddy(m_txtFN);

@@ -1,5 +1,6 @@
 #include "recipes/frm_import.h"
 
+#include "controls/control_makers.h"
 #include "controls/guard.h"
 #include "model/busy_pointer.h"
 #include "model/messages.h"
@@ -102,14 +103,10 @@ void frmImport::Build_Controls()
     m_Steps = new QStackedWidget(this);
 
     auto* file_step = new QWidget(m_Steps);
-    m_txtFile = new QLineEdit(file_step);
-    m_txtFile->setObjectName(QStringLiteral("txtFile"));
+    m_txtFile = Make_Text(file_step, "txtFile");
     m_txtFile->setReadOnly(true);
-    m_cmdBrowse = new QPushButton(QStringLiteral("Об&зор..."), file_step);
-    m_cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    m_cmdBrowse->setAutoDefault(false);
-    m_lblSheet = new QLabel(file_step);
-    m_lblSheet->setObjectName(QStringLiteral("lblSheet"));
+    m_cmdBrowse = Make_Button(file_step, "cmdBrowse", QStringLiteral("Об&зор..."));
+    m_lblSheet = Make_Label(file_step, "lblSheet", QString());
     auto* file_row = new QHBoxLayout;
     file_row->addWidget(new QLabel(QStringLiteral("Файл:"), file_step));
     file_row->addWidget(m_txtFile, 1);
@@ -155,8 +152,7 @@ void frmImport::Build_Controls()
     file_layout->addWidget(m_grdRows, 1);
 
     auto* plan_step = new QWidget(m_Steps);
-    m_lblSummary = new QLabel(plan_step);
-    m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    m_lblSummary = Make_Label(plan_step, "lblSummary", QString());
     m_lblSummary->setWordWrap(true);
     m_chkReplaceAll = new QCheckBox(QStringLiteral("&Заменять блюда, которые уже есть в базе"), plan_step);
     m_chkReplaceAll->setObjectName(QStringLiteral("chkReplaceAll"));
@@ -180,16 +176,10 @@ void frmImport::Build_Controls()
     m_Steps->addWidget(file_step);
     m_Steps->addWidget(plan_step);
 
-    m_cmdBack = new QPushButton(QStringLiteral("< &Назад"), this);
-    m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
-    m_cmdNext = new QPushButton(QStringLiteral("&Далее >"), this);
-    m_cmdNext->setObjectName(QStringLiteral("cmdNext"));
-    m_cmdImport = new QPushButton(QStringLiteral("&Импортировать"), this);
-    m_cmdImport->setObjectName(QStringLiteral("cmdImport"));
-    m_cmdCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* button : {m_cmdBack, m_cmdNext, m_cmdImport, m_cmdCancel})
-        button->setAutoDefault(false);
+    m_cmdBack = Make_Button(this, "cmdBack", QStringLiteral("< &Назад"));
+    m_cmdNext = Make_Button(this, "cmdNext", QStringLiteral("&Далее >"));
+    m_cmdImport = Make_Button(this, "cmdImport", QStringLiteral("&Импортировать"));
+    m_cmdCancel = Make_Button(this, "cmdCancel", QStringLiteral("Отмена"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* button : {m_cmdBack, m_cmdNext, m_cmdImport, m_cmdCancel})

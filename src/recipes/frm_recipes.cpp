@@ -1,5 +1,6 @@
 #include "recipes/frm_recipes.h"
 
+#include "controls/control_makers.h"
 #include "controls/grid_adapter.h"
 #include "controls/grid_layout.h"
 #include "controls/guard.h"
@@ -71,32 +72,6 @@ enum Tree_Item {
     Item_Export = 10,
 };
 
-QPushButton* Make_Button(QWidget* parent, const char* name, const QString& text, const QString& tip)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* Make_Label(QWidget* parent, const char* name, const QString& text, QWidget* buddy = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
-
-QLineEdit* Make_Text(QWidget* parent, const char* name, const QString& tip)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setToolTip(tip);
-    return box;
-}
-
 void Refuse(const QString& text) { Msg_Box(text, Msg_Buttons::OK, Msg_Icon::Exclamation, Title); }
 
 bool Is_Dish_Key(const QString& key) { return isBl(key); }
@@ -159,14 +134,7 @@ void frmRecipes::Build_Controls()
     m_Splitter->setChildrenCollapsible(false);
 
     auto* left = new QWidget(m_Splitter);
-    m_trvBl = new QTreeWidget(left);
-    m_trvBl->setObjectName(QStringLiteral("trvBl"));
-    m_trvBl->setToolTip(QStringLiteral("Базы рецептур и их блюда"));
-    m_trvBl->setColumnCount(1);
-    m_trvBl->setHeaderHidden(true);
-    m_trvBl->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_trvBl->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_trvBl->setUniformRowHeights(true);
+    m_trvBl = Make_Tree(left, "trvBl", QStringLiteral("Базы рецептур и их блюда"));
     m_lblBl = Make_Label(left, "lblBl", QStringLiteral("&Блюда"), m_trvBl);
     m_LblBuff = Make_Label(left, "LblBuff", QString());
     m_LblBuff->setEnabled(false);
@@ -186,9 +154,7 @@ void frmRecipes::Build_Controls()
     m_lblOut = Make_Label(d, "lblOut", QStringLiteral("В&ыход"), m_txtOut);
     m_txtCode = Make_Text(d, "txtCode", QStringLiteral("Код (номер) рецептуры по сборнику; может быть пустым"));
     m_lblCode = Make_Label(d, "lblCode", QStringLiteral("Ко&д"), m_txtCode);
-    m_sgrLines = new QTableWidget(d);
-    m_sgrLines->setObjectName(QStringLiteral("sgrLines"));
-    m_sgrLines->setToolTip(QStringLiteral("Продукты блюда и их закладка на выход рецептуры"));
+    m_sgrLines = Make_Grid(d, "sgrLines", QStringLiteral("Продукты блюда и их закладка на выход рецептуры"));
     m_lblLines = Make_Label(d, "lblLines", QStringLiteral("&Продукты"), m_sgrLines);
     m_cmdAddLine = Make_Button(d, "cmdAddLine", QStringLiteral("Д&обавить продукт"),
                                QStringLiteral("Выбрать продукт и добавить строку (Insert)"));
@@ -255,12 +221,7 @@ void frmRecipes::Build_Controls()
     for (const clsStored_Column& column : columns)
         Add_Stored_Column(*m_Grid, Caption, column);
     Keep_Column_Widths(*m_Grid, Caption, QStringLiteral("rcl"));
-    // One line of text a row: a long name is shown in full by widening its column.
-    m_sgrLines->setWordWrap(false);
-    m_sgrLines->verticalHeader()->setDefaultSectionSize(m_sgrLines->fontMetrics().height() + 8);
-    m_txtEdit = new QLineEdit(m_sgrLines);
-    m_txtEdit->setObjectName(QStringLiteral("txtEdit"));
-    m_txtEdit->hide();
+    m_txtEdit = Make_Editor<QLineEdit>(m_sgrLines, "txtEdit");
 
     m_Browser = new clsRecipe_Browser(m_trvBl, m_LblBuff);
     m_Tree_Menu = new clsPopup_Menu(m_trvBl);
