@@ -367,21 +367,24 @@ void clsRecord_Set::Read_Window(std::size_t row)
     }
     Drop_Window();
 
-    QHash<std::int64_t, std::size_t> place;
-    place.reserve(qsizetype(rows));
     bool ascending = true;
-    for (std::size_t i = 0; i < rows; ++i) {
-        place.insert(m_Rowids[first + i], i);
-        if (i > 0 && m_Rowids[first + i] <= m_Rowids[first + i - 1])
-            ascending = false;
+    for (std::size_t i = 1; i < rows && ascending; ++i)
+        ascending = m_Rowids[first + i] > m_Rowids[first + i - 1];
+    // Where each row read goes in the window: rows in table order come in the order of their
+    // rowids; others are looked up.
+    QHash<std::int64_t, std::size_t> place;
+    if (!ascending) {
+        place.reserve(qsizetype(rows));
+        for (std::size_t i = 0; i < rows; ++i)
+            place.insert(m_Rowids[first + i], i);
     }
     // Rows in table order are read as one stretch of the table; rows another program added
-    // within it are passed over. No statement outlives the read: one left prepared would keep
-    // the connection from closing.
-    clsStatement stmt(m_Db, ascending ? Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid BETWEEN ? AND ?")
-                                                                    .arg(Quote_Ident(m_Plan.Table)))
+    // within it are passed over.
+    const QString table = Quote_Ident(m_Plan.Table);
+    clsStatement stmt(m_Db, ascending ? Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid BETWEEN ? AND ? ORDER BY %1.rowid")
+                                                                    .arg(table))
                                       : Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid IN (%2)")
-                                                                    .arg(Quote_Ident(m_Plan.Table),
+                                                                    .arg(table,
                                                                          QStringList(qsizetype(rows), QStringLiteral("?")).join(u','))));
     if (ascending) {
         stmt.Bind_Value(1, qlonglong(m_Rowids[first]));
@@ -395,15 +398,27 @@ void clsRecord_Set::Read_Window(std::size_t row)
     // A row that is not read back was deleted meanwhile by another program.
     m_Window_Gone.assign(rows, true);
     sqlite3_stmt* h = stmt.Handle();
+    std::size_t next = 0;
     while (stmt.Step()) {
         // The rowid is the last column, past any another program added since the set was opened.
-        const auto at = place.constFind(sqlite3_column_int64(h, sqlite3_column_count(h) - 1));
-        if (at == place.constEnd())
-            continue;
-        Cell* cells = m_Cells.data() + at.value() * width;
+        const std::int64_t rowid = sqlite3_column_int64(h, sqlite3_column_count(h) - 1);
+        std::size_t at = 0;
+        if (ascending) {
+            while (next < rows && m_Rowids[first + next] < rowid)
+                ++next;
+            if (next == rows || m_Rowids[first + next] != rowid)
+                continue;
+            at = next++;
+        } else {
+            const auto found = place.constFind(rowid);
+            if (found == place.constEnd())
+                continue;
+            at = found.value();
+        }
+        Cell* cells = m_Cells.data() + at * width;
         for (std::size_t c = 0; c < width; ++c)
             Read_Cell(h, int(c), cells[c]);
-        m_Window_Gone[at.value()] = false;
+        m_Window_Gone[at] = false;
     }
     m_Window_First = first;
     m_Window_Rows = rows;
