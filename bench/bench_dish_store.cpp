@@ -4,7 +4,6 @@
 #include "bench/bench_support.h"
 #include "bench/large_set.h"
 #include "bench/recipe_bench.h"
-#include "data/connection_layer.h"
 #include "data/tables.h"
 #include "model/shared_values.h"
 #include "recipes/recipe_edit_store.h"
@@ -27,21 +26,14 @@ clsFailing_Messages g_Messages;
 
 bool Set_Up()
 {
-    if (Temporary_Settings().isEmpty())
-        return false;
-    const QString data = Make_Bases_Folder();
     Large_Set_Size size;
     size.Products = 2000;
     size.Bases = 1;
     size.Price_Rows = 1;
-    if (data.isEmpty() || !Make_Large_Set(data, size))
+    const QString data = Connect_Recipe_Bench_Bases(size, g_Messages);
+    if (data.isEmpty())
         return false;
     g_Bl_File = data + u'/' + Bl_List_File_Name();
-    Set_Messages(&g_Messages);
-    Init_Base_List();
-    Connect_Base(Calc_Base_File_Name(), Nakl_Table_Name());
-    Connect_Base(Prod_Base_File_Name(), Prod_Table_Name());
-    Connect_Base(Bl_List_File_Name(), Bl_Bases_Table_Name());
     g_Table = Load_Bases().front().Table;
     const QStringList names = Dish_Names(g_Table);
     if (names.size() < 1000)

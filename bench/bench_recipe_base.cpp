@@ -7,7 +7,6 @@
 #include "bench/large_set.h"
 #include "bench/recipe_bench.h"
 #include "controls/tree_adapter.h"
-#include "data/connection_layer.h"
 #include "data/tables.h"
 #include "menu/recipe_browser.h"
 #include "model/shared_values.h"
@@ -29,22 +28,15 @@ clsFailing_Messages g_Messages;
 
 bool Set_Up()
 {
-    if (Temporary_Settings().isEmpty())
-        return false;
-    const QString data = Make_Bases_Folder();
     Large_Set_Size size;
     size.Products = 2000;
     size.Bases = 1;
     size.Dishes_Per_Base = Dishes;
     size.Price_Rows = 1;
-    if (data.isEmpty() || !Make_Large_Set(data, size))
+    const QString data = Connect_Recipe_Bench_Bases(size, g_Messages);
+    if (data.isEmpty())
         return false;
     g_Bl_File = data + u'/' + Bl_List_File_Name();
-    Set_Messages(&g_Messages);
-    Init_Base_List();
-    Connect_Base(Calc_Base_File_Name(), Nakl_Table_Name());
-    Connect_Base(Prod_Base_File_Name(), Prod_Table_Name());
-    Connect_Base(Bl_List_File_Name(), Bl_Bases_Table_Name());
     const QList<Recipe_Base> bases = Load_Bases();
     if (bases.size() != 1)
         return false;

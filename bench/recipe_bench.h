@@ -1,12 +1,19 @@
 #pragma once
 
 // What the recipe editor's benchmarks share: a reporter that keeps every repetition's time, so
-// that the ratios are printed best of each beside median of each, and the main that judges
-// them against their targets.
+// that the ratios are printed best of each beside median of each, the main that judges them
+// against their targets and the set-up of their bases.
+
+#include "bench/bench_support.h"
+#include "bench/large_set.h"
+#include "data/connection_layer.h"
+#include "data/tables.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QString>
+
 
 #include <algorithm>
 #include <cstdio>
@@ -115,4 +122,22 @@ inline void Use_Offscreen_Without_Display()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Settings in a temporary folder, the large set of `size` made in a temporary bases folder, every
+// box ending the benchmark through `messages`, and the three bases connected. Returns the data
+// folder, empty when any of it failed.
+inline QString Connect_Recipe_Bench_Bases(const Large_Set_Size& size, clsFailing_Messages& messages)
+{
+    if (Temporary_Settings().isEmpty())
+        return QString();
+    const QString data = Make_Bases_Folder();
+    if (data.isEmpty() || !Make_Large_Set(data, size))
+        return QString();
+    Set_Messages(&messages);
+    Init_Base_List();
+    Connect_Base(Calc_Base_File_Name(), Nakl_Table_Name());
+    Connect_Base(Prod_Base_File_Name(), Prod_Table_Name());
+    Connect_Base(Bl_List_File_Name(), Bl_Bases_Table_Name());
+    return data;
 }
