@@ -210,19 +210,7 @@ void BM_Plain_Inserts(benchmark::State& state)
         state.ResumeTiming();
 
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr);
-        for (const auto& row : rows) {
-            for (int c = 0; c < 10; ++c) {
-                if (row[std::size_t(c)].empty())
-                    sqlite3_bind_null(stmt, c + 1);
-                else
-                    sqlite3_bind_text(stmt, c + 1, row[std::size_t(c)].c_str(), int(row[std::size_t(c)].size()), SQLITE_STATIC);
-            }
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
+        Plain_Insert_Rows(db, insert, rows);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);

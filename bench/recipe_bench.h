@@ -2,7 +2,7 @@
 
 // What the recipe editor's benchmarks share: a reporter that keeps every repetition's time, so
 // that the ratios are printed best of each beside median of each, the main that judges them
-// against their targets and the set-up of their bases.
+// against their targets, the set-up of their bases and the plain inserts of their floors.
 
 #include "bench/bench_support.h"
 #include "bench/large_set.h"
@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,4 +141,23 @@ inline QString Connect_Recipe_Bench_Bases(const Large_Set_Size& size, clsFailing
     Connect_Base(Prod_Base_File_Name(), Prod_Table_Name());
     Connect_Base(Bl_List_File_Name(), Bl_Bases_Table_Name());
     return data;
+}
+
+// The rows of ten texts inserted by `insert` (ten bound values), an empty text stored as null,
+// through one statement compiled once, within the caller's transaction.
+inline void Plain_Insert_Rows(sqlite3* db, const std::string& insert, const std::vector<std::vector<std::string>>& rows)
+{
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr);
+    for (const auto& row : rows) {
+        for (int c = 0; c < 10; ++c) {
+            if (row[std::size_t(c)].empty())
+                sqlite3_bind_null(stmt, c + 1);
+            else
+                sqlite3_bind_text(stmt, c + 1, row[std::size_t(c)].c_str(), int(row[std::size_t(c)].size()), SQLITE_STATIC);
+        }
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
 }
