@@ -976,6 +976,18 @@ void frmProdNew::Show_Meh()
     }
 }
 
+void frmProdNew::Store_Processing(const clsField_Values& changes)
+{
+    try {
+        Store_Product_Fields(m_Card->Code, changes);
+    } catch (const clsError&) {
+        m_Card = Current_Product();
+        Show_Meh();
+        throw;
+    }
+    m_Card = Current_Product();
+}
+
 void frmProdNew::Meh_Obr_Add()
 {
     if (!m_Card)
@@ -985,15 +997,7 @@ void frmProdNew::Meh_Obr_Add()
                 Msg_Icon::Information, Processing_Title);
         return;
     }
-    const qlonglong code = m_Card->Code;
-    try {
-        Store_Product_Fields(code, Processing_Add(*m_Card));
-    } catch (const clsError&) {
-        m_Card = Current_Product();
-        Show_Meh();
-        throw;
-    }
-    m_Card = Current_Product();
+    Store_Processing(Processing_Add(*m_Card));
     Show_Meh();
     m_sgrMeh->setFocus();
 }
@@ -1010,14 +1014,7 @@ void frmProdNew::Del_Meh_Obr()
     const int row = m_Meh->Selected_Row();
     if (row < 1)
         return;
-    try {
-        Store_Product_Fields(m_Card->Code, Processing_Delete(*m_Card, row));
-    } catch (const clsError&) {
-        m_Card = Current_Product();
-        Show_Meh();
-        throw;
-    }
-    m_Card = Current_Product();
+    Store_Processing(Processing_Delete(*m_Card, row));
     Show_Meh();
     m_sgrMeh->setFocus();
 }
@@ -1086,14 +1083,7 @@ void frmProdNew::Meh_Edit_Committed(int row, int column)
         changes = Processing_Value(m_Meh_Rows, row, typed ? QVariant(Stored_Loss(*typed, mode)) : QVariant());
     }
     m_Meh->Set_Cell_Text(row, column, text);
-    try {
-        Store_Product_Fields(m_Card->Code, changes);
-    } catch (const clsError&) {
-        m_Card = Current_Product();
-        Show_Meh();
-        throw;
-    }
-    m_Card = Current_Product();
+    Store_Processing(changes);
 }
 
 // ---- Editors, menus and focus

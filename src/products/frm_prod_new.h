@@ -122,6 +122,9 @@ public:
     void Show_Nac(qlonglong code);
     void Show_Rules(const QList<clsMarkup_Rule>& rules);
     void Show_Meh();
+    // Stores processing fields of the product on the card and reads the card again; on a
+    // failure the grid shows what is stored before the error goes on to the handler.
+    void Store_Processing(const clsField_Values& changes);
     void cPPrice_Click(int position);
     void cPNac_Click(int position);
     void cPMeh_Click(int position);
