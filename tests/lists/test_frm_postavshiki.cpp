@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -74,15 +73,6 @@ void Type_Text(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(widget, &release);
     }
-}
-
-QStringList Store_Contents(const QString& folder)
-{
-    QSettings store(folder + QStringLiteral("/Колмирт.ini"), QSettings::IniFormat);
-    QStringList values;
-    for (const QString& key : store.allKeys())
-        values << key + u'=' + store.value(key).toString();
-    return values;
 }
 
 }
@@ -160,7 +150,7 @@ private slots:
         QVERIFY(m_Messages->Boxes.isEmpty());
         // Opening stores nothing, and neither does a column the user widens.
         grid->Set_Column_Width(1, 4000);
-        QCOMPARE(Store_Contents(m_Settings->Path()), QStringList{});
+        QCOMPARE(m_Settings->Contents(), QStringList{});
     }
 
     void Empty_Table_Then_Add()

@@ -65,6 +65,16 @@ clsTemp_Settings::clsTemp_Settings()
 
 clsTemp_Settings::~clsTemp_Settings() = default;
 
+QStringList clsTemp_Settings::Contents() const
+{
+    QSettings store(m_Dir.path() + QStringLiteral("/Колмирт.ini"), QSettings::IniFormat);
+    QStringList values;
+    for (const QString& key : store.allKeys())
+        values << key + u'=' + store.value(key).toString();
+    values.sort();
+    return values;
+}
+
 void Use_Russian_Locale() { Use_Program_Locale(); }
 
 long Error_Number(const std::function<void()>& call, QString* description)

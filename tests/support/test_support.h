@@ -59,6 +59,8 @@ public:
     clsTemp_Settings();
     ~clsTemp_Settings();
     QString Path() const { return m_Dir.path(); }
+    // Every value the program's settings file holds, "section/key=value", sorted.
+    QStringList Contents() const;
 
 private:
     QTemporaryDir m_Dir;
