@@ -1,8 +1,8 @@
 #pragma once
 
 // What a window's geometry tests check of its layout: every control shown is whole, inside the
-// client area and apart from the others, and a caption (a label's, a check box's) is as wide as
-// its text needs.
+// client area and apart from the others, and a caption on one line (a label's, a check box's)
+// is as wide as its text needs.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -34,7 +34,9 @@ inline QString Layout_Fault(const QWidget* client)
         if (r.isEmpty() || !area.contains(r))
             return w->objectName() + QStringLiteral(" cut: ") + where(r) + QStringLiteral(" in ") + QString::number(area.width())
                    + u'x' + QString::number(area.height());
-        const bool caption = qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w)
+        // A label that wraps its words takes the lines its width gives it.
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const bool caption = (label && !label->wordWrap()) || qobject_cast<const QCheckBox*>(w)
                              || qobject_cast<const QRadioButton*>(w);
         if (caption && r.width() < w->sizeHint().width())
             return w->objectName() + QStringLiteral(" too narrow: ") + QString::number(r.width()) + QStringLiteral(" for ")
