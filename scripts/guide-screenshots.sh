@@ -69,7 +69,7 @@ sheet=$(ls "$work/export"/menu*.pdf 2>/dev/null | head -1 || true)
 # Each page is cut to what is printed on it, with a white margin.
 render() {
   pdftoppm -png -r 90 -singlefile "$1" "$work/shots/$2"
-  convert "$work/shots/$2.png" -trim +repage -bordercolor white -border 24 "$work/shots/$2.png"
+  convert "$work/shots/$2.png" -trim +repage -bordercolor white -border 24 -strip "$work/shots/$2.png"
 }
 [ -n "$card" ] && render "$card" card
 [ -n "$card_no_price" ] && render "$card_no_price" card-no-price
