@@ -11,6 +11,8 @@
 #include "menu/frm_menu.h"
 #include "products/frm_prod_new.h"
 #include "products/product_store.h"
+#include "recipes/frm_import.h"
+#include "recipes/recipe_edit_store.h"
 #include "shell/mdi_main.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -30,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -384,6 +388,54 @@ void Product_Window(frmProdNew& products, clsDialog_Taker& dialogs)
     Save(products.grab(), QStringLiteral("product-no-price"));
 }
 
+// The import of technological cards into the first recipe base, from a small file made here:
+// a dish whose products are found by code and by name, one with a product the base lacks, and
+// one the base has already. Its two steps are taken; nothing is imported.
+void Recipe_Import(QWidget& recipes)
+{
+    std::optional<Recipe_Base> base;
+    for (const Recipe_Base& candidate : Load_Bases())
+        if (candidate.Name == General_Base)
+            base = candidate;
+    if (!base) {
+        Say(QStringLiteral("no recipe base %1").arg(General_Base));
+        return;
+    }
+    const QString path = QDir(Shots_Folder()).filePath(QStringLiteral("Технологические карты.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Say(QStringLiteral("could not write %1").arg(path));
+        return;
+    }
+    file.write(QStringLiteral("Блюдо;Выход;Код блюда;Код продукта;Продукт;Брутто;Нетто\n"
+                              "Пюре морковное;150;301;2;;120;96\n"
+                              ";;;28;;30;30\n"
+                              ";;;30;;5;5\n"
+                              ";;;;Соль поваренная пищевая йодированная;1;1\n"
+                              "Суп-пюре из шпината;250;302;;Шпинат свежий;80;64\n"
+                              ";;;28;;60;60\n"
+                              "Борщ с капустой и картофелем;250/10;110;3;;50;40\n")
+                   .toUtf8());
+    file.close();
+
+    frmImport import(*base, &recipes);
+    import.resize(800, 520);
+    import.show();
+    Wait(300);
+    if (!import.Open_File(path))
+        return;
+    Wait(500);
+    Save(import.grab(), QStringLiteral("import-file"));
+    if (!import.Next())
+        return;
+    Wait(500);
+    import.grdDishes()->selectRow(1);
+    Wait(300);
+    Save(import.grab(), QStringLiteral("import-plan"));
+    import.close();
+    Wait(300);
+}
+
 void Menu_Window(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
 {
     // A size at which the whole menu reads, as a user would pull the window to.
@@ -483,6 +535,8 @@ void Walk()
                     Large(*main, *child, name);
                 if (auto* products = dynamic_cast<frmProdNew*>(child))
                     Product_Window(*products, dialogs);
+                if (child->inherits("frmRecipes"))
+                    Recipe_Import(*child);
                 child->close();
                 Wait(300);
             }
