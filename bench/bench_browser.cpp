@@ -4,7 +4,7 @@
 
 #include "bench/large_set.h"
 #include "bench/bench_support.h"
-#include "controls/image_lists.h"
+#include "bench/dish_list_floor.h"
 #include "data/connection_layer.h"
 #include "data/tables.h"
 #include "menu/recipe_browser.h"
@@ -13,10 +13,7 @@
 #include <QApplication>
 #include <QTreeWidget>
 
-#include <sqlite3.h>
-
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -66,48 +63,7 @@ void BM_Browser_First_Selection(benchmark::State& state)
     state.counters["nodes"] = nodes;
 }
 
-void BM_Plain_Query_And_Bare_Fill(benchmark::State& state)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(g_Bl_File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("cannot open the recipe-base file");
-        return;
-    }
-    const std::string query = (QStringLiteral("SELECT l1, l2 FROM ") + Quote_Ident(g_Recipe_Table) +
-                               QStringLiteral(" WHERE l15 LIKE '%bld%' ORDER BY l1"))
-                                  .toStdString();
-    const QIcon icon = Image_Of(imlMainV(), Tree_Image::Dish);
-    const QString separator = QStringLiteral("     [");
-    int nodes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto tree = std::make_unique<QTreeWidget>();
-        auto* root = new QTreeWidgetItem(tree.get(), QStringList{QStringLiteral("Основная база Колмирт")});
-        auto* base = new QTreeWidgetItem(root, QStringList{QStringLiteral("База")});
-        state.ResumeTiming();
-
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const QString l1 = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                                                 sqlite3_column_bytes(stmt, 0));
-            const QString l2 = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                                                 sqlite3_column_bytes(stmt, 1));
-            auto* node = new QTreeWidgetItem(base, QStringList{l1 + separator + l2 + u']'});
-            node->setIcon(0, icon);
-        }
-        sqlite3_finalize(stmt);
-
-        state.PauseTiming();
-        nodes = base->childCount();
-        tree.reset();
-        state.ResumeTiming();
-    }
-    sqlite3_close(db);
-    if (nodes != g_Dishes)
-        state.SkipWithError("the plain query did not find the dishes");
-    state.counters["nodes"] = nodes;
-}
+void BM_Plain_Query_And_Bare_Fill(benchmark::State& state) { Plain_Query_And_Bare_Fill(state, g_Bl_File, g_Recipe_Table, g_Dishes); }
 
 BENCHMARK(BM_Browser_First_Selection)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Plain_Query_And_Bare_Fill)->Unit(benchmark::kMillisecond)->MinTime(0.5);

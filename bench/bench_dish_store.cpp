@@ -4,7 +4,6 @@
 #include "bench/bench_support.h"
 #include "bench/large_set.h"
 #include "bench/recipe_bench.h"
-#include "data/connection_layer.h"
 #include "data/tables.h"
 #include "model/shared_values.h"
 #include "recipes/recipe_edit_store.h"
@@ -27,21 +26,14 @@ clsFailing_Messages g_Messages;
 
 bool Set_Up()
 {
-    if (Temporary_Settings().isEmpty())
-        return false;
-    const QString data = Make_Bases_Folder();
     Large_Set_Size size;
     size.Products = 2000;
     size.Bases = 1;
     size.Price_Rows = 1;
-    if (data.isEmpty() || !Make_Large_Set(data, size))
+    const QString data = Connect_Recipe_Bench_Bases(size, g_Messages);
+    if (data.isEmpty())
         return false;
     g_Bl_File = data + u'/' + Bl_List_File_Name();
-    Set_Messages(&g_Messages);
-    Init_Base_List();
-    Connect_Base(Calc_Base_File_Name(), Nakl_Table_Name());
-    Connect_Base(Prod_Base_File_Name(), Prod_Table_Name());
-    Connect_Base(Bl_List_File_Name(), Bl_Bases_Table_Name());
     g_Table = Load_Bases().front().Table;
     const QStringList names = Dish_Names(g_Table);
     if (names.size() < 1000)
@@ -97,18 +89,7 @@ void BM_Plain_Delete_And_Insert(benchmark::State& state)
         sqlite3_bind_text(stmt, 1, name.c_str(), int(name.size()), SQLITE_STATIC);
         sqlite3_step(stmt);
         sqlite3_finalize(stmt);
-        sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr);
-        for (const auto& row : rows) {
-            for (int c = 0; c < 10; ++c) {
-                if (row[std::size_t(c)].empty())
-                    sqlite3_bind_null(stmt, c + 1);
-                else
-                    sqlite3_bind_text(stmt, c + 1, row[std::size_t(c)].c_str(), int(row[std::size_t(c)].size()), SQLITE_STATIC);
-            }
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
+        Plain_Insert_Rows(db, insert, rows);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);

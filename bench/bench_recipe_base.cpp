@@ -3,11 +3,10 @@
 // QTreeWidget fill of the same nodes in the same process.
 
 #include "bench/bench_support.h"
+#include "bench/dish_list_floor.h"
 #include "bench/large_set.h"
 #include "bench/recipe_bench.h"
-#include "controls/image_lists.h"
 #include "controls/tree_adapter.h"
-#include "data/connection_layer.h"
 #include "data/tables.h"
 #include "menu/recipe_browser.h"
 #include "model/shared_values.h"
@@ -16,8 +15,6 @@
 
 #include <QApplication>
 #include <QTreeWidget>
-
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -31,22 +28,15 @@ clsFailing_Messages g_Messages;
 
 bool Set_Up()
 {
-    if (Temporary_Settings().isEmpty())
-        return false;
-    const QString data = Make_Bases_Folder();
     Large_Set_Size size;
     size.Products = 2000;
     size.Bases = 1;
     size.Dishes_Per_Base = Dishes;
     size.Price_Rows = 1;
-    if (data.isEmpty() || !Make_Large_Set(data, size))
+    const QString data = Connect_Recipe_Bench_Bases(size, g_Messages);
+    if (data.isEmpty())
         return false;
     g_Bl_File = data + u'/' + Bl_List_File_Name();
-    Set_Messages(&g_Messages);
-    Init_Base_List();
-    Connect_Base(Calc_Base_File_Name(), Nakl_Table_Name());
-    Connect_Base(Prod_Base_File_Name(), Prod_Table_Name());
-    Connect_Base(Bl_List_File_Name(), Bl_Bases_Table_Name());
     const QList<Recipe_Base> bases = Load_Bases();
     if (bases.size() != 1)
         return false;
@@ -76,48 +66,7 @@ void BM_Editor_Selects_Base(benchmark::State& state)
     state.counters["nodes"] = nodes;
 }
 
-void BM_Plain_Query_And_Bare_Fill(benchmark::State& state)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(g_Bl_File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("cannot open the recipe-base file");
-        return;
-    }
-    const std::string query =
-        (QStringLiteral("SELECT l1, l2 FROM ") + Quote_Ident(g_Table) + QStringLiteral(" WHERE l15 LIKE '%bld%' ORDER BY l1"))
-            .toStdString();
-    const QIcon icon = Image_Of(imlMainV(), Tree_Image::Dish);
-    const QString separator = QStringLiteral("     [");
-    int nodes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto tree = std::make_unique<QTreeWidget>();
-        auto* root = new QTreeWidgetItem(tree.get(), QStringList{QStringLiteral("Основная база Колмирт")});
-        auto* base = new QTreeWidgetItem(root, QStringList{QStringLiteral("База")});
-        state.ResumeTiming();
-
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const QString l1 = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                                                 sqlite3_column_bytes(stmt, 0));
-            const QString l2 = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                                                 sqlite3_column_bytes(stmt, 1));
-            auto* node = new QTreeWidgetItem(base, QStringList{l1 + separator + l2 + u']'});
-            node->setIcon(0, icon);
-        }
-        sqlite3_finalize(stmt);
-
-        state.PauseTiming();
-        nodes = base->childCount();
-        tree.reset();
-        state.ResumeTiming();
-    }
-    sqlite3_close(db);
-    if (nodes != Dishes)
-        state.SkipWithError("the plain query did not find the dishes");
-    state.counters["nodes"] = nodes;
-}
+void BM_Plain_Query_And_Bare_Fill(benchmark::State& state) { Plain_Query_And_Bare_Fill(state, g_Bl_File, g_Table, Dishes); }
 
 BENCHMARK(BM_Editor_Selects_Base)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3);
 BENCHMARK(BM_Plain_Query_And_Bare_Fill)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3);

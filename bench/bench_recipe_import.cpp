@@ -6,7 +6,6 @@
 #include "bench/bench_support.h"
 #include "bench/large_set.h"
 #include "bench/recipe_bench.h"
-#include "data/connection_layer.h"
 #include "data/tables.h"
 #include "model/shared_values.h"
 #include "recipes/frm_import.h"
@@ -118,9 +117,6 @@ private:
 
 bool Set_Up()
 {
-    if (Temporary_Settings().isEmpty())
-        return false;
-    const QString data = Make_Bases_Folder();
     Large_Set_Size size;
     size.Products = 2000;
     size.Bases = 1;
@@ -128,14 +124,10 @@ bool Set_Up()
     size.Min_Lines = Lines;
     size.Max_Lines = Lines;
     size.Price_Rows = 1;
-    if (data.isEmpty() || !Make_Large_Set(data, size))
+    const QString data = Connect_Recipe_Bench_Bases(size, g_Messages);
+    if (data.isEmpty())
         return false;
     g_Bl_File = data + u'/' + Bl_List_File_Name();
-    Set_Messages(&g_Messages);
-    Init_Base_List();
-    Connect_Base(Calc_Base_File_Name(), Nakl_Table_Name());
-    Connect_Base(Prod_Base_File_Name(), Prod_Table_Name());
-    Connect_Base(Bl_List_File_Name(), Bl_Bases_Table_Name());
     // The generated file: the large set's base written out by the export.
     g_File = QDir(data).filePath(QStringLiteral("cards.xlsx"));
     const QList<Dish> dishes = Load_Dishes(Load_Bases().front().Table);
@@ -218,19 +210,7 @@ void BM_Plain_Inserts(benchmark::State& state)
         state.ResumeTiming();
 
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr);
-        for (const auto& row : rows) {
-            for (int c = 0; c < 10; ++c) {
-                if (row[std::size_t(c)].empty())
-                    sqlite3_bind_null(stmt, c + 1);
-                else
-                    sqlite3_bind_text(stmt, c + 1, row[std::size_t(c)].c_str(), int(row[std::size_t(c)].size()), SQLITE_STATIC);
-            }
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
+        Plain_Insert_Rows(db, insert, rows);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);

@@ -1,12 +1,20 @@
 #pragma once
 
 // What the recipe editor's benchmarks share: a reporter that keeps every repetition's time, so
-// that the ratios are printed best of each beside median of each, and the main that judges
-// them against their targets.
+// that the ratios are printed best of each beside median of each, the main that judges them
+// against their targets, the set-up of their bases and the plain inserts of their floors.
+
+#include "bench/bench_support.h"
+#include "bench/large_set.h"
+#include "data/connection_layer.h"
+#include "data/tables.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QString>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -115,4 +123,41 @@ inline void Use_Offscreen_Without_Display()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Settings in a temporary folder, the large set of `size` made in a temporary bases folder, every
+// box ending the benchmark through `messages`, and the three bases connected. Returns the data
+// folder, empty when any of it failed.
+inline QString Connect_Recipe_Bench_Bases(const Large_Set_Size& size, clsFailing_Messages& messages)
+{
+    if (Temporary_Settings().isEmpty())
+        return QString();
+    const QString data = Make_Bases_Folder();
+    if (data.isEmpty() || !Make_Large_Set(data, size))
+        return QString();
+    Set_Messages(&messages);
+    Init_Base_List();
+    Connect_Base(Calc_Base_File_Name(), Nakl_Table_Name());
+    Connect_Base(Prod_Base_File_Name(), Prod_Table_Name());
+    Connect_Base(Bl_List_File_Name(), Bl_Bases_Table_Name());
+    return data;
+}
+
+// The rows of ten texts inserted by `insert` (ten bound values), an empty text stored as null,
+// through one statement compiled once, within the caller's transaction.
+inline void Plain_Insert_Rows(sqlite3* db, const std::string& insert, const std::vector<std::vector<std::string>>& rows)
+{
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr);
+    for (const auto& row : rows) {
+        for (int c = 0; c < 10; ++c) {
+            if (row[std::size_t(c)].empty())
+                sqlite3_bind_null(stmt, c + 1);
+            else
+                sqlite3_bind_text(stmt, c + 1, row[std::size_t(c)].c_str(), int(row[std::size_t(c)].size()), SQLITE_STATIC);
+        }
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
 }

@@ -138,6 +138,25 @@ sal_Int32 Office_Color(int color_index)
     throw clsError(Err::Invalid_Argument, QStringLiteral("Неизвестный цвет линии границы: %1").arg(color_index));
 }
 
+// A value written into a cell as a number, not as text.
+bool Is_Number(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Float:
+    case QMetaType::Double: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 bool Display_Present()
@@ -215,22 +234,9 @@ void clsCalc_App::Write(const Reference<css::table::XCell>& cell, const QVariant
         cell->setFormula(rtl::OUString());
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
+    if (Is_Number(value)) {
         cell->setValue(value.toDouble());
         return;
-    default:
-        break;
     }
     const QString text = value.toString();
     if (text.startsWith(QLatin1Char('=')))
@@ -372,24 +378,6 @@ qint64 Cell_Key(int row, int column) { return qint64(row) * 65536 + column; }
 // Above this many cells of contents in a template its contents are not gathered: every block
 // write then keeps to the cells it writes.
 constexpr qint64 Most_Kept_Cells = 200000;
-
-bool Is_Number(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double: return true;
-    default: return false;
-    }
-}
 
 bool Is_Formula(const QVariant& value)
 {

@@ -22,6 +22,18 @@ QString In_List(qsizetype n)
     return QStringLiteral(" IN (") + QStringList(n, QStringLiteral("?")).join(u',') + u')';
 }
 
+// A product row read as the columns l14, l17, l18, l20, l21 from the row's column `first` on.
+clsRecipe_Product Product_Of(const clsSelect_Row& r, int first)
+{
+    clsRecipe_Product p;
+    p.l14 = r.Value(first);
+    p.l17 = r.Value(first + 1);
+    p.l18 = r.Value(first + 2);
+    p.l20 = r.Text(first + 3);
+    p.l21 = r.Text(first + 4);
+    return p;
+}
+
 }
 
 QStringList Recipe_Columns()
@@ -68,15 +80,7 @@ std::vector<clsRecipe_Product> Read_Recipe_Products(const QString& table_name, c
     clsRead read(Recipe_Connection);
     read.Each(QStringLiteral("SELECT l14, l17, l18, l20, l21 FROM ") + Quote_Ident(table_name)
                   + QStringLiteral(" WHERE l1 = ? AND l15 LIKE 'pro*' ORDER BY rowid"),
-              {dish_name}, [&rows](const clsSelect_Row& r) {
-                  clsRecipe_Product p;
-                  p.l14 = r.Value(0);
-                  p.l17 = r.Value(1);
-                  p.l18 = r.Value(2);
-                  p.l20 = r.Text(3);
-                  p.l21 = r.Text(4);
-                  rows.push_back(std::move(p));
-              });
+              {dish_name}, [&rows](const clsSelect_Row& r) { rows.push_back(Product_Of(r, 0)); });
     return rows;
 }
 
@@ -118,15 +122,8 @@ std::map<QString, clsRecipe_Dish> Read_Recipe_Dishes(const QString& table_name, 
                 h.l3 = r.Value(4);
                 dish.Header = std::move(h);
             }
-            if (!r.Is_Null(2) && r.Number(2) != 0) {
-                clsRecipe_Product p;
-                p.l14 = r.Value(5);
-                p.l17 = r.Value(6);
-                p.l18 = r.Value(7);
-                p.l20 = r.Text(8);
-                p.l21 = r.Text(9);
-                dish.Products.push_back(std::move(p));
-            }
+            if (!r.Is_Null(2) && r.Number(2) != 0)
+                dish.Products.push_back(Product_Of(r, 5));
         });
     }
     return dishes;

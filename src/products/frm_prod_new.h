@@ -122,6 +122,9 @@ public:
     void Show_Nac(qlonglong code);
     void Show_Rules(const QList<clsMarkup_Rule>& rules);
     void Show_Meh();
+    // Stores processing fields of the product on the card and reads the card again; on a
+    // failure the grid shows what is stored before the error goes on to the handler.
+    void Store_Processing(const clsField_Values& changes);
     void cPPrice_Click(int position);
     void cPNac_Click(int position);
     void cPMeh_Click(int position);
@@ -141,6 +144,9 @@ public:
 
 protected:
     void Form_Resize() override;
+    // Every caption whole (the names', the seasonal flag's, the note without prices), the price
+    // and markup grids each with its heading and two rows.
+    QSize Smallest_Size() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -3,7 +3,7 @@
 // A fresh set of the three database files in a temporary folder for the list windows' tests:
 // rows added through the bases tool's writer, then connected as the start-up does.
 
-#include "support/test_bases.h"
+#include "support/connected_test_bases.h"
 #include "support/test_support.h"
 
 #include "data/connection_layer.h"
@@ -15,29 +15,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <memory>
-
-class clsLists_Test_Bases
+class clsLists_Test_Bases : public clsConnected_Test_Bases
 {
 public:
-    clsLists_Test_Bases()
-    {
-        Set_Default_Base_Names();
-        m_Bases = std::make_unique<clsTest_Bases>();
-        Bases_Dir = m_Bases->Root();
-        Data_Subdir = QStringLiteral("DB");
-    }
-    ~clsLists_Test_Bases() { Init_Base_List(); }
-
-    bool Is_Valid() const { return m_Bases->Is_Valid() && m_Error.isEmpty(); }
-    QString Error() const { return m_Error.isEmpty() ? m_Bases->Error() : m_Error; }
-
     // A row of a table of the costing database.
     void Calc_Row(const QString& table, const QStringList& columns, const QVariantList& values)
     {
-        clsBase_Writer writer;
-        if (!writer.Open(Calc_File()) || writer.Insert(table, columns, values) < 0 || !writer.Commit())
-            m_Error = writer.Error();
+        Insert(Calc_Base_File, table, columns, values);
     }
     void Sale_Point(long long id, const QVariant& name) { Calc_Row(Real_Table, {"ID", "l1"}, {id, name}); }
     void Supplier(long long id, const QVariant& name, const QVariant& comment = {})
@@ -53,21 +37,7 @@ public:
         Calc_Row(Menu_Table, {"Date", "ID_Real", "NameMenu", "NameBl", "KodProd"}, {date, real, variant, QStringLiteral("Блюдо"), 1});
     }
 
-    // Opens the three files as connections 1, 2, 3, as the start-up does.
-    void Connect()
-    {
-        Init_Base_List();
-        Connect_Base(Calc_Base_File, Nakl_Table);
-        Connect_Base(Prod_Base_File, Prod_Table);
-        Connect_Base(Bl_List_File, Bl_Bases_Table);
-    }
-
-    QString Calc_File() const { return m_Bases->File_Path(Calc_Base_File); }
-    QString Root() const { return m_Bases->Root(); }
+    QString Calc_File() const { return File_Path(Calc_Base_File); }
     // The rows of a table of the costing database as the file holds them, in stored order.
     QList<QVariantMap> Calc_Table(const QString& table) const { return Read_Table(Calc_File(), table); }
-
-private:
-    std::unique_ptr<clsTest_Bases> m_Bases;
-    QString m_Error;
 };

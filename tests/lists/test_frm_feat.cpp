@@ -4,6 +4,7 @@
 // up-down control, and the recalculation unit with its check against a changed units table.
 
 #include "lists_test_bases.h"
+#include "support/layout_fault.h"
 
 #include "controls/up_down.h"
 #include "lists/frm_feat.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -33,17 +33,6 @@ const QStringList Card_Keys{"summ100bl", "sale1bl", "out", "ZavTit", "EconTit", 
 const QStringList Card_Defaults{"Общая стоимость сырьевого набора на 100 блюд", "Продажная цена одного блюда",
                                 "Выход в готовом виде", "Зав. производством", "Экономист по ценам",
                                 "УТВЕРЖДАЮ: Директор"};
-
-// Every value of the store, "section/key=value", sorted.
-QStringList Store_Contents(const QString& folder)
-{
-    QSettings store(folder + QStringLiteral("/Колмирт.ini"), QSettings::IniFormat);
-    QStringList values;
-    for (const QString& key : store.allKeys())
-        values << key + u'=' + store.value(key).toString();
-    values.sort();
-    return values;
-}
 
 QString Calc(const QString& key) { return Reg_Get(15, key, QStringLiteral("<нет>")); }
 
@@ -120,9 +109,12 @@ private slots:
         QVERIFY(window->txtName_Pop()->text().isEmpty());
         QVERIFY(!window->Loading());
         QVERIFY(m_Messages->Boxes.isEmpty());
+        // Every control whole and apart, inside the window and in the card's frame.
+        QCOMPARE(Layout_Fault(window), QString());
+        QCOMPARE(Layout_Fault(window->findChild<QGroupBox*>(QStringLiteral("fraCalc"))), QString());
         // Opening stores nothing, and the window keeps no geometry when it is resized.
         window->resize(window->size() + QSize(100, 50));
-        QCOMPARE(Store_Contents(m_Settings->Path()), QStringList{});
+        QCOMPARE(m_Settings->Contents(), QStringList{});
     }
 
     void Opening_Shows_What_Is_Stored_data()
@@ -159,7 +151,7 @@ private slots:
         Reg_Save(15, QStringLiteral("dKoefPrice"), QStringLiteral("1000"));
         Reg_Save(9, QStringLiteral("Name_Org"), QStringLiteral("ООО \"Колос\""));
         Reg_Save(9, QStringLiteral("Name_Pop"), QStringLiteral("Столовая №1"));
-        const QStringList before = Store_Contents(m_Settings->Path());
+        const QStringList before = m_Settings->Contents();
 
         frmFeat* window = Open();
         QVERIFY(window);
@@ -176,7 +168,7 @@ private slots:
         QCOMPARE(window->dKoefPrice()->text(), QStringLiteral("1000"));
         QCOMPARE(window->tOrgName()->text(), QStringLiteral("ООО \"Колос\""));
         QCOMPARE(window->txtName_Pop()->text(), QStringLiteral("Столовая №1"));
-        QCOMPARE(Store_Contents(m_Settings->Path()), before);
+        QCOMPARE(m_Settings->Contents(), before);
         QVERIFY(m_Messages->Boxes.isEmpty());
     }
 

@@ -3,6 +3,7 @@
 // comment edited in place, with what the table holds afterwards.
 
 #include "lists_test_bases.h"
+#include "support/layout_fault.h"
 
 #include "controls/grid_adapter.h"
 #include "controls/popup_menu.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -74,15 +74,6 @@ void Type_Text(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(widget, &release);
     }
-}
-
-QStringList Store_Contents(const QString& folder)
-{
-    QSettings store(folder + QStringLiteral("/Колмирт.ini"), QSettings::IniFormat);
-    QStringList values;
-    for (const QString& key : store.allKeys())
-        values << key + u'=' + store.value(key).toString();
-    return values;
 }
 
 }
@@ -158,9 +149,10 @@ private slots:
         QCOMPARE(Shown(*window), Three);
         QCOMPARE(window->Sort_Col(), 1);
         QVERIFY(m_Messages->Boxes.isEmpty());
+        QCOMPARE(Layout_Fault(window), QString());
         // Opening stores nothing, and neither does a column the user widens.
         grid->Set_Column_Width(1, 4000);
-        QCOMPARE(Store_Contents(m_Settings->Path()), QStringList{});
+        QCOMPARE(m_Settings->Contents(), QStringList{});
     }
 
     void Empty_Table_Then_Add()

@@ -4,13 +4,11 @@
 
 #include "menu_variants_kill.h"
 
-#include <QElapsedTimer>
+#include "support/kill_harness.h"
+
 #include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -48,38 +46,25 @@ private slots:
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        quint32 seed = QRandomGenerator::global()->generate();
-        if (qEnvironmentVariableIsSet("KOLMIRT_KILL_SEED"))
-            seed = quint32(qEnvironmentVariableIntValue("KOLMIRT_KILL_SEED"));
-        qInfo("seed %u (KOLMIRT_KILL_SEED repeats a run)", seed);
-        QRandomGenerator random(seed);
+        // A kill falls anywhere within about three saves, most often inside one.
+        clsKill_Harness harness(QStringLiteral(KOLMIRT_VARIANTS_CHILD), {.First_Step_us = 5000,
+                                                                         .Least_Step_us = 200,
+                                                                         .Most_Step_us = 200000,
+                                                                         .Span_Steps = 3,
+                                                                         .Least_Reports = 1});
 
         // The generation the store holds; 0 before the first.
         int held = 0;
         int next = 1;
         int killed_in_save = 0;
         int saves_seen = 0;
-        // About how long one save takes, learnt from the runs: the kills fall within a few saves.
-        double save_ms = 5;
-        QElapsedTimer since_begin;
         for (int run = 1; run <= Kill_Runs; ++run) {
             // A child killed while it made the settings' lock file may leave it empty, which the
             // next writer takes for a live lock for half a minute; no child runs now.
             QFile::remove(folder.path() + QStringLiteral("/Колмирт.ini.lock"));
-            QProcess child;
-            child.start(QStringLiteral(KOLMIRT_VARIANTS_CHILD), {folder.path(), QString::number(next)});
-            QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
             QByteArray said;
-            while (!said.contains("begin")) {
-                QVERIFY2(child.waitForReadyRead(10000), child.readAllStandardError().constData());
-                said += child.readAllStandardOutput();
-            }
-            since_begin.start();
-            QThread::usleep(random.bounded(quint32(save_ms * 3000)));
-            child.kill();
-            QVERIFY(child.waitForFinished(10000));
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-            said += child.readAllStandardOutput();
+            QString error;
+            QVERIFY2(harness.Kill_Child({folder.path(), QString::number(next)}, "begin", said, error), qPrintable(error));
 
             // The last list the child said was stored, and the one it was storing after it.
             int ended = held;
@@ -97,10 +82,7 @@ private slots:
                 }
             }
             saves_seen += ends;
-            if (ends > 0)
-                save_ms = std::max(0.2, double(since_begin.elapsed()) / ends);
-            else
-                save_ms = std::min(save_ms * 1.5, 200.0);
+            harness.Learn(ends);
             if (begun > ended)
                 ++killed_in_save;
 

@@ -3,7 +3,7 @@
 // Small real base sets for the menu tests: a fresh set of the three files in a temporary
 // folder, rows added through the bases tool's writer, then connected as the program does.
 
-#include "support/test_bases.h"
+#include "support/connected_test_bases.h"
 #include "support/test_support.h"
 
 #include "data/connection_layer.h"
@@ -15,23 +15,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <memory>
-
-class clsMenu_Test_Bases
+class clsMenu_Test_Bases : public clsConnected_Test_Bases
 {
 public:
-    clsMenu_Test_Bases()
-    {
-        Set_Default_Base_Names();
-        m_Bases = std::make_unique<clsTest_Bases>();
-        Bases_Dir = m_Bases->Root();
-        Data_Subdir = QStringLiteral("DB");
-    }
-    ~clsMenu_Test_Bases() { Init_Base_List(); }
-
-    bool Is_Valid() const { return m_Bases->Is_Valid() && m_Error.isEmpty(); }
-    QString Error() const { return m_Error.isEmpty() ? m_Bases->Error() : m_Error; }
-
     void Price_Row(long long kod, long long sel, const QVariant& price, const QVariant& nac = {}, const QVariant& edi = {},
                    const QVariant& date = {})
     {
@@ -61,16 +47,6 @@ public:
         Insert(Prod_Base_File, Prod_Table_Name(), columns, values);
     }
 
-    // A recipe base listed in the table of bases; its table is made unless make_table is false.
-    void Base(const QString& name, const QString& table, bool make_table = true)
-    {
-        if (make_table) {
-            QString error;
-            if (!Create_Dish_Table(m_Bases->File_Path(Bl_List_File), table, &error))
-                m_Error = error;
-        }
-        Insert(Bl_List_File, Bl_Bases_Table_Name(), {"BD_Name", "BD_Table"}, {name, table});
-    }
     // A dish row ("l15" "bld") with its output, code and "l13".
     void Dish(const QString& table, const QString& name, const QVariant& out, const QVariant& code = {},
               const QString& l13 = QStringLiteral("0"))
@@ -84,28 +60,6 @@ public:
         Insert(Bl_List_File, table, {"l1", "l14", "l15", "l17", "l18", "l20", "l21"},
                {dish, code, QStringLiteral("pro"), brutto, netto, name, name + QStringLiteral(" (полн.)")});
     }
-
-    // Opens the three files as connections 1, 2, 3, as the start-up does.
-    void Connect()
-    {
-        Init_Base_List();
-        Connect_Base(Calc_Base_File, Nakl_Table_Name());
-        Connect_Base(Prod_Base_File, Prod_Table_Name());
-        Connect_Base(Bl_List_File, Bl_Bases_Table_Name());
-    }
-
-    QString File_Path(const QString& file) const { return m_Bases->File_Path(file); }
-
-private:
-    void Insert(const QString& file, const QString& table, const QStringList& columns, const QVariantList& values)
-    {
-        clsBase_Writer writer;
-        if (!writer.Open(m_Bases->File_Path(file)) || writer.Insert(table, columns, values) < 0 || !writer.Commit())
-            m_Error = writer.Error();
-    }
-
-    std::unique_ptr<clsTest_Bases> m_Bases;
-    QString m_Error;
 };
 
 // The menu workspace as text, field by field, to tell whether anything changed.

@@ -22,18 +22,10 @@ const QString Odd_Dish = QStringLiteral("Салат \"Оливье\" 'Весна
 
 QString N(double v) { return QString::number(v, 'g', 12); }
 
-// One box as "icon|title|text", icons by letter: C critical, E exclamation, I information, - none.
+// One box as "icon|title|text", the icon by its letter.
 QString Box_Text(const clsTest_Messages::Box& b)
 {
-    const char* icon = "-";
-    switch (b.Icon) {
-    case Msg_Icon::Critical: icon = "C"; break;
-    case Msg_Icon::Exclamation: icon = "E"; break;
-    case Msg_Icon::Information: icon = "I"; break;
-    case Msg_Icon::Question: icon = "Q"; break;
-    case Msg_Icon::None: break;
-    }
-    return QLatin1String(icon) + u'|' + b.Title + u'|' + b.Text;
+    return Icon_Letter(b.Icon) + u'|' + b.Title + u'|' + b.Text;
 }
 
 QString Error_Box(const QString& text, const QString& module = {}, const QString& proc = {})

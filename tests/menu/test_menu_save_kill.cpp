@@ -5,62 +5,40 @@
 
 #include "data/tables.h"
 #include "model/shared_values.h"
+#include "support/kill_harness.h"
 #include "support/test_bases.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 namespace {
 
 constexpr int Kill_Runs = 120;
 
 // The stored rows of each variant in stored order, as Kill_Rows writes them; also the number
-// of rows of any other name. Opening the file rolls back what a killed writer left.
+// of rows of any other name.
 bool Read_Variants(const QString& file, QList<QStringList>& variants, int& strangers, QString& error)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return false;
-    }
+    clsKilled_File stored(file);
+    const QList<QVariantList> rows =
+        stored.Rows(QStringLiteral("SELECT NameMenu, NameBl, Kol, KodProd, Price, FN FROM Menu ORDER BY ID"));
+    error = stored.Error();
     const QStringList names = Kill_Variant_Names();
     variants = QList<QStringList>(names.size());
     strangers = 0;
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db, "SELECT NameMenu, NameBl, Kol, KodProd, Price, FN FROM Menu ORDER BY ID", -1,
-                                      &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return false;
-    }
-    auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))); };
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const qsizetype j = names.indexOf(text(0));
+    for (const QVariantList& row : rows) {
+        const qsizetype j = names.indexOf(row[0].toString());
         if (j < 0) {
             ++strangers;
             continue;
         }
         variants[j] << QStringLiteral("%1|%2|%3|%4|%5")
-                           .arg(text(1))
-                           .arg(sqlite3_column_double(stmt, 2))
-                           .arg(sqlite3_column_int64(stmt, 3))
-                           .arg(sqlite3_column_double(stmt, 4), 0, 'g', 17)
-                           .arg(text(5));
+                           .arg(row[1].toString())
+                           .arg(row[2].toDouble())
+                           .arg(row[3].toLongLong())
+                           .arg(row[4].toDouble(), 0, 'g', 17)
+                           .arg(row[5].toString());
     }
-    if (step != SQLITE_DONE)
-        error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return step == SQLITE_DONE;
+    return error.isEmpty();
 }
 
 // The generation whose rows the variant holds whole: 0 for none, -1 for anything else.
@@ -87,40 +65,26 @@ private slots:
         clsTest_Bases bases;
         QVERIFY2(bases.Is_Valid(), qPrintable(bases.Error()));
         const QString file = bases.File_Path(Calc_Base_File_Name());
-        const QString journal = file + QStringLiteral("-journal");
 
-        quint32 seed = QRandomGenerator::global()->generate();
-        if (qEnvironmentVariableIsSet("KOLMIRT_KILL_SEED"))
-            seed = quint32(qEnvironmentVariableIntValue("KOLMIRT_KILL_SEED"));
-        qInfo("seed %u (KOLMIRT_KILL_SEED repeats a run)", seed);
-        QRandomGenerator random(seed);
+        // A generation stores three variants, about 150 ms at first: a kill falls anywhere
+        // within about two generations of saving, often inside a transaction.
+        clsKill_Harness harness(QStringLiteral(KOLMIRT_SAVE_CHILD), {.First_Step_us = 50000,
+                                                                     .Least_Step_us = 6667,
+                                                                     .Most_Step_us = 3333333,
+                                                                     .Span_Steps = 2 * Kill_Variants,
+                                                                     .Least_Reports = Kill_Variants});
 
         // The generation each variant holds; 0 while it holds none.
         QList<int> held(Kill_Variants, 0);
         int next = 1;
         int killed_mid_write = 0;
         int saves_seen = 0;
-        QElapsedTimer save_time;
-        qint64 generation_ms = 150;
 
         for (int run = 1; run <= Kill_Runs; ++run) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::SeparateChannels);
-            child.start(QStringLiteral(KOLMIRT_SAVE_CHILD), {bases.Root(), QString::number(next)});
-            QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
             QByteArray said;
-            while (!said.contains("ready\n")) {
-                QVERIFY2(child.waitForReadyRead(10000), child.readAllStandardError().constData());
-                said += child.readAllStandardOutput();
-            }
-            save_time.start();
-            // Anywhere within about two generations of saving, often inside a transaction.
-            QThread::usleep(random.bounded(quint32(generation_ms * 2000)));
-            child.kill();
-            QVERIFY(child.waitForFinished(10000));
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-            said += child.readAllStandardOutput();
-            if (QFile::exists(journal) && QFile(journal).size() > 0)
+            QString error;
+            QVERIFY2(harness.Kill_Child({bases.Root(), QString::number(next)}, "ready\n", said, error), qPrintable(error));
+            if (Journal_Left(file))
                 ++killed_mid_write;
 
             // What the child reported as committed; the one after it may have committed too.
@@ -135,16 +99,11 @@ private slots:
                 last_generation = std::max(last_generation, parts[1].toInt());
                 ++reports;
             }
-            if (reports >= Kill_Variants)
-                generation_ms = std::max<qint64>(20, save_time.elapsed() * Kill_Variants / reports);
-            else if (reports == 0)
-                // A slower machine or build: widen the window until saves get through.
-                generation_ms = std::min<qint64>(generation_ms * 3 / 2, 10000);
+            harness.Learn(reports);
             saves_seen += reports;
 
             QList<QStringList> variants;
             int strangers = 0;
-            QString error;
             QVERIFY2(Read_Variants(file, variants, strangers, error), qPrintable(error));
             QCOMPARE(strangers, 0);
             for (int j = 1; j <= Kill_Variants; ++j) {

@@ -4,7 +4,7 @@
 // temporary folder, rows written as an installation would hold them, then connected as the
 // program does.
 
-#include "support/test_bases.h"
+#include "support/connected_test_bases.h"
 #include "support/test_support.h"
 
 #include "data/connection_layer.h"
@@ -14,27 +14,11 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include <memory>
-
 #include <sqlite3.h>
 
-class clsProduct_Test_Bases
+class clsProduct_Test_Bases : public clsConnected_Test_Bases
 {
 public:
-    clsProduct_Test_Bases()
-    {
-        Set_Default_Base_Names();
-        m_Bases = std::make_unique<clsTest_Bases>();
-        Bases_Dir = m_Bases->Root();
-        Data_Subdir = QStringLiteral("DB");
-    }
-    ~clsProduct_Test_Bases() { Init_Base_List(); }
-
-    bool Is_Valid() const { return m_Bases->Is_Valid() && m_Error.isEmpty(); }
-    QString Error() const { return m_Error.isEmpty() ? m_Bases->Error() : m_Error; }
-    QString File_Path(const QString& file) const { return m_Bases->File_Path(file); }
-    QString Root() const { return m_Bases->Root(); }
-
     // A product with its short and full name; further columns by name.
     void Product(qlonglong code, const QVariant& name, const QVariant& full_name, const QStringList& columns = {},
                  const QVariantList& values = {})
@@ -56,14 +40,6 @@ public:
         return Insert(Calc_Base_File, Price_Table, {"KodProd", "ID_Real", "Nac", "Date"}, {code, sale_point, nac, date});
     }
 
-    // A recipe base listed in the table of bases, with its table.
-    void Base(const QString& name, const QString& table)
-    {
-        QString error;
-        if (!Create_Dish_Table(m_Bases->File_Path(Bl_List_File), table, &error))
-            m_Error = error;
-        Insert(Bl_List_File, Bl_Bases_Table, {"BD_Name", "BD_Table"}, {name, table});
-    }
     // A dish row with its output, and a product row of a dish: code, gross and net mass, name.
     void Dish(const QString& table, const QString& name, const QString& out)
     {
@@ -75,28 +51,6 @@ public:
         Insert(Bl_List_File, table, {"l1", "l14", "l15", "l17", "l18", "l20", "l21"},
                {dish, QString::number(code), QStringLiteral("pro"), brutto, netto, name, name});
     }
-
-    // Opens the three files as connections 1, 2, 3, as the start-up does.
-    void Connect()
-    {
-        Init_Base_List();
-        Connect_Base(Calc_Base_File, Nakl_Table);
-        Connect_Base(Prod_Base_File, Prod_Table);
-        Connect_Base(Bl_List_File, Bl_Bases_Table);
-    }
-
-private:
-    qint64 Insert(const QString& file, const QString& table, const QStringList& columns, const QVariantList& values)
-    {
-        clsBase_Writer writer;
-        qint64 id = -1;
-        if (!writer.Open(m_Bases->File_Path(file)) || (id = writer.Insert(table, columns, values)) < 0 || !writer.Commit())
-            m_Error = writer.Error();
-        return id;
-    }
-
-    std::unique_ptr<clsTest_Bases> m_Bases;
-    QString m_Error;
 };
 
 

@@ -6,51 +6,24 @@
 #include "product_write_kill.h"
 #include "products/product_store.h"
 
-#include "data/connection_layer.h"
 #include "data/product_cursor.h"
-#include "data/tables.h"
-#include "model/error.h"
-#include "model/shared_values.h"
-#include "support/test_support.h"
-
-#include <QCoreApplication>
-
-#include <cstdio>
-#include <unistd.h>
+#include "support/kill_child.h"
 
 namespace {
 
-void Say(int write, int generation)
-{
-    const QByteArray line = QByteArray::number(write) + ' ' + QByteArray::number(generation) + '\n';
-    if (::write(STDOUT_FILENO, line.constData(), std::size_t(line.size())) < 0)
-        std::perror("write");
-}
+void Say(int write, int generation) { Kill_Say(QByteArray::number(write) + ' ' + QByteArray::number(generation)); }
 
 }
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <base folder> <first generation>\n", argv[0]);
-        return 2;
-    }
-    Set_Default_Base_Names();
-    Bases_Dir = QString::fromLocal8Bit(argv[1]);
-    Data_Subdir = QStringLiteral("DB");
-    const int first = QByteArray(argv[2]).toInt();
-    try {
-        clsTest_Messages messages;
-        Init_Base_List();
-        Connect_Base(Calc_Base_File, Nakl_Table);
-        Connect_Base(Prod_Base_File, Prod_Table);
+    return Kill_Child_Main(argc, argv, "base folder", [](clsKill_Child& child) {
+        Connect_Kill_Bases(child.Folder, 2);
         const qlonglong supplier = Read_Suppliers().value(0).ID;
         const qlonglong unit = Read_Units().value(0).ID;
         const QDate day(2024, 9, 1);
-        if (::write(STDOUT_FILENO, "ready\n", 6) < 0)
-            std::perror("write");
-        for (int g = first;; ++g) {
+        Kill_Say("ready");
+        for (int g = child.First;; ++g) {
             Store_Product_Names(Kill_Product, Kill_Name(g), Kill_Full_Name(g));
             Say(Names, g);
             clsField_Values fields{{QStringLiteral("Out"), double(g)}};
@@ -83,10 +56,7 @@ int main(int argc, char* argv[])
             Say(Drop_Deliveries, g);
             Store_Markup_Rule(Kill_Product, Kill_Sale_Point, std::nullopt, double(g), day);
             Say(Rule, g);
-            messages.Clear();
+            child.Messages.Clear();
         }
-    } catch (const clsError& e) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(e.Description()));
-        return 1;
-    }
+    });
 }

@@ -5,15 +5,10 @@
 #include "product_test_bases.h"
 #include "product_write_kill.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QThread>
-#include <QtTest>
+#include "support/kill_harness.h"
 
-#include <sqlite3.h>
+#include <QRegularExpression>
+#include <QtTest>
 
 #include <set>
 
@@ -21,42 +16,18 @@ namespace {
 
 constexpr int Kill_Runs = 120;
 
-class clsFile_Reader
+// The rows of a query, each a list of texts (null as "null").
+QList<QStringList> Texts(clsKilled_File& file, const QString& query)
 {
-public:
-    explicit clsFile_Reader(const QString& file)
-    {
-        // Opening for writing rolls back what a killed writer left.
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_Db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            m_Error = QString::fromUtf8(sqlite3_errmsg(m_Db));
+    QList<QStringList> rows;
+    for (const QVariantList& row : file.Rows(query)) {
+        QStringList texts;
+        for (const QVariant& value : row)
+            texts << (value.isNull() ? QStringLiteral("null") : value.toString());
+        rows << texts;
     }
-    ~clsFile_Reader() { sqlite3_close(m_Db); }
-    QString Error() const { return m_Error; }
-    // The rows of a query, each a list of texts (null as "null").
-    QList<QStringList> Rows(const char* query)
-    {
-        QList<QStringList> rows;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_Db, query, -1, &stmt, nullptr) != SQLITE_OK) {
-            m_Error = QString::fromUtf8(sqlite3_errmsg(m_Db));
-            return rows;
-        }
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            QStringList row;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                row << (sqlite3_column_type(stmt, c) == SQLITE_NULL
-                            ? QStringLiteral("null")
-                            : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))));
-            rows << row;
-        }
-        sqlite3_finalize(stmt);
-        return rows;
-    }
-
-private:
-    sqlite3* m_Db = nullptr;
-    QString m_Error;
-};
+    return rows;
+}
 
 int Number_In(const QString& text)
 {
@@ -106,8 +77,8 @@ private:
     QList<int> Check(clsProduct_Test_Bases& b, const QList<int>& held, const QList<int>& reported, int next, int run)
     {
         QList<int> now = held;
-        clsFile_Reader prod(b.File_Path(Prod_Base_File));
-        clsFile_Reader calc(b.File_Path(Calc_Base_File));
+        clsKilled_File prod(b.File_Path(Prod_Base_File));
+        clsKilled_File calc(b.File_Path(Calc_Base_File));
         const auto fail = [run](const QString& what) {
             QTest::qFail(qPrintable(QStringLiteral("run %1: %2").arg(run).arg(what)), __FILE__, __LINE__);
         };
@@ -115,8 +86,8 @@ private:
             fail(prod.Error() + calc.Error());
             return now;
         }
-        for (clsFile_Reader* file : {&prod, &calc})
-            if (file->Rows("PRAGMA integrity_check") != QList<QStringList>{{"ok"}})
+        for (clsKilled_File* file : {&prod, &calc})
+            if (!file->Whole())
                 fail(QStringLiteral("a damaged file"));
         // The generation a write may show: the last one reported, or the one after it being
         // written (the run's first when this run reported none).
@@ -145,7 +116,7 @@ private:
         for (int n = 1; n <= 12; ++n)
             query += QStringLiteral(", \"Список%1\", \"Потери%1\"").arg(n);
         query += QStringLiteral(" FROM dt010 WHERE \"Код\" = 1");
-        const QList<QStringList> product = prod.Rows(query.toUtf8().constData());
+        const QList<QStringList> product = Texts(prod, query);
         if (product.size() != 1) {
             fail(QStringLiteral("the product is gone"));
             return now;
@@ -163,11 +134,12 @@ private:
             fail(QStringLiteral("seasonal flag %1").arg(p[3]));
 
         std::set<int> added;
-        for (const QStringList& row : prod.Rows("SELECT \"Имя2\" FROM dt010 WHERE \"Имя2\" LIKE 'Новый %'"))
+        for (const QStringList& row : Texts(prod, "SELECT \"Имя2\" FROM dt010 WHERE \"Имя2\" LIKE 'Новый %'"))
             added.insert(Number_In(row[0]));
         expect_set(New_Product, Drop_Products, added, "product");
 
-        const QList<QStringList> price = calc.Rows("SELECT Price, Nac, e.Pref FROM dt102 p, dt105 e WHERE p.ID = 1 AND e.ID = p.EdI");
+        const QList<QStringList> price =
+            Texts(calc, "SELECT Price, Nac, e.Pref FROM dt102 p, dt105 e WHERE p.ID = 1 AND e.ID = p.EdI");
         if (price.size() != 1) {
             fail(QStringLiteral("the price row is gone"));
             return now;
@@ -178,7 +150,7 @@ private:
                "price row");
 
         std::set<int> delivered;
-        for (const QStringList& row : calc.Rows("SELECT Kol, Price FROM dt102 WHERE KodProd = 2")) {
+        for (const QStringList& row : Texts(calc, "SELECT Kol, Price FROM dt102 WHERE KodProd = 2")) {
             const int k = int(row[0].toDouble());
             if (row[1].toDouble() != 2.0 * k)
                 fail(QStringLiteral("a delivery of two generations"));
@@ -186,7 +158,7 @@ private:
         }
         expect_set(Delivery, Drop_Deliveries, delivered, "delivery");
 
-        const QList<QStringList> rule = calc.Rows("SELECT Nac FROM dt102 WHERE ID_Real = 1 AND KodProd = 1");
+        const QList<QStringList> rule = Texts(calc, "SELECT Nac FROM dt102 WHERE ID_Real = 1 AND KodProd = 1");
         if (rule.size() != 1)
             fail(QStringLiteral("%1 markup rules").arg(rule.size()));
         else
@@ -200,45 +172,28 @@ private slots:
         clsProduct_Test_Bases bases;
         Fill(bases);
         QVERIFY2(bases.Is_Valid(), qPrintable(bases.Error()));
-        const QStringList journals{bases.File_Path(Prod_Base_File) + "-journal", bases.File_Path(Calc_Base_File) + "-journal"};
+        const QStringList files{bases.File_Path(Prod_Base_File), bases.File_Path(Calc_Base_File)};
 
-        quint32 seed = QRandomGenerator::global()->generate();
-        if (qEnvironmentVariableIsSet("KOLMIRT_KILL_SEED"))
-            seed = quint32(qEnvironmentVariableIntValue("KOLMIRT_KILL_SEED"));
-        qInfo("seed %u (KOLMIRT_KILL_SEED repeats a run)", seed);
-        QRandomGenerator random(seed);
+        // A generation makes nine writes, about 100 ms at first: a kill falls anywhere within
+        // about two generations of writing, often inside a transaction.
+        clsKill_Harness harness(QStringLiteral(KOLMIRT_WRITE_CHILD), {.First_Step_us = 11111,
+                                                                      .Least_Step_us = 2222,
+                                                                      .Most_Step_us = 1111111,
+                                                                      .Span_Steps = 2 * (Writes - 1),
+                                                                      .Least_Reports = Writes - 1});
 
         // What the files hold for each write, as of the last check.
         QList<int> held(Writes, 0);
         int next = 1;
         int killed_mid_write = 0;
         int writes_seen = 0;
-        QElapsedTimer write_time;
-        qint64 generation_ms = 100;
 
         for (int run = 1; run <= Kill_Runs; ++run) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::SeparateChannels);
-            child.start(QStringLiteral(KOLMIRT_WRITE_CHILD), {bases.Root(), QString::number(next)});
-            QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
             QByteArray said;
-            while (!said.contains("ready\n")) {
-                QVERIFY2(child.waitForReadyRead(10000), child.readAllStandardError().constData());
-                said += child.readAllStandardOutput();
-            }
-            write_time.start();
-            // Anywhere within about two generations of writing, often inside a transaction.
-            QThread::usleep(random.bounded(quint32(generation_ms * 2000)));
-            child.kill();
-            QVERIFY(child.waitForFinished(10000));
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-            said += child.readAllStandardOutput();
-            for (const QString& journal : journals) {
-                if (QFile::exists(journal) && QFile(journal).size() > 0) {
-                    ++killed_mid_write;
-                    break;
-                }
-            }
+            QString error;
+            QVERIFY2(harness.Kill_Child({bases.Root(), QString::number(next)}, "ready\n", said, error), qPrintable(error));
+            if (Journal_Left(files[0]) || Journal_Left(files[1]))
+                ++killed_mid_write;
 
             QList<int> reported = held;
             int reports = 0;
@@ -251,11 +206,7 @@ private slots:
                 reported[write] = parts[1].toInt();
                 ++reports;
             }
-            if (reports >= Writes - 1)
-                generation_ms = std::max<qint64>(20, write_time.elapsed() * (Writes - 1) / reports);
-            else if (reports == 0)
-                // A slower machine or build: widen the window until writes get through.
-                generation_ms = std::min<qint64>(generation_ms * 3 / 2, 10000);
+            harness.Learn(reports);
             writes_seen += reports;
 
             held = Check(bases, held, reported, next, run);

@@ -19,9 +19,7 @@ public:
     // A row of any columns in a file of the set.
     void Row(const QString& file, const QString& table, const QStringList& columns, const QVariantList& values)
     {
-        clsBase_Writer writer;
-        if (!writer.Open(File_Path(file)) || writer.Insert(table, columns, values) < 0 || !writer.Commit())
-            m_Row_Error = writer.Error();
+        Write_Row(File_Path(file), table, columns, values, m_Row_Error);
     }
     void Recipe_Row(const QString& table, const QStringList& columns, const QVariantList& values)
     {

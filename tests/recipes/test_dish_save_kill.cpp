@@ -8,56 +8,32 @@
 #include "data/tables.h"
 #include "model/shared_values.h"
 #include "recipes/recipe_edit_store.h"
+#include "support/kill_harness.h"
 #include "support/test_bases.h"
 #include "support/test_support.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 namespace {
 
 constexpr int Kill_Runs = 100;
 
 // The rows of the table in stored order as Kill_Rows writes them, the neighbour's apart.
-// Opening the file rolls back what a killed writer left.
 bool Read_Rows(const QString& file, QStringList& dish, QStringList& neighbour, QString& error)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(
-        db, "SELECT l1, l2, l3, l13, l14, l15, l17, l18, l20, l21 FROM bl01 ORDER BY rowid", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return false;
-    }
+    clsKilled_File stored(file);
+    const QList<QVariantList> rows =
+        stored.Rows(QStringLiteral("SELECT l1, l2, l3, l13, l14, l15, l17, l18, l20, l21 FROM bl01 ORDER BY rowid"));
+    error = stored.Error();
     dish.clear();
     neighbour.clear();
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (const QVariantList& row : rows) {
         QStringList cells;
-        for (int c = 0; c < 10; ++c)
-            cells << (sqlite3_column_type(stmt, c) == SQLITE_NULL
-                          ? QStringLiteral("~")
-                          : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))));
+        for (const QVariant& value : row)
+            cells << (value.isNull() ? QStringLiteral("~") : value.toString());
         (cells[0] == Kill_Neighbour ? neighbour : dish) << cells.join(u'|');
     }
-    if (step != SQLITE_DONE)
-        error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return step == SQLITE_DONE;
+    return error.isEmpty();
 }
 
 // The generation whose rows the dish holds whole; -1 for anything else.
@@ -84,7 +60,6 @@ private slots:
         clsTest_Bases bases;
         QVERIFY2(bases.Is_Valid(), qPrintable(bases.Error()));
         const QString file = bases.File_Path(Bl_List_File_Name());
-        const QString journal = file + QStringLiteral("-journal");
         {
             clsTest_Messages messages;
             Bases_Dir = bases.Root();
@@ -107,36 +82,20 @@ private slots:
         QCOMPARE(Generation_Of(dish), 0);
         const QStringList neighbour = neighbour_rows;
 
-        quint32 seed = QRandomGenerator::global()->generate();
-        if (qEnvironmentVariableIsSet("KOLMIRT_KILL_SEED"))
-            seed = quint32(qEnvironmentVariableIntValue("KOLMIRT_KILL_SEED"));
-        qInfo("seed %u (KOLMIRT_KILL_SEED repeats a run)", seed);
-        QRandomGenerator random(seed);
-
+        // A kill falls anywhere within about three saves, often inside a transaction.
+        clsKill_Harness harness(QStringLiteral(KOLMIRT_DISH_SAVE_CHILD), {.First_Step_us = 2000,
+                                                                          .Least_Step_us = 200,
+                                                                          .Most_Step_us = 2000000,
+                                                                          .Span_Steps = 3,
+                                                                          .Least_Reports = 1});
         int held = 0;
         int killed_mid_write = 0;
         int saves_seen = 0;
-        QElapsedTimer save_time;
-        qint64 save_us = 2000;
         for (int run = 1; run <= Kill_Runs; ++run) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::SeparateChannels);
-            child.start(QStringLiteral(KOLMIRT_DISH_SAVE_CHILD), {bases.Root(), QString::number(held + 1)});
-            QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
             QByteArray said;
-            while (!said.contains("ready\n")) {
-                QVERIFY2(child.waitForReadyRead(10000), child.readAllStandardError().constData());
-                said += child.readAllStandardOutput();
-            }
-            save_time.start();
-            // Anywhere within about three saves, often inside a transaction.
-            QThread::usleep(random.bounded(quint32(save_us * 3)));
-            child.kill();
-            QVERIFY(child.waitForFinished(10000));
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-            const qint64 elapsed_us = save_time.nsecsElapsed() / 1000;
-            said += child.readAllStandardOutput();
-            if (QFile::exists(journal) && QFile(journal).size() > 0)
+            QVERIFY2(harness.Kill_Child({bases.Root(), QString::number(held + 1)}, "ready\n", said, error),
+                     qPrintable(error));
+            if (Journal_Left(file))
                 ++killed_mid_write;
 
             // The last generation the child reported as committed; the one after it may have
@@ -152,10 +111,7 @@ private slots:
                 }
             }
             saves_seen += reports;
-            if (reports > 0)
-                save_us = std::max<qint64>(200, elapsed_us / reports);
-            else
-                save_us = std::min<qint64>(save_us * 3 / 2, 2000000);
+            harness.Learn(reports);
 
             QVERIFY2(Read_Rows(file, dish, neighbour_rows, error), qPrintable(error));
             QCOMPARE(neighbour_rows, neighbour);

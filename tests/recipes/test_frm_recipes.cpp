@@ -4,6 +4,7 @@
 
 #include "recipe_test_bases.h"
 #include "sheet_fixtures.h"
+#include "support/layout_fault.h"
 
 #include "controls/grid_adapter.h"
 #include "controls/popup_menu.h"
@@ -44,17 +45,9 @@ const QString Salads = QStringLiteral("bl02");
 QString Base_Key(int i) { return QStringLiteral("bbl0001") + Code4(i); }
 QString Dish_Key(int i, int k) { return QStringLiteral("blu") + Code4(i) + Code4(k); }
 
-// One box as "icon|buttons|title|text": icons C, E, I, Q, - and buttons by their count.
+// One box as "icon|buttons|title|text": the icon by its letter, the buttons by name.
 QString Box_Text(const clsTest_Messages::Box& b)
 {
-    const char* icon = "-";
-    switch (b.Icon) {
-    case Msg_Icon::Critical: icon = "C"; break;
-    case Msg_Icon::Exclamation: icon = "E"; break;
-    case Msg_Icon::Information: icon = "I"; break;
-    case Msg_Icon::Question: icon = "Q"; break;
-    case Msg_Icon::None: break;
-    }
     const char* buttons = "OK";
     switch (b.Buttons) {
     case Msg_Buttons::OK: buttons = b.Is_Prompt ? "prompt" : "OK"; break;
@@ -63,7 +56,7 @@ QString Box_Text(const clsTest_Messages::Box& b)
     case Msg_Buttons::Yes_No_Cancel: buttons = "Yes_No_Cancel"; break;
     case Msg_Buttons::Retry_Cancel: buttons = "Retry_Cancel"; break;
     }
-    return QStringLiteral("%1|%2|%3|%4").arg(QLatin1String(icon), QLatin1String(buttons), b.Title, b.Text);
+    return QStringLiteral("%1|%2|%3|%4").arg(Icon_Letter(b.Icon), QLatin1String(buttons), b.Title, b.Text);
 }
 
 QString Refusal(const QString& text) { return QStringLiteral("E|OK|Рецептуры|") + text; }
@@ -235,6 +228,9 @@ private slots:
         QVERIFY(!w->txtName()->isEnabled());
         QVERIFY(!w->cmdAddDish()->isEnabled());
         QCOMPARE(Boxes(), QStringList());
+        // Every control whole and apart: the commands, the browser and the dish's panel.
+        QCOMPARE(Layout_Fault(w), QString());
+        QCOMPARE(Layout_Fault(w->findChild<QWidget*>(QStringLiteral("fraDish"))), QString());
 
         Select(w, Dish_Key(1, 1));
         QVERIFY(w->Dish_Shown());

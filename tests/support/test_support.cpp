@@ -57,6 +57,18 @@ QStringList clsTest_Messages::Texts() const
     return texts;
 }
 
+QString Icon_Letter(Msg_Icon icon)
+{
+    switch (icon) {
+    case Msg_Icon::Critical: return QStringLiteral("C");
+    case Msg_Icon::Exclamation: return QStringLiteral("E");
+    case Msg_Icon::Information: return QStringLiteral("I");
+    case Msg_Icon::Question: return QStringLiteral("Q");
+    case Msg_Icon::None: break;
+    }
+    return QStringLiteral("-");
+}
+
 clsTemp_Settings::clsTemp_Settings()
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_Dir.path());
@@ -64,6 +76,16 @@ clsTemp_Settings::clsTemp_Settings()
 }
 
 clsTemp_Settings::~clsTemp_Settings() = default;
+
+QStringList clsTemp_Settings::Contents() const
+{
+    QSettings store(m_Dir.path() + QStringLiteral("/Колмирт.ini"), QSettings::IniFormat);
+    QStringList values;
+    for (const QString& key : store.allKeys())
+        values << key + u'=' + store.value(key).toString();
+    values.sort();
+    return values;
+}
 
 void Use_Russian_Locale() { Use_Program_Locale(); }
 

@@ -51,6 +51,10 @@ private:
     QStringList m_Picked;
 };
 
+// A box's icon by letter, for tests that write boxes as text: C critical, E exclamation,
+// I information, Q question, - none.
+QString Icon_Letter(Msg_Icon icon);
+
 // Points the settings store at a fresh temporary folder for the life of the object, so
 // that tests never touch the real user's settings.
 class clsTemp_Settings
@@ -59,6 +63,8 @@ public:
     clsTemp_Settings();
     ~clsTemp_Settings();
     QString Path() const { return m_Dir.path(); }
+    // Every value the program's settings file holds, "section/key=value", sorted.
+    QStringList Contents() const;
 
 private:
     QTemporaryDir m_Dir;
