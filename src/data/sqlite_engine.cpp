@@ -5,6 +5,7 @@
 
 #include "model/error.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QHash>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -568,7 +570,36 @@ sqlite3_stmt* Prepared(sqlite3* db, const QByteArray& text)
 
 }
 
-void Keep_Statements(sqlite3* db) { Kept().try_emplace(db); }
+namespace {
+
+bool g_Cleanup_Registered = false;
+
+// Lets go of every kept statement: a kept statement would keep its connection from closing.
+void Forget_All_Statements()
+{
+    for (const auto& [db, kept] : Kept())
+        for (const clsKept_Statement& statement : kept)
+            if (!statement.Lent)
+                sqlite3_finalize(statement.Stmt);
+    Kept().clear();
+    g_Cleanup_Registered = false;
+}
+
+}
+
+void Keep_Statements(sqlite3* db)
+{
+    // When the application ends, the SQL module may close the connections still open before the
+    // program's own clean-up does: the statements go first, in a routine registered after the
+    // module's and so run before it; without an application, at exit.
+    if (!g_Cleanup_Registered && QCoreApplication::instance()) {
+        qAddPostRoutine(Forget_All_Statements);
+        g_Cleanup_Registered = true;
+    }
+    static const bool at_exit = std::atexit(Forget_All_Statements) == 0;
+    Q_UNUSED(at_exit);
+    Kept().try_emplace(db);
+}
 
 void Forget_Statements(sqlite3* db)
 {
