@@ -1090,11 +1090,9 @@ void frmRecipes::Export_Command()
         for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
             suggested.replace(c, u'_');
         suggested = QDir::home().filePath(suggested + QStringLiteral(".xlsx"));
-        QString path = Choose_File(this, QStringLiteral("Экспорт базы рецептур"), suggested, true);
+        const QString path = Choose_File(this, QStringLiteral("Экспорт базы рецептур"), suggested, true);
         if (path.isEmpty())
             return;
-        if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-            path += QStringLiteral(".xlsx");
         QList<Dish> dishes;
         {
             clsBusy_Pointer busy;

@@ -23,6 +23,8 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -700,6 +702,72 @@ private slots:
         QCOMPARE(Boxes(), QStringList{QStringLiteral("I|OK|Рецептуры|База «Салаты» выгружена в файл\n%1\nБлюд: 2.")
                                           .arg(QDir::toNativeSeparators(exported))});
         QCOMPARE(Read_Sheet_File(exported).Row_Count(), 4);
+    }
+
+    // The export asks before it replaces a file, about the file it really writes: a name typed
+    // without ".xlsx" names the workbook with it. No offers the dialog again, at that name.
+    void Export_Over_An_Existing_File_data()
+    {
+        QTest::addColumn<QStringList>("typed");     // the names given to the dialog, in turn; "" cancels
+        QTest::addColumn<int>("answer");            // to the question, when it is asked: 1 Yes, 0 No
+        QTest::addColumn<QString>("written");       // the workbook written; "" when none
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("typed without the suffix, Yes") << QStringList{"Супы"} << 1 << "Супы.xlsx" << true;
+        QTest::newRow("typed with the suffix, Yes") << QStringList{"Супы.xlsx"} << 1 << "Супы.xlsx" << true;
+        QTest::newRow("No, then cancelled") << QStringList{"Супы", ""} << 0 << "" << true;
+        QTest::newRow("No, then another name") << QStringList{"Супы", "Супы новые"} << 0 << "Супы новые.xlsx" << true;
+        QTest::newRow("a new file") << QStringList{"Первые блюда"} << 1 << "Первые блюда.xlsx" << false;
+    }
+    void Export_Over_An_Existing_File()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, written);
+        QFETCH(bool, asked);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString existing = folder.filePath(QStringLiteral("Супы.xlsx"));
+        const QByteArray old_content("the user's own workbook");
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old_content);
+        }
+        QStringList offered;
+        Set_File_Chooser([&](QWidget*, const QString&, const QString& suggested, bool save) {
+            offered << suggested;
+            return save && !typed.isEmpty() && !typed.first().isEmpty() ? folder.filePath(typed.takeFirst()) : QString();
+        });
+        frmRecipes* w = Open();
+        Select(w, Base_Key(1));
+        m_Messages->Answer(answer ? Msg_Answer::Yes : Msg_Answer::No);
+        w->cmdExport()->click();
+
+        QStringList boxes;
+        if (asked)
+            boxes << QStringLiteral("Q|Yes_No|Экспорт базы рецептур|Файл «%1» уже существует.\nЗаменить его?")
+                         .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Супы.xlsx"))));
+        if (!written.isEmpty())
+            boxes << QStringLiteral("I|OK|Рецептуры|База «Супы» выгружена в файл\n%1\nБлюд: 1.")
+                         .arg(QDir::toNativeSeparators(folder.filePath(written)));
+        QCOMPARE(Boxes(), boxes);
+        // After No the dialog opens again at the file the question named.
+        if (asked && !answer)
+            QCOMPARE(offered.value(1), folder.filePath(QStringLiteral("Супы.xlsx")));
+        if (!written.isEmpty())
+            QCOMPARE(Read_Sheet_File(folder.filePath(written)).Row_Count(), 3);
+        const bool replaced = written == QStringLiteral("Супы.xlsx");
+        if (!replaced) {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), old_content);
+        }
+        // Only what was asked for is in the folder.
+        QStringList files = {QStringLiteral("Супы.xlsx")};
+        if (!written.isEmpty() && !replaced)
+            files << written;
+        files.sort();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), files);
     }
 
     // Nothing that is shown overlaps, and everything lies inside the window, small or large.
