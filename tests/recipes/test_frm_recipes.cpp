@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -547,24 +548,85 @@ private slots:
                  QStringLiteral("Щи суточные     [300]"));
     }
 
-    // Closing the window, or the main window with it, asks about a changed dish too.
-    void Closing_With_A_Changed_Dish()
+    // Closing the program with a changed dish asks once, whichever way it is closed; beside a
+    // menu window with an unsaved menu, each window asks its own question once.
+    void Closing_The_Program_With_A_Changed_Dish_data()
     {
+        QTest::addColumn<bool>("by_key");            // Ctrl+Q, or the main window's close button
+        QTest::addColumn<bool>("menu");              // an unsaved menu in the menu window too
+        QTest::addColumn<QList<int>>("answers");     // 1 Да, 0 Нет, 2 Отмена, in the order asked
+        QTest::addColumn<int>("asked");              // questions: the dish's, then the menu's
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("stored");            // the changed dish is in the base
+        for (const bool by_key : {false, true}) {
+            const char* how = by_key ? "Ctrl+Q" : "close button";
+            QTest::addRow("%s, Да", how) << by_key << false << QList<int>{1} << 1 << true << true;
+            QTest::addRow("%s, Нет", how) << by_key << false << QList<int>{0} << 1 << true << false;
+            QTest::addRow("%s, Отмена", how) << by_key << false << QList<int>{2} << 1 << false << false;
+        }
+        QTest::newRow("with a menu: Нет, Отмена") << true << true << QList<int>{0, 2} << 2 << false << false;
+        QTest::newRow("with a menu: Да, Нет") << false << true << QList<int>{1, 0} << 2 << true << true;
+        QTest::newRow("with a menu: Отмена") << true << true << QList<int>{2} << 1 << false << false;
+    }
+    void Closing_The_Program_With_A_Changed_Dish()
+    {
+        QFETCH(bool, by_key);
+        QFETCH(bool, menu);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, asked);
+        QFETCH(bool, closed);
+        QFETCH(bool, stored);
         frmRecipes* w = Open();
+        QPointer<frmMenu> menu_window;
+        if (menu) {
+            menu_window = qobject_cast<frmMenu*>(m_Main->Open_Window(Main_Command::Menu));
+            QVERIFY(menu_window);
+            clsTree_Adapter* browser = menu_window->Browser()->Tree();
+            browser->Select_Node(browser->Node_By_Key(Base_Key(1)));
+            browser->Select_Node(browser->Child(browser->Node_By_Key(Base_Key(1)), 1));
+            menu_window->Menu_Tree()->Select_Node(menu_window->Menu_Tree()->Node_By_Number(1));
+            menu_window->cmdAdd()->click();
+            QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+            m_Main->Mdi_Area()->setActiveSubWindow(w);
+        }
         Select(w, Dish_Key(1, 1));
         w->txtCode()->setText(QStringLiteral("124-а"));
-        const QString question = QStringLiteral("Q|Yes_No_Cancel|Рецептуры|Блюдо «Щи» изменено.\nСохранить изменения?");
-        m_Messages->Answer(Msg_Answer::Cancel);
-        QVERIFY(!m_Main->close());
-        QCOMPARE(Boxes(), QStringList{question});
-        QVERIFY(m_Main->isVisible());
-        QCOMPARE(w->txtCode()->text(), QStringLiteral("124-а"));
-
         m_Messages->Clear();
-        m_Messages->Answer(Msg_Answer::Yes);
-        QVERIFY(m_Main->close());
-        QCOMPARE(Boxes(), QStringList{question});
-        QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи"))->l3.toString(), QStringLiteral("124-а"));
+        for (const int answer : answers)
+            m_Messages->Answer(answer == 1 ? Msg_Answer::Yes : answer == 0 ? Msg_Answer::No : Msg_Answer::Cancel);
+
+        if (by_key) {
+            w->txtCode()->setFocus();
+            QTest::keyClick(w->txtCode(), Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            QCOMPARE(m_Main->close(), closed);
+        }
+
+        QStringList boxes = {QStringLiteral("Q|Yes_No_Cancel|Рецептуры|Блюдо «Щи» изменено.\nСохранить изменения?")};
+        if (asked > 1)
+            boxes << QStringLiteral("Q|Yes_No_Cancel|Меню|Сохранить меню?");
+        QCOMPARE(Boxes(), boxes);
+        QCOMPARE(m_Main->isVisible(), !closed);
+        QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи"))->l3.toString(),
+                 stored ? QStringLiteral("124-а") : QStringLiteral("124"));
+        if (!closed) {
+            // Whoever said Отмена is still open, with what it holds; a window answered Нет
+            // before it has closed.
+            const bool recipes_open = answers.first() == 2;
+            QTRY_COMPARE(m_Main->Child_Window(Main_Command::Recipes) != nullptr, recipes_open);
+            if (recipes_open)
+                QCOMPARE(w->txtCode()->text(), QStringLiteral("124-а"));
+            if (menu) {
+                QVERIFY(menu_window);
+                QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+            }
+            // Closing again asks again, once a window.
+            m_Messages->Clear();
+            m_Messages->Answer(Msg_Answer::No);
+            m_Messages->Answer(Msg_Answer::No);
+            QVERIFY(m_Main->close());
+            QCOMPARE(m_Messages->Boxes.size(), int(recipes_open) + int(menu));
+        }
     }
 
     void Net_From_Processing_data()
