@@ -4,8 +4,10 @@
 #   scripts/guide-screenshots.sh [build folder]
 # Needs a finished build (scripts/kolmirt.sh run, test or package). Each main-window command
 # that is enabled gets the picture of what it opens, named after its command; the menu window
-# also gets a composed menu, its pop-up menu and the price correction, and the costing card
-# and the menu sheet are rendered from the PDF files the office stores. The first start's
+# also gets a composed menu with a dish without a price, its pop-up menu, the price correction,
+# the list of stored menus, a stored menu re-costed after a dearer delivery and the question on
+# closing it unsaved; the costing cards and the menu sheet are rendered from the PDF files the
+# office stores. The first start's
 # question is taken from the Debian package when the build folder holds one.
 set -euo pipefail
 
@@ -23,7 +25,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-[ -x "$build/bin/kolmirt_guide_shots" ] && [ -d "$build/packaging/Kolmirt_Bases" ] ||
+[ -x "$build/bin/kolmirt_guide_shots" ] && [ -d "$build/pristine/Kolmirt_Bases" ] ||
   { echo "no finished build in $build: build the program first" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -41,7 +43,7 @@ start_virtual_display "$work/xvfb.log" || { echo "no virtual display could be st
 # them: its names on the card, masses in grams priced per kilogram, every workbook also stored
 # as PDF.
 bases=$work/bases
-cp -r "$build/packaging/Kolmirt_Bases" "$bases"
+cp -r "$build/pristine/Kolmirt_Bases" "$bases"
 mkdir -p "$work/export" "$work/shots" "$work/home/.config"
 cat >"$work/home/.config/Колмирт.ini" <<INI
 [Calc]
@@ -59,16 +61,28 @@ env -i HOME="$work/home" DISPLAY="$display" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 QT
   KOLMIRT_SHOTS_DIR="$work/shots" "$build/bin/kolmirt_guide_shots" "/DIR:$bases" 2>&1 |
   grep -E '^guide shots:' || true
 
-# The stored workbooks: the first costing card and the first menu sheet.
+# The stored workbooks: the first costing card, the second one (a dish with a product without
+# a price) and the first menu sheet.
 card=$(ls "$work/export"/calc_*.pdf 2>/dev/null | head -1 || true)
+card_no_price=$(ls "$work/export"/calc_*.pdf 2>/dev/null | sed -n 2p || true)
 sheet=$(ls "$work/export"/menu*.pdf 2>/dev/null | head -1 || true)
-[ -n "$card" ] && pdftoppm -png -r 90 -singlefile "$card" "$work/shots/card"
-[ -n "$sheet" ] && pdftoppm -png -r 90 -singlefile "$sheet" "$work/shots/menu-sheet"
+# Each page is cut to what is printed on it, with a white margin.
+render() {
+  pdftoppm -png -r 90 -singlefile "$1" "$work/shots/$2"
+  convert "$work/shots/$2.png" -trim +repage -bordercolor white -border 24 -strip "$work/shots/$2.png"
+}
+[ -n "$card" ] && render "$card" card
+[ -n "$card_no_price" ] && render "$card_no_price" card-no-price
+[ -n "$sheet" ] && render "$sheet" menu-sheet
 
 deb=$(ls "$build"/kolmirt_*_amd64.deb 2>/dev/null | head -1 || true)
 if [ -n "$deb" ]; then
   bash "$top/tests/package/first_start.sh" "$deb" "$work/first" >/dev/null
   cp "$work/first/first-start-question.png" "$work/shots/"
+elif [ -f "$images/first-start-question.png" ]; then
+  # Without a package the first start's question is kept as it was taken last.
+  echo "no package in $build: first-start-question.png kept" >&2
+  cp "$images/first-start-question.png" "$work/shots/"
 fi
 
 rm -f "$images"/*.png

@@ -2,19 +2,28 @@
 // program's own main() and libraries, and once the main window shows it walks the program as a
 // user would. It opens each menu of the main window, runs each enabled command and takes the
 // window that command opens (a child window, a window of its own or a dialog, which it then
-// cancels), composes a menu in the menu window and runs its costing card, menu sheet and price
-// correction, and takes the product and recipe windows again at a larger size. Run it on a display with the demo bases (scripts/guide-screenshots.sh does
-// that); the pictures go to the folder named by KOLMIRT_SHOTS_DIR, and the program then ends.
+// cancels), composes a menu in the menu window and runs its costing cards, menu sheet and price
+// correction, reads a stored menu back and re-costs it after a dearer delivery, and takes the
+// product and recipe windows again at a larger size. Run it on a display with fresh demo bases
+// (scripts/guide-screenshots.sh does that: the walk records a delivery in them); the pictures go
+// to the folder named by KOLMIRT_SHOTS_DIR, and the program then ends.
 
 #include "menu/frm_menu.h"
+#include "products/frm_prod_new.h"
+#include "products/product_store.h"
+#include "recipes/frm_import.h"
+#include "recipes/recipe_edit_store.h"
 #include "shell/mdi_main.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,10 +33,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -171,8 +184,24 @@ void Select(QTreeWidget* tree, QTreeWidgetItem* item)
     Wait(150);
 }
 
+// The child of a browser node whose text begins with `name` (the tree adds the output).
+QTreeWidgetItem* Child_Named(QTreeWidgetItem* node, const QString& name)
+{
+    for (int n = 0; node && n < node->childCount(); ++n) {
+        if (node->child(n)->text(0).startsWith(name))
+            return node->child(n);
+    }
+    return nullptr;
+}
+
+const QString General_Base = QStringLiteral("Сборник рецептур (общепит)");
+const QString School_Base = QStringLiteral("Школьное питание");
+const QString Dish_Without_Price = QStringLiteral("Салат фруктовый");
+
 // A menu as the first steps of the guide compose it: two dishes of the first base and one of
-// the school base in the first variant, one dish in the second.
+// the school base in the first variant, one dish in the second, and last the school's fruit
+// salad, whose mint has never been delivered, so that the tree and the status line show a dish
+// without a price.
 void Compose_Menu(frmMenu& menu)
 {
     QTreeWidget* browser = menu.trvBl();
@@ -180,31 +209,58 @@ void Compose_Menu(frmMenu& menu)
     if (browser->topLevelItemCount() == 0 || tree->topLevelItemCount() < 2)
         return;
     QTreeWidgetItem* root = browser->topLevelItem(0);
-    const QList<std::pair<int, int>> dishes = {{0, 0}, {0, 7}, {1, 2}, {0, 6}};
-    for (qsizetype i = 0; i < dishes.size(); ++i) {
-        if (dishes[i].first >= root->childCount())
-            return;
-        QTreeWidgetItem* base = root->child(dishes[i].first);
+    struct clsPick
+    {
+        QString Base, Dish;
+        int Variant;
+    };
+    const QList<clsPick> dishes = {{General_Base, QStringLiteral("Борщ с капустой и картофелем"), 0},
+                                   {General_Base, QStringLiteral("Кофейный напиток с молоком"), 0},
+                                   {School_Base, QStringLiteral("Каша манная молочная жидкая"), 0},
+                                   {General_Base, QStringLiteral("Котлеты рубленые из говядины"), 1},
+                                   {School_Base, Dish_Without_Price, 0}};
+    for (const clsPick& pick : dishes) {
+        QTreeWidgetItem* base = Child_Named(root, pick.Base);
+        if (!base) {
+            Say(QStringLiteral("no recipe base %1").arg(pick.Base));
+            continue;
+        }
         Select(browser, base);
         base->setExpanded(true);
-        if (dishes[i].second >= base->childCount())
-            return;
-        QTreeWidgetItem* dish = base->child(dishes[i].second);
+        QTreeWidgetItem* dish = Child_Named(base, pick.Dish);
+        if (!dish) {
+            Say(QStringLiteral("no dish %1").arg(pick.Dish));
+            continue;
+        }
         Select(browser, dish);
-        Select(tree, tree->topLevelItem(i < 3 ? 0 : 1));
+        Select(tree, tree->topLevelItem(pick.Variant));
         menu.cmdAdd()->click();
         Wait(300);
     }
     tree->expandAll();
-    // The first base's group and one of its dishes selected, its products shown in the browser.
-    if (QTreeWidgetItem* base = root->child(0)) {
+    // The first base's first dish selected, its products shown in the browser.
+    for (int n = 0; n < root->childCount(); ++n)
+        root->child(n)->setExpanded(false);
+    if (QTreeWidgetItem* base = Child_Named(root, General_Base)) {
         base->setExpanded(true);
         if (QTreeWidgetItem* dish = base->child(0)) {
             Select(browser, dish);
             dish->setExpanded(true);
+            browser->scrollToItem(base, QAbstractItemView::PositionAtTop);
         }
     }
     Wait(300);
+}
+
+// The dish of the menu tree whose text begins with `name`.
+QTreeWidgetItem* Menu_Dish_Named(QTreeWidget* tree, const QString& name)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->childCount() == 0 && (*it)->parent() && (*it)->parent()->parent()
+            && (*it)->text(0).startsWith(name))
+            return *it;
+    }
+    return nullptr;
 }
 
 QTreeWidgetItem* First_Dish(QTreeWidget* tree)
@@ -238,6 +294,148 @@ void Large(mdiMain& main, QMdiSubWindow& window, const QString& name)
     Save(window.grab(), name + QStringLiteral("-large"));
 }
 
+// What the screen shows of a widget together with the tooltip shown over it.
+QPixmap With_Tooltip(const QWidget* widget)
+{
+    QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->inherits("QTipLabel"))
+            area = area.united(top->geometry().adjusted(-4, -4, 4, 4));
+    }
+    return Screen_Part(area);
+}
+
+// The left part of the main window's status line, as far as its text goes.
+QPixmap Status_Line_Shot(mdiMain& main)
+{
+    auto* label = main.findChild<QLabel*>(QStringLiteral("lblStatus"));
+    if (!label)
+        return {};
+    QWidget* strip = label->parentWidget();
+    const int width = std::min(strip->width(), label->x() + label->sizeHint().width() + 24);
+    return strip->grab(QRect(0, 0, std::max(width, 320), strip->height()));
+}
+
+// A stored menu read back into an empty menu window, then a delivery of beef dearer than the
+// one the menu was costed with, and the menu re-costed at today's prices.
+void Recost(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
+{
+    menu.Clear_Menu(false);
+    Wait(300);
+    QComboBox* dates = menu.cboMenu();
+    if (dates->count() == 0) {
+        Say(QStringLiteral("no stored menu to read back"));
+        return;
+    }
+    dates->setCurrentIndex(0);
+    menu.cmdReadMenu_Click();
+    Wait(500);
+    menu.trvMenu()->expandAll();
+
+    std::optional<qlonglong> supplier, unit;
+    for (const clsNamed_Row& row : Read_Suppliers())
+        if (row.Name.contains(QStringLiteral("Мясокомбинат")))
+            supplier = row.ID;
+    for (const clsNamed_Row& row : Read_Units())
+        if (row.Name == QStringLiteral("кг"))
+            unit = row.ID;
+    if (!supplier || !unit) {
+        Say(QStringLiteral("no supplier or unit for the new delivery"));
+        return;
+    }
+    clsDelivery beef;
+    beef.Code = 20;
+    beef.Supplier = *supplier;
+    beef.Kol = 30;
+    beef.Price = 589;
+    beef.Date = QDate::currentDate();
+    beef.Unit = *unit;
+    Add_Delivery(beef);
+
+    dialogs.Expect(QStringLiteral("frmMenu-recost-message"));
+    QTimer::singleShot(0, &menu, [&menu] { menu.Recost_Command(); });
+    Wait(1500);
+    menu.trvMenu()->expandAll();
+    if (QTreeWidgetItem* dish = Menu_Dish_Named(menu.trvMenu(), QStringLiteral("Гуляш из говядины")))
+        Select(menu.trvMenu(), dish);
+    Wait(300);
+    Save(menu.grab(), QStringLiteral("frmMenu-recost"));
+    Save(Status_Line_Shot(main), QStringLiteral("status-recost"));
+
+    // Closing the window with the re-costed menu unsaved asks; the question is cancelled and
+    // the menu cleared, so that the window then closes without one.
+    dialogs.Expect(QStringLiteral("frmMenu-close-question"));
+    QTimer::singleShot(0, &menu, [&menu] { menu.close(); });
+    Wait(2000);
+    menu.Clear_Menu(false);
+    Wait(300);
+}
+
+// The product window's new delivery, and a product that was never delivered (the demo bases'
+// mint, code 68), which says that it has no price.
+void Product_Window(frmProdNew& products, clsDialog_Taker& dialogs)
+{
+    dialogs.Expect(QStringLiteral("delivery"));
+    QTimer::singleShot(0, &products, [&products] { products.Add_Delivery(); });
+    Wait(2000);
+    if (!Go_To_Product(68)) {
+        Say(QStringLiteral("no product 68"));
+        return;
+    }
+    products.Show_Act_Prod();
+    products.Button();
+    Wait(500);
+    Save(products.grab(), QStringLiteral("product-no-price"));
+}
+
+// The import of technological cards into the first recipe base, from a small file made here:
+// a dish whose products are found by code and by name, one with a product the base lacks, and
+// one the base has already. Its two steps are taken; nothing is imported.
+void Recipe_Import(QWidget& recipes)
+{
+    std::optional<Recipe_Base> base;
+    for (const Recipe_Base& candidate : Load_Bases())
+        if (candidate.Name == General_Base)
+            base = candidate;
+    if (!base) {
+        Say(QStringLiteral("no recipe base %1").arg(General_Base));
+        return;
+    }
+    const QString path = QDir(Shots_Folder()).filePath(QStringLiteral("Технологические карты.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Say(QStringLiteral("could not write %1").arg(path));
+        return;
+    }
+    file.write(QStringLiteral("Блюдо;Выход;Код блюда;Код продукта;Продукт;Брутто;Нетто\n"
+                              "Пюре морковное;150;301;2;;120;96\n"
+                              ";;;28;;30;30\n"
+                              ";;;30;;5;5\n"
+                              ";;;;Соль поваренная пищевая йодированная;1;1\n"
+                              "Суп-пюре из шпината;250;302;;Шпинат свежий;80;64\n"
+                              ";;;28;;60;60\n"
+                              "Борщ с капустой и картофелем;250/10;110;3;;50;40\n")
+                   .toUtf8());
+    file.close();
+
+    frmImport import(*base, &recipes);
+    import.resize(800, 520);
+    import.show();
+    Wait(300);
+    if (!import.Open_File(path))
+        return;
+    Wait(500);
+    Save(import.grab(), QStringLiteral("import-file"));
+    if (!import.Next())
+        return;
+    Wait(500);
+    import.grdDishes()->selectRow(1);
+    Wait(300);
+    Save(import.grab(), QStringLiteral("import-plan"));
+    import.close();
+    Wait(300);
+}
+
 void Menu_Window(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
 {
     // A size at which the whole menu reads, as a user would pull the window to.
@@ -247,6 +445,21 @@ void Menu_Window(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
     Compose_Menu(menu);
     Save(menu.grab(), QStringLiteral("frmMenu-composed"));
     Save(main.grab(), QStringLiteral("main-menu"));
+    Save(Status_Line_Shot(main), QStringLiteral("status-no-price"));
+
+    // The dish without a price, with the tooltip that names its products.
+    if (QTreeWidgetItem* dish = Menu_Dish_Named(menu.trvMenu(), Dish_Without_Price)) {
+        QTreeWidget* tree = menu.trvMenu();
+        Select(tree, dish);
+        tree->scrollToItem(dish);
+        const QRect rect = tree->visualItemRect(dish);
+        QToolTip::showText(tree->viewport()->mapToGlobal(QPoint(rect.left() + 60, rect.center().y())), dish->toolTip(0),
+                           tree->viewport());
+        Wait(800);
+        Save(With_Tooltip(tree), QStringLiteral("frmMenu-no-price"));
+        QToolTip::hideText();
+        Wait(300);
+    }
 
     QTreeWidgetItem* dish = First_Dish(menu.trvMenu());
     if (!dish)
@@ -262,14 +475,27 @@ void Menu_Window(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
     QTimer::singleShot(0, &menu, [&menu] { menu.cPMenu_Click(frmMenu::Item_CorPrice); });
     Wait(2000);
 
-    // The costing card of the dish and the menu sheets: the office stores them as PDF in the
-    // export folder, where the script renders them.
+    // The list of stored menus, open; taken before the office's windows cover the screen.
+    QComboBox* dates = menu.cboMenu();
+    dialogs.Expect(QStringLiteral("frmMenu-dates"), &menu);
+    QTimer::singleShot(0, dates, [dates] { dates->showPopup(); });
+    Wait(2000);
+
+    // The costing cards of the first dish and of the dish without a price, and the menu sheets:
+    // the office stores them as PDF in the export folder, where the script renders them.
     Select(menu.trvMenu(), First_Dish(menu.trvMenu()));
     menu.cPMenu_Click(frmMenu::Item_Export_Calc_Excel);
     Wait(3000);
     Save(Screen_Part(main.screen()->geometry()), QStringLiteral("card-in-calc"));
+    if (QTreeWidgetItem* no_price = Menu_Dish_Named(menu.trvMenu(), Dish_Without_Price)) {
+        Select(menu.trvMenu(), no_price);
+        menu.cPMenu_Click(frmMenu::Item_Export_Calc_Excel);
+        Wait(3000);
+    }
     menu.cPMenu_Click(frmMenu::Item_Export_Menu_Excel);
     Wait(3000);
+
+    Recost(main, menu, dialogs);
 }
 
 void Walk()
@@ -307,6 +533,10 @@ void Walk()
                     Menu_Window(*main, *menu_window, dialogs);
                 else if (child->inherits("frmProdNew") || child->inherits("frmRecipes"))
                     Large(*main, *child, name);
+                if (auto* products = dynamic_cast<frmProdNew*>(child))
+                    Product_Window(*products, dialogs);
+                if (child->inherits("frmRecipes"))
+                    Recipe_Import(*child);
                 child->close();
                 Wait(300);
             }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -108,7 +109,7 @@ void frmProdNew::Build_Controls()
     Allow_Only(m_txtEdit, Signed_Number_Keys);
 
     // The design places; the layout rules size the fields and the grids on every resize.
-    Place(m_cmdSpis, 120, 120, 375, 375);
+    Place(m_cmdSpis, 120, 120, 360, 375);
     Place(m_cmdFirst, 480, 120, 360, 375);
     Place(m_cmdBack, 840, 120, 360, 375);
     Place(m_cmdForw, 1200, 120, 360, 375);
@@ -1206,6 +1207,32 @@ bool frmProdNew::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return clsChild_Window::eventFilter(watched, event);
+}
+
+QSize frmProdNew::Smallest_Size() const
+{
+    const int frame = Normal_Frame().width();
+    // A pixel more on each rule, for the rounding of the twips the rules work out.
+    constexpr int Rounding = 15;
+    const auto hint = [](const QWidget* w) { return Pixels_To_Twips(w->sizeHint().width()) + Rounding; };
+    // Across, each rule of Form_Resize solved for the caption it has to show whole: the full
+    // name's caption over its field and the next field's gap, the short name's caption from
+    // the middle of the window to its edge, the note without prices beside the grid's caption
+    // as far as the grid reaches, the seasonal flag and the processing caption over the
+    // processing grid's third of the window.
+    int width = L(m_cmdUpdate) + W(m_cmdUpdate) + 120 + frame;
+    width = std::max(width, 2 * (hint(m_lblFN) - 60) + 480);
+    width = std::max(width, 2 * (hint(m_lblSN) + frame));
+    const int note = Pixels_To_Twips(m_lblNoPrice->fontMetrics().horizontalAdvance(No_Price_Note)) + Rounding;
+    width = std::max(width, (W(m_lblPrice) + 120 + note + Rounding) * 3 / 2 + 360);
+    width = std::max(width, 3 * (std::max(hint(m_chkSez), hint(m_lblMeh)) + frame));
+    // Down: the price and the markup grids share what the window has below the names; each
+    // shows its heading and two rows above a scroll bar.
+    const int grid = Pixels_To_Twips(m_sgrPrice->horizontalHeader()->sizeHint().height()
+                                     + 2 * m_sgrPrice->verticalHeader()->defaultSectionSize()
+                                     + m_sgrPrice->horizontalScrollBar()->sizeHint().height() + 2 * m_sgrPrice->frameWidth());
+    const int height = 2 * (grid + Rounding) + T(m_sgrPrice) + 790;
+    return {width, height};
 }
 
 void frmProdNew::Form_Resize()

@@ -144,6 +144,9 @@ public:
 
 protected:
     void Form_Resize() override;
+    // Every caption whole (the names', the seasonal flag's, the note without prices), the price
+    // and markup grids each with its heading and two rows.
+    QSize Smallest_Size() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -111,6 +112,42 @@ clsRendered_Page Render_First_Page(const QString& pdf, const QString& folder)
     return page;
 }
 
+// How many rows of ink a horizontal line of the page has at x, counted from its row y up and
+// down; more than a line can have where another line crosses it.
+int Line_Thickness(const clsRendered_Page& page, int x, int y)
+{
+    if (!page.Dark(x, y))
+        return 0;
+    int top = y, bottom = y;
+    while (top > std::max(0, y - 8) && page.Dark(x, top - 1))
+        --top;
+    while (bottom < std::min(page.Height - 1, y + 8) && page.Dark(x, bottom + 1))
+        ++bottom;
+    return bottom - top + 1;
+}
+
+// A word of a PDF's first page, in pixels at 100 dots per inch; an empty rectangle when the
+// page does not have it.
+QRectF Word_Box(const QString& pdf, const QString& word)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                             QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000) || text.exitCode() != 0)
+        return {};
+    static const QRegularExpression words(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (auto found = words.globalMatch(page); found.hasNext();) {
+        const QRegularExpressionMatch m = found.next();
+        if (m.captured(5) != word)
+            continue;
+        const auto pixels = [&](int n) { return m.captured(n).toDouble() * 100 / 72; };
+        return QRectF(QPointF(pixels(1), pixels(2)), QPointF(pixels(3), pixels(4)));
+    }
+    return {};
+}
+
 const QList<clsLine_Input> Three_Lines = {
     {QStringLiteral("Говядина"), 0.12, 6.0},
     {QStringLiteral("Лук репчатый"), 0.05, 1.5},
@@ -133,6 +170,8 @@ private slots:
     void card_prints_closed_data();
     void card_prints_closed();
     void card_header();
+    void month_on_its_line_data();
+    void month_on_its_line();
     void date_in_one_cell();
     void cards_of_one_command();
     void line_without_mass();
@@ -380,6 +419,21 @@ void tstPreview_Calc::card_prints_closed()
         }
         QVERIFY2(missing == 0, qPrintable(QStringLiteral("the edge at x %1 misses %2 pixel rows").arg(edge).arg(missing)));
     }
+    // The heading's top and bottom lines are as thick all along, from the left edge to the
+    // right, the lines of the columns crossing them aside; the bottom is also the top of the
+    // box around the product lines.
+    for (const int line : {full_lines[0], full_lines[1]}) {
+        QMap<int, int> thickness;   // rows of ink, and at how many points
+        for (int x = left; x < left + table_width; ++x) {
+            const int rows = Line_Thickness(page, x, line);
+            if (rows > 0 && rows < 6)
+                ++thickness[rows];
+        }
+        QString found;
+        for (auto t = thickness.cbegin(); t != thickness.cend(); ++t)
+            found += QStringLiteral(" %1 rows at %2 points;").arg(t.key()).arg(t.value());
+        QVERIFY2(thickness.size() == 1, qPrintable(QStringLiteral("the line at y %1 has").arg(line) + found));
+    }
 }
 
 void tstPreview_Calc::card_header()
@@ -404,6 +458,59 @@ void tstPreview_Calc::card_header()
     QCOMPARE(book.Cell("H5").Text, QStringLiteral("2024 г."));
     QCOMPARE(book.Cell("D1").Text, QStringLiteral("ООО \"Ромашка\""));
     QCOMPARE(book.Cell("D2").Text, QStringLiteral("Столовая № 1"));
+}
+
+// The month's name prints whole, on its line between "»" and the year, the longest names too.
+void tstPreview_Calc::month_on_its_line_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("month");
+    QTest::newRow("March") << QDate(2024, 3, 5) << QStringLiteral("марта");
+    QTest::newRow("May") << QDate(2024, 5, 31) << QStringLiteral("мая");
+    QTest::newRow("September") << QDate(2024, 9, 1) << QStringLiteral("сентября");
+    QTest::newRow("December") << QDate(2024, 12, 25) << QStringLiteral("декабря");
+}
+
+void tstPreview_Calc::month_on_its_line()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, month);
+    Fill_Slot(1, Three_Lines);
+    Preview_Calc(1, date, 0, QStringLiteral("1"));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList pdfs = QDir(m_Out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    QCOMPARE(pdfs.size(), 1);
+    const QString pdf = m_Out + QLatin1Char('/') + pdfs.first();
+    const QRectF word = Word_Box(pdf, month);
+    QVERIFY2(!word.isEmpty(), qPrintable(month));
+    const QRectF opening = Word_Box(pdf, QStringLiteral("»"));
+    const QRectF year = Word_Box(pdf, QString::number(date.year()));
+    QVERIFY(!opening.isEmpty() && !year.isEmpty());
+    QVERIFY(word.left() > opening.right() && word.right() < year.left());
+    const clsRendered_Page page = Render_First_Page(pdf, m_Base->path());
+    QVERIFY2(page.Width > 0, "pdftoppm did not render the card");
+
+    // The line the month is written on: the first run of ink below the word that reaches under
+    // its middle, longer than a letter.
+    const int middle = int(word.center().x());
+    int line_start = -1, line_end = -1;
+    for (int y = int(word.center().y()); y < std::min(page.Height, int(word.bottom()) + 10) && line_start < 0; ++y) {
+        if (!page.Dark(middle, y))
+            continue;
+        int start = middle, end = middle;
+        while (start > 0 && page.Dark(start - 1, y))
+            --start;
+        while (end < page.Width - 1 && page.Dark(end + 1, y))
+            ++end;
+        if (end - start >= 20) {
+            line_start = start;
+            line_end = end;
+        }
+    }
+    QVERIFY2(line_start >= 0, "no line under the month");
+    QVERIFY2(word.left() >= line_start && word.right() <= line_end + 1,
+             qPrintable(QStringLiteral("the month from %1 to %2, its line from %3 to %4")
+                            .arg(word.left()).arg(word.right()).arg(line_start).arg(line_end)));
 }
 
 void tstPreview_Calc::date_in_one_cell()

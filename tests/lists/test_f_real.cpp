@@ -3,6 +3,7 @@
 // holds afterwards.
 
 #include "lists_test_bases.h"
+#include "support/layout_fault.h"
 
 #include "lists/f_real.h"
 #include "lists/sale_points_store.h"
@@ -101,6 +102,10 @@ private slots:
         QCOMPARE(window.Add_Button()->toolTip(), QStringLiteral("Добавить новую позицию"));
         QCOMPARE(window.Delete_Button()->text(), QStringLiteral("-"));
         QCOMPARE(window.Delete_Button()->toolTip(), QStringLiteral("Удалить выделенное"));
+        // Shown at its design size, the buttons and the list whole and apart.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(Layout_Fault(&window), QString());
     }
 
     void Rename_data()

@@ -4,6 +4,7 @@
 // up-down control, and the recalculation unit with its check against a changed units table.
 
 #include "lists_test_bases.h"
+#include "support/layout_fault.h"
 
 #include "controls/up_down.h"
 #include "lists/frm_feat.h"
@@ -108,6 +109,9 @@ private slots:
         QVERIFY(window->txtName_Pop()->text().isEmpty());
         QVERIFY(!window->Loading());
         QVERIFY(m_Messages->Boxes.isEmpty());
+        // Every control whole and apart, inside the window and in the card's frame.
+        QCOMPARE(Layout_Fault(window), QString());
+        QCOMPARE(Layout_Fault(window->findChild<QGroupBox*>(QStringLiteral("fraCalc"))), QString());
         // Opening stores nothing, and the window keeps no geometry when it is resized.
         window->resize(window->size() + QSize(100, 50));
         QCOMPARE(m_Settings->Contents(), QStringList{});

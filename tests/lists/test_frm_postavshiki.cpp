@@ -3,6 +3,7 @@
 // comment edited in place, with what the table holds afterwards.
 
 #include "lists_test_bases.h"
+#include "support/layout_fault.h"
 
 #include "controls/grid_adapter.h"
 #include "controls/popup_menu.h"
@@ -148,6 +149,7 @@ private slots:
         QCOMPARE(Shown(*window), Three);
         QCOMPARE(window->Sort_Col(), 1);
         QVERIFY(m_Messages->Boxes.isEmpty());
+        QCOMPARE(Layout_Fault(window), QString());
         // Opening stores nothing, and neither does a column the user widens.
         grid->Set_Column_Width(1, 4000);
         QCOMPARE(m_Settings->Contents(), QStringList{});

@@ -3,6 +3,7 @@
 // that cannot be stored.
 
 #include "product_window_test.h"
+#include "support/layout_fault.h"
 
 #include "controls/popup_menu.h"
 #include "controls/twips.h"
@@ -10,9 +11,11 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -423,6 +426,78 @@ private slots:
         QCOMPARE(w->sgrNac()->width(), w->sgrPrice()->width());
         QVERIFY(w->sgrMeh()->x() > w->sgrPrice()->x() + w->sgrPrice()->width());
         QCOMPARE(w->chkSez()->x(), w->sgrMeh()->x());
+    }
+
+    // Nothing stored, or a size too small for the controls stored: the window opens as small as
+    // it can be with every control whole and every caption in full, the stored position kept.
+    void Opens_Whole_data()
+    {
+        QTest::addColumn<QStringList>("stored");   // Width, Height, Left, Top; none when empty
+        QTest::newRow("nothing stored") << QStringList();
+        QTest::newRow("a tiny size stored") << QStringList{"15", "15", "600", "300"};
+        QTest::newRow("a narrow size stored") << QStringList{"3000", "6000", "0", "0"};
+    }
+    void Opens_Whole()
+    {
+        QFETCH(QStringList, stored);
+        clsProduct_Window_Test t;
+        if (!stored.isEmpty()) {
+            Reg_Save_Section(frmProdNew::Caption, "WindowState", "0");
+            const char* keys[] = {"Width", "Height", "Left", "Top"};
+            for (int i = 0; i < 4; ++i)
+                Reg_Save_Section(frmProdNew::Caption, keys[i], stored[i]);
+        }
+        frmProdNew* w = t.Open();
+        QCOMPARE(Layout_Fault(w), QString());
+        // Wider than the size the keys default to, which cuts the names' captions short.
+        QVERIFY(Pixels_To_Twips(w->width()) > 5655);
+        if (stored.isEmpty()) {
+            QCOMPARE(w->height(), Twips_To_Pixels(4755));
+        } else {
+            QCOMPARE(w->pos(), QPoint(Twips_To_Pixels(stored[2].toInt()), Twips_To_Pixels(stored[3].toInt())));
+            // A stored height the grids have room in is kept.
+            if (stored[1].toInt() < 4755)
+                QVERIFY(w->height() < Twips_To_Pixels(4755));
+            else
+                QCOMPARE(w->height(), Twips_To_Pixels(stored[1].toInt()));
+        }
+        // A product without prices shows its note whole beside the grid's caption.
+        w->cmdForw()->click();
+        QCOMPARE(Card(w), QStringLiteral("Молоко 3,2%|Молоко|20"));
+        QVERIFY(!w->lblNoPrice()->isHidden());
+        QCOMPARE(w->lblNoPrice()->text(), QStringLiteral("Нет цены: блюда с этим продуктом оцениваются в 0"));
+        QCOMPARE(Layout_Fault(w), QString());
+        // The price and markup grids show their headings and two rows above a scroll bar.
+        for (const QTableWidget* grid : {w->sgrPrice(), w->sgrNac()})
+            QVERIFY(grid->height() >= grid->horizontalHeader()->height() + 2 * grid->verticalHeader()->defaultSectionSize()
+                                          + grid->horizontalScrollBar()->sizeHint().height());
+    }
+
+    // Whatever size at least the smallest the window takes, every control stays whole.
+    void No_Control_Cut_Or_Overlapped_data()
+    {
+        QTest::addColumn<int>("extra_width");   // pixels beyond the smallest size
+        QTest::addColumn<int>("extra_height");
+        QTest::newRow("smallest") << 0 << 0;
+        QTest::newRow("a pixel larger") << 1 << 1;
+        QTest::newRow("two pixels wider") << 2 << 0;
+        QTest::newRow("wide, low") << 517 << 0;
+        QTest::newRow("narrow, high") << 0 << 400;
+        QTest::newRow("large") << 640 << 333;
+    }
+    void No_Control_Cut_Or_Overlapped()
+    {
+        QFETCH(int, extra_width);
+        QFETCH(int, extra_height);
+        clsProduct_Window_Test t;
+        Reg_Save_Section(frmProdNew::Caption, "Width", "15");
+        Reg_Save_Section(frmProdNew::Caption, "Height", "15");
+        frmProdNew* w = t.Open();
+        w->cmdForw()->click();
+        QVERIFY(!w->lblNoPrice()->isHidden());
+        w->resize(w->size() + QSize(extra_width, extra_height));
+        QCOMPARE(Layout_Fault(w), QString());
+        QCOMPARE(w->lblNoPrice()->text(), QStringLiteral("Нет цены: блюда с этим продуктом оцениваются в 0"));
     }
 };
 

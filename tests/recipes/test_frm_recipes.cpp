@@ -4,6 +4,7 @@
 
 #include "recipe_test_bases.h"
 #include "sheet_fixtures.h"
+#include "support/layout_fault.h"
 
 #include "controls/grid_adapter.h"
 #include "controls/popup_menu.h"
@@ -227,6 +228,9 @@ private slots:
         QVERIFY(!w->txtName()->isEnabled());
         QVERIFY(!w->cmdAddDish()->isEnabled());
         QCOMPARE(Boxes(), QStringList());
+        // Every control whole and apart: the commands, the browser and the dish's panel.
+        QCOMPARE(Layout_Fault(w), QString());
+        QCOMPARE(Layout_Fault(w->findChild<QWidget*>(QStringLiteral("fraDish"))), QString());
 
         Select(w, Dish_Key(1, 1));
         QVERIFY(w->Dish_Shown());
