@@ -88,6 +88,14 @@ int Newest_Delivery(const QList<clsDelivery_Row>& rows)
     return newest;
 }
 
+std::optional<double> Purchase_Price(const QList<clsDelivery_Row>& deliveries, double global_nac)
+{
+    const int newest = Newest_Delivery(deliveries);
+    if (newest < 0)
+        return std::nullopt;
+    return Unit_Price(deliveries[newest], true, std::nullopt, 1, false, global_nac);
+}
+
 double Delivery_Price(const clsDelivery_Row& row, bool apply_row_markup)
 {
     double p = Number_Of(row.Price).value_or(0);

@@ -29,7 +29,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QTimer>
 
 const QString frmProdNew::Caption = QStringLiteral("Продукты");
@@ -174,9 +173,6 @@ void frmProdNew::Connect_Handlers()
     connect(m_cPPrice, &clsPopup_Menu::Item_Chosen, this, [this](int n) { cPPrice_Click(n); });
 
     // Prices.
-    connect(m_Price, &clsGrid_Adapter::Selection_Changed, this, [this](int, int) {
-        Guarded(Module, "sgrPrice_SelectionChange", [this] { Show_Nac(Show_Kod_Act_Prod()); });
-    });
     connect(m_Price, &clsGrid_Adapter::Focus_Received, this, [this] { Grid_Focus(m_Price); });
     connect(m_Price, &clsGrid_Adapter::Edit_Requested, this, [this](int row, int column, int, bool& cancel) {
         cancel = true;
@@ -385,8 +381,6 @@ void frmProdNew::Anchor_Cursor()
 void frmProdNew::Clear_Card()
 {
     Cancel_Edits();
-    // Emptying the price grid is no choice of a supplier.
-    const QSignalBlocker quiet(m_Price);
     m_Price->Clear_Rows();
     m_Nac->Clear_Rows();
     m_Meh->Clear_Rows();
@@ -610,8 +604,6 @@ void frmProdNew::Show_Price(qlonglong code)
         m_Price->Cancel_Edit();
     clsProduct_Rows rows = Read_Product_Rows(code);
     m_Prices = std::move(rows.Prices);
-    // Filling the grid is no choice of a supplier: the rules are shown once, below.
-    const QSignalBlocker quiet(m_Price);
     m_Price->Clear_Rows();
     // Without any price row the lookup prices the product at 0; a row of a supplier or a unit
     // that is gone is not listed, but it prices the product all the same.
@@ -636,7 +628,6 @@ void frmProdNew::Show_Price(qlonglong code)
         m_Price->Set_Cell_Text(row, Col_Unit, r.Unit);
     }
     m_Price->Set_Redraw(true);
-    // The first cell selected: the markup rules show its supplier's price.
     if (listed > 0)
         m_Price->Select_Cell(1, 1);
     Show_Rules(rows.Rules);
@@ -644,20 +635,13 @@ void frmProdNew::Show_Price(qlonglong code)
 
 std::optional<double> frmProdNew::Purchase_Price()
 {
-    if (m_Prices.isEmpty())
-        return std::nullopt;
-    // The price lookup of the selected row's supplier (any supplier without a selection), on the
-    // rows read with the grid.
-    const int row = m_Price->Selected_Row();
-    const qlonglong supplier = row > 0 ? m_Price->Cell_Text(row, Col_Supplier_ID).toLongLong() : 0;
+    // The delivery the menu's costing takes, of whichever supplier, on the rows read with the
+    // grid (listed or not: a row of a deleted supplier prices the product all the same).
     QList<clsDelivery_Row> deliveries;
+    deliveries.reserve(m_Prices.size());
     for (const clsPrice_Row& r : std::as_const(m_Prices))
-        if (supplier == 0 || r.Supplier_ID == supplier)
-            deliveries.append({r.Price, r.Nac, r.Date, r.ID});
-    const int newest = Newest_Delivery(deliveries);
-    if (newest < 0)
-        return 0.0;
-    return Raised_Price(Delivery_Price(deliveries[newest], true), m_Global_Nac);
+        deliveries.append({r.Price, r.Nac, r.Date, r.ID});
+    return ::Purchase_Price(deliveries, m_Global_Nac);
 }
 
 void frmProdNew::Place_Editor(clsGrid_Adapter* grid, QWidget* editor, int row, int column, bool wider)

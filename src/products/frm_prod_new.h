@@ -137,9 +137,9 @@ public:
     void Add_Delivery();
     void Delete_Delivery();
 
-    // The purchase price B of the markup grid's sale prices: the price of the supplier of the
-    // row selected in the price grid (any supplier without a selection); nothing when the
-    // product has no price rows.
+    // The purchase price B of the markup grid's sale prices: the one the menu's costing starts
+    // from (the newest delivery of any supplier), whichever price row is selected; nothing when
+    // the product has no price.
     std::optional<double> Purchase_Price();
 
 protected:

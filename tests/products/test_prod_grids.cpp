@@ -12,6 +12,7 @@
 #include "menu/frm_menu.h"
 #include "menu/recipe_browser.h"
 #include "model/workspace.h"
+#include "pricing/price_lookup.h"
 #include "settings/settings_store.h"
 
 #include <QDate>
@@ -86,6 +87,41 @@ private slots:
         QCOMPARE(w->Price_Grid()->Row_Count(), 0);
         QVERIFY(!w->lblNoPrice()->isVisibleTo(w));
         QCOMPARE(T::Rows(w->Nac_Grid()), QStringList{"Столовая|10,00|220,00"});
+    }
+
+    // The sale prices beside the rules, and a sale price typed there, start from the delivery
+    // the menu's costing takes (the newest of any supplier), whichever price row is selected:
+    // the menu then charges the price typed.
+    void Sale_Prices_From_The_Costed_Delivery_data()
+    {
+        QTest::addColumn<QString>("date");   // of a second delivery at 200, Продторг
+        QTest::addColumn<QString>("rules");  // the markup grid with either row selected
+        QTest::addColumn<QString>("stored");  // Столовая's markup once 150 is typed as its price
+        QTest::newRow("the second delivery newer") << "10.09.2024" << "Столовая|10,00|220,00;Буфет|20,00|240,00" << "-25.0";
+        QTest::newRow("the second delivery older") << "01.08.2024" << "Столовая|10,00|110,00;Буфет|20,00|120,00" << "50.0";
+        QTest::newRow("the same day: the later row") << "01.09.2024" << "Столовая|10,00|220,00;Буфет|20,00|240,00" << "-25.0";
+    }
+    void Sale_Prices_From_The_Costed_Delivery()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, rules);
+        QFETCH(QString, stored);
+        T t;
+        t.Bases().Price_Row(10, t.Supplier_2, 20.0, 200.0, 0.0, date, t.Kg);
+        frmProdNew* w = t.Open();
+        QCOMPARE(w->Price_Grid()->Row_Count(), 2);
+        QCOMPARE(w->Price_Grid()->Cell_Text(1, frmProdNew::Col_Supplier), QStringLiteral("Овощебаза"));
+        for (int row : {1, 2, 1}) {
+            w->Price_Grid()->Select_Cell(row, frmProdNew::Col_Supplier);
+            QCOMPARE(T::Rows(w->Nac_Grid()).join(u';'), rules);
+        }
+        T::Edit_Cell(w->Nac_Grid(), 1, frmProdNew::Col_Sale_Price, "150");
+        QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT Nac FROM dt102 WHERE KodProd = 10 AND ID_Real = %1").arg(t.Canteen)),
+                 QStringList{stored});
+        QCOMPARE(T::Rows(w->Nac_Grid()).value(0), QStringLiteral("Столовая|%1|150,00").arg(stored == "-25.0" ? "-25,00" : "50,00"));
+        // The menu's costing of a kilogram at Столовая.
+        QVERIFY(std::fabs(Get_Prod_Price(0, 10, true, t.Canteen, false) - 150.0) < 1e-9);
+        QCOMPARE(t.Boxes(), QStringList());
     }
 
     void Price_Edits_data()
