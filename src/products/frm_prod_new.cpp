@@ -668,7 +668,7 @@ void frmProdNew::Price_Edit_Requested(int row, int column, bool& cancel)
         const QString current = m_Price->Cell_Text(row, column);
         int chosen = -1;
         for (const clsNamed_Row& unit : Read_Units()) {
-            m_cboEDI->addItem(unit.Name);
+            m_cboEDI->addItem(unit.Name, unit.ID);
             if (unit.Name == current)
                 chosen = m_cboEDI->count() - 1;
         }
@@ -688,7 +688,11 @@ void frmProdNew::Price_Edit_Committed(int row, int column)
     else
         return;
     try {
-        Rec_Postav();
+        if (!Rec_Postav(column)) {
+            Show_Price(Show_Kod_Act_Prod());
+            m_Price->Select_Cell(row, column);
+            return;
+        }
     } catch (const clsError&) {
         // The grid shows what is stored again.
         const int selected_column = m_Price->Selected_Column();
@@ -701,13 +705,30 @@ void frmProdNew::Price_Edit_Committed(int row, int column)
     Show_Nac(Show_Kod_Act_Prod());
 }
 
-void frmProdNew::Rec_Postav()
+bool frmProdNew::Rec_Postav(int column)
 {
+    // Only the column edited is stored: the others show figures rounded to two decimals.
     const int r = m_Price->Selected_Row();
     const qlonglong id = m_Price->Cell_Text(r, Col_Row_ID).toLongLong();
-    const double price = Typed_Number(m_Price->Cell_Text(r, Col_Price)).value_or(0);
-    const double nac = Typed_Number(m_Price->Cell_Text(r, Col_Nac)).value_or(0);
-    Store_Price_Row(id, price, nac, m_Price->Cell_Text(r, Col_Unit));
+    clsPrice_Change change;
+    if (column == Col_Unit) {
+        bool known = false;
+        const qlonglong unit = m_cboEDI->currentData().toLongLong(&known);
+        if (!known)
+            throw clsError(0, QStringLiteral("Ошибка поиска ключа системы коэффициентов"));
+        change.Unit = unit;
+    } else if (column == Col_Price) {
+        change.Price = Typed_Number(m_Price->Cell_Text(r, Col_Price));
+        // A delivery without a price would leave the product without one, silently.
+        if (!change.Price) {
+            Msg_Box(QStringLiteral("Укажите цену за единицу"), Msg_Buttons::OK, Msg_Icon::Exclamation, App_Title);
+            return false;
+        }
+    } else {
+        change.Nac = Typed_Number(m_Price->Cell_Text(r, Col_Nac)).value_or(0);
+    }
+    Store_Price_Row(id, change);
+    return true;
 }
 
 void frmProdNew::cPPrice_Click(int position)

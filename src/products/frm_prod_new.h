@@ -174,7 +174,9 @@ private:
     void Place_Editor(clsGrid_Adapter* grid, QWidget* editor, int row, int column, bool wider);
     void Price_Edit_Requested(int row, int column, bool& cancel);
     void Price_Edit_Committed(int row, int column);
-    void Rec_Postav();
+    // Stores the column edited in the selected price row; false when it refused the value (an
+    // empty price) with its message.
+    bool Rec_Postav(int column);
     void Nac_Edit_Requested(int row, int column, bool& cancel);
     void Nac_Edit_Committed(int row, int column);
     void Nac_Name_Rec(std::optional<double> markup);

@@ -103,11 +103,18 @@ QList<clsNamed_Row> Read_Units();
 QList<clsNamed_Row> Read_Suppliers();
 QList<clsNamed_Row> Read_Sale_Points();
 
-// Stores the price, the markup and the unit (by its name) of price row `id`, leaving its
-// quantity and date as they are. Refused with "Ошибка поиска ключа системы коэффициентов" when
-// no unit has the name or the row is not there, with "Не удалось найти запись" when the row
-// went while looking (error number 0 both).
-void Store_Price_Row(qlonglong id, double price, double nac, const QString& unit_name);
+// What an edit of a price row changes; what is not given stays as stored (the quantity and
+// the date always do).
+struct clsPrice_Change
+{
+    std::optional<double> Price;
+    std::optional<double> Nac;
+    std::optional<qlonglong> Unit;  // the unit's "ID"
+};
+// Stores the change of price row `id`. Refused with "Ошибка поиска ключа системы
+// коэффициентов" when a unit is given that no unit has, or the row is not there; with "Не
+// удалось найти запись" when the row is not there (error number 0 both).
+void Store_Price_Row(qlonglong id, const clsPrice_Change& change);
 
 // A delivery recorded by the user: a new price row.
 struct clsDelivery

@@ -137,8 +137,6 @@ private slots:
                                               << "Столовая|10,00|132,55";
         QTest::newRow("letters and a minus are not typed") << 3 << "8а-0" << enter << "80" << "50.0|80.0|0.0|01.09.2024|1"
                                                            << "Столовая|10,00|88,00";
-        QTest::newRow("an empty price stores 0") << 3 << "" << enter << "" << "50.0|0.0|0.0|01.09.2024|1"
-                                                 << "Столовая|10,00|0,00";
         QTest::newRow("the supplier's markup") << 4 << "5" << enter << "5" << "50.0|100.0|5.0|01.09.2024|1"
                                                << "Столовая|10,00|115,50";
         QTest::newRow("Esc stores nothing") << 3 << "999" << int(Qt::Key_Escape) << "100,00"
@@ -167,6 +165,64 @@ private slots:
         QCOMPARE(t.Boxes(), QStringList());
     }
 
+    // An edit stores its own column alone: the others keep their stored figures, which the
+    // grid shows rounded, and an empty supplier markup stays empty.
+    void Only_The_Edited_Column_Stored_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // Price|Nac|EdI, "kg" and "pcs" for the units
+        QTest::newRow("the supplier's markup") << 4 << "5" << "12.3456|5.0|pcs";
+        QTest::newRow("an emptied supplier's markup stores 0") << 4 << "" << "12.3456|0.0|pcs";
+        QTest::newRow("the unit") << 8 << "кг" << "12.3456|null|kg";
+        QTest::newRow("the price") << 3 << "13" << "13.0|null|pcs";
+    }
+    void Only_The_Edited_Column_Stored()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        T t;
+        const qint64 id = t.Bases().Price_Row(40, t.Supplier_1, 2.0, 12.3456, QVariant(), "01.09.2024", t.Pieces);
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        QCOMPARE(T::Rows(w->Price_Grid()), QStringList{"Овощебаза|2|12,35||01.09.2024|шт"});
+        T::Edit_Cell(w->Price_Grid(), 1, column, typed);
+        stored.replace("pcs", QString::number(t.Pieces)).replace("kg", QString::number(t.Kg));
+        QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT Price, Nac, EdI FROM dt102 WHERE ID = %1").arg(id)), QStringList{stored});
+        QCOMPARE(t.Boxes(), QStringList());
+    }
+
+    // Of two units of one name, the one chosen is stored.
+    void Unit_Chosen_Not_Its_Namesake()
+    {
+        T t;
+        const qint64 box = t.Bases().Unit("шт", 10.0);
+        frmProdNew* w = t.Open();
+        w->Price_Grid()->Select_Cell(1, 8);
+        QVERIFY(w->Price_Grid()->Request_Edit(1, 8, 0));
+        QCOMPARE(w->cboEDI()->itemText(3), QStringLiteral("шт"));
+        w->cboEDI()->setCurrentIndex(3);
+        QTest::keyClick(w->cboEDI(), Qt::Key_Return);
+        QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT EdI FROM dt102 WHERE ID = %1").arg(t.Potato_Price)),
+                 QStringList{QString::number(box)});
+        QCOMPARE(t.Boxes(), QStringList());
+    }
+
+    // A price emptied is refused: a delivery without a price would leave the product without
+    // one, and dishes costed at 0 without a word.
+    void Empty_Price_Refused()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        T::Edit_Cell(w->Price_Grid(), 1, 3, "");
+        QCOMPARE(t.Boxes(), QStringList{"E|OK|Vorovededor|Укажите цену за единицу"});
+        QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT Price FROM dt102 WHERE ID = %1").arg(t.Potato_Price)),
+                 QStringList{"100.0"});
+        QCOMPARE(w->Price_Grid()->Cell_Text(1, 3), QStringLiteral("100,00"));
+        QCOMPARE(T::Rows(w->Nac_Grid()).value(0), QStringLiteral("Столовая|10,00|110,00"));
+    }
+
     void Price_Edit_Refused()
     {
         T t;
@@ -179,17 +235,15 @@ private slots:
         T::Edit_Cell(w->Price_Grid(), 1, 3, "1,2,3");
         QCOMPARE(t.Boxes(), QStringList{"C|OK|Колмирт|Значение \"1,2,3\" не является числом\nfrmProdNew\nRec_Postav\nКод: 13"});
         QCOMPARE(w->Price_Grid()->Cell_Text(1, 3), QStringLiteral("100,00"));
-        // The unit gone meanwhile.
+        // The unit chosen gone since its list opened.
         t.Messages.Clear();
+        w->Price_Grid()->Select_Cell(1, 8);
+        QVERIFY(w->Price_Grid()->Request_Edit(1, 8, 0));
         sqlite3* db = nullptr;
         sqlite3_open(t.Calc().toUtf8().constData(), &db);
         sqlite3_exec(db, "DELETE FROM dt105 WHERE Pref = 'шт'", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        w->Price_Grid()->Select_Cell(1, 8);
-        QVERIFY(w->Price_Grid()->Request_Edit(1, 8, 0));
-        w->Price_Grid()->Set_Cell_Text(1, 8, "шт");
-        w->cboEDI()->addItem("шт");
-        w->cboEDI()->setCurrentIndex(w->cboEDI()->count() - 1);
+        w->cboEDI()->setCurrentIndex(w->cboEDI()->findText("шт"));
         QTest::keyClick(w->cboEDI(), Qt::Key_Return);
         QCOMPARE(t.Boxes(), QStringList{"C|OK|Колмирт|Ошибка поиска ключа системы коэффициентов\nfrmProdNew\nRec_Postav\nКод: 0"});
         QCOMPARE(w->Price_Grid()->Cell_Text(1, 8), QStringLiteral("кг"));
