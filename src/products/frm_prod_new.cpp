@@ -383,6 +383,7 @@ void frmProdNew::Clear_Card()
     Cancel_Edits();
     m_Price->Clear_Rows();
     m_Nac->Clear_Rows();
+    m_Rule_Sale_Points.clear();
     m_Meh->Clear_Rows();
     m_lblNoPrice->hide();
 }
@@ -806,11 +807,13 @@ void frmProdNew::Show_Rules(const QList<clsMarkup_Rule>& rules)
     const int row = m_Nac->Selected_Row();
     const int column = m_Nac->Selected_Column();
     m_Nac->Clear_Rows();
+    m_Rule_Sale_Points.clear();
     if (rules.isEmpty())
         return;
     m_sgrNac->setRowCount(int(rules.size()));
     for (int r = 1; r <= rules.size(); ++r) {
         const clsMarkup_Rule& rule = rules[r - 1];
+        m_Rule_Sale_Points.append(rule.Sale_Point);
         m_Nac->Set_Cell_Text(r, Col_Sale_Point, rule.Sale_Point_Name);
         m_Nac->Set_Cell_Text(r, Col_Markup, Figure_Text(rule.Nac, m_Locale));
         m_Nac->Set_Cell_Text(r, Col_Sale_Price, b ? Figure_Text(Rule_Sale_Price(*b, rule.Nac), m_Locale) : QString());
@@ -826,6 +829,7 @@ void frmProdNew::Nac_Add()
         return;
     }
     const int row = m_Nac->Add_Row();
+    m_Rule_Sale_Points.append(-1);
     m_Nac->Select_Cell(row, Col_Sale_Point);
 }
 
@@ -835,16 +839,16 @@ void frmProdNew::Nac_Del()
     if (m_Nac->Row_Count() == 0 || row < 1)
         return;
     const qlonglong code = Show_Kod_Act_Prod();
-    const QString name = m_Nac->Cell_Text(row, Col_Sale_Point);
-    if (name.isEmpty()) {
+    const qlonglong sale_point = Rule_Sale_Point(row);
+    if (sale_point < 0) {
         // A row whose sale point is not chosen yet holds nothing stored.
         m_Nac->Remove_Row(row);
+        m_Rule_Sale_Points.removeAt(row - 1);
         return;
     }
-    const std::optional<qlonglong> sale_point = Sale_Point_By_Name(name);
-    if (!sale_point)
+    if (!Sale_Point_Name(sale_point))
         return;
-    Delete_Markup_Rule(code, *sale_point);
+    Delete_Markup_Rule(code, sale_point);
     Show_Nac(code);
 }
 
@@ -882,15 +886,16 @@ void frmProdNew::Nac_Edit_Requested(int row, int column, bool& cancel)
             m_cboEdit->addItem(point.Name);
             m_Sale_Point_IDs.append(point.ID);
         }
-        const QString current = m_Nac->Cell_Text(row, column);
+        const qlonglong current = Rule_Sale_Point(row);
         m_cboEdit->setCurrentIndex(-1);
-        if (const std::optional<qlonglong> found = Sale_Point_By_Name(current)) {
-            m_cboEdit->addItem(current);
-            m_Sale_Point_IDs.append(*found);
+        const std::optional<QString> name = current < 0 ? std::nullopt : Sale_Point_Name(current);
+        if (name) {
+            m_cboEdit->addItem(*name);
+            m_Sale_Point_IDs.append(current);
             m_cboEdit->setCurrentIndex(m_cboEdit->count() - 1);
-            m_Current_Sale_Point = *found;
+            m_Current_Sale_Point = current;
         } else {
-            if (!current.isEmpty())
+            if (current >= 0)
                 Msg_Box(QStringLiteral("Не обнаружена текущая точка реализации"), Msg_Buttons::OK, Msg_Icon::None, App_Title);
             m_Current_Sale_Point = -1;
         }
@@ -936,12 +941,12 @@ void frmProdNew::Nac_Edit_Committed(int row, int column)
         }
         typed = Markup_For_Sale_Price(*typed, *b);
     }
-    const std::optional<qlonglong> sale_point = Sale_Point_By_Name(m_Nac->Cell_Text(row, Col_Sale_Point));
-    if (!sale_point) {
+    const qlonglong sale_point = Rule_Sale_Point(row);
+    if (sale_point < 0 || !Sale_Point_Name(sale_point)) {
         Msg_Box(QStringLiteral("Ошибка определения точки реализации"), Msg_Buttons::OK, Msg_Icon::None, App_Title);
         return;
     }
-    m_Current_Sale_Point = *sale_point;
+    m_Current_Sale_Point = sale_point;
     Nac_Name_Rec(typed.value_or(0));
 }
 

@@ -239,6 +239,11 @@ private:
     Loss_Mode m_Loss_Mode = Loss_Mode::Retention;
     double m_Global_Nac = 0;
     QLocale m_Locale;
+    // The sale point ("ID_Real") of each row of the markup grid, -1 for a row whose sale point is
+    // not chosen yet: rules are told apart by it, never by the name shown.
+    QList<qlonglong> m_Rule_Sale_Points;
+    // The sale point of the row of the markup grid at that row (1-based); -1 for none.
+    qlonglong Rule_Sale_Point(int row) const { return m_Rule_Sale_Points.value(row - 1, -1); }
     // The markup grid's sale point being edited (-1: none) and the identifiers of cboEdit's items.
     qlonglong m_Current_Sale_Point = -1;
     QList<qlonglong> m_Sale_Point_IDs;

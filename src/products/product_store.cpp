@@ -330,14 +330,13 @@ QList<clsNamed_Row> Free_Sale_Points(qlonglong code)
     return list;
 }
 
-std::optional<qlonglong> Sale_Point_By_Name(const QString& name)
+std::optional<QString> Sale_Point_Name(qlonglong id)
 {
     const QList<QVariantList> rows = Read_Rows(
-        Costing, QStringLiteral("SELECT ID FROM ") + Quote_Ident(Real_Table_Name()) + QStringLiteral(" WHERE l1 = ? ORDER BY rowid"),
-        {name});
+        Costing, QStringLiteral("SELECT l1 FROM ") + Quote_Ident(Real_Table_Name()) + QStringLiteral(" WHERE ID = ?"), {id});
     if (rows.isEmpty())
         return std::nullopt;
-    return Whole_Of(rows[0][0]);
+    return Text_Of(rows[0][0]);
 }
 
 void Store_Markup_Rule(qlonglong code, qlonglong current, std::optional<qlonglong> to, std::optional<double> nac,

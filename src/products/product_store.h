@@ -147,8 +147,9 @@ struct clsMarkup_Rule
 QList<clsMarkup_Rule> Read_Markup_Rules(qlonglong code);
 // The sale points, in table order, that have no rule for the product.
 QList<clsNamed_Row> Free_Sale_Points(qlonglong code);
-// The first sale point (table order) with that name.
-std::optional<qlonglong> Sale_Point_By_Name(const QString& name);
+// The name of the sale point with that "ID" (an empty text for none); nothing when it is no
+// longer in the table.
+std::optional<QString> Sale_Point_Name(qlonglong id);
 
 // The product's rule at sale point `current` (-1 for none yet; a new rule is then made) moved
 // to sale point `to` when given, its markup set when given; "Date" becomes `today` as

@@ -418,15 +418,54 @@ private slots:
         QCOMPARE(t.Boxes(), QStringList{"E|OK|Vorovededor|У этого продукта не определена входящая цена!"});
         QCOMPARE(T::Rows(nac), QStringList{"Столовая|5,00|"});
         QCOMPARE(File_Rows(t.Calc(), "SELECT Nac FROM dt102 WHERE KodProd = 20"), QStringList{"5.0"});
-        // A sale point renamed or gone meanwhile: said when its list opens.
+        // A sale point gone meanwhile: said when its list opens.
         t.Messages.Clear();
         sqlite3* db = nullptr;
         sqlite3_open(t.Calc().toUtf8().constData(), &db);
-        sqlite3_exec(db, "UPDATE dt103 SET l1 = 'Столовая №1' WHERE l1 = 'Столовая'", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "DELETE FROM dt103 WHERE l1 = 'Столовая'", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         QVERIFY(nac->Request_Edit(1, 1, 0));
         QCOMPARE(t.Boxes(), QStringList{"-|OK|Vorovededor|Не обнаружена текущая точка реализации"});
         w->Nac_Grid()->Cancel_Edit();
+    }
+
+    // Two sale points of one name: each row's rule is edited, moved and deleted by its own sale
+    // point, never by the name.
+    void Rules_Of_Namesake_Sale_Points()
+    {
+        T t;
+        const qint64 canteen_2 = t.Bases().Sale_Point("Столовая");
+        t.Bases().Markup_Rule(10, canteen_2, 30.0, "01.09.2024");
+        frmProdNew* w = t.Open();
+        clsGrid_Adapter* nac = w->Nac_Grid();
+        QCOMPARE(T::Rows(nac), QStringList({"Столовая|10,00|110,00", "Буфет|20,00|120,00", "Столовая|30,00|130,00"}));
+        const auto rules = [&t] {
+            return File_Rows(t.Calc(), "SELECT ID_Real, Nac FROM dt102 WHERE KodProd = 10 AND ID_Real IS NOT NULL ORDER BY ID");
+        };
+        T::Edit_Cell(nac, 3, 2, "33");
+        T::Edit_Cell(nac, 3, 3, "150");
+        QCOMPARE(rules(), QStringList({QStringLiteral("%1|10.0").arg(t.Canteen), QStringLiteral("%1|20.0").arg(t.Buffet),
+                                       QStringLiteral("%1|50.0").arg(canteen_2)}));
+        // Its list offers the free sale point and its own.
+        QVERIFY(nac->Request_Edit(3, 1, 0));
+        QCOMPARE(w->cboEdit()->count(), 2);
+        QCOMPARE(w->cboEdit()->currentText(), QStringLiteral("Столовая"));
+        w->cboEdit()->setCurrentIndex(w->cboEdit()->findText("Школа"));
+        QTest::keyClick(w->cboEdit(), Qt::Key_Return);
+        QCOMPARE(rules(), QStringList({QStringLiteral("%1|10.0").arg(t.Canteen), QStringLiteral("%1|20.0").arg(t.Buffet),
+                                       QStringLiteral("%1|50.0").arg(t.School)}));
+        // Back to the second Столовая, then deleted: the first keeps its rule.
+        QVERIFY(nac->Request_Edit(3, 1, 0));
+        w->cboEdit()->setCurrentIndex(0);
+        QCOMPARE(w->cboEdit()->currentText(), QStringLiteral("Столовая"));
+        QTest::keyClick(w->cboEdit(), Qt::Key_Return);
+        QCOMPARE(rules().last(), QStringLiteral("%1|50.0").arg(canteen_2));
+        nac->Select_Cell(3, 2);
+        w->sgrNac()->setFocus();
+        QTest::keyClick(w->sgrNac(), Qt::Key_Delete);
+        QCOMPARE(rules(), QStringList({QStringLiteral("%1|10.0").arg(t.Canteen), QStringLiteral("%1|20.0").arg(t.Buffet)}));
+        QCOMPARE(T::Rows(nac), QStringList({"Столовая|10,00|110,00", "Буфет|20,00|120,00"}));
+        QCOMPARE(t.Boxes(), QStringList());
     }
 
     void Processing_Variants()

@@ -278,8 +278,8 @@ private slots:
             free << p.Name;
         QCOMPARE(free, QStringList{"Школа"});
         QCOMPARE(Free_Sale_Points(3).size(), 3);
-        QCOMPARE(Sale_Point_By_Name("Школа"), m_School);
-        QCOMPARE(Sale_Point_By_Name("Нет такой"), std::nullopt);
+        QCOMPARE(Sale_Point_Name(m_School), QStringLiteral("Школа"));
+        QCOMPARE(Sale_Point_Name(404), std::nullopt);
     }
 
     void Markup_Rules_Stored_data()
