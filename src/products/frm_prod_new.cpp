@@ -1080,7 +1080,7 @@ void frmProdNew::Meh_Edit_Committed(int row, int column)
             Show_Meh();
             return;
         }
-        changes = Processing_Name(row, text);
+        changes = Processing_Name(m_Meh_Rows, row, text);
     } else {
         const Loss_Mode mode = m_Loss_Mode;
         const std::optional<double> typed = Typed_Number(text);

@@ -542,6 +542,26 @@ private slots:
                                         "&По-умолчанию=Установка механической обработки по-умолчанию"}));
     }
 
+    // A base filled by hand with a gap between its variants: each row edits its own slot.
+    void Variants_With_A_Gap()
+    {
+        T t;
+        t.Bases().Product(50, "Лук", "Лук репчатый", {"Out", "Список1", "Потери1", "Потери2", "Список3", "Потери3"},
+                          {90.0, "a", 84.0, 55.0, "b", 80.0});
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        clsGrid_Adapter* meh = w->Meh_Grid();
+        QCOMPARE(T::Rows(meh), QStringList({"a|84,00", "b|80,00"}));
+        T::Edit_Cell(meh, 2, 2, "75");
+        T::Edit_Cell(meh, 2, 1, "мойка");
+        w->cPMeh()->Choose(frmProdNew::Meh_Add);
+        const QString query = "SELECT \"Список1\", \"Потери1\", \"Список2\", \"Потери2\", \"Список3\", \"Потери3\", "
+                              "\"Список4\", \"Потери4\" FROM dt010 WHERE \"Код\" = 50";
+        QCOMPARE(File_Rows(t.Prod(), query), QStringList{"a|84.0|null|55.0|мойка|75.0|очистка|100.0"});
+        QCOMPARE(T::Rows(meh), QStringList({"a|84,00", "мойка|75,00", "очистка|100,00"}));
+        QCOMPARE(t.Boxes(), QStringList());
+    }
+
     // Twelve variants at most.
     void Twelve_Variants()
     {
