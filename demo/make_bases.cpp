@@ -461,13 +461,13 @@ bool Write_Demo(const Demo_Set& set, const QString& data_folder, QString& error)
             const Product& product = set.Products[line.Code];
             const double gross = *To_Number(line.Gross) * output / recipe_output;
             const double net = *To_Number(line.Net) * output / recipe_output;
-            const double cost = Unit_Price(set, line.Code, item.Sale_Point) * gross;
             // As when the dish is added on the menu's date: a seasonal product's gross mass
-            // follows the month's retention, its cost stays that of the recipe's gross mass.
+            // follows the month's retention, and the line costs the gross mass it shows.
             double brutto = gross;
             const auto retention = product.Losses[month - 1];
             if (product.Seasonal && retention && *retention != 0)
                 brutto = net / (*retention / 100);
+            const double cost = Unit_Price(set, line.Code, item.Sale_Point) * brutto;
             insert(calc, Menu_Table_Name(),
                    {"Date", "ID_Real", "NameMenu", "BaseName", "NameBl", "Code_Dish", "Out", "Kol", "KodProd",
                     "Price", "Brutto", "Netto", "SN", "FN"},

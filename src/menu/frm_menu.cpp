@@ -553,7 +553,7 @@ void frmMenu::Recost_Command()
                 QStringLiteral("Пересчет по текущим ценам"));
 }
 
-bool frmMenu::May_Close()
+bool frmMenu::May_Leave_Menu()
 {
     if (!m_Menu_Changed || !Menu_Has_Dishes())
         return true;
@@ -574,7 +574,7 @@ bool frmMenu::May_Close()
 
 void frmMenu::closeEvent(QCloseEvent* event)
 {
-    if (!May_Close()) {
+    if (!May_Leave_Menu()) {
         event->ignore();
         return;
     }
@@ -786,6 +786,9 @@ void frmMenu::cmdReadMenu_Click()
                 return;
             }
             request.Kod_Real = Selected_Sale_Point();
+            // A stored menu read replaces the one being composed.
+            if (!May_Leave_Menu())
+                return;
         }
         const Read_Menu_Result result = Read_Menu(request);
         if (!result.Read_Menu_Names.isEmpty())

@@ -165,8 +165,10 @@ private:
     // Rebuilds the menu tree and selects the node of the same key again (the first node when it
     // is gone).
     void Generate_Tree_Menu_Keeping_Selection();
-    // Whether the window may close, after the question about an unsaved menu.
-    bool May_Close();
+    // Before the window closes or a stored menu replaces the composed one: asks whether to save
+    // the changes not yet saved; false when the window's menu stays (Отмена, or a save that
+    // failed or was left undone).
+    bool May_Leave_Menu();
     // The header of the dish that follows a dish node among the dish nodes of its variant in
     // the tree; nothing for the last one.
     std::shared_ptr<clsProds> Next_Dish_Header(QTreeWidgetItem* dish_node) const;

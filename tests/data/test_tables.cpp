@@ -616,11 +616,12 @@ void tstTables::Demo_Menu()
         QVERIFY(std::abs(row["Netto"].toDouble() - net) < 1e-9);
         const double price = Unit_Price(row["KodProd"].toInt(), sale_point);
         QVERIFY2(price > 0, qPrintable(product["Имя"].toString()));
-        QVERIFY(std::abs(row["Price"].toDouble() - price * gross) < 1e-9);
+        // A seasonal line's gross mass is the month's, and the line costs the mass it shows.
         double brutto = gross;
         if (product["l72"].toInt() == 1)
             brutto = net / (product[QStringLiteral("Потери%1").arg(date.month())].toDouble() / 100);
         QVERIFY(std::abs(row["Brutto"].toDouble() - brutto) < 1e-9);
+        QVERIFY(std::abs(row["Price"].toDouble() - price * brutto) < 1e-9);
     }
     QVERIFY(dishes.size() >= 5);
 }

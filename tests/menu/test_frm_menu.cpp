@@ -1014,6 +1014,55 @@ private slots:
         Delete_Stored_Menu(date);
     }
 
+    void Read_Asks_About_Unsaved_Menu_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("Нет") << 0 << true << false;
+        QTest::newRow("Да") << 1 << true << true;
+        QTest::newRow("Отмена") << 2 << false << false;
+    }
+    // Reading a stored menu over dishes not yet saved asks first, as closing does.
+    void Read_Asks_About_Unsaved_Menu()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        QFETCH(bool, stored);
+        const QDate date(2032, 6, 3);
+        frmMenu* menu = Open_Menu();
+        menu->dtpDate()->Set_Value(date);
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        const auto composed = [menu] {
+            return std::pair(menu->Menu_Tree()->Node_Count(),
+                             clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"))));
+        };
+        const auto before = composed();
+        menu->cboMenu()->setCurrentIndex(menu->cboMenu()->findText(QStringLiteral("02.09.2024 — Столовая №1")));
+        m_Messages.Clear();
+        m_Messages.Answer(answer == 0 ? Msg_Answer::No : answer == 1 ? Msg_Answer::Yes : Msg_Answer::Cancel);
+        menu->cmdReadMenu()->click();
+
+        QVERIFY(!m_Messages.Boxes.isEmpty());
+        QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Сохранить меню?"));
+        QCOMPARE(m_Messages.Boxes[0].Buttons, Msg_Buttons::Yes_No_Cancel);
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Меню"));
+        QCOMPARE(menu->dtpDate()->Value(), replaced ? QDate(2024, 9, 2) : date);
+        QCOMPARE(composed() == before, !replaced);
+        bool found = false;
+        for (const QString& entry : Load_Menu_Dates())
+            found = found || entry.startsWith(Menu_Date_Text(date));
+        QCOMPARE(found, stored);
+        // The window now holds what is stored: closing asks nothing.
+        m_Messages.Clear();
+        if (replaced) {
+            QVERIFY(menu->close());
+            QCOMPARE(m_Messages.Texts(), QStringList());
+        }
+        Close_Menu();
+        Delete_Stored_Menu(date);
+    }
+
     void Price_Correction_data()
     {
         QTest::addColumn<int>("gesture");
