@@ -606,9 +606,10 @@ void frmProdNew::Show_Price(qlonglong code)
     clsProduct_Rows rows = Read_Product_Rows(code);
     m_Prices = std::move(rows.Prices);
     m_Price->Clear_Rows();
-    // Without any price row the lookup prices the product at 0; a row of a supplier or a unit
-    // that is gone is not listed, but it prices the product all the same.
-    m_lblNoPrice->setVisible(m_Prices.isEmpty());
+    // Without a price (no price row, or the newest delivery's price empty) the product's lines
+    // cost 0; a row of a supplier or a unit that is gone is not listed, but it prices the
+    // product all the same.
+    m_lblNoPrice->setVisible(!Purchase_Price());
     int listed = 0;
     for (const clsPrice_Row& r : std::as_const(m_Prices))
         listed += r.Listed ? 1 : 0;

@@ -124,6 +124,19 @@ private slots:
         QCOMPARE(t.Boxes(), QStringList());
     }
 
+    // A newest delivery stored without a price leaves the product without one, older deliveries
+    // or not: the note says so and the rules show no sale price.
+    void Newest_Delivery_Without_A_Price()
+    {
+        T t;
+        t.Bases().Price_Row(10, t.Supplier_2, 20.0, QVariant(), 0.0, "10.09.2024", t.Kg);
+        frmProdNew* w = t.Open();
+        QCOMPARE(w->Price_Grid()->Row_Count(), 2);
+        QVERIFY(w->lblNoPrice()->isVisibleTo(w));
+        QCOMPARE(T::Rows(w->Nac_Grid()), QStringList({"Столовая|10,00|", "Буфет|20,00|"}));
+        QVERIFY(!Find_Prod_Price(0, 10, true, 0, false, 0));
+    }
+
     void Price_Edits_data()
     {
         QTest::addColumn<int>("column");
