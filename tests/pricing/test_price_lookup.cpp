@@ -225,6 +225,8 @@ void tstPrice_Lookup::newest_delivery_data()
     QTest::newRow("no readable date is the oldest") << QStringList{"вчера/50", "01.01.2020/1", "/60"} << 1;
     QTest::newRow("no dates at all: the higher ID") << QStringList{"/5", "/8", "/6"} << 1;
     QTest::newRow("an impossible day is no date") << QStringList{"31.02.2024/2", "01.01.2024/1"} << 1;
+    QTest::newRow("a dotted text with a letter is no date") << QStringList{"0x.09.2024/9", "01.01.2024/1"} << 1;
+    QTest::newRow("a later year wins over a later day") << QStringList{"31.12.2023/5", "01.01.2024/1"} << 1;
 }
 
 void tstPrice_Lookup::newest_delivery()
