@@ -150,13 +150,39 @@ void BM_Add_Dish(benchmark::State& state)
     Init_Base_List();
 }
 
-// One prepared statement, bound and stepped as a plain loop does.
+// A base opened read-only, closed with the object.
+class clsRaw_Base
+{
+public:
+    explicit clsRaw_Base(const QString& path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_Db);
+            m_Db = nullptr;
+        }
+    }
+    ~clsRaw_Base() { sqlite3_close(m_Db); }
+    clsRaw_Base(const clsRaw_Base&) = delete;
+    clsRaw_Base& operator=(const clsRaw_Base&) = delete;
+    sqlite3* operator*() const { return m_Db; }
+
+private:
+    sqlite3* m_Db = nullptr;
+};
+
+// One statement prepared once and reset for each use, as a plain loop does.
 class clsRaw_Query
 {
 public:
     clsRaw_Query(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &m_Stmt, nullptr); }
     ~clsRaw_Query() { sqlite3_finalize(m_Stmt); }
-    sqlite3_stmt* operator*() const { return m_Stmt; }
+    clsRaw_Query(const clsRaw_Query&) = delete;
+    clsRaw_Query& operator=(const clsRaw_Query&) = delete;
+    sqlite3_stmt* Fresh() const
+    {
+        sqlite3_reset(m_Stmt);
+        return m_Stmt;
+    }
 
 private:
     sqlite3_stmt* m_Stmt = nullptr;
@@ -169,6 +195,15 @@ std::optional<double> Column_Number(sqlite3_stmt* stmt, int column)
     return sqlite3_column_double(stmt, column);
 }
 
+// A stored "dd.mm.yyyy" date as yyyymmdd, -1 when it is none.
+long long Day_Of(const unsigned char* text)
+{
+    int d = 0, m = 0, y = 0;
+    if (!text || std::sscanf(reinterpret_cast<const char*>(text), "%d.%d.%d", &d, &m, &y) != 3)
+        return -1;
+    return y * 10000LL + m * 100 + d;
+}
+
 struct clsRaw_Line
 {
     std::string Kod, Short_Name, Full_Name;
@@ -179,13 +214,8 @@ void BM_Raw_Sqlite_Add_Dish(benchmark::State& state)
 {
     const clsSet& set = Set_Of(state);
     const QString data = Data_Of(set.Root);
-    sqlite3* calc = nullptr;
-    sqlite3* prod = nullptr;
-    sqlite3* bl = nullptr;
-    const int flags = SQLITE_OPEN_READONLY;
-    if (sqlite3_open_v2((data + u'/' + Calc_Base_File).toUtf8().constData(), &calc, flags, nullptr) != SQLITE_OK
-        || sqlite3_open_v2((data + u'/' + Prod_Base_File).toUtf8().constData(), &prod, flags, nullptr) != SQLITE_OK
-        || sqlite3_open_v2((data + u'/' + Bl_List_File).toUtf8().constData(), &bl, flags, nullptr) != SQLITE_OK) {
+    const clsRaw_Base calc(data + u'/' + Calc_Base_File), prod(data + u'/' + Prod_Base_File), bl(data + u'/' + Bl_List_File);
+    if (!*calc || !*prod || !*bl) {
         state.SkipWithError("cannot open the set");
         return;
     }
@@ -194,7 +224,7 @@ void BM_Raw_Sqlite_Add_Dish(benchmark::State& state)
     const std::string header_sql = "SELECT l1, l3, l2 FROM " + table + " WHERE l1 = ? AND l2 <> '' AND l13 = '0'";
     const std::string lines_sql = "SELECT l2, l3, l14, l16, l17, l18, l20, l21 FROM " + table
                                   + " WHERE l1 = ? AND substr(l15, 1, 3) = 'pro'";
-    const std::string price_sql = "SELECT Price, Nac, EdI FROM " + prices + " WHERE KodProd = ? AND ID_Sel > 0";
+    const std::string price_sql = "SELECT Price, Nac, EdI, Date, ID FROM " + prices + " WHERE KodProd = ? AND ID_Sel > 0";
     const std::string unit_sql = "SELECT Koef FROM " + Quote_Ident(EDI_Table).toStdString() + " WHERE ID = ?";
     const std::string rule_sql = "SELECT Nac FROM " + prices + " WHERE ID_Real = ? AND KodProd = ?";
     const std::string product_sql = "SELECT l72, " + Quote_Ident(QStringLiteral("Потери%1").arg(Month)).toStdString()
@@ -202,91 +232,99 @@ void BM_Raw_Sqlite_Add_Dish(benchmark::State& state)
                                     + Quote_Ident(QStringLiteral("Код")).toStdString() + " = ?";
     const std::string dish = set.Dish.toStdString();
     const double requested = 150;
+    // The bases are closed after the statements.
+    const clsRaw_Query header_q(*bl, header_sql), lines_q(*bl, lines_sql), price_q(*calc, price_sql),
+        unit_q(*calc, unit_sql), rule_q(*calc, rule_sql), product_q(*prod, product_sql);
     double cost = 0;
     for (auto _ : state) {
         double b = 0;
         {
-            clsRaw_Query q(bl, header_sql);
-            sqlite3_bind_text(*q, 1, dish.c_str(), int(dish.size()), SQLITE_STATIC);
-            if (sqlite3_step(*q) != SQLITE_ROW) {
+            sqlite3_stmt* q = header_q.Fresh();
+            sqlite3_bind_text(q, 1, dish.c_str(), int(dish.size()), SQLITE_STATIC);
+            if (sqlite3_step(q) != SQLITE_ROW) {
                 state.SkipWithError("no header row");
                 break;
             }
-            QString out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(*q, 2)));
+            QString out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 2)));
             for (const QString& part : out.split(QRegularExpression(QStringLiteral("[/\\\\]"))))
                 b += part.toDouble();
         }
         std::vector<clsRaw_Line> lines;
         {
-            clsRaw_Query q(bl, lines_sql);
-            sqlite3_bind_text(*q, 1, dish.c_str(), int(dish.size()), SQLITE_STATIC);
-            while (sqlite3_step(*q) == SQLITE_ROW) {
+            sqlite3_stmt* q = lines_q.Fresh();
+            sqlite3_bind_text(q, 1, dish.c_str(), int(dish.size()), SQLITE_STATIC);
+            while (sqlite3_step(q) == SQLITE_ROW) {
                 clsRaw_Line line;
-                line.Kod = reinterpret_cast<const char*>(sqlite3_column_text(*q, 2));
-                line.Brutto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(*q, 4)))
+                line.Kod = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
+                line.Brutto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 4)))
                                   .replace(u',', u'.').toDouble() * requested / b;
-                line.Netto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(*q, 5)))
+                line.Netto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 5)))
                                  .replace(u',', u'.').toDouble() * requested / b;
-                line.Short_Name = reinterpret_cast<const char*>(sqlite3_column_text(*q, 6));
-                line.Full_Name = reinterpret_cast<const char*>(sqlite3_column_text(*q, 7));
+                line.Short_Name = reinterpret_cast<const char*>(sqlite3_column_text(q, 6));
+                line.Full_Name = reinterpret_cast<const char*>(sqlite3_column_text(q, 7));
                 lines.push_back(std::move(line));
             }
         }
         cost = 0;
         for (clsRaw_Line& line : lines) {
             const long long code = std::stoll(line.Kod);
-            double p = 0;
-            long long unit = -1;
-            int rows = 0;
+            // A seasonal product is costed at its gross mass of the month.
             {
-                clsRaw_Query q(calc, price_sql);
-                sqlite3_bind_int64(*q, 1, code);
-                while (sqlite3_step(*q) == SQLITE_ROW) {
-                    if (++rows == 1) {
-                        p = Column_Number(*q, 0).value_or(0);
-                        if (const auto nac = Column_Number(*q, 1))
-                            p = (100 + *nac) * p / 100;
-                        if (sqlite3_column_type(*q, 2) != SQLITE_NULL)
-                            unit = sqlite3_column_int64(*q, 2);
-                    }
+                sqlite3_stmt* q = product_q.Fresh();
+                sqlite3_bind_int64(q, 1, code);
+                if (sqlite3_step(q) == SQLITE_ROW && sqlite3_column_int(q, 0) == 1) {
+                    const double retention = sqlite3_column_double(q, 1);
+                    if (retention != 0)
+                        line.Brutto = line.Netto / (retention / 100);
                 }
             }
-            if (rows == 1) {
+            // Of the product's deliveries the newest prices it: the latest date, then the highest
+            // "ID"; a date that cannot be read is older than any.
+            double p = 0;
+            bool priced = false;
+            long long unit = -1;
+            long long newest_day = -1, newest_id = -1;
+            {
+                sqlite3_stmt* q = price_q.Fresh();
+                sqlite3_bind_int64(q, 1, code);
+                while (sqlite3_step(q) == SQLITE_ROW) {
+                    const long long day = Day_Of(sqlite3_column_text(q, 3));
+                    const long long id = sqlite3_column_int64(q, 4);
+                    if (priced && (day < newest_day || (day == newest_day && id < newest_id)))
+                        continue;
+                    priced = true;
+                    newest_day = day;
+                    newest_id = id;
+                    p = Column_Number(q, 0).value_or(0);
+                    if (const auto nac = Column_Number(q, 1))
+                        p = (100 + *nac) * p / 100;
+                    unit = sqlite3_column_type(q, 2) != SQLITE_NULL ? sqlite3_column_int64(q, 2) : -1;
+                }
+            }
+            if (priced) {
                 double k = 1;
                 if (unit >= 0) {
-                    clsRaw_Query q(calc, unit_sql);
-                    sqlite3_bind_int64(*q, 1, unit);
-                    if (sqlite3_step(*q) == SQLITE_ROW)
-                        k = Column_Number(*q, 0).value_or(1);
+                    sqlite3_stmt* q = unit_q.Fresh();
+                    sqlite3_bind_int64(q, 1, unit);
+                    if (sqlite3_step(q) == SQLITE_ROW)
+                        k = Column_Number(q, 0).value_or(1);
                 }
                 {
-                    clsRaw_Query q(calc, rule_sql);
-                    sqlite3_bind_int64(*q, 1, Sale_Point_Id);
-                    sqlite3_bind_int64(*q, 2, code);
-                    if (sqlite3_step(*q) == SQLITE_ROW)
-                        if (const auto nac = Column_Number(*q, 0))
+                    sqlite3_stmt* q = rule_q.Fresh();
+                    sqlite3_bind_int64(q, 1, Sale_Point_Id);
+                    sqlite3_bind_int64(q, 2, code);
+                    if (sqlite3_step(q) == SQLITE_ROW)
+                        if (const auto nac = Column_Number(q, 0))
                             p = (100 + *nac) * p / 100;
                 }
                 p = k * p;
-            } else {
-                p = 0;
             }
             line.En = p * line.Brutto;
             cost += line.En;
-            clsRaw_Query q(prod, product_sql);
-            sqlite3_bind_int64(*q, 1, code);
-            if (sqlite3_step(*q) == SQLITE_ROW && sqlite3_column_int(*q, 0) == 1) {
-                const double retention = sqlite3_column_double(*q, 1);
-                if (retention != 0)
-                    line.Brutto = line.Netto / (retention / 100);
-            }
         }
         benchmark::DoNotOptimize(lines);
     }
     state.counters["cost"] = cost;
-    sqlite3_close(calc);
-    sqlite3_close(prod);
-    sqlite3_close(bl);
 }
 
 BENCHMARK(BM_Add_Dish)

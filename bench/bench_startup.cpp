@@ -21,6 +21,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -136,11 +137,12 @@ private:
     sqlite3* m_Db = nullptr;
 };
 
-// The main window's menus, plainly made.
+// The main window with its icon and menus, plainly made.
 std::unique_ptr<QMainWindow> Plain_Main_Window()
 {
     auto window = std::make_unique<QMainWindow>();
     window->setWindowTitle(QStringLiteral("Vorovededor"));
+    window->setWindowIcon(QIcon(QStringLiteral(":/kolmirt/kolmirt.svg")));
     window->setCentralWidget(new QMdiArea(window.get()));
     auto* strip = new QDockWidget(window.get());
     strip->setFeatures(QDockWidget::NoDockWidgetFeatures);

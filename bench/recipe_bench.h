@@ -1,8 +1,8 @@
 #pragma once
 
-// What the recipe editor's benchmarks share: a reporter that keeps every repetition's time, so
-// that the ratios are printed best of each beside median of each, the main that judges them
-// against their targets, the set-up of their bases and the plain inserts of their floors.
+// What the recipe editor's benchmarks share: a reporter that prints the ratios best of each
+// beside median of each, the main that judges them against their targets, the set-up of their
+// bases and the plain inserts of their floors.
 
 #include "bench/bench_support.h"
 #include "bench/large_set.h"
@@ -16,50 +16,22 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-class clsRecipe_Reporter : public benchmark::ConsoleReporter
+// The times of every repetition kept as by every benchmark here, judged on the best of each.
+class clsRecipe_Reporter : public clsBest_Time_Reporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_Times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::optional<double> Best(const std::string& name) const
-    {
-        const auto found = m_Times.find(name);
-        if (found == m_Times.end() || found->second.empty())
-            return std::nullopt;
-        return *std::min_element(found->second.begin(), found->second.end());
-    }
-
-    std::optional<double> Median(const std::string& name) const
-    {
-        const auto found = m_Times.find(name);
-        if (found == m_Times.end() || found->second.empty())
-            return std::nullopt;
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        const std::size_t n = times.size();
-        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-    }
-
     // The sum of the best (median) times of several benchmarks: a floor made of parts.
     std::optional<double> Sum(const std::vector<std::string>& names, bool median) const
     {
         double sum = 0;
         for (const std::string& name : names) {
-            const std::optional<double> t = median ? Median(name) : Best(name);
+            const std::optional<double> t = median ? Median_Time(name) : Best_Time(name);
             if (!t)
                 return std::nullopt;
             sum += *t;
@@ -88,7 +60,7 @@ public:
     // the best time is within the limit.
     bool Check_Time(const std::string& text, const std::string& name, double limit_ms) const
     {
-        const auto best = Best(name), median = Median(name);
+        const auto best = Best_Time(name), median = Median_Time(name);
         if (!best || !median) {
             std::printf("%s: not measured\n", text.c_str());
             return false;
@@ -97,9 +69,6 @@ public:
                     limit_ms, *best <= limit_ms ? "" : " OVER TARGET");
         return *best <= limit_ms;
     }
-
-private:
-    std::map<std::string, std::vector<double>> m_Times;
 };
 
 // Runs set_up (on failure says "<program>: <failure>" and returns 1), the benchmarks the command

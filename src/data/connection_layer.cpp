@@ -111,6 +111,7 @@ clsConnection::clsConnection(const QString& path, bool read_only)
         schema.Run();
         // The operating system may refuse writing only when the file is opened.
         m_Read_Only = read_only || sqlite3_db_readonly(m_Handle, "main") == 1;
+        Engine::Keep_Statements(m_Handle);
     } catch (const clsError& e) {
         db.close();
         db = QSqlDatabase();
@@ -122,6 +123,7 @@ clsConnection::clsConnection(const QString& path, bool read_only)
 clsConnection::~clsConnection()
 {
     Records.reset();
+    Engine::Forget_Statements(m_Handle);
     {
         QSqlDatabase db = QSqlDatabase::database(m_Name, false);
         db.close();

@@ -248,6 +248,9 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
         stmt = std::make_unique<clsStatement>(db, m_Plan.Sql);
     }
     stmt->Bind(params);
+    // The columns are told after the first step: a statement prepared before another program
+    // changed the table's columns is compiled again there.
+    bool row_read = stmt->Step();
 
     sqlite3_stmt* h = stmt->Handle();
     // The rowid of an editable set is its last column.
@@ -278,7 +281,7 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
     }
 
     const std::size_t width = m_Fields.size();
-    while (stmt->Step()) {
+    for (; row_read; row_read = stmt->Step()) {
         m_Cells.resize((m_Row_Count + 1) * width);
         if (m_Plan.Editable)
             m_Rowids.push_back(sqlite3_column_int64(h, count));
@@ -308,6 +311,7 @@ void clsRecord_Set::Load_Keys()
     while (stmt.Step())
         keys.push_back(sqlite3_column_int64(stmt.Handle(), 0));
     m_Rowids.swap(keys);
+    m_Rowids_Ascending = true;
     m_Row_Count = m_Rowids.size();
     m_Keys_Complete = true;
     Drop_Window();
@@ -363,21 +367,24 @@ void clsRecord_Set::Read_Window(std::size_t row)
     }
     Drop_Window();
 
-    QHash<std::int64_t, std::size_t> place;
-    place.reserve(qsizetype(rows));
     bool ascending = true;
-    for (std::size_t i = 0; i < rows; ++i) {
-        place.insert(m_Rowids[first + i], i);
-        if (i > 0 && m_Rowids[first + i] <= m_Rowids[first + i - 1])
-            ascending = false;
+    for (std::size_t i = 1; i < rows && ascending; ++i)
+        ascending = m_Rowids[first + i] > m_Rowids[first + i - 1];
+    // Where each row read goes in the window: rows in table order come in the order of their
+    // rowids; others are looked up.
+    QHash<std::int64_t, std::size_t> place;
+    if (!ascending) {
+        place.reserve(qsizetype(rows));
+        for (std::size_t i = 0; i < rows; ++i)
+            place.insert(m_Rowids[first + i], i);
     }
     // Rows in table order are read as one stretch of the table; rows another program added
-    // within it are passed over. No statement outlives the read: one left prepared would keep
-    // the connection from closing.
-    clsStatement stmt(m_Db, ascending ? Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid BETWEEN ? AND ?")
-                                                                    .arg(Quote_Ident(m_Plan.Table)))
+    // within it are passed over.
+    const QString table = Quote_Ident(m_Plan.Table);
+    clsStatement stmt(m_Db, ascending ? Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid BETWEEN ? AND ? ORDER BY %1.rowid")
+                                                                    .arg(table))
                                       : Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid IN (%2)")
-                                                                    .arg(Quote_Ident(m_Plan.Table),
+                                                                    .arg(table,
                                                                          QStringList(qsizetype(rows), QStringLiteral("?")).join(u','))));
     if (ascending) {
         stmt.Bind_Value(1, qlonglong(m_Rowids[first]));
@@ -391,14 +398,27 @@ void clsRecord_Set::Read_Window(std::size_t row)
     // A row that is not read back was deleted meanwhile by another program.
     m_Window_Gone.assign(rows, true);
     sqlite3_stmt* h = stmt.Handle();
+    std::size_t next = 0;
     while (stmt.Step()) {
-        const auto at = place.constFind(sqlite3_column_int64(h, int(width)));
-        if (at == place.constEnd())
-            continue;
-        Cell* cells = m_Cells.data() + at.value() * width;
+        // The rowid is the last column, past any another program added since the set was opened.
+        const std::int64_t rowid = sqlite3_column_int64(h, sqlite3_column_count(h) - 1);
+        std::size_t at = 0;
+        if (ascending) {
+            while (next < rows && m_Rowids[first + next] < rowid)
+                ++next;
+            if (next == rows || m_Rowids[first + next] != rowid)
+                continue;
+            at = next++;
+        } else {
+            const auto found = place.constFind(rowid);
+            if (found == place.constEnd())
+                continue;
+            at = found.value();
+        }
+        Cell* cells = m_Cells.data() + at * width;
         for (std::size_t c = 0; c < width; ++c)
             Read_Cell(h, int(c), cells[c]);
-        m_Window_Gone[at.value()] = false;
+        m_Window_Gone[at] = false;
     }
     m_Window_First = first;
     m_Window_Rows = rows;
@@ -609,9 +629,9 @@ void clsRecord_Set::Find_First(const QString& criterion, const QVariantList& par
     int found = -1;
     if (m_Plan.Editable) {
         QSet<std::int64_t> rowids;
-        const int rowid_column = int(width);
+        // The rowid is the last column, past any another program added since the set was opened.
         while (stmt.Step())
-            rowids.insert(sqlite3_column_int64(h, rowid_column));
+            rowids.insert(sqlite3_column_int64(h, sqlite3_column_count(h) - 1));
         for (std::size_t r = 0; r < m_Row_Count && found < 0; ++r)
             if (rowids.contains(m_Rowids[r]))
                 found = int(r);
@@ -656,7 +676,7 @@ void clsRecord_Set::Find_In_Table(const QString& criterion, const QVariantList& 
     sqlite3_stmt* h = stmt.Handle();
     std::vector<std::int64_t> rowids;
     while (stmt.Step()) {
-        rowids.push_back(sqlite3_column_int64(h, int(width)));
+        rowids.push_back(sqlite3_column_int64(h, sqlite3_column_count(h) - 1));
         m_Cells.resize(rowids.size() * width);
         Cell* cells = m_Cells.data() + (rowids.size() - 1) * width;
         for (std::size_t c = 0; c < width; ++c)
@@ -664,7 +684,7 @@ void clsRecord_Set::Find_In_Table(const QString& criterion, const QVariantList& 
     }
     int found = -1;
     std::size_t found_match = 0;
-    const bool sorted = std::is_sorted(m_Rowids.begin(), m_Rowids.end());
+    const bool sorted = m_Rowids_Ascending;
     for (std::size_t k = 0; k < rowids.size(); ++k) {
         int at = -1;
         if (sorted) {
@@ -846,6 +866,10 @@ void clsRecord_Set::Update()
                 row[c].Type = Cell_Type::Null;
             Refresh_Row(rowid, row);
         }
+        // The engine gives a new row a rowid past the others it holds, which may be one the set
+        // still knows from a row another program deleted.
+        if (!m_Rowids.empty() && rowid <= m_Rowids.back())
+            m_Rowids_Ascending = false;
         m_Rowids.push_back(rowid);
         ++m_Row_Count;
         // The record that was current before AddNew stays current; past the end stays past the end.

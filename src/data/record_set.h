@@ -122,6 +122,8 @@ private:
     // m_Keys_Complete; m_Cells hold the rows m_Window_First .. + m_Window_Rows only.
     bool m_Walked = false;
     bool m_Keys_Complete = true;
+    // m_Rowids rise in table order, so that a row is found among them by halving.
+    bool m_Rowids_Ascending = true;
     std::size_t m_Window_First = 0;
     std::size_t m_Window_Rows = 0;
     // Rows of the window that another program deleted.

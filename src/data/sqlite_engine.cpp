@@ -5,7 +5,9 @@
 
 #include "model/error.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QHash>
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -13,7 +15,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -525,25 +530,137 @@ void Prepare_Connection(sqlite3* db)
         Raise_Sqlite(db, rc);
 }
 
-clsStatement::clsStatement(sqlite3* db, const QString& sql) : m_Db(db)
+namespace {
+
+struct clsKept_Statement
 {
-    const QByteArray text = sql.toUtf8();
+    QByteArray Sql;
+    sqlite3_stmt* Stmt = nullptr;
+    bool Lent = false;
+};
+
+// How many statements a connection keeps: the texts one command runs again and again, with
+// room for the reads that change with each window.
+constexpr std::size_t Kept_Per_Connection = 48;
+
+// The kept statements of each connection, the most recently lent last.
+std::unordered_map<sqlite3*, std::vector<clsKept_Statement>>& Kept()
+{
+    static auto* kept = new std::unordered_map<sqlite3*, std::vector<clsKept_Statement>>;
+    return *kept;
+}
+
+sqlite3_stmt* Prepared(sqlite3* db, const QByteArray& text)
+{
+    sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_Stmt, &tail);
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, &tail);
     if (rc != SQLITE_OK)
         Raise_Sqlite(db, rc);
-    if (!m_Stmt)
+    if (!stmt)
         Raise(Invalid_Argument, QStringLiteral("Пустая инструкция SQL."));
     for (; tail && *tail; ++tail) {
         if (*tail != ';' && !QChar::isSpace(uchar(*tail))) {
-            sqlite3_finalize(m_Stmt);
-            m_Stmt = nullptr;
+            sqlite3_finalize(stmt);
             Raise(Text_After_Statement);
         }
     }
+    return stmt;
 }
 
-clsStatement::~clsStatement() { sqlite3_finalize(m_Stmt); }
+}
+
+namespace {
+
+bool g_Cleanup_Registered = false;
+
+// Lets go of every kept statement: a kept statement would keep its connection from closing.
+void Forget_All_Statements()
+{
+    for (const auto& [db, kept] : Kept())
+        for (const clsKept_Statement& statement : kept)
+            if (!statement.Lent)
+                sqlite3_finalize(statement.Stmt);
+    Kept().clear();
+    g_Cleanup_Registered = false;
+}
+
+}
+
+void Keep_Statements(sqlite3* db)
+{
+    // When the application ends, the SQL module may close the connections still open before the
+    // program's own clean-up does: the statements go first, in a routine registered after the
+    // module's and so run before it; without an application, at exit.
+    if (!g_Cleanup_Registered && QCoreApplication::instance()) {
+        qAddPostRoutine(Forget_All_Statements);
+        g_Cleanup_Registered = true;
+    }
+    static const bool at_exit = std::atexit(Forget_All_Statements) == 0;
+    Q_UNUSED(at_exit);
+    Kept().try_emplace(db);
+}
+
+void Forget_Statements(sqlite3* db)
+{
+    const auto found = Kept().find(db);
+    if (found == Kept().end())
+        return;
+    // A statement still lent is finalized by its clsStatement, which no longer finds it here.
+    for (const clsKept_Statement& kept : found->second)
+        if (!kept.Lent)
+            sqlite3_finalize(kept.Stmt);
+    Kept().erase(found);
+}
+
+clsStatement::clsStatement(sqlite3* db, const QString& sql) : m_Db(db)
+{
+    const QByteArray text = sql.toUtf8();
+    const auto found = Kept().find(db);
+    if (found == Kept().end()) {
+        m_Stmt = Prepared(db, text);
+        return;
+    }
+    std::vector<clsKept_Statement>& kept = found->second;
+    const auto same = std::find_if(kept.begin(), kept.end(), [&text](const clsKept_Statement& k) { return k.Sql == text; });
+    if (same != kept.end() && same->Lent) {
+        // Already in use: this one is its own.
+        m_Stmt = Prepared(db, text);
+        return;
+    }
+    if (same != kept.end()) {
+        std::rotate(same, same + 1, kept.end());
+    } else {
+        sqlite3_stmt* stmt = Prepared(db, text);
+        const auto oldest = std::find_if(kept.begin(), kept.end(), [](const clsKept_Statement& k) { return !k.Lent; });
+        if (kept.size() >= Kept_Per_Connection && oldest != kept.end()) {
+            sqlite3_finalize(oldest->Stmt);
+            kept.erase(oldest);
+        }
+        kept.push_back({text, stmt, false});
+    }
+    kept.back().Lent = true;
+    m_Stmt = kept.back().Stmt;
+    m_Kept = true;
+}
+
+clsStatement::~clsStatement()
+{
+    if (m_Kept) {
+        const auto found = Kept().find(m_Db);
+        if (found != Kept().end()) {
+            for (clsKept_Statement& kept : found->second) {
+                if (kept.Stmt == m_Stmt) {
+                    sqlite3_reset(m_Stmt);
+                    sqlite3_clear_bindings(m_Stmt);
+                    kept.Lent = false;
+                    return;
+                }
+            }
+        }
+    }
+    sqlite3_finalize(m_Stmt);
+}
 
 int clsStatement::Parameter_Count() const { return sqlite3_bind_parameter_count(m_Stmt); }
 
@@ -632,7 +749,9 @@ void clsStatement::Run()
     }
 }
 
-Source_Plan Plan_Source(const QString& source)
+namespace {
+
+Source_Plan Make_Plan(const QString& source)
 {
     Source_Plan plan;
     QString text = source.trimmed();
@@ -660,6 +779,22 @@ Source_Plan Plan_Source(const QString& source)
         plan.Sql = text;
     }
     return plan;
+}
+
+}
+
+Source_Plan Plan_Source(const QString& source)
+{
+    // The plan depends on the text alone; a command opens the same few texts again and again
+    // (a price looked up line after line).
+    constexpr qsizetype Plans_Kept = 64;
+    static QHash<QString, Source_Plan> plans;
+    const auto found = plans.constFind(source);
+    if (found != plans.constEnd())
+        return found.value();
+    if (plans.size() >= Plans_Kept)
+        plans.clear();
+    return plans.insert(source, Make_Plan(source)).value();
 }
 
 }

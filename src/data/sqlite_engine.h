@@ -85,7 +85,17 @@ Schema_Read Find_Missing(const QString& path, bool read_only, const QList<Table_
 // busy timeout.
 void Prepare_Connection(sqlite3* db);
 
-// One prepared statement; finalized on destruction.
+// The connections whose statements are kept once prepared, so that a query run again and again
+// (a product looked up line after line, the same stretch of a table read) is compiled once.
+// Each text keeps one statement, the most recently used few of them per connection; it is lent
+// to one clsStatement at a time (another of the same text meanwhile is prepared for itself) and
+// is reset and unbound when that one ends, so that a kept statement holds no lock and points at
+// no value. Forget_Statements finalizes them all; it must come before the connection is closed.
+void Keep_Statements(sqlite3* db);
+void Forget_Statements(sqlite3* db);
+
+// One prepared statement; finalized on destruction, or given back when its connection keeps
+// its statements.
 class clsStatement
 {
 public:
@@ -107,6 +117,8 @@ public:
 private:
     sqlite3* m_Db;
     sqlite3_stmt* m_Stmt = nullptr;
+    // Lent by the connection's kept statements.
+    bool m_Kept = false;
 };
 
 // What a record-set source turns into.

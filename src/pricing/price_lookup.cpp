@@ -9,6 +9,7 @@
 #include "settings/settings_store.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -60,8 +61,7 @@ std::optional<double> Rule_Nac(const std::vector<QVariant>& rules)
     return rules.size() == 1 ? Number_Of(rules.front()) : std::nullopt;
 }
 
-// The delivery date of a price row; nothing when it is empty or not a date.
-std::optional<QDate> Delivery_Date(const QVariant& value)
+std::optional<QDate> Date_Of(const QVariant& value)
 {
     // Most dates are stored as "dd.mm.yyyy", the form deliveries are written in: read at once,
     // since the newest delivery is looked for on every price row of each product shown or
@@ -90,6 +90,23 @@ std::optional<QDate> Delivery_Date(const QVariant& value)
     } catch (const clsError&) {
         return std::nullopt;
     }
+}
+
+// The delivery date of a price row; nothing when it is empty or not a date. The deliveries of
+// many products come on the same few days, so each stored text is read once.
+std::optional<QDate> Delivery_Date(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return Date_Of(value);
+    constexpr qsizetype Texts_Kept = 4096;
+    static QHash<QString, std::optional<QDate>> dates;
+    const QString& text = *static_cast<const QString*>(value.constData());
+    const auto found = dates.constFind(text);
+    if (found != dates.constEnd())
+        return found.value();
+    if (dates.size() >= Texts_Kept)
+        dates.clear();
+    return dates.insert(text, Date_Of(value)).value();
 }
 
 }

@@ -32,7 +32,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -316,18 +315,6 @@ void frmRecipes::Form_Load()
     Clear_Dish();
 }
 
-void frmRecipes::showEvent(QShowEvent* event)
-{
-    clsChild_Window::showEvent(event);
-    QWidget* main = mdiArea() ? mdiArea()->window() : nullptr;
-    if (main && main != m_Watched_Main) {
-        if (m_Watched_Main)
-            m_Watched_Main->removeEventFilter(this);
-        m_Watched_Main = main;
-        main->installEventFilter(this);
-    }
-}
-
 void frmRecipes::closeEvent(QCloseEvent* event)
 {
     bool leave = true;
@@ -340,16 +327,6 @@ void frmRecipes::closeEvent(QCloseEvent* event)
 
 bool frmRecipes::eventFilter(QObject* watched, QEvent* event)
 {
-    // The main window goes with its child windows: a changed dish is asked about first.
-    if (watched == m_Watched_Main && event->type() == QEvent::Close) {
-        bool leave = true;
-        Guarded(Module, "mdiMain_QueryUnload", [&] { leave = Leave_Dish(); });
-        if (!leave) {
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Taken before any shortcut of the main window; stored when the press arrives.
@@ -1090,11 +1067,9 @@ void frmRecipes::Export_Command()
         for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
             suggested.replace(c, u'_');
         suggested = QDir::home().filePath(suggested + QStringLiteral(".xlsx"));
-        QString path = Choose_File(this, QStringLiteral("Экспорт базы рецептур"), suggested, true);
+        const QString path = Choose_File(this, QStringLiteral("Экспорт базы рецептур"), suggested, true);
         if (path.isEmpty())
             return;
-        if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-            path += QStringLiteral(".xlsx");
         QList<Dish> dishes;
         {
             clsBusy_Pointer busy;

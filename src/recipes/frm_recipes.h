@@ -114,9 +114,9 @@ public:
     void Refresh_Browser(qint64 base_row, const QString& dish_name = {});
 
 protected:
+    // Asks about a changed dish; the main window closes its child windows through here, so
+    // closing the program asks once.
     void closeEvent(QCloseEvent* event) override;
-    // Once in the main window, closing it asks about a changed dish as closing this window does.
-    void showEvent(QShowEvent* event) override;
     // Ctrl+S, the grid's keys and its editor's; the rest goes to the window helper.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -195,5 +195,4 @@ private:
     // The retention of each item of the net-mass menu, in percent.
     QHash<int, double> m_Net_Items;
     int m_Net_Row = 0;
-    QWidget* m_Watched_Main = nullptr;
 };

@@ -46,16 +46,19 @@ QList<Laid_File> Files_To_Lay(const QString& packaged, const QString& target)
     return files;
 }
 
-bool Complete(const QList<Laid_File>& files)
+// The names of the three bases (the first three files) the folder lacks.
+QStringList Missing_Bases(const QList<Laid_File>& files)
 {
-    for (const Laid_File& file : files) {
-        if (!QFileInfo(file.Target).isFile())
-            return false;
+    QStringList missing;
+    for (const Laid_File& file : files.mid(0, 3)) {
+        if (!QFileInfo::exists(file.Target))
+            missing << QFileInfo(file.Target).fileName();
     }
-    return true;
+    return missing;
 }
 
-// Copies the files the folder lacks; a file already there is the user's and stays as it is.
+// Copies the files the folder lacks; a file already there is the user's and stays as it is
+// (the bases are laid out only into a folder that has none of them, see Prepare).
 // Each copy is made under a temporary name and renamed when whole, so that an interrupted
 // start never leaves a half file that looks like a base. On failure the files made here are
 // removed again and the reason is returned.
@@ -133,7 +136,24 @@ bool Prepare(const QStringList& arguments, const QString& program_folder)
 
     const QString target = User_Bases_Dir();
     const QList<Laid_File> files = Files_To_Lay(packaged, target);
-    if (!Complete(files)) {
+    const QStringList missing = Missing_Bases(files);
+    // The three bases belong together (the prices of one point at the products of another): a
+    // folder holding some of them is the user's own and gets no demo base beside them.
+    if (!missing.isEmpty() && missing.size() < 3) {
+        Show_Error(QStringLiteral("Нет полного комплекта баз\nВ папке %1 нет: %2.\nПоложите туда недостающие базы "
+                                  "или уберите из неё остальные, чтобы программа создала демонстрационные.")
+                       .arg(QDir::toNativeSeparators(target + QLatin1Char('/') + Data_Subdir), missing.join(u", ")),
+                   Module, Procedure, 0);
+        return false;
+    }
+    if (missing.isEmpty()) {
+        // The user's bases are all there: only templates the folder lacks come from the package.
+        const QString error = Lay_Out(files);
+        if (!error.isEmpty()) {
+            Show_Error(QStringLiteral("Шаблоны не созданы.\n") + error, Module, Procedure, 0);
+            return false;
+        }
+    } else {
         const Msg_Answer answer =
             Msg_Box(QStringLiteral("Базы программы ещё не созданы.\nСоздать демонстрационные базы и шаблоны в "
                                    "папке\n%1?")

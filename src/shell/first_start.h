@@ -24,10 +24,12 @@ QString User_Bases_Dir();
 bool Has_Dir_Switch(const QStringList& arguments);
 
 // Runs before the base files are checked, with Bases_Dir and the other shared values resolved.
-// Sets Bases_Dir to the user's folder when it is laid out now or found complete there. When
-// the user says No, Bases_Dir stays as it was and the check of the base files that follows
-// reports the missing bases. Returns false only when the folder could not be laid out (said
-// here in the standard error box): the program then ends.
+// Sets Bases_Dir to the user's folder when it is laid out now or holds the three bases already
+// (templates it lacks are then taken from the package without a question). When the user says
+// No, Bases_Dir stays as it was and the check of the base files that follows reports the
+// missing bases. Returns false when the folder could not be laid out, or when it holds some of
+// the three bases but not all (no demo base is put beside the user's own; the error names the
+// missing ones), said here in the standard error box: the program then ends.
 bool Prepare(const QStringList& arguments, const QString& program_folder);
 
 }

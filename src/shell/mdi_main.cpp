@@ -13,6 +13,8 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIconEngine>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,21 +39,48 @@ mdiMain* g_Main_Window = nullptr;
 
 }
 
+namespace {
+
+// The program's picture, drawn at a size only when that size is first asked for (a window
+// manager asks for the window's icon, the about box for its picture): a start-up that shows no
+// icon draws none.
+class clsProgram_Icon_Engine : public QIconEngine
+{
+public:
+    QIconEngine* clone() const override { return new clsProgram_Icon_Engine(*this); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer(QStringLiteral(":/kolmirt/kolmirt.svg")).render(painter, QRectF(rect));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const auto drawn = m_Drawn.constFind(size);
+        if (drawn != m_Drawn.constEnd())
+            return drawn.value();
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        painter.end();
+        m_Drawn.insert(size, pixmap);
+        return pixmap;
+    }
+
+private:
+    QHash<QSize, QPixmap> m_Drawn;
+};
+
+}
+
 QIcon Program_Icon()
 {
     // The same picture as the icon of the desktop entry.
-    QSvgRenderer picture(QStringLiteral(":/kolmirt/kolmirt.svg"));
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        picture.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return QIcon(new clsProgram_Icon_Engine);
 }
 
 void Register_Window(Main_Command command, Window_Factory factory)

@@ -1,5 +1,6 @@
 #include "data/connection_handle.h"
 #include "data/connection_layer.h"
+#include "data/read_rows.h"
 #include "data/transaction.h"
 #include "data/sqlite_engine.h"
 #include "model/error.h"
@@ -62,6 +63,16 @@ QStringList Rows_Of(const QString& file, const QString& sql)
 
 QString Text(const char* field) { return Get_Field(QString::fromUtf8(field)).Value().toString(); }
 
+// How many files this process holds open on path.
+int Open_Handles(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+        count += fd.symLinkTarget() == target;
+    return count;
+}
+
 }
 
 class tstConnection : public QObject
@@ -122,6 +133,7 @@ private slots:
     void Whole_Table_Read_As_Stored_Now();
     void Changing_Rows_Far_In_A_Whole_Table();
     void Finding_Far_In_A_Whole_Table();
+    void Queries_Run_Again_Follow_The_File();
 };
 
 void tstConnection::init()
@@ -1286,6 +1298,53 @@ void tstConnection::Finding_Far_In_A_Whole_Table()
     QVERIFY(No_Match());
     QCOMPARE(Error_Number(Rec_Edit), Err::No_Current_Record);
     QCOMPARE(Rec_Count(), names.size());
+    QVERIFY(boxes.Boxes.isEmpty());
+}
+
+void tstConnection::Queries_Run_Again_Follow_The_File()
+{
+    clsTest_Messages boxes;
+    QCOMPARE(Open_Handles(Calc()), 0);
+    Connect_All();
+    Set_Active_Base(QStringLiteral("1"));
+    const QString query = QStringLiteral("SELECT * FROM dt101 WHERE ID = ?");
+    Open_Query(query, {1});
+    QVERIFY(!flExist(QStringLiteral("l3")));
+    // Another program adds a column and changes a row: the same query run again shows both.
+    Exec_File(Calc(), QStringLiteral("ALTER TABLE dt101 ADD COLUMN l3 TEXT DEFAULT 'новое';"
+                                     "UPDATE dt101 SET l1 = 'Поставщик Я' WHERE ID = 1;"));
+    Open_Query(query, {1});
+    QVERIFY(flExist(QStringLiteral("l3")));
+    QCOMPARE(Text("l3"), QStringLiteral("новое"));
+    QCOMPARE(Text("l1"), QStringLiteral("Поставщик Я"));
+    Open_Query(query, {2});
+    QCOMPARE(Text("l1"), QStringLiteral("Поставщик Б"));
+    // A set opened before the change still finds and reads its rows.
+    Set_Active_Base(QStringLiteral("2"));
+    for (const QString& source : {QStringLiteral("dt010"), QStringLiteral("SELECT * FROM dt010 WHERE Out > 90")}) {
+        Open_Query(source);
+        Exec_File(Prod(), QStringLiteral("ALTER TABLE dt010 ADD COLUMN x%1 TEXT;").arg(source.size()));
+        Find_First(QStringLiteral("Код = ?"), {5});
+        QVERIFY(!No_Match());
+        QCOMPARE(Text("Имя"), QStringLiteral("Soup"));
+    }
+    Set_Active_Base(QStringLiteral("1"));
+
+    // A query read again while it is being read gives all its rows to both reads.
+    const QString names = QStringLiteral("SELECT l1 FROM dt101 ORDER BY ID");
+    QStringList outer, inner;
+    clsRead read(1);
+    read.Each(names, {}, [&](const clsSelect_Row& row) {
+        outer << row.Text(0);
+        inner << QString::number(Read_Rows(1, names).size());
+    });
+    QCOMPARE(outer, QStringList({"Поставщик Я", "Поставщик Б", "Поставщик В"}));
+    QCOMPARE(inner, QStringList({"3", "3", "3"}));
+
+    // Closing the connections lets go of the file whatever was read through them.
+    QVERIFY(Open_Handles(Calc()) > 0);
+    Init_Base_List();
+    QCOMPARE(Open_Handles(Calc()), 0);
     QVERIFY(boxes.Boxes.isEmpty());
 }
 

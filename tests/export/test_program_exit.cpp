@@ -22,16 +22,6 @@ class tstProgram_Exit : public QObject
 
     clsVirtual_Display m_Display;
 
-    // Whether the process runs (a zombie left to be reaped does not).
-    static bool Process_Alive(qint64 pid)
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray line = stat.readAll();
-        return !line.mid(line.lastIndexOf(')') + 1).trimmed().startsWith('Z');
-    }
-
     // The office profiles left in a data folder.
     static QStringList Profiles(const QString& folder)
     {

@@ -23,10 +23,13 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -545,24 +548,85 @@ private slots:
                  QStringLiteral("Щи суточные     [300]"));
     }
 
-    // Closing the window, or the main window with it, asks about a changed dish too.
-    void Closing_With_A_Changed_Dish()
+    // Closing the program with a changed dish asks once, whichever way it is closed; beside a
+    // menu window with an unsaved menu, each window asks its own question once.
+    void Closing_The_Program_With_A_Changed_Dish_data()
     {
+        QTest::addColumn<bool>("by_key");            // Ctrl+Q, or the main window's close button
+        QTest::addColumn<bool>("menu");              // an unsaved menu in the menu window too
+        QTest::addColumn<QList<int>>("answers");     // 1 Да, 0 Нет, 2 Отмена, in the order asked
+        QTest::addColumn<int>("asked");              // questions: the dish's, then the menu's
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("stored");            // the changed dish is in the base
+        for (const bool by_key : {false, true}) {
+            const char* how = by_key ? "Ctrl+Q" : "close button";
+            QTest::addRow("%s, Да", how) << by_key << false << QList<int>{1} << 1 << true << true;
+            QTest::addRow("%s, Нет", how) << by_key << false << QList<int>{0} << 1 << true << false;
+            QTest::addRow("%s, Отмена", how) << by_key << false << QList<int>{2} << 1 << false << false;
+        }
+        QTest::newRow("with a menu: Нет, Отмена") << true << true << QList<int>{0, 2} << 2 << false << false;
+        QTest::newRow("with a menu: Да, Нет") << false << true << QList<int>{1, 0} << 2 << true << true;
+        QTest::newRow("with a menu: Отмена") << true << true << QList<int>{2} << 1 << false << false;
+    }
+    void Closing_The_Program_With_A_Changed_Dish()
+    {
+        QFETCH(bool, by_key);
+        QFETCH(bool, menu);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, asked);
+        QFETCH(bool, closed);
+        QFETCH(bool, stored);
         frmRecipes* w = Open();
+        QPointer<frmMenu> menu_window;
+        if (menu) {
+            menu_window = qobject_cast<frmMenu*>(m_Main->Open_Window(Main_Command::Menu));
+            QVERIFY(menu_window);
+            clsTree_Adapter* browser = menu_window->Browser()->Tree();
+            browser->Select_Node(browser->Node_By_Key(Base_Key(1)));
+            browser->Select_Node(browser->Child(browser->Node_By_Key(Base_Key(1)), 1));
+            menu_window->Menu_Tree()->Select_Node(menu_window->Menu_Tree()->Node_By_Number(1));
+            menu_window->cmdAdd()->click();
+            QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+            m_Main->Mdi_Area()->setActiveSubWindow(w);
+        }
         Select(w, Dish_Key(1, 1));
         w->txtCode()->setText(QStringLiteral("124-а"));
-        const QString question = QStringLiteral("Q|Yes_No_Cancel|Рецептуры|Блюдо «Щи» изменено.\nСохранить изменения?");
-        m_Messages->Answer(Msg_Answer::Cancel);
-        QVERIFY(!m_Main->close());
-        QCOMPARE(Boxes(), QStringList{question});
-        QVERIFY(m_Main->isVisible());
-        QCOMPARE(w->txtCode()->text(), QStringLiteral("124-а"));
-
         m_Messages->Clear();
-        m_Messages->Answer(Msg_Answer::Yes);
-        QVERIFY(m_Main->close());
-        QCOMPARE(Boxes(), QStringList{question});
-        QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи"))->l3.toString(), QStringLiteral("124-а"));
+        for (const int answer : answers)
+            m_Messages->Answer(answer == 1 ? Msg_Answer::Yes : answer == 0 ? Msg_Answer::No : Msg_Answer::Cancel);
+
+        if (by_key) {
+            w->txtCode()->setFocus();
+            QTest::keyClick(w->txtCode(), Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            QCOMPARE(m_Main->close(), closed);
+        }
+
+        QStringList boxes = {QStringLiteral("Q|Yes_No_Cancel|Рецептуры|Блюдо «Щи» изменено.\nСохранить изменения?")};
+        if (asked > 1)
+            boxes << QStringLiteral("Q|Yes_No_Cancel|Меню|Сохранить меню?");
+        QCOMPARE(Boxes(), boxes);
+        QCOMPARE(m_Main->isVisible(), !closed);
+        QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи"))->l3.toString(),
+                 stored ? QStringLiteral("124-а") : QStringLiteral("124"));
+        if (!closed) {
+            // Whoever said Отмена is still open, with what it holds; a window answered Нет
+            // before it has closed.
+            const bool recipes_open = answers.first() == 2;
+            QTRY_COMPARE(m_Main->Child_Window(Main_Command::Recipes) != nullptr, recipes_open);
+            if (recipes_open)
+                QCOMPARE(w->txtCode()->text(), QStringLiteral("124-а"));
+            if (menu) {
+                QVERIFY(menu_window);
+                QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+            }
+            // Closing again asks again, once a window.
+            m_Messages->Clear();
+            m_Messages->Answer(Msg_Answer::No);
+            m_Messages->Answer(Msg_Answer::No);
+            QVERIFY(m_Main->close());
+            QCOMPARE(m_Messages->Boxes.size(), int(recipes_open) + int(menu));
+        }
     }
 
     void Net_From_Processing_data()
@@ -700,6 +764,72 @@ private slots:
         QCOMPARE(Boxes(), QStringList{QStringLiteral("I|OK|Рецептуры|База «Салаты» выгружена в файл\n%1\nБлюд: 2.")
                                           .arg(QDir::toNativeSeparators(exported))});
         QCOMPARE(Read_Sheet_File(exported).Row_Count(), 4);
+    }
+
+    // The export asks before it replaces a file, about the file it really writes: a name typed
+    // without ".xlsx" names the workbook with it. No offers the dialog again, at that name.
+    void Export_Over_An_Existing_File_data()
+    {
+        QTest::addColumn<QStringList>("typed");     // the names given to the dialog, in turn; "" cancels
+        QTest::addColumn<int>("answer");            // to the question, when it is asked: 1 Yes, 0 No
+        QTest::addColumn<QString>("written");       // the workbook written; "" when none
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("typed without the suffix, Yes") << QStringList{"Супы"} << 1 << "Супы.xlsx" << true;
+        QTest::newRow("typed with the suffix, Yes") << QStringList{"Супы.xlsx"} << 1 << "Супы.xlsx" << true;
+        QTest::newRow("No, then cancelled") << QStringList{"Супы", ""} << 0 << "" << true;
+        QTest::newRow("No, then another name") << QStringList{"Супы", "Супы новые"} << 0 << "Супы новые.xlsx" << true;
+        QTest::newRow("a new file") << QStringList{"Первые блюда"} << 1 << "Первые блюда.xlsx" << false;
+    }
+    void Export_Over_An_Existing_File()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, written);
+        QFETCH(bool, asked);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString existing = folder.filePath(QStringLiteral("Супы.xlsx"));
+        const QByteArray old_content("the user's own workbook");
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old_content);
+        }
+        QStringList offered;
+        Set_File_Chooser([&](QWidget*, const QString&, const QString& suggested, bool save) {
+            offered << suggested;
+            return save && !typed.isEmpty() && !typed.first().isEmpty() ? folder.filePath(typed.takeFirst()) : QString();
+        });
+        frmRecipes* w = Open();
+        Select(w, Base_Key(1));
+        m_Messages->Answer(answer ? Msg_Answer::Yes : Msg_Answer::No);
+        w->cmdExport()->click();
+
+        QStringList boxes;
+        if (asked)
+            boxes << QStringLiteral("Q|Yes_No|Экспорт базы рецептур|Файл «%1» уже существует.\nЗаменить его?")
+                         .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Супы.xlsx"))));
+        if (!written.isEmpty())
+            boxes << QStringLiteral("I|OK|Рецептуры|База «Супы» выгружена в файл\n%1\nБлюд: 1.")
+                         .arg(QDir::toNativeSeparators(folder.filePath(written)));
+        QCOMPARE(Boxes(), boxes);
+        // After No the dialog opens again at the file the question named.
+        if (asked && !answer)
+            QCOMPARE(offered.value(1), folder.filePath(QStringLiteral("Супы.xlsx")));
+        if (!written.isEmpty())
+            QCOMPARE(Read_Sheet_File(folder.filePath(written)).Row_Count(), 3);
+        const bool replaced = written == QStringLiteral("Супы.xlsx");
+        if (!replaced) {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), old_content);
+        }
+        // Only what was asked for is in the folder.
+        QStringList files = {QStringLiteral("Супы.xlsx")};
+        if (!written.isEmpty() && !replaced)
+            files << written;
+        files.sort();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), files);
     }
 
     // Nothing that is shown overlaps, and everything lies inside the window, small or large.

@@ -211,22 +211,84 @@ private slots:
         QCOMPARE(Folder_Snapshot(user), before);
     }
 
-    // A user folder that lacks some files gets those; the files it has stay as they are.
-    void Partial_User_Folder_Completed()
+    // A user folder with some of the three bases is the user's own: no demo base goes beside
+    // them (the user's prices would point at demo products). Nothing is asked or written, the
+    // error names what is missing, and the program ends for the user to mend the folder.
+    void Partial_Bases_Refused_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("costing base only") << QStringList{"db101.mdb"} << "db011.MDB, bl_base.mdb";
+        QTest::newRow("product base only") << QStringList{"db011.MDB"} << "db101.mdb, bl_base.mdb";
+        QTest::newRow("recipe bases missing") << QStringList{"db101.mdb", "db011.MDB"} << "bl_base.mdb";
+        QTest::newRow("product base missing, templates there")
+            << QStringList{"db101.mdb", "bl_base.mdb", "../Шаблоны/calc.xlt"} << "db011.MDB";
+    }
+    void Partial_Bases_Refused()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, missing);
+        const QString user = m_Install->User_Bases();
+        for (const QString& name : present)
+            QVERIFY(Write_File(QDir::cleanPath(user + QStringLiteral("/DB/") + name), "the user's own"));
+        const auto before = Folder_Snapshot(user);
+        clsTest_Messages messages;
+        messages.Answer(Msg_Answer::Yes);
+        QVERIFY(!m_Install->Start({}));
+        QCOMPARE(messages.Texts(),
+                 QStringList{QStringLiteral("Нет полного комплекта баз\nВ папке %1/DB нет: %2.\nПоложите туда "
+                                            "недостающие базы или уберите из неё остальные, чтобы программа создала "
+                                            "демонстрационные.\nStart_UP\nMain\nКод: 0")
+                                 .arg(user, missing)});
+        QCOMPARE(messages.Boxes[0].Icon, Msg_Icon::Critical);
+        QCOMPARE(messages.Boxes[0].Title, QStringLiteral("Колмирт"));
+        QCOMPARE(Folder_Snapshot(user), before);
+        QCOMPARE(Reg_Get(0, QStringLiteral("Dir_book"), QStringLiteral("(none)")), QStringLiteral("(none)"));
+
+        // Mended by adding the missing bases, the folder is taken at the next start.
+        for (const QString& name : missing.split(QStringLiteral(", ")))
+            QVERIFY(Write_File(user + QStringLiteral("/DB/") + name, "the user's own"));
+        messages.Clear();
+        QVERIFY(m_Install->Start({}));
+        QVERIFY(messages.Boxes.isEmpty());
+        QCOMPARE(Bases_Dir, user);
+        QCOMPARE(Reg_Get(0, QStringLiteral("Dir_book")), user);
+    }
+
+    // Templates of the user's own in a folder without bases stay; the bases and the other
+    // templates are laid out after the question.
+    void Own_Templates_Kept()
     {
         const QString user = m_Install->User_Bases();
-        QVERIFY(Write_File(user + QStringLiteral("/DB/db011.MDB"), "the user's products"));
         QVERIFY(Write_File(user + QStringLiteral("/Шаблоны/calc.xlt"), "the user's card"));
         clsTest_Messages messages;
         messages.Answer(Msg_Answer::Yes);
         QVERIFY(m_Install->Start({}));
         QCOMPARE(messages.Texts(), QStringList{Question(user)});
-        QCOMPARE(Read_File(user + QStringLiteral("/DB/db011.MDB")), QByteArray("the user's products"));
         QCOMPARE(Read_File(user + QStringLiteral("/Шаблоны/calc.xlt")), QByteArray("the user's card"));
-        QCOMPARE(Read_File(user + QStringLiteral("/DB/db101.mdb")),
-                 Read_File(m_Install->Packaged() + QStringLiteral("/DB/db101.mdb")));
         QCOMPARE(Read_File(user + QStringLiteral("/Шаблоны/menucalc.xlt")), QByteArray("menu template"));
+        for (const QString& name : {Calc_Base_File, Prod_Base_File, Bl_List_File})
+            QCOMPARE(Read_File(user + QStringLiteral("/DB/") + name), Read_File(m_Install->Packaged() + QStringLiteral("/DB/") + name));
         QCOMPARE(Reg_Get(0, QStringLiteral("Dir_book")), user);
+    }
+
+    // The user's three bases without a template: the folder is taken without a question and
+    // only the missing template comes from the package.
+    void Missing_Template_Laid_Out()
+    {
+        const QString user = m_Install->User_Bases();
+        for (const QString& file : {QStringLiteral("/DB/db101.mdb"), QStringLiteral("/DB/db011.MDB"),
+                                    QStringLiteral("/DB/bl_base.mdb"), QStringLiteral("/Шаблоны/calc.xlt")})
+            QVERIFY(Write_File(user + file, "the user's own"));
+        clsTest_Messages messages;
+        QVERIFY(m_Install->Start({}));
+        QVERIFY(messages.Boxes.isEmpty());
+        QCOMPARE(Bases_Dir, user);
+        QCOMPARE(Reg_Get(0, QStringLiteral("Dir_book")), user);
+        for (const QString& file : {QStringLiteral("/DB/db101.mdb"), QStringLiteral("/DB/db011.MDB"),
+                                    QStringLiteral("/DB/bl_base.mdb"), QStringLiteral("/Шаблоны/calc.xlt")})
+            QCOMPARE(Read_File(user + file), QByteArray("the user's own"));
+        QCOMPARE(Read_File(user + QStringLiteral("/Шаблоны/menucalc.xlt")), QByteArray("menu template"));
     }
 
     // Folder and file names set by hand in the settings are those the bases are laid out under.

@@ -230,6 +230,17 @@ bool Fill_Indexed_Tables(const QString& data, QString& error)
     return ok;
 }
 
+// The three files made in the data folder, with or without their lookup indexes, and filled as
+// above.
+bool Make_Filled_Bases(const QString& data, bool indexed, QString& error)
+{
+    if (!QDir().mkpath(data)) {
+        error = QStringLiteral("no folder ") + data;
+        return false;
+    }
+    return Create_Base_Files(data, &error, Create_Options{.Indexed = indexed}) && Fill_Indexed_Tables(data, error);
+}
+
 QList<QList<QVariantMap>> Rows_Of_Indexed_Tables(const QString& data)
 {
     return {Read_Table(data + u'/' + Calc_Base_File, Price_Table), Read_Table(data + u'/' + Calc_Base_File, Menu_Table),
@@ -854,9 +865,7 @@ private slots:
         QTemporaryDir root;
         const QString data = root.path() + QStringLiteral("/DB");
         QString error;
-        QVERIFY(QDir().mkpath(data));
-        QVERIFY2(Create_Base_Files(data, &error, Create_Options{.Indexed = indexed}), qPrintable(error));
-        QVERIFY2(Fill_Indexed_Tables(data, error), qPrintable(error));
+        QVERIFY2(Make_Filled_Bases(data, indexed, error), qPrintable(error));
         const QString files[] = {data + u'/' + Calc_Base_File, data + u'/' + Prod_Base_File, data + u'/' + Bl_List_File};
         if (!own_index.isEmpty()) {
             sqlite3* db = nullptr;
@@ -897,9 +906,7 @@ private slots:
         QTemporaryDir root;
         const QString data = root.path() + QStringLiteral("/DB");
         QString error;
-        QVERIFY(QDir().mkpath(data));
-        QVERIFY2(Create_Base_Files(data, &error, Create_Options{.Indexed = false}), qPrintable(error));
-        QVERIFY2(Fill_Indexed_Tables(data, error), qPrintable(error));
+        QVERIFY2(Make_Filled_Bases(data, false, error), qPrintable(error));
         for (const QString& file : {Calc_Base_File, Prod_Base_File, Bl_List_File})
             QVERIFY(QFile::setPermissions(data + u'/' + file, QFile::ReadOwner | QFile::ReadUser));
         const auto snapshot = Folder_Snapshot(data);
@@ -918,9 +925,7 @@ private slots:
         QTemporaryDir root;
         const QString data = root.path() + QStringLiteral("/DB");
         QString error;
-        QVERIFY(QDir().mkpath(data));
-        QVERIFY2(Create_Base_Files(data, &error, Create_Options{.Indexed = false}), qPrintable(error));
-        QVERIFY2(Fill_Indexed_Tables(data, error), qPrintable(error));
+        QVERIFY2(Make_Filled_Bases(data, false, error), qPrintable(error));
         const QString calc = data + u'/' + Calc_Base_File;
         Connect_All(root.path());
         // Another copy writes to the costing base for longer than the program waits.

@@ -57,6 +57,15 @@ QStringList clsTest_Messages::Texts() const
     return texts;
 }
 
+bool Process_Alive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return !line.mid(line.lastIndexOf(')') + 1).trimmed().startsWith('Z');
+}
+
 QString Icon_Letter(Msg_Icon icon)
 {
     switch (icon) {

@@ -78,6 +78,9 @@ long Error_Number(const std::function<void()>& call, QString* description = null
 // already has it from the construction of its application object on.
 void Use_Russian_Locale();
 
+// Whether the process runs (a zombie left to be reaped does not).
+bool Process_Alive(qint64 pid);
+
 // A virtual X display (Xvfb) for tests that show real windows, on the first free display
 // number of [first, last); each test program takes its own range so that programs run side by
 // side do not compete for one. Stopped with the object, and with the test program should it

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -35,16 +34,6 @@ class tstVirtual_Display : public QObject
         if (output)
             *output = client.readAllStandardOutput();
         return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
-    }
-
-    // Whether the process runs (a zombie left to be reaped does not).
-    static bool Process_Alive(qint64 pid)
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray line = stat.readAll();
-        return !line.mid(line.lastIndexOf(')') + 1).trimmed().startsWith('Z');
     }
 
 private slots:
