@@ -42,6 +42,21 @@ void fReal::Gone(const QString& text)
     Tell_Changed();
 }
 
+bool fReal::Refuse_Same(const QString& name, qlonglong except)
+{
+    for (const Sale_Point_Row& row : Read_Sale_Point_Rows()) {
+        const QString other = row.Name.trimmed();
+        if (row.ID == except || other.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        Msg_Box(QStringLiteral("Точка реализации '") + other
+                    + QStringLiteral("' уже есть в списке.\nВ окнах программы точки реализации выбираются по названию, "
+                                     "поэтому названия не должны повторяться."),
+                Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+        return true;
+    }
+    return false;
+}
+
 void fReal::Rename_Entry(int entry)
 {
     const QString old_text = lReal()->item(entry)->text();
@@ -49,6 +64,8 @@ void fReal::Rename_Entry(int entry)
     if (name.isEmpty())
         return;
     Sale_Point_Row& row = m_Rows[entry];
+    if (Refuse_Same(name, row.ID))
+        return;
     if (!Rename_Sale_Point(row.ID, name)) {
         Gone(old_text);
         return;
@@ -85,7 +102,7 @@ void fReal::Add_Entry()
 {
     const QString name =
         Name_Answer(Input_Box(QStringLiteral("Введите наименование:"), QStringLiteral("Меню"), QStringLiteral("точка реализации")));
-    if (name.isEmpty())
+    if (name.isEmpty() || Refuse_Same(name, -1))
         return;
     m_Rows.append({Add_Sale_Point(name), name});
     Append_Selected(name);

@@ -63,6 +63,28 @@ std::optional<double> Rule_Nac(const std::vector<QVariant>& rules)
 
 std::optional<QDate> Date_Of(const QVariant& value)
 {
+    // Most dates are stored as "dd.mm.yyyy", the form deliveries are written in: read at once,
+    // since the newest delivery is looked for on every price row of each product shown or
+    // costed.
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        const auto digits = [&text](int from, int n) {
+            int v = 0;
+            for (int i = from; i < from + n; ++i) {
+                if (text.at(i) < u'0' || text.at(i) > u'9')
+                    return -1;
+                v = v * 10 + (text.at(i).unicode() - u'0');
+            }
+            return v;
+        };
+        if (text.size() == 10 && text.at(2) == u'.' && text.at(5) == u'.') {
+            const int day = digits(0, 2), month = digits(3, 2), year = digits(6, 4);
+            if (day >= 0 && month >= 0 && year >= 0) {
+                const QDate date(year, month, day);
+                return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+            }
+        }
+    }
     try {
         return Read_Date(value);
     } catch (const clsError&) {
@@ -103,6 +125,14 @@ int Newest_Delivery(const QList<clsDelivery_Row>& rows)
         }
     }
     return newest;
+}
+
+std::optional<double> Purchase_Price(const QList<clsDelivery_Row>& deliveries, double global_nac)
+{
+    const int newest = Newest_Delivery(deliveries);
+    if (newest < 0)
+        return std::nullopt;
+    return Unit_Price(deliveries[newest], true, std::nullopt, 1, false, global_nac);
 }
 
 double Delivery_Price(const clsDelivery_Row& row, bool apply_row_markup)

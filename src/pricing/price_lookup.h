@@ -45,6 +45,13 @@ int Newest_Delivery(const QList<clsDelivery_Row>& rows);
 // not a number) raised by its own "Nac" when asked and when that is a number.
 double Delivery_Price(const clsDelivery_Row& row, bool apply_row_markup);
 
+// The price a product is bought at, worked out on its deliveries (the price rows of every
+// supplier) read already: what Find_Prod_Price gives with any supplier, the row's markup, no
+// sale point and no unit coefficient, so that a sale price shown or typed beside a markup rule
+// starts from the delivery the menu's costing takes. Nothing when there is no delivery or the
+// newest one's "Price" is empty or not a number.
+std::optional<double> Purchase_Price(const QList<clsDelivery_Row>& deliveries, double global_nac);
+
 // A price raised by a markup in percent, as every markup of the lookup is applied:
 // (100 + markup) × price / 100.
 double Raised_Price(double price, double markup);

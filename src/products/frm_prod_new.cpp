@@ -29,7 +29,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QTimer>
 
 const QString frmProdNew::Caption = QStringLiteral("Продукты");
@@ -174,9 +173,6 @@ void frmProdNew::Connect_Handlers()
     connect(m_cPPrice, &clsPopup_Menu::Item_Chosen, this, [this](int n) { cPPrice_Click(n); });
 
     // Prices.
-    connect(m_Price, &clsGrid_Adapter::Selection_Changed, this, [this](int, int) {
-        Guarded(Module, "sgrPrice_SelectionChange", [this] { Show_Nac(Show_Kod_Act_Prod()); });
-    });
     connect(m_Price, &clsGrid_Adapter::Focus_Received, this, [this] { Grid_Focus(m_Price); });
     connect(m_Price, &clsGrid_Adapter::Edit_Requested, this, [this](int row, int column, int, bool& cancel) {
         cancel = true;
@@ -385,10 +381,9 @@ void frmProdNew::Anchor_Cursor()
 void frmProdNew::Clear_Card()
 {
     Cancel_Edits();
-    // Emptying the price grid is no choice of a supplier.
-    const QSignalBlocker quiet(m_Price);
     m_Price->Clear_Rows();
     m_Nac->Clear_Rows();
+    m_Rule_Sale_Points.clear();
     m_Meh->Clear_Rows();
     m_lblNoPrice->hide();
 }
@@ -610,12 +605,11 @@ void frmProdNew::Show_Price(qlonglong code)
         m_Price->Cancel_Edit();
     clsProduct_Rows rows = Read_Product_Rows(code);
     m_Prices = std::move(rows.Prices);
-    // Filling the grid is no choice of a supplier: the rules are shown once, below.
-    const QSignalBlocker quiet(m_Price);
     m_Price->Clear_Rows();
-    // Without any price row the lookup prices the product at 0; a row of a supplier or a unit
-    // that is gone is not listed, but it prices the product all the same.
-    m_lblNoPrice->setVisible(m_Prices.isEmpty());
+    // Without a price (no price row, or the newest delivery's price empty) the product's lines
+    // cost 0; a row of a supplier or a unit that is gone is not listed, but it prices the
+    // product all the same.
+    m_lblNoPrice->setVisible(!Purchase_Price());
     int listed = 0;
     for (const clsPrice_Row& r : std::as_const(m_Prices))
         listed += r.Listed ? 1 : 0;
@@ -636,7 +630,6 @@ void frmProdNew::Show_Price(qlonglong code)
         m_Price->Set_Cell_Text(row, Col_Unit, r.Unit);
     }
     m_Price->Set_Redraw(true);
-    // The first cell selected: the markup rules show its supplier's price.
     if (listed > 0)
         m_Price->Select_Cell(1, 1);
     Show_Rules(rows.Rules);
@@ -644,20 +637,13 @@ void frmProdNew::Show_Price(qlonglong code)
 
 std::optional<double> frmProdNew::Purchase_Price()
 {
-    if (m_Prices.isEmpty())
-        return std::nullopt;
-    // The price lookup of the selected row's supplier (any supplier without a selection), on the
-    // rows read with the grid.
-    const int row = m_Price->Selected_Row();
-    const qlonglong supplier = row > 0 ? m_Price->Cell_Text(row, Col_Supplier_ID).toLongLong() : 0;
+    // The delivery the menu's costing takes, of whichever supplier, on the rows read with the
+    // grid (listed or not: a row of a deleted supplier prices the product all the same).
     QList<clsDelivery_Row> deliveries;
+    deliveries.reserve(m_Prices.size());
     for (const clsPrice_Row& r : std::as_const(m_Prices))
-        if (supplier == 0 || r.Supplier_ID == supplier)
-            deliveries.append({r.Price, r.Nac, r.Date, r.ID});
-    const int newest = Newest_Delivery(deliveries);
-    if (newest < 0)
-        return 0.0;
-    return Raised_Price(Delivery_Price(deliveries[newest], true), m_Global_Nac);
+        deliveries.append({r.Price, r.Nac, r.Date, r.ID});
+    return ::Purchase_Price(deliveries, m_Global_Nac);
 }
 
 void frmProdNew::Place_Editor(clsGrid_Adapter* grid, QWidget* editor, int row, int column, bool wider)
@@ -684,7 +670,7 @@ void frmProdNew::Price_Edit_Requested(int row, int column, bool& cancel)
         const QString current = m_Price->Cell_Text(row, column);
         int chosen = -1;
         for (const clsNamed_Row& unit : Read_Units()) {
-            m_cboEDI->addItem(unit.Name);
+            m_cboEDI->addItem(unit.Name, unit.ID);
             if (unit.Name == current)
                 chosen = m_cboEDI->count() - 1;
         }
@@ -704,7 +690,11 @@ void frmProdNew::Price_Edit_Committed(int row, int column)
     else
         return;
     try {
-        Rec_Postav();
+        if (!Rec_Postav(column)) {
+            Show_Price(Show_Kod_Act_Prod());
+            m_Price->Select_Cell(row, column);
+            return;
+        }
     } catch (const clsError&) {
         // The grid shows what is stored again.
         const int selected_column = m_Price->Selected_Column();
@@ -717,13 +707,30 @@ void frmProdNew::Price_Edit_Committed(int row, int column)
     Show_Nac(Show_Kod_Act_Prod());
 }
 
-void frmProdNew::Rec_Postav()
+bool frmProdNew::Rec_Postav(int column)
 {
+    // Only the column edited is stored: the others show figures rounded to two decimals.
     const int r = m_Price->Selected_Row();
     const qlonglong id = m_Price->Cell_Text(r, Col_Row_ID).toLongLong();
-    const double price = Typed_Number(m_Price->Cell_Text(r, Col_Price)).value_or(0);
-    const double nac = Typed_Number(m_Price->Cell_Text(r, Col_Nac)).value_or(0);
-    Store_Price_Row(id, price, nac, m_Price->Cell_Text(r, Col_Unit));
+    clsPrice_Change change;
+    if (column == Col_Unit) {
+        bool known = false;
+        const qlonglong unit = m_cboEDI->currentData().toLongLong(&known);
+        if (!known)
+            throw clsError(0, QStringLiteral("Ошибка поиска ключа системы коэффициентов"));
+        change.Unit = unit;
+    } else if (column == Col_Price) {
+        change.Price = Typed_Number(m_Price->Cell_Text(r, Col_Price));
+        // A delivery without a price would leave the product without one, silently.
+        if (!change.Price) {
+            Msg_Box(QStringLiteral("Укажите цену за единицу"), Msg_Buttons::OK, Msg_Icon::Exclamation, App_Title);
+            return false;
+        }
+    } else {
+        change.Nac = Typed_Number(m_Price->Cell_Text(r, Col_Nac)).value_or(0);
+    }
+    Store_Price_Row(id, change);
+    return true;
 }
 
 void frmProdNew::cPPrice_Click(int position)
@@ -801,11 +808,13 @@ void frmProdNew::Show_Rules(const QList<clsMarkup_Rule>& rules)
     const int row = m_Nac->Selected_Row();
     const int column = m_Nac->Selected_Column();
     m_Nac->Clear_Rows();
+    m_Rule_Sale_Points.clear();
     if (rules.isEmpty())
         return;
     m_sgrNac->setRowCount(int(rules.size()));
     for (int r = 1; r <= rules.size(); ++r) {
         const clsMarkup_Rule& rule = rules[r - 1];
+        m_Rule_Sale_Points.append(rule.Sale_Point);
         m_Nac->Set_Cell_Text(r, Col_Sale_Point, rule.Sale_Point_Name);
         m_Nac->Set_Cell_Text(r, Col_Markup, Figure_Text(rule.Nac, m_Locale));
         m_Nac->Set_Cell_Text(r, Col_Sale_Price, b ? Figure_Text(Rule_Sale_Price(*b, rule.Nac), m_Locale) : QString());
@@ -821,6 +830,7 @@ void frmProdNew::Nac_Add()
         return;
     }
     const int row = m_Nac->Add_Row();
+    m_Rule_Sale_Points.append(-1);
     m_Nac->Select_Cell(row, Col_Sale_Point);
 }
 
@@ -830,16 +840,16 @@ void frmProdNew::Nac_Del()
     if (m_Nac->Row_Count() == 0 || row < 1)
         return;
     const qlonglong code = Show_Kod_Act_Prod();
-    const QString name = m_Nac->Cell_Text(row, Col_Sale_Point);
-    if (name.isEmpty()) {
+    const qlonglong sale_point = Rule_Sale_Point(row);
+    if (sale_point < 0) {
         // A row whose sale point is not chosen yet holds nothing stored.
         m_Nac->Remove_Row(row);
+        m_Rule_Sale_Points.removeAt(row - 1);
         return;
     }
-    const std::optional<qlonglong> sale_point = Sale_Point_By_Name(name);
-    if (!sale_point)
+    if (!Sale_Point_Name(sale_point))
         return;
-    Delete_Markup_Rule(code, *sale_point);
+    Delete_Markup_Rule(code, sale_point);
     Show_Nac(code);
 }
 
@@ -877,15 +887,16 @@ void frmProdNew::Nac_Edit_Requested(int row, int column, bool& cancel)
             m_cboEdit->addItem(point.Name);
             m_Sale_Point_IDs.append(point.ID);
         }
-        const QString current = m_Nac->Cell_Text(row, column);
+        const qlonglong current = Rule_Sale_Point(row);
         m_cboEdit->setCurrentIndex(-1);
-        if (const std::optional<qlonglong> found = Sale_Point_By_Name(current)) {
-            m_cboEdit->addItem(current);
-            m_Sale_Point_IDs.append(*found);
+        const std::optional<QString> name = current < 0 ? std::nullopt : Sale_Point_Name(current);
+        if (name) {
+            m_cboEdit->addItem(*name);
+            m_Sale_Point_IDs.append(current);
             m_cboEdit->setCurrentIndex(m_cboEdit->count() - 1);
-            m_Current_Sale_Point = *found;
+            m_Current_Sale_Point = current;
         } else {
-            if (!current.isEmpty())
+            if (current >= 0)
                 Msg_Box(QStringLiteral("Не обнаружена текущая точка реализации"), Msg_Buttons::OK, Msg_Icon::None, App_Title);
             m_Current_Sale_Point = -1;
         }
@@ -931,12 +942,12 @@ void frmProdNew::Nac_Edit_Committed(int row, int column)
         }
         typed = Markup_For_Sale_Price(*typed, *b);
     }
-    const std::optional<qlonglong> sale_point = Sale_Point_By_Name(m_Nac->Cell_Text(row, Col_Sale_Point));
-    if (!sale_point) {
+    const qlonglong sale_point = Rule_Sale_Point(row);
+    if (sale_point < 0 || !Sale_Point_Name(sale_point)) {
         Msg_Box(QStringLiteral("Ошибка определения точки реализации"), Msg_Buttons::OK, Msg_Icon::None, App_Title);
         return;
     }
-    m_Current_Sale_Point = *sale_point;
+    m_Current_Sale_Point = sale_point;
     Nac_Name_Rec(typed.value_or(0));
 }
 
@@ -1070,7 +1081,7 @@ void frmProdNew::Meh_Edit_Committed(int row, int column)
             Show_Meh();
             return;
         }
-        changes = Processing_Name(row, text);
+        changes = Processing_Name(m_Meh_Rows, row, text);
     } else {
         const Loss_Mode mode = m_Loss_Mode;
         const std::optional<double> typed = Typed_Number(text);

@@ -137,9 +137,9 @@ public:
     void Add_Delivery();
     void Delete_Delivery();
 
-    // The purchase price B of the markup grid's sale prices: the price of the supplier of the
-    // row selected in the price grid (any supplier without a selection); nothing when the
-    // product has no price rows.
+    // The purchase price B of the markup grid's sale prices: the one the menu's costing starts
+    // from (the newest delivery of any supplier), whichever price row is selected; nothing when
+    // the product has no price.
     std::optional<double> Purchase_Price();
 
 protected:
@@ -174,7 +174,9 @@ private:
     void Place_Editor(clsGrid_Adapter* grid, QWidget* editor, int row, int column, bool wider);
     void Price_Edit_Requested(int row, int column, bool& cancel);
     void Price_Edit_Committed(int row, int column);
-    void Rec_Postav();
+    // Stores the column edited in the selected price row; false when it refused the value (an
+    // empty price) with its message.
+    bool Rec_Postav(int column);
     void Nac_Edit_Requested(int row, int column, bool& cancel);
     void Nac_Edit_Committed(int row, int column);
     void Nac_Name_Rec(std::optional<double> markup);
@@ -237,6 +239,11 @@ private:
     Loss_Mode m_Loss_Mode = Loss_Mode::Retention;
     double m_Global_Nac = 0;
     QLocale m_Locale;
+    // The sale point ("ID_Real") of each row of the markup grid, -1 for a row whose sale point is
+    // not chosen yet: rules are told apart by it, never by the name shown.
+    QList<qlonglong> m_Rule_Sale_Points;
+    // The sale point of the row of the markup grid at that row (1-based); -1 for none.
+    qlonglong Rule_Sale_Point(int row) const { return m_Rule_Sale_Points.value(row - 1, -1); }
     // The markup grid's sale point being edited (-1: none) and the identifiers of cboEdit's items.
     qlonglong m_Current_Sale_Point = -1;
     QList<qlonglong> m_Sale_Point_IDs;

@@ -16,15 +16,15 @@ clsProcessing_Rows Processing_Rows(const clsProduct_Card& card)
     if (card.Seasonal) {
         grid.Kind = Processing_Kind::Months;
         for (int month = 1; month <= 12; ++month)
-            grid.Rows.append({Month_Name(month, false, false), card.Losses.value(month - 1)});
+            grid.Rows.append({Month_Name(month, false, false), card.Losses.value(month - 1), month});
         return grid;
     }
     for (int n = 1; n <= Max_Processing_Variants; ++n)
         if (!card.Variants.value(n - 1).isEmpty())
-            grid.Rows.append({card.Variants[n - 1], card.Losses.value(n - 1)});
+            grid.Rows.append({card.Variants[n - 1], card.Losses.value(n - 1), n});
     if (grid.Rows.isEmpty()) {
         grid.Kind = Processing_Kind::Standard;
-        grid.Rows.append({QStringLiteral("(стандартн.)"), card.Out});
+        grid.Rows.append({QStringLiteral("(стандартн.)"), card.Out, 0});
     } else {
         grid.Kind = Processing_Kind::Variants;
     }
@@ -35,13 +35,18 @@ clsField_Values Processing_Add(const clsProduct_Card& card)
 {
     const clsProcessing_Rows grid = Processing_Rows(card);
     clsField_Values changes;
-    int rows = int(grid.Rows.size());
+    int added = 0;
     if (grid.Kind == Processing_Kind::Standard) {
         changes.append({Name_Field(1), QStringLiteral("потери")});
         changes.append({Loss_Field(1), card.Out});
-        rows = 1;
+        added = 2;
+    } else {
+        // After the last variant, so that it shows last; past slot 12, in the first gap.
+        added = grid.Rows.last().Slot + 1;
+        for (int n = 1; added > Max_Processing_Variants && n <= Max_Processing_Variants; ++n)
+            if (card.Variants.value(n - 1).isEmpty())
+                added = n;
     }
-    const int added = rows + 1;
     changes.append({Name_Field(added), QStringLiteral("очистка")});
     changes.append({Loss_Field(added), 100});
     return changes;
@@ -49,30 +54,34 @@ clsField_Values Processing_Add(const clsProduct_Card& card)
 
 clsField_Values Processing_Delete(const clsProduct_Card& card, int row)
 {
-    const int rows = int(Processing_Rows(card).Rows.size());
-    if (rows == 2) {
-        const int other = row == 1 ? 2 : 1;
-        return {{Out_Field, card.Losses.value(other - 1)}, {Name_Field(1), QString()}, {Name_Field(2), QString()}};
+    const QList<clsProcessing_Row> rows = Processing_Rows(card).Rows;
+    const int n = int(rows.size());
+    if (n == 2) {
+        const clsProcessing_Row& other = rows[row == 1 ? 1 : 0];
+        return {{Out_Field, other.Value}, {Name_Field(rows[0].Slot), QString()}, {Name_Field(rows[1].Slot), QString()}};
     }
     clsField_Values changes;
-    for (int i = row; i < rows; ++i) {
-        changes.append({Name_Field(i), card.Variants.value(i)});
-        changes.append({Loss_Field(i), card.Losses.value(i)});
+    for (int i = row; i < n; ++i) {
+        changes.append({Name_Field(rows[i - 1].Slot), rows[i].Name});
+        changes.append({Loss_Field(rows[i - 1].Slot), rows[i].Value});
     }
-    changes.append({Name_Field(rows), QString()});
+    changes.append({Name_Field(rows[n - 1].Slot), QString()});
     return changes;
 }
 
 clsField_Values Processing_Default(const clsProduct_Card& card, int row)
 {
-    return {{Out_Field, card.Losses.value(row - 1)}};
+    return {{Out_Field, Processing_Rows(card).Rows.value(row - 1).Value}};
 }
 
-clsField_Values Processing_Name(int row, const QString& name) { return {{Name_Field(row), name}}; }
+clsField_Values Processing_Name(const clsProcessing_Rows& rows, int row, const QString& name)
+{
+    return {{Name_Field(rows.Rows.value(row - 1).Slot), name}};
+}
 
 clsField_Values Processing_Value(const clsProcessing_Rows& rows, int row, const QVariant& retention)
 {
     if (rows.Kind == Processing_Kind::Standard)
         return {{Out_Field, retention}};
-    return {{Loss_Field(row), retention}};
+    return {{Loss_Field(rows.Rows.value(row - 1).Slot), retention}};
 }

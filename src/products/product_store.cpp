@@ -256,22 +256,36 @@ QList<clsNamed_Row> Read_Sale_Points()
     return Named_Rows(QStringLiteral("SELECT ID, l1 FROM ") + Quote_Ident(Real_Table_Name()) + QStringLiteral(" ORDER BY rowid"));
 }
 
-void Store_Price_Row(qlonglong id, double price, double nac, const QString& unit_name)
+void Store_Price_Row(qlonglong id, const clsPrice_Change& change)
 {
-    const QList<QVariantList> unit =
-        Read_Rows(Costing,
-                  QStringLiteral("SELECT e.ID FROM ") + Price_Table_Sql() + QStringLiteral(" p, ")
-                      + Quote_Ident(EDI_Table_Name()) + QStringLiteral(" e WHERE p.ID = ? AND e.Pref = ? ORDER BY e.rowid"),
-                  {id, unit_name});
-    if (unit.isEmpty())
+    const QString row_query = QStringLiteral("SELECT ID FROM ") + Price_Table_Sql() + QStringLiteral(" WHERE ID = ?");
+    if (change.Unit
+        && (Read_Rows(Costing, QStringLiteral("SELECT ID FROM ") + Quote_Ident(EDI_Table_Name()) + QStringLiteral(" WHERE ID = ?"),
+                      {*change.Unit})
+                .isEmpty()
+            || Read_Rows(Costing, row_query, {id}).isEmpty()))
         throw clsError(0, QStringLiteral("Ошибка поиска ключа системы коэффициентов"));
+    QStringList set;
+    QVariantList values;
+    if (change.Price) {
+        set << QStringLiteral("Price = ?");
+        values << *change.Price;
+    }
+    if (change.Nac) {
+        set << QStringLiteral("Nac = ?");
+        values << *change.Nac;
+    }
+    if (change.Unit) {
+        set << QStringLiteral("EdI = ?");
+        values << *change.Unit;
+    }
     clsTransaction transaction(Costing);
-    if (Read_Rows(Costing, QStringLiteral("SELECT ID FROM ") + Price_Table_Sql() + QStringLiteral(" WHERE ID = ?"), {id})
-            .isEmpty())
+    if (Read_Rows(Costing, row_query, {id}).isEmpty())
         throw clsError(0, QStringLiteral("Не удалось найти запись"));
-    transaction.Execute(QStringLiteral("UPDATE ") + Price_Table_Sql()
-                            + QStringLiteral(" SET Price = ?, Nac = ?, EdI = ? WHERE ID = ?"),
-                        {price, nac, unit[0][0], id});
+    if (!set.isEmpty())
+        transaction.Execute(QStringLiteral("UPDATE ") + Price_Table_Sql() + QStringLiteral(" SET ") + set.join(QStringLiteral(", "))
+                                + QStringLiteral(" WHERE ID = ?"),
+                            values << id);
     transaction.Commit();
 }
 
@@ -316,14 +330,13 @@ QList<clsNamed_Row> Free_Sale_Points(qlonglong code)
     return list;
 }
 
-std::optional<qlonglong> Sale_Point_By_Name(const QString& name)
+std::optional<QString> Sale_Point_Name(qlonglong id)
 {
     const QList<QVariantList> rows = Read_Rows(
-        Costing, QStringLiteral("SELECT ID FROM ") + Quote_Ident(Real_Table_Name()) + QStringLiteral(" WHERE l1 = ? ORDER BY rowid"),
-        {name});
+        Costing, QStringLiteral("SELECT l1 FROM ") + Quote_Ident(Real_Table_Name()) + QStringLiteral(" WHERE ID = ?"), {id});
     if (rows.isEmpty())
         return std::nullopt;
-    return Whole_Of(rows[0][0]);
+    return Text_Of(rows[0][0]);
 }
 
 void Store_Markup_Rule(qlonglong code, qlonglong current, std::optional<qlonglong> to, std::optional<double> nac,

@@ -103,11 +103,18 @@ QList<clsNamed_Row> Read_Units();
 QList<clsNamed_Row> Read_Suppliers();
 QList<clsNamed_Row> Read_Sale_Points();
 
-// Stores the price, the markup and the unit (by its name) of price row `id`, leaving its
-// quantity and date as they are. Refused with "Ошибка поиска ключа системы коэффициентов" when
-// no unit has the name or the row is not there, with "Не удалось найти запись" when the row
-// went while looking (error number 0 both).
-void Store_Price_Row(qlonglong id, double price, double nac, const QString& unit_name);
+// What an edit of a price row changes; what is not given stays as stored (the quantity and
+// the date always do).
+struct clsPrice_Change
+{
+    std::optional<double> Price;
+    std::optional<double> Nac;
+    std::optional<qlonglong> Unit;  // the unit's "ID"
+};
+// Stores the change of price row `id`. Refused with "Ошибка поиска ключа системы
+// коэффициентов" when a unit is given that no unit has, or the row is not there; with "Не
+// удалось найти запись" when the row is not there (error number 0 both).
+void Store_Price_Row(qlonglong id, const clsPrice_Change& change);
 
 // A delivery recorded by the user: a new price row.
 struct clsDelivery
@@ -140,8 +147,9 @@ struct clsMarkup_Rule
 QList<clsMarkup_Rule> Read_Markup_Rules(qlonglong code);
 // The sale points, in table order, that have no rule for the product.
 QList<clsNamed_Row> Free_Sale_Points(qlonglong code);
-// The first sale point (table order) with that name.
-std::optional<qlonglong> Sale_Point_By_Name(const QString& name);
+// The name of the sale point with that "ID" (an empty text for none); nothing when it is no
+// longer in the table.
+std::optional<QString> Sale_Point_Name(qlonglong id);
 
 // The product's rule at sale point `current` (-1 for none yet; a new rule is then made) moved
 // to sale point `to` when given, its markup set when given; "Date" becomes `today` as

@@ -529,11 +529,11 @@ std::optional<Product_Retention> Load_Retention(qint64 code)
             retention.Variants.append({QString(), percent(row[1 + 12 + n])});
         return retention;
     }
+    // Every named variant, past any gap a base filled by other means may have.
     for (int n = 1; n <= 12; ++n) {
         const QString name = Text_Of(row[1 + n]);
-        if (name.isEmpty())
-            break;
-        retention.Variants.append({name, percent(row[1 + 12 + n])});
+        if (!name.isEmpty())
+            retention.Variants.append({name, percent(row[1 + 12 + n])});
     }
     if (retention.Variants.isEmpty())
         retention.Variants.append({QStringLiteral("(стандартн.)"), percent(row[1])});

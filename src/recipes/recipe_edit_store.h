@@ -94,8 +94,8 @@ struct Product_Retention
 {
     bool Seasonal = false;  // "l72" is 1: the twelve months below
     // Seasonal: 12 entries, month N at N - 1 with an empty name. Otherwise the named variants
-    // ("Список" + N, from 1 without gaps) or, without any, the standard value "Out" under the
-    // name "(стандартн.)".
+    // ("Список" + N in the order of N, past any gap between them) or, without any, the
+    // standard value "Out" under the name "(стандартн.)".
     QList<std::pair<QString, std::optional<double>>> Variants;
 };
 // Nothing when no product has that code.

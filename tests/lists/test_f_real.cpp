@@ -336,6 +336,53 @@ private slots:
             QCOMPARE(window.Rows().last().ID, 6);
     }
 
+    // A name another sale point has is refused on adding and on renaming, whatever the case and
+    // the blanks around; a sale point may keep its own name in other letters.
+    void Same_Name_Refused_data()
+    {
+        QTest::addColumn<int>("entry");  // renamed; -1: added
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("same");  // the name the message names; empty: stored
+        QTest::newRow("added, the same") << -1 << QStringLiteral("Буфет") << QStringLiteral("Буфет");
+        QTest::newRow("added, other letters and blanks") << -1 << QStringLiteral("  СТОЛОВАЯ ") << QStringLiteral("Столовая");
+        QTest::newRow("added, a stored name with blanks") << -1 << QStringLiteral("кафе") << QStringLiteral("Кафе");
+        QTest::newRow("added, a new name") << -1 << QStringLiteral("Столовая 2") << QString();
+        QTest::newRow("renamed to another's") << 1 << QStringLiteral("столовая") << QStringLiteral("Столовая");
+        QTest::newRow("renamed to its own in capitals") << 0 << QStringLiteral("СТОЛОВАЯ") << QString();
+    }
+    void Same_Name_Refused()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, typed);
+        QFETCH(QString, same);
+        Make({{1, QStringLiteral("Столовая")}, {2, QStringLiteral("Буфет")}, {5, QStringLiteral("Кафе ")}});
+        fReal window;
+        const QStringList before = Stored(*m_Bases);
+        QSignalSpy changed(&clsList_Changes::Instance(), &clsList_Changes::Sale_Points_Changed);
+        m_Messages->Type(typed);
+        if (entry < 0)
+            window.Add_Command();
+        else
+            window.Rename_Command(entry);
+        if (same.isEmpty()) {
+            QCOMPARE(m_Messages->Boxes.size(), 1);
+            QCOMPARE(Stored(*m_Bases).size(), entry < 0 ? 4 : 3);
+            QCOMPARE(changed.size(), 1);
+            return;
+        }
+        QCOMPARE(m_Messages->Boxes.size(), 2);
+        const clsTest_Messages::Box& box = m_Messages->Boxes[1];
+        QCOMPARE(box.Text, QStringLiteral("Точка реализации '") + same
+                               + QStringLiteral("' уже есть в списке.\nВ окнах программы точки реализации выбираются по "
+                                                "названию, поэтому названия не должны повторяться."));
+        QCOMPARE(box.Icon, Msg_Icon::Exclamation);
+        QCOMPARE(box.Buttons, Msg_Buttons::OK);
+        QCOMPARE(box.Title, QStringLiteral("Точки реализации"));
+        QCOMPARE(Stored(*m_Bases), before);
+        QCOMPARE(Entries(window), QStringList({"Столовая", "Буфет", "Кафе "}));
+        QCOMPARE(changed.size(), 0);
+    }
+
     void Identifier_Of_A_Deleted_Sale_Point_Is_Not_Reused()
     {
         Three();

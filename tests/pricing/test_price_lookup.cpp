@@ -21,6 +21,8 @@ private slots:
     void prod_price();
     void newest_delivery_data();
     void newest_delivery();
+    void purchase_price_data();
+    void purchase_price();
     void unit_koef_data();
     void unit_koef();
     void found_or_no_price_data();
@@ -223,6 +225,8 @@ void tstPrice_Lookup::newest_delivery_data()
     QTest::newRow("no readable date is the oldest") << QStringList{"вчера/50", "01.01.2020/1", "/60"} << 1;
     QTest::newRow("no dates at all: the higher ID") << QStringList{"/5", "/8", "/6"} << 1;
     QTest::newRow("an impossible day is no date") << QStringList{"31.02.2024/2", "01.01.2024/1"} << 1;
+    QTest::newRow("a dotted text with a letter is no date") << QStringList{"0x.09.2024/9", "01.01.2024/1"} << 1;
+    QTest::newRow("a later year wins over a later day") << QStringList{"31.12.2023/5", "01.01.2024/1"} << 1;
 }
 
 void tstPrice_Lookup::newest_delivery()
@@ -235,6 +239,40 @@ void tstPrice_Lookup::newest_delivery()
         deliveries.append({10.0, QVariant(), date.isEmpty() ? QVariant() : QVariant(date), row.section(u'/', 1).toLongLong()});
     }
     QCOMPARE(Newest_Delivery(deliveries), newest);
+}
+
+void tstPrice_Lookup::purchase_price_data()
+{
+    // "price/markup/date/ID" of each delivery ("-" for an empty value), the global markup, and
+    // the price worked out by hand (-1: no price).
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<double>("global");
+    QTest::addColumn<double>("price");
+    QTest::newRow("no delivery") << QStringList() << 0.0 << -1.0;
+    QTest::newRow("the newer of two suppliers' deliveries, its own markup")
+        << QStringList{"100/-/01.09.2024/1", "200/10/10.09.2024/2"} << 0.0 << 220.0;
+    QTest::newRow("the older delivery listed last is not taken")
+        << QStringList{"200/-/10.09.2024/1", "100/-/01.09.2024/2"} << 5.0 << 210.0;
+    QTest::newRow("the newest without a price: no price, whatever the older one")
+        << QStringList{"100/-/01.09.2024/1", "-/10/10.09.2024/2"} << 0.0 << -1.0;
+    QTest::newRow("a negative markup") << QStringList{"80/-25/01.09.2024/1"} << 10.0 << 66.0;
+}
+
+void tstPrice_Lookup::purchase_price()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(double, global);
+    QFETCH(double, price);
+    QList<clsDelivery_Row> deliveries;
+    const auto value = [](const QString& text) { return text == u"-" ? QVariant() : QVariant(text.toDouble()); };
+    for (const QString& row : rows) {
+        const QStringList parts = row.split(u'/');
+        deliveries.append({value(parts[0]), value(parts[1]), parts[2], parts[3].toLongLong()});
+    }
+    const std::optional<double> found = Purchase_Price(deliveries, global);
+    QCOMPARE(found.has_value(), price >= 0);
+    if (found)
+        QVERIFY2(std::fabs(*found - price) < 1e-9, qPrintable(QString::number(*found)));
 }
 
 void tstPrice_Lookup::unit_koef_data()

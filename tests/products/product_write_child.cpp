@@ -21,6 +21,12 @@ int main(int argc, char* argv[])
         Connect_Kill_Bases(child.Folder, 2);
         const qlonglong supplier = Read_Suppliers().value(0).ID;
         const qlonglong unit = Read_Units().value(0).ID;
+        const auto unit_id = [](const QString& name) {
+            for (const clsNamed_Row& u : Read_Units())
+                if (u.Name == name)
+                    return u.ID;
+            return qlonglong(-1);
+        };
         const QDate day(2024, 9, 1);
         Kill_Say("ready");
         for (int g = child.First;; ++g) {
@@ -46,7 +52,7 @@ int main(int argc, char* argv[])
                 Delete_Product(product->Code);
             }
             Say(Drop_Products, g);
-            Store_Price_Row(Kill_Price_Row, g, g / 10.0, Kill_Unit(g));
+            Store_Price_Row(Kill_Price_Row, {double(g), g / 10.0, unit_id(Kill_Unit(g))});
             Say(Price, g);
             Add_Delivery({Kill_Delivered, supplier, double(g), g * 2.0, 0, day, unit});
             Say(Delivery, g);

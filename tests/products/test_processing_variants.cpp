@@ -98,6 +98,11 @@ private slots:
             << QStringList{"потери=80", "очистка=100"} << QStringList{"Список3=очистка", "Потери3=100"};
         QTest::newRow("the twelfth")
             << QStringList(11, "в=50") << QStringList{"Список12=очистка", "Потери12=100"};
+        QTest::newRow("a gap: after the last variant, not over it")
+            << QStringList{"а=10", "=55", "б=30"} << QStringList{"Список4=очистка", "Потери4=100"};
+        QTest::newRow("the last slot used: into the first gap")
+            << QStringList{"а=10", "", "", "б=30", "в=40", "г=50", "д=60", "е=70", "ж=80", "з=90", "и=95", "к=99"}
+            << QStringList{"Список2=очистка", "Потери2=100"};
     }
     void Adding()
     {
@@ -119,6 +124,11 @@ private slots:
             << QStringList{"а=10", "б=20", "в=30"} << 2 << QStringList{"Список2=в", "Потери2=30", "Список3="};
         QTest::newRow("three, the last: only its name goes")
             << QStringList{"а=10", "б=20", "в=30"} << 3 << QStringList{"Список3="};
+        QTest::newRow("a gap, two variants, the second: the gap stays")
+            << QStringList{"а=10", "=55", "б=30"} << 2 << QStringList{"Out=10", "Список1=", "Список3="};
+        QTest::newRow("gaps, three variants, the first: each moves into the slot above it")
+            << QStringList{"а=10", "", "б=30", "=44", "в=50"} << 1
+            << QStringList{"Список1=б", "Потери1=30", "Список3=в", "Потери3=50", "Список5="};
         QTest::newRow("four, the first")
             << QStringList{"а=10", "б=20", "в=30", "г=40"} << 1
             << QStringList{"Список1=б", "Потери1=20", "Список2=в", "Потери2=30", "Список3=г", "Потери3=40", "Список4="};
@@ -146,12 +156,24 @@ private slots:
         QCOMPARE(card.Losses[2].toDouble(), 30.0);
     }
 
+    // Rows after a gap keep their slots: a name, a value or the standard is written there.
+    void Changes_Past_A_Gap()
+    {
+        const clsProduct_Card card = Card({"а=10", "=55", "б=30"});
+        const clsProcessing_Rows grid = Processing_Rows(card);
+        QCOMPARE(Rows(grid), QStringList({"а=10", "б=30"}));
+        QCOMPARE(grid.Rows[1].Slot, 3);
+        QCOMPARE(Texts(Processing_Name(grid, 2, "мойка")), QStringList{"Список3=мойка"});
+        QCOMPARE(Texts(Processing_Value(grid, 2, 64.0)), QStringList{"Потери3=64"});
+        QCOMPARE(Texts(Processing_Default(card, 2)), QStringList{"Out=30"});
+    }
+
     void Other_Changes()
     {
         const clsProduct_Card card = Card({"а=10", "б=20"});
         QCOMPARE(Texts(Processing_Default(card, 2)), QStringList{"Out=20"});
-        QCOMPARE(Texts(Processing_Name(2, "мойка 'ручная'")), QStringList{"Список2=мойка 'ручная'"});
         const clsProcessing_Rows named = Processing_Rows(card);
+        QCOMPARE(Texts(Processing_Name(named, 2, "мойка 'ручная'")), QStringList{"Список2=мойка 'ручная'"});
         QCOMPARE(Texts(Processing_Value(named, 2, 64.0)), QStringList{"Потери2=64"});
         const clsProcessing_Rows standard = Processing_Rows(Card({}));
         QCOMPARE(Texts(Processing_Value(standard, 1, 80.0)), QStringList{"Out=80"});

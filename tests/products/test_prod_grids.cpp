@@ -12,6 +12,7 @@
 #include "menu/frm_menu.h"
 #include "menu/recipe_browser.h"
 #include "model/workspace.h"
+#include "pricing/price_lookup.h"
 #include "settings/settings_store.h"
 
 #include <QDate>
@@ -88,6 +89,54 @@ private slots:
         QCOMPARE(T::Rows(w->Nac_Grid()), QStringList{"Столовая|10,00|220,00"});
     }
 
+    // The sale prices beside the rules, and a sale price typed there, start from the delivery
+    // the menu's costing takes (the newest of any supplier), whichever price row is selected:
+    // the menu then charges the price typed.
+    void Sale_Prices_From_The_Costed_Delivery_data()
+    {
+        QTest::addColumn<QString>("date");   // of a second delivery at 200, Продторг
+        QTest::addColumn<QString>("rules");  // the markup grid with either row selected
+        QTest::addColumn<QString>("stored");  // Столовая's markup once 150 is typed as its price
+        QTest::newRow("the second delivery newer") << "10.09.2024" << "Столовая|10,00|220,00;Буфет|20,00|240,00" << "-25.0";
+        QTest::newRow("the second delivery older") << "01.08.2024" << "Столовая|10,00|110,00;Буфет|20,00|120,00" << "50.0";
+        QTest::newRow("the same day: the later row") << "01.09.2024" << "Столовая|10,00|220,00;Буфет|20,00|240,00" << "-25.0";
+    }
+    void Sale_Prices_From_The_Costed_Delivery()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, rules);
+        QFETCH(QString, stored);
+        T t;
+        t.Bases().Price_Row(10, t.Supplier_2, 20.0, 200.0, 0.0, date, t.Kg);
+        frmProdNew* w = t.Open();
+        QCOMPARE(w->Price_Grid()->Row_Count(), 2);
+        QCOMPARE(w->Price_Grid()->Cell_Text(1, frmProdNew::Col_Supplier), QStringLiteral("Овощебаза"));
+        for (int row : {1, 2, 1}) {
+            w->Price_Grid()->Select_Cell(row, frmProdNew::Col_Supplier);
+            QCOMPARE(T::Rows(w->Nac_Grid()).join(u';'), rules);
+        }
+        T::Edit_Cell(w->Nac_Grid(), 1, frmProdNew::Col_Sale_Price, "150");
+        QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT Nac FROM dt102 WHERE KodProd = 10 AND ID_Real = %1").arg(t.Canteen)),
+                 QStringList{stored});
+        QCOMPARE(T::Rows(w->Nac_Grid()).value(0), QStringLiteral("Столовая|%1|150,00").arg(stored == "-25.0" ? "-25,00" : "50,00"));
+        // The menu's costing of a kilogram at Столовая.
+        QVERIFY(std::fabs(Get_Prod_Price(0, 10, true, t.Canteen, false) - 150.0) < 1e-9);
+        QCOMPARE(t.Boxes(), QStringList());
+    }
+
+    // A newest delivery stored without a price leaves the product without one, older deliveries
+    // or not: the note says so and the rules show no sale price.
+    void Newest_Delivery_Without_A_Price()
+    {
+        T t;
+        t.Bases().Price_Row(10, t.Supplier_2, 20.0, QVariant(), 0.0, "10.09.2024", t.Kg);
+        frmProdNew* w = t.Open();
+        QCOMPARE(w->Price_Grid()->Row_Count(), 2);
+        QVERIFY(w->lblNoPrice()->isVisibleTo(w));
+        QCOMPARE(T::Rows(w->Nac_Grid()), QStringList({"Столовая|10,00|", "Буфет|20,00|"}));
+        QVERIFY(!Find_Prod_Price(0, 10, true, 0, false, 0));
+    }
+
     void Price_Edits_data()
     {
         QTest::addColumn<int>("column");
@@ -101,8 +150,6 @@ private slots:
                                               << "Столовая|10,00|132,55";
         QTest::newRow("letters and a minus are not typed") << 3 << "8а-0" << enter << "80" << "50.0|80.0|0.0|01.09.2024|1"
                                                            << "Столовая|10,00|88,00";
-        QTest::newRow("an empty price stores 0") << 3 << "" << enter << "" << "50.0|0.0|0.0|01.09.2024|1"
-                                                 << "Столовая|10,00|0,00";
         QTest::newRow("the supplier's markup") << 4 << "5" << enter << "5" << "50.0|100.0|5.0|01.09.2024|1"
                                                << "Столовая|10,00|115,50";
         QTest::newRow("Esc stores nothing") << 3 << "999" << int(Qt::Key_Escape) << "100,00"
@@ -131,6 +178,64 @@ private slots:
         QCOMPARE(t.Boxes(), QStringList());
     }
 
+    // An edit stores its own column alone: the others keep their stored figures, which the
+    // grid shows rounded, and an empty supplier markup stays empty.
+    void Only_The_Edited_Column_Stored_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // Price|Nac|EdI, "kg" and "pcs" for the units
+        QTest::newRow("the supplier's markup") << 4 << "5" << "12.3456|5.0|pcs";
+        QTest::newRow("an emptied supplier's markup stores 0") << 4 << "" << "12.3456|0.0|pcs";
+        QTest::newRow("the unit") << 8 << "кг" << "12.3456|null|kg";
+        QTest::newRow("the price") << 3 << "13" << "13.0|null|pcs";
+    }
+    void Only_The_Edited_Column_Stored()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        T t;
+        const qint64 id = t.Bases().Price_Row(40, t.Supplier_1, 2.0, 12.3456, QVariant(), "01.09.2024", t.Pieces);
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        QCOMPARE(T::Rows(w->Price_Grid()), QStringList{"Овощебаза|2|12,35||01.09.2024|шт"});
+        T::Edit_Cell(w->Price_Grid(), 1, column, typed);
+        stored.replace("pcs", QString::number(t.Pieces)).replace("kg", QString::number(t.Kg));
+        QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT Price, Nac, EdI FROM dt102 WHERE ID = %1").arg(id)), QStringList{stored});
+        QCOMPARE(t.Boxes(), QStringList());
+    }
+
+    // Of two units of one name, the one chosen is stored.
+    void Unit_Chosen_Not_Its_Namesake()
+    {
+        T t;
+        const qint64 box = t.Bases().Unit("шт", 10.0);
+        frmProdNew* w = t.Open();
+        w->Price_Grid()->Select_Cell(1, 8);
+        QVERIFY(w->Price_Grid()->Request_Edit(1, 8, 0));
+        QCOMPARE(w->cboEDI()->itemText(3), QStringLiteral("шт"));
+        w->cboEDI()->setCurrentIndex(3);
+        QTest::keyClick(w->cboEDI(), Qt::Key_Return);
+        QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT EdI FROM dt102 WHERE ID = %1").arg(t.Potato_Price)),
+                 QStringList{QString::number(box)});
+        QCOMPARE(t.Boxes(), QStringList());
+    }
+
+    // A price emptied is refused: a delivery without a price would leave the product without
+    // one, and dishes costed at 0 without a word.
+    void Empty_Price_Refused()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        T::Edit_Cell(w->Price_Grid(), 1, 3, "");
+        QCOMPARE(t.Boxes(), QStringList{"E|OK|Vorovededor|Укажите цену за единицу"});
+        QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT Price FROM dt102 WHERE ID = %1").arg(t.Potato_Price)),
+                 QStringList{"100.0"});
+        QCOMPARE(w->Price_Grid()->Cell_Text(1, 3), QStringLiteral("100,00"));
+        QCOMPARE(T::Rows(w->Nac_Grid()).value(0), QStringLiteral("Столовая|10,00|110,00"));
+    }
+
     void Price_Edit_Refused()
     {
         T t;
@@ -143,17 +248,15 @@ private slots:
         T::Edit_Cell(w->Price_Grid(), 1, 3, "1,2,3");
         QCOMPARE(t.Boxes(), QStringList{"C|OK|Колмирт|Значение \"1,2,3\" не является числом\nfrmProdNew\nRec_Postav\nКод: 13"});
         QCOMPARE(w->Price_Grid()->Cell_Text(1, 3), QStringLiteral("100,00"));
-        // The unit gone meanwhile.
+        // The unit chosen gone since its list opened.
         t.Messages.Clear();
+        w->Price_Grid()->Select_Cell(1, 8);
+        QVERIFY(w->Price_Grid()->Request_Edit(1, 8, 0));
         sqlite3* db = nullptr;
         sqlite3_open(t.Calc().toUtf8().constData(), &db);
         sqlite3_exec(db, "DELETE FROM dt105 WHERE Pref = 'шт'", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        w->Price_Grid()->Select_Cell(1, 8);
-        QVERIFY(w->Price_Grid()->Request_Edit(1, 8, 0));
-        w->Price_Grid()->Set_Cell_Text(1, 8, "шт");
-        w->cboEDI()->addItem("шт");
-        w->cboEDI()->setCurrentIndex(w->cboEDI()->count() - 1);
+        w->cboEDI()->setCurrentIndex(w->cboEDI()->findText("шт"));
         QTest::keyClick(w->cboEDI(), Qt::Key_Return);
         QCOMPARE(t.Boxes(), QStringList{"C|OK|Колмирт|Ошибка поиска ключа системы коэффициентов\nfrmProdNew\nRec_Postav\nКод: 0"});
         QCOMPARE(w->Price_Grid()->Cell_Text(1, 8), QStringLiteral("кг"));
@@ -328,15 +431,54 @@ private slots:
         QCOMPARE(t.Boxes(), QStringList{"E|OK|Vorovededor|У этого продукта не определена входящая цена!"});
         QCOMPARE(T::Rows(nac), QStringList{"Столовая|5,00|"});
         QCOMPARE(File_Rows(t.Calc(), "SELECT Nac FROM dt102 WHERE KodProd = 20"), QStringList{"5.0"});
-        // A sale point renamed or gone meanwhile: said when its list opens.
+        // A sale point gone meanwhile: said when its list opens.
         t.Messages.Clear();
         sqlite3* db = nullptr;
         sqlite3_open(t.Calc().toUtf8().constData(), &db);
-        sqlite3_exec(db, "UPDATE dt103 SET l1 = 'Столовая №1' WHERE l1 = 'Столовая'", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "DELETE FROM dt103 WHERE l1 = 'Столовая'", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         QVERIFY(nac->Request_Edit(1, 1, 0));
         QCOMPARE(t.Boxes(), QStringList{"-|OK|Vorovededor|Не обнаружена текущая точка реализации"});
         w->Nac_Grid()->Cancel_Edit();
+    }
+
+    // Two sale points of one name: each row's rule is edited, moved and deleted by its own sale
+    // point, never by the name.
+    void Rules_Of_Namesake_Sale_Points()
+    {
+        T t;
+        const qint64 canteen_2 = t.Bases().Sale_Point("Столовая");
+        t.Bases().Markup_Rule(10, canteen_2, 30.0, "01.09.2024");
+        frmProdNew* w = t.Open();
+        clsGrid_Adapter* nac = w->Nac_Grid();
+        QCOMPARE(T::Rows(nac), QStringList({"Столовая|10,00|110,00", "Буфет|20,00|120,00", "Столовая|30,00|130,00"}));
+        const auto rules = [&t] {
+            return File_Rows(t.Calc(), "SELECT ID_Real, Nac FROM dt102 WHERE KodProd = 10 AND ID_Real IS NOT NULL ORDER BY ID");
+        };
+        T::Edit_Cell(nac, 3, 2, "33");
+        T::Edit_Cell(nac, 3, 3, "150");
+        QCOMPARE(rules(), QStringList({QStringLiteral("%1|10.0").arg(t.Canteen), QStringLiteral("%1|20.0").arg(t.Buffet),
+                                       QStringLiteral("%1|50.0").arg(canteen_2)}));
+        // Its list offers the free sale point and its own.
+        QVERIFY(nac->Request_Edit(3, 1, 0));
+        QCOMPARE(w->cboEdit()->count(), 2);
+        QCOMPARE(w->cboEdit()->currentText(), QStringLiteral("Столовая"));
+        w->cboEdit()->setCurrentIndex(w->cboEdit()->findText("Школа"));
+        QTest::keyClick(w->cboEdit(), Qt::Key_Return);
+        QCOMPARE(rules(), QStringList({QStringLiteral("%1|10.0").arg(t.Canteen), QStringLiteral("%1|20.0").arg(t.Buffet),
+                                       QStringLiteral("%1|50.0").arg(t.School)}));
+        // Back to the second Столовая, then deleted: the first keeps its rule.
+        QVERIFY(nac->Request_Edit(3, 1, 0));
+        w->cboEdit()->setCurrentIndex(0);
+        QCOMPARE(w->cboEdit()->currentText(), QStringLiteral("Столовая"));
+        QTest::keyClick(w->cboEdit(), Qt::Key_Return);
+        QCOMPARE(rules().last(), QStringLiteral("%1|50.0").arg(canteen_2));
+        nac->Select_Cell(3, 2);
+        w->sgrNac()->setFocus();
+        QTest::keyClick(w->sgrNac(), Qt::Key_Delete);
+        QCOMPARE(rules(), QStringList({QStringLiteral("%1|10.0").arg(t.Canteen), QStringLiteral("%1|20.0").arg(t.Buffet)}));
+        QCOMPARE(T::Rows(nac), QStringList({"Столовая|10,00|110,00", "Буфет|20,00|120,00"}));
+        QCOMPARE(t.Boxes(), QStringList());
     }
 
     void Processing_Variants()
@@ -411,6 +553,26 @@ private slots:
             captions << w->cPMeh()->Item_Caption(i) + u'=' + w->cPMeh()->Item_Help_Text(i);
         QCOMPARE(captions, QStringList({"&Добавить=Добавление механической обработки", "&Удалить=Удаление механической обработки",
                                         "&По-умолчанию=Установка механической обработки по-умолчанию"}));
+    }
+
+    // A base filled by hand with a gap between its variants: each row edits its own slot.
+    void Variants_With_A_Gap()
+    {
+        T t;
+        t.Bases().Product(50, "Лук", "Лук репчатый", {"Out", "Список1", "Потери1", "Потери2", "Список3", "Потери3"},
+                          {90.0, "a", 84.0, 55.0, "b", 80.0});
+        frmProdNew* w = t.Open();
+        w->cmdEnd()->click();
+        clsGrid_Adapter* meh = w->Meh_Grid();
+        QCOMPARE(T::Rows(meh), QStringList({"a|84,00", "b|80,00"}));
+        T::Edit_Cell(meh, 2, 2, "75");
+        T::Edit_Cell(meh, 2, 1, "мойка");
+        w->cPMeh()->Choose(frmProdNew::Meh_Add);
+        const QString query = "SELECT \"Список1\", \"Потери1\", \"Список2\", \"Потери2\", \"Список3\", \"Потери3\", "
+                              "\"Список4\", \"Потери4\" FROM dt010 WHERE \"Код\" = 50";
+        QCOMPARE(File_Rows(t.Prod(), query), QStringList{"a|84.0|null|55.0|мойка|75.0|очистка|100.0"});
+        QCOMPARE(T::Rows(meh), QStringList({"a|84,00", "мойка|75,00", "очистка|100,00"}));
+        QCOMPARE(t.Boxes(), QStringList());
     }
 
     // Twelve variants at most.

@@ -168,7 +168,7 @@ private slots:
             [] { Store_Product_Names(1, "x", "y"); },
             [] { Store_New_Product("x", "y"); },
             [] { Delete_Product(1); },
-            [] { Store_Price_Row(1, 1.0, 1.0, "кг"); },
+            [&] { Store_Price_Row(1, {1.0, 1.0, m_Kg}); },
             [&] { Add_Delivery({1, m_Supplier_1, 1, 1, 0, QDate(2024, 9, 1), m_Kg}); },
             [] { Delete_Delivery(1); },
             [&] { Store_Markup_Rule(1, m_Buffet, std::nullopt, 5.0, QDate(2024, 9, 1)); },
@@ -206,16 +206,49 @@ private slots:
         QCOMPARE(Read_Sale_Points().size(), 3);
     }
 
+    // Only what is given is written: the other columns keep what is stored, an empty markup
+    // stays empty.
+    void Price_Row_Stored_data()
+    {
+        QTest::addColumn<QVariant>("price");
+        QTest::addColumn<QVariant>("nac");
+        QTest::addColumn<bool>("unit");  // the row, in pieces, goes to kilograms
+        QTest::addColumn<QString>("stored");  // Kol|Price|Nac|Date|EdI of row 2
+        QTest::newRow("the price") << QVariant(12.3456) << QVariant() << false << "20.0|12.3456|null|29.08.2024|pcs";
+        QTest::newRow("the markup") << QVariant() << QVariant(5.0) << false << "20.0|85.5|5.0|29.08.2024|pcs";
+        QTest::newRow("the unit") << QVariant() << QVariant() << true << "20.0|85.5|null|29.08.2024|kg";
+        QTest::newRow("all three") << QVariant(1.0) << QVariant(0.0) << true << "20.0|1.0|0.0|29.08.2024|kg";
+        QTest::newRow("nothing") << QVariant() << QVariant() << false << "20.0|85.5|null|29.08.2024|pcs";
+    }
     void Price_Row_Stored()
     {
-        Store_Price_Row(1, 82.5, 0, "шт 'штучно'");
-        QCOMPARE(Prices()[0], QStringLiteral("1|1|%1|null|50.0|82.5|0.0|26.08.2024|%2").arg(m_Supplier_1).arg(m_Pcs));
+        QFETCH(QVariant, price);
+        QFETCH(QVariant, nac);
+        QFETCH(bool, unit);
+        QFETCH(QString, stored);
+        clsPrice_Change change;
+        if (!price.isNull())
+            change.Price = price.toDouble();
+        if (!nac.isNull())
+            change.Nac = nac.toDouble();
+        if (unit)
+            change.Unit = m_Kg;
+        Store_Price_Row(2, change);
+        stored.replace("pcs", QString::number(m_Pcs)).replace("kg", QString::number(m_Kg));
+        QCOMPARE(Prices()[1], QStringLiteral("2|1|%1|null|%2").arg(m_Supplier_2).arg(stored));
+    }
+
+    void Price_Row_Refused()
+    {
+        const QStringList before = Prices();
         QString text;
-        QCOMPARE(Error_Number([] { Store_Price_Row(1, 1, 1, "тонна"); }, &text), 0L);
+        QCOMPARE(Error_Number([] { Store_Price_Row(1, {1.0, 1.0, 404}); }, &text), 0L);
         QCOMPARE(text, QStringLiteral("Ошибка поиска ключа системы коэффициентов"));
-        QCOMPARE(Error_Number([] { Store_Price_Row(404, 1, 1, "кг"); }, &text), 0L);
+        QCOMPARE(Error_Number([&] { Store_Price_Row(404, {std::nullopt, std::nullopt, m_Kg}); }, &text), 0L);
         QCOMPARE(text, QStringLiteral("Ошибка поиска ключа системы коэффициентов"));
-        QCOMPARE(Prices()[0], QStringLiteral("1|1|%1|null|50.0|82.5|0.0|26.08.2024|%2").arg(m_Supplier_1).arg(m_Pcs));
+        QCOMPARE(Error_Number([] { Store_Price_Row(404, {1.0, std::nullopt, std::nullopt}); }, &text), 0L);
+        QCOMPARE(text, QStringLiteral("Не удалось найти запись"));
+        QCOMPARE(Prices(), before);
     }
 
     void Deliveries_Added_And_Deleted()
@@ -245,8 +278,8 @@ private slots:
             free << p.Name;
         QCOMPARE(free, QStringList{"Школа"});
         QCOMPARE(Free_Sale_Points(3).size(), 3);
-        QCOMPARE(Sale_Point_By_Name("Школа"), m_School);
-        QCOMPARE(Sale_Point_By_Name("Нет такой"), std::nullopt);
+        QCOMPARE(Sale_Point_Name(m_School), QStringLiteral("Школа"));
+        QCOMPARE(Sale_Point_Name(404), std::nullopt);
     }
 
     void Markup_Rules_Stored_data()

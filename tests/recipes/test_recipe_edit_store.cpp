@@ -344,10 +344,12 @@ private slots:
         B().Row(Prod_Base_File, Prod_Table, {"Код", "Имя", "Имя2", "l72", "Out", "Список1", "Потери1", "Список2", "Список4", "Потери4"},
                 {30, "Лук", "Лук репчатый", 0, 90, "очистка", 84.0, "потери", "пропуск", 50.0});
         QVERIFY(B().Rows_Valid());
+        // Every named variant, past the gap at slot 3.
         const auto variants = Load_Retention(30);
-        QCOMPARE(variants->Variants.size(), 2);
+        QCOMPARE(variants->Variants.size(), 3);
         QCOMPARE(variants->Variants[0], (std::pair<QString, std::optional<double>>{"очистка", 84.0}));
         QCOMPARE(variants->Variants[1], (std::pair<QString, std::optional<double>>{"потери", std::nullopt}));
+        QCOMPARE(variants->Variants[2], (std::pair<QString, std::optional<double>>{"пропуск", 50.0}));
         QVERIFY(!Load_Retention(99));
     }
 };
