@@ -12,13 +12,12 @@
 
 #include "per_cell_writer.h"
 #include "stored_book.h"
+#include "support/template_base.h"
 #include "support/test_support.h"
 
 #include <com/sun/star/frame/XStorable.hpp>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <set>
@@ -87,7 +86,7 @@ private:
     void Change_Template(const QString& name, const QStringList& cells);
 
     std::unique_ptr<clsTemp_Settings> m_Settings;
-    std::unique_ptr<QTemporaryDir> m_Base;
+    std::unique_ptr<clsTemplate_Base> m_Base;
     std::unique_ptr<clsTest_Messages> m_Messages;
     QString m_Out;
 };
@@ -101,16 +100,9 @@ void tstBlock_Writing::initTestCase()
 void tstBlock_Writing::init()
 {
     m_Settings = std::make_unique<clsTemp_Settings>();
-    m_Base = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_Base->isValid());
-    Bases_Dir = m_Base->path();
-    Templates_Subdir = QStringLiteral("Шаблоны");
-    QVERIFY(QDir(Bases_Dir).mkpath(Templates_Subdir));
-    for (const char* name : {"calc.xlt", "menucalc.xlt"})
-        QVERIFY(QFile::copy(QStringLiteral(KOLMIRT_TEST_TEMPLATES "/") + QLatin1String(name),
-                            Bases_Dir + QStringLiteral("/Шаблоны/") + QLatin1String(name)));
-    m_Out = m_Base->path() + QStringLiteral("/out");
-    Reg_Save(1, QStringLiteral("Export_Folder"), m_Out);
+    m_Base = std::make_unique<clsTemplate_Base>();
+    QVERIFY(m_Base->Is_Ready());
+    m_Out = m_Base->Out();
     Read_Menu_Template_Settings();
     Create_Menu_Dishes();
     m_Messages = std::make_unique<clsTest_Messages>();
@@ -127,7 +119,7 @@ void tstBlock_Writing::cleanup()
 
 void tstBlock_Writing::Change_Template(const QString& name, const QStringList& cells)
 {
-    const QString path = Bases_Dir + QStringLiteral("/Шаблоны/") + name;
+    const QString path = m_Base->Template(name);
     css::beans::PropertyValue hidden;
     hidden.Name = rtl::OUString("Hidden");
     hidden.Value <<= true;

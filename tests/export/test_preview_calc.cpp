@@ -8,6 +8,7 @@
 #include "model/workspace.h"
 
 #include "stored_book.h"
+#include "support/template_base.h"
 #include "support/test_support.h"
 
 
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -194,12 +194,12 @@ private slots:
 private:
     // The template's own contents of a cell.
     clsRead_Cell Template_Cell(const QString& address);
-    QString Template_Path() const { return m_Base->path() + QStringLiteral("/Шаблоны/calc.xlt"); }
+    QString Template_Path() const { return m_Base->Template(QStringLiteral("calc.xlt")); }
     QStringList Stored() const;
     void Make_Units_Base();
 
     std::unique_ptr<clsTemp_Settings> m_Settings;
-    std::unique_ptr<QTemporaryDir> m_Base;
+    std::unique_ptr<clsTemplate_Base> m_Base;
     std::unique_ptr<clsTest_Messages> m_Messages;
     QString m_Out;
 };
@@ -213,14 +213,9 @@ void tstPreview_Calc::initTestCase()
 void tstPreview_Calc::init()
 {
     m_Settings = std::make_unique<clsTemp_Settings>();
-    m_Base = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_Base->isValid());
-    Bases_Dir = m_Base->path();
-    Templates_Subdir = QStringLiteral("Шаблоны");
-    QVERIFY(QDir(Bases_Dir).mkpath(Templates_Subdir));
-    QVERIFY(QFile::copy(QStringLiteral(KOLMIRT_TEST_TEMPLATES "/calc.xlt"), Template_Path()));
-    m_Out = m_Base->path() + QStringLiteral("/out");
-    Reg_Save(1, QStringLiteral("Export_Folder"), m_Out);
+    m_Base = std::make_unique<clsTemplate_Base>();
+    QVERIFY(m_Base->Is_Ready());
+    m_Out = m_Base->Out();
     Create_Menu_Dishes();
     m_Messages = std::make_unique<clsTest_Messages>();
     QVERIFY(Start_Excel());
@@ -387,7 +382,7 @@ void tstPreview_Calc::card_prints_closed()
     QCOMPARE(m_Messages->Texts(), QStringList());
     const QStringList pdfs = QDir(m_Out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
     QCOMPARE(pdfs.size(), 1);
-    const clsRendered_Page page = Render_First_Page(m_Out + QLatin1Char('/') + pdfs.first(), m_Base->path());
+    const clsRendered_Page page = Render_First_Page(m_Out + QLatin1Char('/') + pdfs.first(), m_Base->Path());
     QVERIFY2(page.Width > 0, "pdftoppm did not render the card");
 
     // The table is the widest thing on the page: its full-width lines are the top and bottom of
@@ -487,7 +482,7 @@ void tstPreview_Calc::month_on_its_line()
     const QRectF year = Word_Box(pdf, QString::number(date.year()));
     QVERIFY(!opening.isEmpty() && !year.isEmpty());
     QVERIFY(word.left() > opening.right() && word.right() < year.left());
-    const clsRendered_Page page = Render_First_Page(pdf, m_Base->path());
+    const clsRendered_Page page = Render_First_Page(pdf, m_Base->Path());
     QVERIFY2(page.Width > 0, "pdftoppm did not render the card");
 
     // The line the month is written on: the first run of ink below the word that reaches under

@@ -3,17 +3,13 @@
 // A menu workspace filled by hand for the export commands' tests, with the templates of
 // the build in a base folder of their own and the workbooks stored in its "out" folder.
 
-#include "settings/settings_store.h"
 #include "settings/helpers.h"
 #include "model/shared_values.h"
 #include "model/progress.h"
 #include "model/workspace.h"
 
+#include "support/template_base.h"
 #include "support/test_support.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -41,17 +37,11 @@ class clsExport_Workspace
 public:
     clsExport_Workspace()
     {
-        Bases_Dir = m_Base.path();
-        Templates_Subdir = QStringLiteral("Шаблоны");
-        QDir(Bases_Dir).mkpath(Templates_Subdir);
-        for (const char* name : {"calc.xlt", "menucalc.xlt"})
-            QFile::copy(QStringLiteral(KOLMIRT_TEST_TEMPLATES "/") + QLatin1String(name), Template(QLatin1String(name)));
-        Reg_Save(1, QStringLiteral("Export_Folder"), Out());
         Reset(3);
     }
 
-    QString Out() const { return m_Base.path() + QStringLiteral("/out"); }
-    QString Template(const QString& name) const { return Bases_Dir + QStringLiteral("/Шаблоны/") + name; }
+    QString Out() const { return m_Base.Out(); }
+    QString Template(const QString& name) const { return m_Base.Template(name); }
 
     // count empty variants and one free slot.
     void Reset(int count)
@@ -120,7 +110,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_Base;
+    clsTemplate_Base m_Base;
     int m_Next_Slot = 1;
 };
 
