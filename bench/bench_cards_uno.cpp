@@ -8,7 +8,11 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/BorderLineStyle.hpp>
@@ -64,6 +68,23 @@ Reference<css::frame::XModel> Bare_Open(const Reference<css::frame::XComponentLo
         UNO_QUERY_THROW);
 }
 
+Reference<css::frame::XModel> Bare_Open_Unseen(const rtl::OUString& template_url)
+{
+    const Reference<css::uno::XComponentContext> context = Office_Link().Context;
+    const Reference<css::frame::XLoadable> loadable(
+        context->getServiceManager()->createInstanceWithContext(rtl::OUString("com.sun.star.sheet.SpreadsheetDocument"), context),
+        UNO_QUERY_THROW);
+    css::beans::PropertyValue properties[3];
+    properties[0].Name = rtl::OUString("URL");
+    properties[0].Value <<= template_url;
+    properties[1].Name = rtl::OUString("FilterName");
+    properties[1].Value <<= rtl::OUString("MS Excel 97 Vorlage/Template");
+    properties[2].Name = rtl::OUString("AsTemplate");
+    properties[2].Value <<= true;
+    loadable->load(css::uno::Sequence<css::beans::PropertyValue>(properties, 3));
+    return Reference<css::frame::XModel>(loadable, UNO_QUERY_THROW);
+}
+
 void Bare_Finish(const Reference<css::frame::XModel>& model, const QString& base, bool visible)
 {
     if (visible) {
@@ -100,6 +121,15 @@ Reference<css::table::XCellRange> Active_Sheet(const Reference<css::frame::XMode
 {
     return Reference<css::table::XCellRange>(
         Reference<css::sheet::XSpreadsheetView>(model->getCurrentController(), UNO_QUERY_THROW)->getActiveSheet(), UNO_QUERY_THROW);
+}
+
+Reference<css::table::XCellRange> First_Sheet(const Reference<css::frame::XModel>& model)
+{
+    return Reference<css::table::XCellRange>(
+        Reference<css::container::XIndexAccess>(Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY_THROW)->getSheets(),
+                                                UNO_QUERY_THROW)
+            ->getByIndex(0),
+        UNO_QUERY_THROW);
 }
 
 css::table::TableBorder2 Card_Frame(bool inner_lines)
@@ -183,10 +213,10 @@ void Bare_Card_Blocks(const Reference<css::frame::XComponentLoader>& desktop, co
                       const clsCard_Figures& f, const QDate& date, const QString& number, const QString& store_base,
                       bool visible)
 {
-    const Reference<css::frame::XModel> model = Bare_Open(desktop, template_url, visible);
+    const Reference<css::frame::XModel> model = visible ? Bare_Open(desktop, template_url, true) : Bare_Open_Unseen(template_url);
     if (visible)
         model->lockControllers();
-    const Reference<css::table::XCellRange> sheet = Active_Sheet(model);
+    const Reference<css::table::XCellRange> sheet = visible ? Active_Sheet(model) : First_Sheet(model);
     // Rows and columns from 0; empty texts for the cells between that the template leaves empty.
     const auto block = [&](int first_row, int first_column, const std::vector<std::vector<Any>>& rows) {
         css::uno::Sequence<css::uno::Sequence<Any>> data(int(rows.size()));
@@ -277,12 +307,11 @@ void Bare_Menu_Sheet(const Reference<css::frame::XComponentLoader>& desktop, con
     Bare_Finish(model, store_base);
 }
 
-void Bare_Menu_Sheet_Blocks(const Reference<css::frame::XComponentLoader>& desktop, const rtl::OUString& template_url,
-                            const QString& variant, const std::vector<clsMenu_Sheet_Line>& lines,
-                            const QString& store_base)
+void Bare_Menu_Sheet_Blocks(const rtl::OUString& template_url, const QString& variant,
+                            const std::vector<clsMenu_Sheet_Line>& lines, const QString& store_base)
 {
-    const Reference<css::frame::XModel> model = Bare_Open(desktop, template_url);
-    const Reference<css::table::XCellRange> sheet = Active_Sheet(model);
+    const Reference<css::frame::XModel> model = Bare_Open_Unseen(template_url);
+    const Reference<css::table::XCellRange> sheet = First_Sheet(model);
     Set_Text(sheet->getCellByPosition(1, 5), variant);
     const int first = 9;
     const int count = int(lines.size());

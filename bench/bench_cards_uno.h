@@ -3,8 +3,10 @@
 // The floors and references of the card and menu-sheet benchmarks: a costing card and a menu
 // sheet written straight through UNO, the same cells and marks as the exports write, without
 // the program's adapter. The cell-by-cell loops write one cell and one mark per call, as the
-// exports did before they wrote by blocks; the block loops write the rectangles, fonts and
-// frame the block exports write, in the fewest calls the office has for them.
+// exports did before they wrote by blocks, into templates loaded with a window as the exports
+// loaded them; the block loops write the rectangles, fonts and frame the block exports write, in
+// the fewest calls the office has for them, and load a template nobody sees without a window,
+// as the exports do now.
 
 #include "pricing/card_figures.h"
 #include "pricing/menu_figures.h"
@@ -17,7 +19,7 @@
 
 #include <vector>
 
-// Opens the template as a new document, hidden unless visible.
+// Opens the template as a new document in a window of its own, hidden unless visible.
 com::sun::star::uno::Reference<com::sun::star::frame::XModel> Bare_Open(
     const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop, const rtl::OUString& template_url,
     bool visible = false);
@@ -41,6 +43,5 @@ void Bare_Card_Blocks(const com::sun::star::uno::Reference<com::sun::star::frame
 void Bare_Menu_Sheet(const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop,
                      const rtl::OUString& template_url, const QString& variant,
                      const std::vector<clsMenu_Sheet_Line>& lines, const QString& store_base);
-void Bare_Menu_Sheet_Blocks(const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop,
-                            const rtl::OUString& template_url, const QString& variant,
+void Bare_Menu_Sheet_Blocks(const rtl::OUString& template_url, const QString& variant,
                             const std::vector<clsMenu_Sheet_Line>& lines, const QString& store_base);

@@ -89,7 +89,7 @@ void Bare_Sheets(benchmark::State& state, bool blocks)
         const clsOffice_Link link = Office_Link();
         const QString base = QStringLiteral("%1/menu_%2").arg(Bare_Folder).arg(++stored, 3, 10, QLatin1Char('0'));
         if (blocks)
-            Bare_Menu_Sheet_Blocks(link.Desktop, url, Menu_Variants.front().Name, lines, base);
+            Bare_Menu_Sheet_Blocks(url, Menu_Variants.front().Name, lines, base);
         else
             Bare_Menu_Sheet(link.Desktop, url, Menu_Variants.front().Name, lines, base);
     }

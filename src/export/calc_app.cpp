@@ -18,7 +18,12 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/XTypeDetection.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
@@ -262,38 +267,121 @@ clsCalc_App::Workbook clsCalc_App::Load(const QString& template_path, const QStr
     Workbook workbook;
     workbook.Base_Name = kind.isEmpty() ? info.completeBaseName() : kind;
     Call(QStringLiteral("Не удалось открыть шаблон %1").arg(shown_path), [&] {
-        const css::beans::PropertyValue properties[] = {
-            Property("AsTemplate", Any(true)),
-            Property("Hidden", Any(!visible)),
-            // Templates come from a folder the user fills; their macros are never run.
-            Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
-        };
+        const rtl::OUString url = Office_Url(template_path);
         Reference<css::lang::XComponent> document;
-        try {
-            document = m_Link.Desktop->loadComponentFromURL(Office_Url(template_path), rtl::OUString("_blank"), 0,
-                                                            Sequence<css::beans::PropertyValue>(properties, std::size(properties)));
-        } catch (const css::lang::IllegalArgumentException&) {
-            throw Not_A_Spreadsheet(template_path);
-        } catch (const css::io::IOException&) {
-            throw Not_A_Spreadsheet(template_path);
+        if (!visible)
+            document = Load_Unseen(template_path, url);
+        if (document.is()) {
+            workbook.Document = document;
+            workbook.Sheet.set(Reference<css::container::XIndexAccess>(
+                                   Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY_THROW)->getSheets(), UNO_QUERY_THROW)
+                                   ->getByIndex(0),
+                               UNO_QUERY_THROW);
+        } else {
+            const css::beans::PropertyValue properties[] = {
+                Property("AsTemplate", Any(true)),
+                Property("Hidden", Any(!visible)),
+                // Templates come from a folder the user fills; their macros are never run.
+                Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+            };
+            try {
+                document = m_Link.Desktop->loadComponentFromURL(url, rtl::OUString("_blank"), 0,
+                                                                Sequence<css::beans::PropertyValue>(properties, std::size(properties)));
+            } catch (const css::lang::IllegalArgumentException&) {
+                throw Not_A_Spreadsheet(template_path);
+            } catch (const css::io::IOException&) {
+                throw Not_A_Spreadsheet(template_path);
+            }
+            if (!Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY).is()) {
+                if (document.is())
+                    Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
+                throw Not_A_Spreadsheet(template_path);
+            }
+            workbook.Document = document;
+            Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
+            // A shown workbook would be drawn again after every write: it is drawn once, when it is finished.
+            if (visible)
+                model->lockControllers();
+            Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY_THROW);
+            workbook.Sheet.set(view->getActiveSheet(), UNO_QUERY_THROW);
         }
-        if (!Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY).is()) {
-            if (document.is())
-                Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
-            throw Not_A_Spreadsheet(template_path);
-        }
-        workbook.Document = document;
-        Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
-        // A shown workbook would be drawn again after every write: it is drawn once, when it is finished.
-        if (visible)
-            model->lockControllers();
-        Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY_THROW);
-        workbook.Sheet.set(view->getActiveSheet(), UNO_QUERY_THROW);
         // The template's formulas follow the cells written; they are worked out once, when
         // the workbook is finished, rather than after every write.
         Reference<css::sheet::XCalculatable>(document, UNO_QUERY_THROW)->enableAutomaticCalculation(false);
     });
     return workbook;
+}
+
+// The office's filter for a template, when it makes a spreadsheet of it; empty otherwise.
+rtl::OUString clsCalc_App::Spreadsheet_Filter(const rtl::OUString& url)
+{
+    const Reference<css::lang::XMultiComponentFactory> factory = m_Link.Context->getServiceManager();
+    const Reference<css::document::XTypeDetection> detection(
+        factory->createInstanceWithContext(rtl::OUString("com.sun.star.document.TypeDetection"), m_Link.Context), UNO_QUERY_THROW);
+    Sequence<css::beans::PropertyValue> descriptor(1);
+    descriptor[0] = Property("URL", Any(url));
+    const rtl::OUString type = detection->queryTypeByDescriptor(descriptor, true);
+    const auto value_of = [](const Any& properties, const char* name) {
+        Sequence<css::beans::PropertyValue> list;
+        properties >>= list;
+        rtl::OUString value;
+        for (const css::beans::PropertyValue& p : std::as_const(list))
+            if (p.Name.equalsAscii(name))
+                p.Value >>= value;
+        return value;
+    };
+    const Reference<css::container::XNameAccess> types(detection, UNO_QUERY_THROW);
+    if (type.isEmpty() || !types->hasByName(type))
+        return {};
+    const rtl::OUString filter = value_of(types->getByName(type), "PreferredFilter");
+    const Reference<css::container::XNameAccess> filters(
+        factory->createInstanceWithContext(rtl::OUString("com.sun.star.document.FilterFactory"), m_Link.Context), UNO_QUERY_THROW);
+    if (filter.isEmpty() || !filters->hasByName(filter))
+        return {};
+    if (value_of(filters->getByName(filter), "DocumentService") != "com.sun.star.sheet.SpreadsheetDocument")
+        return {};
+    return filter;
+}
+
+// A workbook nobody sees needs no window: loaded straight into a document, without the frame
+// and view a window brings, it is made in about half the time. A template that is not plainly
+// a spreadsheet of one sheet is left to the load with a window, which also knows the sheet a
+// template of several was left on. Empty when the template is loaded that way.
+Reference<css::lang::XComponent> clsCalc_App::Load_Unseen(const QString& template_path, const rtl::OUString& url)
+{
+    auto found = m_Unseen_Filters.find(template_path);
+    if (found == m_Unseen_Filters.end())
+        found = m_Unseen_Filters.emplace(template_path, Spreadsheet_Filter(url)).first;
+    if (found->second.isEmpty())
+        return {};
+    const Reference<css::frame::XLoadable> loadable(m_Link.Context->getServiceManager()->createInstanceWithContext(
+                                                        rtl::OUString("com.sun.star.sheet.SpreadsheetDocument"), m_Link.Context),
+                                                    UNO_QUERY_THROW);
+    const css::beans::PropertyValue properties[] = {
+        Property("URL", Any(url)),
+        Property("FilterName", Any(found->second)),
+        Property("AsTemplate", Any(true)),
+        Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+    };
+    // A model that failed to load is only let go: there is nothing in it to close.
+    try {
+        loadable->load(Sequence<css::beans::PropertyValue>(properties, std::size(properties)));
+    } catch (const css::lang::IllegalArgumentException&) {
+        found->second.clear();
+        return {};
+    } catch (const css::io::IOException&) {
+        found->second.clear();
+        return {};
+    }
+    const Reference<css::util::XCloseable> document(loadable, UNO_QUERY_THROW);
+    if (Reference<css::container::XIndexAccess>(Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY_THROW)->getSheets(),
+                                                UNO_QUERY_THROW)
+            ->getCount()
+        == 1)
+        return Reference<css::lang::XComponent>(document, UNO_QUERY_THROW);
+    found->second.clear();
+    document->close(true);
+    return {};
 }
 
 void clsCalc_App::Open_Workbook(const QString& template_path, const QString& kind)

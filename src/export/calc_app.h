@@ -74,6 +74,9 @@ private:
     Workbook& Active();
     // Loads a template as a new untitled document, hidden unless visible, on its active sheet.
     Workbook Load(const QString& template_path, const QString& kind, bool visible);
+    com::sun::star::uno::Reference<com::sun::star::lang::XComponent> Load_Unseen(const QString& template_path,
+                                                                                 const rtl::OUString& url);
+    rtl::OUString Spreadsheet_Filter(const rtl::OUString& url);
     void Read_Contents(Workbook& workbook);
     void Write_Area(Workbook& workbook, const clsCell_Area& area, const std::map<std::pair<int, int>, QVariant>& values,
                     bool formulas);
@@ -92,4 +95,6 @@ private:
     Workbook m_Book;
     bool m_Writing_Book = false;
     com::sun::star::uno::Reference<com::sun::star::table::XCellRange> m_Selection;
+    // The filter each template is loaded with when no window is wanted; empty: with a window.
+    std::map<QString, rtl::OUString> m_Unseen_Filters;
 };

@@ -643,7 +643,7 @@ clsOffice_Link Office_Link(const QString& program_folder, std::chrono::milliseco
             Forget_Office(s);
         Start_Office(s, program_folder.isEmpty() ? Office_Program_Dir : program_folder, start_limit);
     }
-    return {s.Desktop, s.Generation, s.Headless};
+    return {s.Desktop, s.Remote, s.Generation, s.Headless};
 }
 
 void On_Office_End(void (*release)())

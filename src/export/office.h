@@ -3,6 +3,7 @@
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/Reference.hxx>
+#include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QString>
 
@@ -17,6 +18,8 @@
 struct clsOffice_Link
 {
     com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader> Desktop;
+    // The office's own context, for the services the desktop does not offer.
+    com::sun::star::uno::Reference<com::sun::star::uno::XComponentContext> Context;
     // Counts the offices of this run; documents belong to the office they were made in.
     int Generation = 0;
     bool Headless = true;

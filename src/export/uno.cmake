@@ -70,6 +70,8 @@ set(KOLMIRT_UNO_TYPES
   com.sun.star.sheet.XCellRangesQuery
   com.sun.star.sheet.XSheetCellRanges
   com.sun.star.beans.XMultiPropertySet
+  com.sun.star.document.XTypeDetection
+  com.sun.star.frame.XLoadable
 )
 
 set(KOLMIRT_UNO_HEADERS ${CMAKE_CURRENT_BINARY_DIR}/uno_headers)

@@ -10,8 +10,10 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
-#include <com/sun/star/frame/XDesktop.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/XCell.hpp>
@@ -25,6 +27,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <xlsxwriter.h>
 
 #include <cerrno>
 #include <csignal>
@@ -49,22 +53,24 @@ std::unique_ptr<clsSpreadsheet_App> Hidden_App(const QString& store_folder = {})
     return Create_Spreadsheet_App(options);
 }
 
-// The documents the office holds open.
+// Every document of the office, with a window or without: the office's list of all its documents.
 int Open_Documents()
 {
-    Reference<css::frame::XDesktop> desktop(Office_Link().Desktop, UNO_QUERY_THROW);
-    Reference<css::container::XEnumeration> e = desktop->getComponents()->createEnumeration();
+    const Reference<css::uno::XComponentContext> context = Office_Link().Context;
+    Reference<css::container::XEnumerationAccess> all(
+        context->getValueByName(rtl::OUString("/singletons/com.sun.star.frame.theGlobalEventBroadcaster")), UNO_QUERY_THROW);
+    Reference<css::container::XEnumeration> e = all->createEnumeration();
     int count = 0;
     for (; e->hasMoreElements(); e->nextElement())
         ++count;
     return count;
 }
 
-// A stored workbook read back through the office.
+// A stored workbook read back through the office: its active sheet, or the sheet of that number from 0.
 class clsStored_Book
 {
 public:
-    explicit clsStored_Book(const QString& path)
+    explicit clsStored_Book(const QString& path, int sheet = -1)
     {
         css::beans::PropertyValue hidden;
         hidden.Name = rtl::OUString("Hidden");
@@ -73,7 +79,13 @@ public:
                                                                    css::uno::Sequence<css::beans::PropertyValue>(&hidden, 1)),
                        UNO_QUERY_THROW);
         Reference<css::sheet::XSpreadsheetView> view(m_Document->getCurrentController(), UNO_QUERY_THROW);
-        m_Sheet.set(view->getActiveSheet(), UNO_QUERY_THROW);
+        if (sheet < 0)
+            m_Sheet.set(view->getActiveSheet(), UNO_QUERY_THROW);
+        else
+            m_Sheet.set(Reference<css::container::XIndexAccess>(
+                            Reference<css::sheet::XSpreadsheetDocument>(m_Document, UNO_QUERY_THROW)->getSheets(), UNO_QUERY_THROW)
+                            ->getByIndex(sheet),
+                        UNO_QUERY_THROW);
     }
     ~clsStored_Book() { Reference<css::util::XCloseable>(m_Document, UNO_QUERY_THROW)->close(true); }
 
@@ -124,6 +136,8 @@ private slots:
     void written_cells_are_stored_as_written();
     void borders_are_stored_per_edge();
     void stored_workbooks_are_numbered_and_closed();
+    void hidden_workbook_is_written_on_the_templates_sheet_data();
+    void hidden_workbook_is_written_on_the_templates_sheet();
     void unusable_template_is_a_clear_error_data();
     void unusable_template_is_a_clear_error();
     void one_row_selection_has_no_inside_lines();
@@ -328,6 +342,68 @@ void tstCalc_App::stored_workbooks_are_numbered_and_closed()
         QCOMPARE(Open_Documents(), documents + 1);
     }
     QCOMPARE(Open_Documents(), documents);
+}
+
+void tstCalc_App::hidden_workbook_is_written_on_the_templates_sheet_data()
+{
+    // The office stores the card template again in a format (one sheet, left on the first), or
+    // a workbook of several sheets is written without the office, left on one of them.
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<int>("active");
+    QTest::newRow("xls template") << "MS Excel 97 Vorlage/Template" << 1 << 0;
+    QTest::newRow("ods under the template's name") << "calc8" << 1 << 0;
+    QTest::newRow("xlsx of three sheets, left on the second") << QString() << 3 << 1;
+    QTest::newRow("xlsx of three sheets, left on the first") << QString() << 3 << 0;
+}
+
+// A hidden workbook is loaded without a window where it can be: it is still written on the
+// sheet the template was left on, whatever its format, with the template's own cells.
+void tstCalc_App::hidden_workbook_is_written_on_the_templates_sheet()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, sheets);
+    QFETCH(int, active);
+    const QString folder = m_Dir.filePath(QStringLiteral("sheets/%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/out")));
+    const QString path = folder + QStringLiteral("/calc.xlt");
+    if (filter.isEmpty()) {
+        lxw_workbook* book = workbook_new(path.toUtf8().constData());
+        QVERIFY(book);
+        for (int i = 0; i < sheets; ++i) {
+            lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+            worksheet_write_string(sheet, 6, 0, "№ п/п", nullptr);
+            if (i == active)
+                worksheet_activate(sheet);
+        }
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+    } else {
+        css::beans::PropertyValue hidden;
+        hidden.Name = rtl::OUString("Hidden");
+        hidden.Value <<= true;
+        const Reference<css::lang::XComponent> model =
+            Office_Link().Desktop->loadComponentFromURL(Office_Url(Calc_Template()), rtl::OUString("_blank"), 0,
+                                                        css::uno::Sequence<css::beans::PropertyValue>(&hidden, 1));
+        css::beans::PropertyValue format;
+        format.Name = rtl::OUString("FilterName");
+        format.Value <<= To_OUString(filter);
+        Reference<css::frame::XStorable>(model, UNO_QUERY_THROW)
+            ->storeToURL(Office_Url(path), css::uno::Sequence<css::beans::PropertyValue>(&format, 1));
+        Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
+    }
+
+    const int documents = Open_Documents();
+    auto app = Hidden_App(folder + QStringLiteral("/out"));
+    app->Open_Workbook(path);
+    app->Set_Cell_Value(8, 2, QStringLiteral("Капуста белокочанная"));
+    app->Show();
+    QCOMPARE(Open_Documents(), documents);
+
+    for (int i = 0; i < sheets; ++i) {
+        clsStored_Book book(folder + QStringLiteral("/out/calc_001.xlsx"), i);
+        QCOMPARE(book.Text("B8"), i == active ? QStringLiteral("Капуста белокочанная") : QString());
+        QCOMPARE(book.Text("A7"), QStringLiteral("№ п/п"));
+    }
 }
 
 void tstCalc_App::unusable_template_is_a_clear_error_data()
