@@ -44,6 +44,7 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -349,9 +350,17 @@ rtl::OUString clsCalc_App::Spreadsheet_Filter(const rtl::OUString& url)
 // template of several was left on. Empty when the template is loaded that way.
 Reference<css::lang::XComponent> clsCalc_App::Load_Unseen(const QString& template_path, const rtl::OUString& url)
 {
-    auto found = m_Unseen_Filters.find(template_path);
-    if (found == m_Unseen_Filters.end())
-        found = m_Unseen_Filters.emplace(template_path, Spreadsheet_Filter(url)).first;
+    // Found once for the run, not once per command: a command of one card would pay for the
+    // search as much as the window saves. A template changed on disk is looked at again.
+    static std::map<QString, rtl::OUString> filters;
+    const QFileInfo info(template_path);
+    const QString key = QStringLiteral("%1|%2|%3")
+                            .arg(info.absoluteFilePath())
+                            .arg(info.lastModified().toMSecsSinceEpoch())
+                            .arg(info.size());
+    auto found = filters.find(key);
+    if (found == filters.end())
+        found = filters.emplace(key, Spreadsheet_Filter(url)).first;
     if (found->second.isEmpty())
         return {};
     const Reference<css::frame::XLoadable> loadable(m_Link.Context->getServiceManager()->createInstanceWithContext(

@@ -95,6 +95,4 @@ private:
     Workbook m_Book;
     bool m_Writing_Book = false;
     com::sun::star::uno::Reference<com::sun::star::table::XCellRange> m_Selection;
-    // The filter each template is loaded with when no window is wanted; empty: with a window.
-    std::map<QString, rtl::OUString> m_Unseen_Filters;
 };
