@@ -271,7 +271,7 @@ clsCalc_App::Workbook clsCalc_App::Load(const QString& template_path, const QStr
         const rtl::OUString url = Office_Url(template_path);
         Reference<css::lang::XComponent> document;
         if (!visible)
-            document = Load_Unseen(template_path, url);
+            document = Load_Unseen(info, url);
         if (document.is()) {
             workbook.Document = document;
             workbook.Sheet.set(Reference<css::container::XIndexAccess>(
@@ -348,12 +348,11 @@ rtl::OUString clsCalc_App::Spreadsheet_Filter(const rtl::OUString& url)
 // and view a window brings, it is made in about half the time. A template that is not plainly
 // a spreadsheet of one sheet is left to the load with a window, which also knows the sheet a
 // template of several was left on. Empty when the template is loaded that way.
-Reference<css::lang::XComponent> clsCalc_App::Load_Unseen(const QString& template_path, const rtl::OUString& url)
+Reference<css::lang::XComponent> clsCalc_App::Load_Unseen(const QFileInfo& info, const rtl::OUString& url)
 {
     // Found once for the run, not once per command: a command of one card would pay for the
     // search as much as the window saves. A template changed on disk is looked at again.
     static std::map<QString, rtl::OUString> filters;
-    const QFileInfo info(template_path);
     const QString key = QStringLiteral("%1|%2|%3")
                             .arg(info.absoluteFilePath())
                             .arg(info.lastModified().toMSecsSinceEpoch())

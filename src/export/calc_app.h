@@ -7,6 +7,7 @@
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 
+#include <QFileInfo>
 #include <QSet>
 
 #include <map>
@@ -74,8 +75,7 @@ private:
     Workbook& Active();
     // Loads a template as a new untitled document, hidden unless visible, on its active sheet.
     Workbook Load(const QString& template_path, const QString& kind, bool visible);
-    com::sun::star::uno::Reference<com::sun::star::lang::XComponent> Load_Unseen(const QString& template_path,
-                                                                                 const rtl::OUString& url);
+    com::sun::star::uno::Reference<com::sun::star::lang::XComponent> Load_Unseen(const QFileInfo& info, const rtl::OUString& url);
     rtl::OUString Spreadsheet_Filter(const rtl::OUString& url);
     void Read_Contents(Workbook& workbook);
     void Write_Area(Workbook& workbook, const clsCell_Area& area, const std::map<std::pair<int, int>, QVariant>& values,
