@@ -273,7 +273,6 @@ clsCalc_App::Workbook clsCalc_App::Load(const QString& template_path, const QStr
         if (!visible)
             document = Load_Unseen(info, url);
         if (document.is()) {
-            workbook.Document = document;
             workbook.Sheet.set(Reference<css::container::XIndexAccess>(
                                    Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY_THROW)->getSheets(), UNO_QUERY_THROW)
                                    ->getByIndex(0),
@@ -298,7 +297,6 @@ clsCalc_App::Workbook clsCalc_App::Load(const QString& template_path, const QStr
                     Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
                 throw Not_A_Spreadsheet(template_path);
             }
-            workbook.Document = document;
             Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
             // A shown workbook would be drawn again after every write: it is drawn once, when it is finished.
             if (visible)
@@ -306,6 +304,7 @@ clsCalc_App::Workbook clsCalc_App::Load(const QString& template_path, const QStr
             Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY_THROW);
             workbook.Sheet.set(view->getActiveSheet(), UNO_QUERY_THROW);
         }
+        workbook.Document = document;
         // The template's formulas follow the cells written; they are worked out once, when
         // the workbook is finished, rather than after every write.
         Reference<css::sheet::XCalculatable>(document, UNO_QUERY_THROW)->enableAutomaticCalculation(false);
