@@ -70,7 +70,7 @@ Reference<css::frame::XModel> Bare_Open(const Reference<css::frame::XComponentLo
 
 Reference<css::frame::XModel> Bare_Open_Unseen(const rtl::OUString& template_url)
 {
-    const Reference<css::uno::XComponentContext> context = Office_Link().Context;
+    const Reference<css::uno::XComponentContext> context = Office_Link({}, Office_Start_Limit, Bare_Office_Slot).Context;
     const Reference<css::frame::XLoadable> loadable(
         context->getServiceManager()->createInstanceWithContext(rtl::OUString("com.sun.star.sheet.SpreadsheetDocument"), context),
         UNO_QUERY_THROW);

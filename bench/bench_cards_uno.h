@@ -19,6 +19,9 @@
 
 #include <vector>
 
+// The office slot (Office_Link) this thread's block loops load their workbooks in.
+inline thread_local int Bare_Office_Slot = 0;
+
 // Opens the template as a new document in a window of its own, hidden unless visible.
 com::sun::star::uno::Reference<com::sun::star::frame::XModel> Bare_Open(
     const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>& desktop, const rtl::OUString& template_url,

@@ -1,9 +1,11 @@
 // The costing cards of a whole menu of 100 dishes through the menu window's command
-// (Calc_Prev_All: one office start, then one card per dish), stored as .xlsx and .pdf, against
-// the bare UNO loops of the card benchmark writing and storing the same cards through the same
-// office: the block loop, the floor, and the cell-by-cell loop the export wrote like before.
+// (Calc_Prev_All: the program's office and its helper offices, started before the timing,
+// storing the cards side by side), stored as .xlsx and .pdf, against the bare UNO loops of the
+// card benchmark writing and storing the same cards: the block loop over as many offices side
+// by side, the floor, and as references the block loop and the cell-by-cell loop the export
+// wrote like before, both through the program's office alone.
 //
-// Targets: the command within 1.25 times the block loop, and within 20 s for the 100 cards.
+// Targets: the command within 1.25 times the floor, and within 20 s for the 100 cards.
 
 #include "bench_cards_uno.h"
 #include "bench_support.h"
@@ -16,7 +18,9 @@
 #include "model/workspace.h"
 
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -105,17 +109,57 @@ void Bare_Menu_Cards(benchmark::State& state, bool blocks)
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The block loop over the offices the command uses, each taking the next card as the command's
+// do; the figures are worked out first, on this thread, as the command works them out.
+void BM_Menu_Cards_Side_By_Side_Uno(benchmark::State& state)
+{
+    const clsCard_Figure_Settings settings = Read_Card_Figure_Settings();
+    const rtl::OUString url = Office_Url(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
+    const int offices = Card_Offices(Dish_Count);
+    static std::atomic<int> stored = 0;
+    for (auto _ : state) {
+        std::vector<clsCard_Figures> cards;
+        for (const QString& key : Tree_Keys) {
+            if (!key.startsWith(QLatin1String("blu")))
+                continue;
+            const int slot = Key_Last_Num(key);
+            const auto header = Variant_Dishes(Key_First_Num(key))->colBludo()->Item((slot - 1) / Variant_Count + 1)->clsProds();
+            cards.push_back(Card_Figures(*Menu_Dishes(slot), header->SV, settings, std::nullopt));
+        }
+        std::atomic<size_t> next = 0;
+        std::vector<std::thread> threads;
+        for (int office = 0; office < offices; ++office) {
+            threads.emplace_back([&, office] {
+                Bare_Office_Slot = office;
+                const clsOffice_Link link = Office_Link({}, Office_Start_Limit, office);
+                for (size_t i; (i = next++) < cards.size();)
+                    Bare_Card_Blocks(link.Desktop, url, cards[i], Card_Date, QString(),
+                                     QStringLiteral("%1/side_%2").arg(Bare_Folder).arg(++stored, 3, 10, QLatin1Char('0')));
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    state.counters["offices"] = offices;
+    state.counters["per_card"] = benchmark::Counter(double(state.iterations()) * Dish_Count,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_Menu_Cards_Blocks_Uno(benchmark::State& state) { Bare_Menu_Cards(state, true); }
 void BM_Menu_Cards_Per_Cell_Uno(benchmark::State& state) { Bare_Menu_Cards(state, false); }
 
 BENCHMARK(BM_Menu_Cards_Export)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_Menu_Cards_Side_By_Side_Uno)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 BENCHMARK(BM_Menu_Cards_Blocks_Uno)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 BENCHMARK(BM_Menu_Cards_Per_Cell_Uno)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 bool Print_Ratio(const clsBest_Time_Reporter& reporter)
 {
-    bool ok = reporter.Print_Ratio(std::to_string(Dish_Count) + " stored cards of a menu, command / block loop",
-                                   "BM_Menu_Cards_Export", "BM_Menu_Cards_Blocks_Uno", 1.25);
+    std::printf("offices side by side: %d\n", Card_Offices(Dish_Count));
+    bool ok = reporter.Print_Ratio(std::to_string(Dish_Count) + " stored cards of a menu, command / block loop side by side",
+                                   "BM_Menu_Cards_Export", "BM_Menu_Cards_Side_By_Side_Uno", 1.25);
+    reporter.Print_Ratio(std::to_string(Dish_Count) + " stored cards of a menu, command / block loop in one office",
+                         "BM_Menu_Cards_Export", "BM_Menu_Cards_Blocks_Uno", 0);
     reporter.Print_Ratio(std::to_string(Dish_Count) + " stored cards of a menu, command / cell-by-cell loop",
                          "BM_Menu_Cards_Export", "BM_Menu_Cards_Per_Cell_Uno", 0);
     const std::optional<double> median = reporter.Median_Time("BM_Menu_Cards_Export");
@@ -134,10 +178,17 @@ bool Prepare(const QString& bare_folder)
 {
     Bare_Folder = bare_folder;
     Fill_Menu();
-    // The office is started once, before any timing.
+    // The offices are started once, before any timing.
     if (!Start_Excel())
         return false;
     Preview_Calc(1, Card_Date, 0, QString());
+    try {
+        for (int office = 1; office < Card_Offices(Dish_Count); ++office)
+            Office_Link({}, Office_Start_Limit, office);
+    } catch (const clsError& e) {
+        std::printf("a helper office did not start: %s\n", qPrintable(e.Description()));
+        return false;
+    }
     return true;
 }
 

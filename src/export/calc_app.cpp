@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <optional>
 
 namespace css = ::com::sun::star;
@@ -181,7 +182,25 @@ bool Display_Present()
 std::unique_ptr<clsSpreadsheet_App> Create_Spreadsheet_App(const clsSpreadsheet_Options& options)
 {
     Set_Office_Call_Limit(options.Call_Limit);
-    return std::make_unique<clsCalc_App>(options, Office_Link(options.Office_Folder, options.Start_Limit));
+    return std::make_unique<clsCalc_App>(options, Office_Link(options.Office_Folder, options.Start_Limit, options.Office_Slot));
+}
+
+int Reserve_Store_Number(const QString& folder, const QString& base_name)
+{
+    // The search for a free number starts after the last one taken in this run, so a folder
+    // that fills up is not searched from its beginning for every workbook.
+    static std::mutex lock;
+    static std::map<QString, int> next_numbers;
+    const std::lock_guard guard(lock);
+    const QString prefix = QDir(folder).absoluteFilePath(base_name);
+    int& next = next_numbers[prefix];
+    for (int n = std::max(next, 1);; ++n) {
+        const QString base = QStringLiteral("%1_%2").arg(prefix).arg(n, 3, 10, QLatin1Char('0'));
+        if (!QFileInfo::exists(base + QStringLiteral(".xlsx")) && !QFileInfo::exists(base + QStringLiteral(".pdf"))) {
+            next = n + 1;
+            return n;
+        }
+    }
 }
 
 clsCalc_App::clsCalc_App(const clsSpreadsheet_Options& options, const clsOffice_Link& link)
@@ -350,23 +369,41 @@ rtl::OUString clsCalc_App::Spreadsheet_Filter(const rtl::OUString& url)
 Reference<css::lang::XComponent> clsCalc_App::Load_Unseen(const QFileInfo& info, const rtl::OUString& url)
 {
     // Found once for the run, not once per command: a command of one card would pay for the
-    // search as much as the window saves. A template changed on disk is looked at again.
+    // search as much as the window saves. A template changed on disk is looked at again. The
+    // offices storing side by side share what is found.
+    static std::mutex lock;
     static std::map<QString, rtl::OUString> filters;
     const QString key = QStringLiteral("%1|%2|%3")
                             .arg(info.absoluteFilePath())
                             .arg(info.lastModified().toMSecsSinceEpoch())
                             .arg(info.size());
-    auto found = filters.find(key);
-    if (found == filters.end())
-        found = filters.emplace(key, Spreadsheet_Filter(url)).first;
-    if (found->second.isEmpty())
-        return {};
+    rtl::OUString filter;
+    {
+        const std::lock_guard guard(lock);
+        const auto found = filters.find(key);
+        if (found != filters.end()) {
+            if (found->second.isEmpty())
+                return {};
+            filter = found->second;
+        }
+    }
+    if (filter.isEmpty()) {
+        filter = Spreadsheet_Filter(url);
+        const std::lock_guard guard(lock);
+        filters[key] = filter;
+        if (filter.isEmpty())
+            return {};
+    }
+    const auto refuse = [&] {
+        const std::lock_guard guard(lock);
+        filters[key].clear();
+    };
     const Reference<css::frame::XLoadable> loadable(m_Link.Context->getServiceManager()->createInstanceWithContext(
                                                         rtl::OUString("com.sun.star.sheet.SpreadsheetDocument"), m_Link.Context),
                                                     UNO_QUERY_THROW);
     const css::beans::PropertyValue properties[] = {
         Property("URL", Any(url)),
-        Property("FilterName", Any(found->second)),
+        Property("FilterName", Any(filter)),
         Property("AsTemplate", Any(true)),
         Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
     };
@@ -374,10 +411,10 @@ Reference<css::lang::XComponent> clsCalc_App::Load_Unseen(const QFileInfo& info,
     try {
         loadable->load(Sequence<css::beans::PropertyValue>(properties, std::size(properties)));
     } catch (const css::lang::IllegalArgumentException&) {
-        found->second.clear();
+        refuse();
         return {};
     } catch (const css::io::IOException&) {
-        found->second.clear();
+        refuse();
         return {};
     }
     const Reference<css::util::XCloseable> document(loadable, UNO_QUERY_THROW);
@@ -386,14 +423,15 @@ Reference<css::lang::XComponent> clsCalc_App::Load_Unseen(const QFileInfo& info,
             ->getCount()
         == 1)
         return Reference<css::lang::XComponent>(document, UNO_QUERY_THROW);
-    found->second.clear();
+    refuse();
     document->close(true);
     return {};
 }
 
-void clsCalc_App::Open_Workbook(const QString& template_path, const QString& kind)
+void clsCalc_App::Open_Workbook(const QString& template_path, const QString& kind, int store_number)
 {
     m_Workbooks.push_back(Load(template_path, kind, m_Visible));
+    m_Workbooks.back().Store_Number = store_number;
     m_Writing_Book = false;
     m_Selection.clear();
 }
@@ -768,19 +806,10 @@ void clsCalc_App::Store(const Workbook& workbook)
     if (!QDir().mkpath(folder.absolutePath()))
         throw clsError(File_Access_Error,
                        QStringLiteral("Нельзя создать папку %1").arg(QDir::toNativeSeparators(folder.absolutePath())));
-    // The search for a free number starts after the last one taken in this run, so a folder
-    // that fills up is not searched from its beginning for every workbook.
-    static std::map<QString, int> next_numbers;
-    const QString prefix = folder.absoluteFilePath(workbook.Base_Name);
-    int& next = next_numbers[prefix];
-    QString base;
-    for (int n = std::max(next, 1);; ++n) {
-        base = QStringLiteral("%1_%2").arg(prefix).arg(n, 3, 10, QLatin1Char('0'));
-        if (!QFileInfo::exists(base + QStringLiteral(".xlsx")) && !QFileInfo::exists(base + QStringLiteral(".pdf"))) {
-            next = n;
-            break;
-        }
-    }
+    const int number =
+        workbook.Store_Number > 0 ? workbook.Store_Number : Reserve_Store_Number(folder.absolutePath(), workbook.Base_Name);
+    const QString base =
+        QStringLiteral("%1_%2").arg(folder.absoluteFilePath(workbook.Base_Name)).arg(number, 3, 10, QLatin1Char('0'));
     Call(QStringLiteral("Не удалось сохранить книгу %1").arg(QDir::toNativeSeparators(base)), [&] {
         Reference<css::frame::XStorable> storable(workbook.Document, UNO_QUERY_THROW);
         const css::beans::PropertyValue xlsx[] = {Property("FilterName", Any(rtl::OUString("Calc MS Excel 2007 XML")))};

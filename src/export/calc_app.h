@@ -20,7 +20,7 @@ public:
     clsCalc_App(const clsSpreadsheet_Options& options, const clsOffice_Link& link);
     ~clsCalc_App() override;
 
-    void Open_Workbook(const QString& template_path, const QString& kind = {}) override;
+    void Open_Workbook(const QString& template_path, const QString& kind = {}, int store_number = 0) override;
 
     void Set_Range_Value(const QString& address, const QVariant& value) override;
     void Set_Cell_Value(int row, int column, const QVariant& value) override;
@@ -57,6 +57,8 @@ private:
         com::sun::star::uno::Reference<com::sun::star::lang::XComponent> Document;
         com::sun::star::uno::Reference<com::sun::star::table::XCellRange> Sheet;
         QString Base_Name;
+        // The number its stored files take; 0: the next free one when it is stored.
+        int Store_Number = 0;
         // The sheet's number in the workbook, from 0.
         int Sheet_Index = 0;
         // The cells of the sheet that hold contents a block write must keep: the template's,

@@ -14,9 +14,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QThread>
+
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -126,6 +132,10 @@ void Step(const std::function<void()>& action)
     }
 }
 
+// How the steps of a card deal with failures: Step on the program's thread, a helper's own
+// where cards are stored side by side.
+using clsStep = std::function<void(const std::function<void()>&)>;
+
 clsSpreadsheet_App& App()
 {
     if (!Excel_App)
@@ -232,44 +242,44 @@ clsCard_Sheet Card_Sheet(const clsCard_Layout& c, const clsCard_Figures& f, cons
 
 // Writes the card into the sheet the application writes to: its cells, the frame of its lines
 // and the fonts of its summary and signatures.
-void Fill_Card(const clsCard_Sheet& sheet)
+void Fill_Card(clsSpreadsheet_App& app, const clsStep& step, const clsCard_Sheet& sheet)
 {
     if (!sheet.Bad_Columns.isEmpty())
-        Step([&] {
+        step([&] {
             throw clsError(Err::Invalid_Argument,
                            QStringLiteral("Неверное обозначение колонки: \"%1\"").arg(sheet.Bad_Columns.join(QStringLiteral("\", \""))));
         });
     std::vector<clsCell_Write> cells;
     for (const auto& [address, value] : sheet.Named) {
-        Step([&] {
-            const clsCell_Area area = App().Area(address);
+        step([&] {
+            const clsCell_Area area = app.Area(address);
             for (int r = area.First_Row; r <= area.Last_Row; ++r)
                 for (int col = area.First_Column; col <= area.Last_Column; ++col)
                     cells.push_back({r, col, value});
         });
     }
     cells.insert(cells.end(), sheet.Cells.begin(), sheet.Cells.end());
-    Step([&] { App().Set_Cell_Values(cells); });
+    step([&] { app.Set_Cell_Values(cells); });
 
     const int n = sheet.Lines;
     if (n > 0 && sheet.Summ_Column >= 1) {
-        Step([&] {
-            App().Select_Range(App().Cell_Address(sheet.First_Line, sheet.Num_Column) + QLatin1Char(':') +
-                               App().Cell_Address(sheet.First_Line + n - 1, sheet.Summ_Column));
+        step([&] {
+            app.Select_Range(app.Cell_Address(sheet.First_Line, sheet.Num_Column) + QLatin1Char(':') +
+                             app.Cell_Address(sheet.First_Line + n - 1, sheet.Summ_Column));
         });
-        Step(Set_Box_Border);
-        Set_Inner_Lines();
+        step([&] { Set_Box_Border(app); });
+        Set_Inner_Lines(app);
     }
     if (n > 0) {
         // Only the numbers: the summary labels below them share the column and run on to the right.
-        Step([&] {
-            App().Set_Centred(App().Cell_Address(sheet.First_Line, sheet.Num_Column) + QLatin1Char(':') +
-                              App().Cell_Address(sheet.First_Line + n - 1, sheet.Num_Column));
+        step([&] {
+            app.Set_Centred(app.Cell_Address(sheet.First_Line, sheet.Num_Column) + QLatin1Char(':') +
+                            app.Cell_Address(sheet.First_Line + n - 1, sheet.Num_Column));
         });
     }
-    Step([&] { App().Set_Font(sheet.Bold, true, std::nullopt); });
+    step([&] { app.Set_Font(sheet.Bold, true, std::nullopt); });
     if (sheet.Signatures)
-        Step([&] { App().Set_Font({*sheet.Signatures}, true, true); });
+        step([&] { app.Set_Font({*sheet.Signatures}, true, true); });
 }
 
 // The sheet name of a dish in the book of cards: the characters the office refuses in sheet
@@ -284,24 +294,38 @@ QString Book_Sheet_Name(const QString& dish)
     return name.isEmpty() ? QStringLiteral("Блюдо") : name;
 }
 
-void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl)
+QString Card_Template()
+{
+    return Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt");
+}
+
+// A card worked out and ready to be written: everything it needs from the workspace and the
+// settings, so that it can be written away from the program's thread.
+struct clsCard_Job
+{
+    clsCard_Sheet Sheet;
+    QString Dish_Name;
+};
+
+// The card of the dish in slot lngBl, worked out; nothing when there is no card to write (the
+// user has been told why, except that the template is missing or the office is gone).
+std::optional<clsCard_Job> Prepare_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl)
 {
     const clsCard_Layout c = Read_Card_Layout();
     const clsCard_Figure_Settings settings = Read_Card_Figure_Settings();
 
-    const QString template_path = Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt");
-    if (!QFileInfo(template_path).isFile()) {
+    if (!QFileInfo(Card_Template()).isFile()) {
         const clsNormal_Pointer pointer;
         Show_Error(QStringLiteral("Нет шаблона калькуляции"), QStringLiteral("frmMenu"), QStringLiteral("Preview_Calc"), 0);
-        return;
+        return std::nullopt;
     }
     if (!Excel_App)
-        return;
+        return std::nullopt;
     // The workspace is only read: a slot is never created here.
     if (!Menu_Dishes.Has(lngBl) || Menu_Dishes(lngBl)->Count() == 0) {
         Tell(QStringLiteral("У блюда нет ни одного продукта: калькуляционная карточка не составлена."),
              Msg_Icon::Exclamation);
-        return;
+        return std::nullopt;
     }
 
     // The lines and the unit are read before the workbook is made: without them there is
@@ -320,31 +344,42 @@ void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& 
                                scaled ? Lines_Priced_Per_Unit(lines) : std::vector<bool>{});
     });
     if (!figures)
-        return;
-    const clsCard_Figures& f = *figures;
+        return std::nullopt;
+    return clsCard_Job{Card_Sheet(c, *figures, datDate, dDopNac, sNumRaskl), figures->Dish_Name};
+}
 
-    const clsCard_Sheet sheet = Card_Sheet(c, f, datDate, dDopNac, sNumRaskl);
-
+// Writes a card into a new workbook of the template and finishes it (shown or stored, the
+// files numbered store_number, 0: the next free number).
+void Put_Card(clsSpreadsheet_App& app, const clsStep& step, const clsCard_Job& job, int store_number)
+{
     // Writing into whatever workbook happens to be active would spoil another card.
     bool opened = false;
-    Step([&] {
-        App().Open_Workbook(template_path);
+    step([&] {
+        app.Open_Workbook(Card_Template(), {}, store_number);
         opened = true;
     });
     if (!opened)
         return;
-    Fill_Card(sheet);
-    Step([&] { App().Show(); });
+    Fill_Card(app, step, job.Sheet);
+    step([&] { app.Show(); });
+}
+
+void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl)
+{
+    const std::optional<clsCard_Job> job = Prepare_Card(lngBl, datDate, dDopNac, sNumRaskl);
+    if (!job)
+        return;
+    Put_Card(App(), Step, *job, 0);
 
     // The card again, on a sheet of its own in the command's book of cards.
     if (Excel_App && Excel_App->Book_Open()) {
         bool added = false;
         Step([&] {
-            App().Add_Book_Sheet(Book_Sheet_Name(f.Dish_Name));
+            App().Add_Book_Sheet(Book_Sheet_Name(job->Dish_Name));
             added = true;
         });
         if (added)
-            Fill_Card(sheet);
+            Fill_Card(App(), Step, job->Sheet);
     }
 }
 
@@ -354,9 +389,8 @@ void Begin_Card_Book()
 {
     if (!Excel_App || Reg_Get(Sections::Documents, QStringLiteral("Cards_One_Book"), QStringLiteral("0")) != u"1")
         return;
-    const QString template_path = Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt");
     try {
-        Step([&] { App().Open_Book(template_path, QStringLiteral("calc_all")); });
+        Step([&] { App().Open_Book(Card_Template(), QStringLiteral("calc_all")); });
     } catch (const Card_Stopped&) {
     }
 }
@@ -370,6 +404,198 @@ void End_Card_Book()
         Step([&] { App().Finish_Book(); });
     } catch (const Card_Stopped&) {
     }
+}
+
+namespace {
+
+// The options of the program's application object, which the helpers' are made with.
+clsSpreadsheet_Options Excel_Options;
+
+// Helper offices for a command of cards: a helper costs about a second to start and some
+// 200 MB, so one is only taken for every eight cards, and two cores are left for each office.
+int Helper_Count(int cards)
+{
+    // Only cards stored unseen and one by one can be written away from the program's office.
+    if (!Excel_App || Excel_Options.Visible || Excel_Options.Store_Folder.trimmed().isEmpty() || Excel_App->Book_Open())
+        return 0;
+    return std::max(0, std::min({Office_Slots - 1, QThread::idealThreadCount() / 2 - 1, cards / 8}));
+}
+
+// Cards written side by side: the program's application and those of the helpers each take
+// the next card of the queue until it is empty or the command is stopped or an office is lost.
+// Only the program's thread shows messages: the helpers hand theirs over.
+class clsSide_By_Side
+{
+public:
+    clsSide_By_Side(std::vector<clsCard_Job> jobs, int helpers, clsProgress& progress)
+        : m_Jobs(std::move(jobs)), m_Progress(progress), m_Base_Name(QFileInfo(Card_Template()).completeBaseName())
+    {
+        m_Running = 1 + helpers;
+        std::vector<std::thread> threads;
+        threads.emplace_back([this] { Work(Excel_App.get(), 0); });
+        for (int slot = 1; slot <= helpers; ++slot)
+            threads.emplace_back([this, slot] { Work(nullptr, slot); });
+        Follow();
+        for (std::thread& thread : threads)
+            thread.join();
+        if (m_Gone) {
+            Report_Office_Gone(*m_Gone);
+            if (m_Gone_Slot == 0)
+                Excel_App.reset();
+        }
+    }
+
+private:
+    // One office's thread. A helper whose office does not start leaves the cards to the others.
+    void Work(clsSpreadsheet_App* app, int slot)
+    {
+        std::unique_ptr<clsSpreadsheet_App> own;
+        if (!app) {
+            clsSpreadsheet_Options options = Excel_Options;
+            options.Office_Slot = slot;
+            try {
+                own = Create_Spreadsheet_App(options);
+            } catch (...) {
+            }
+            app = own.get();
+        }
+        while (app) {
+            const clsCard_Job* job = nullptr;
+            int number = 0;
+            {
+                const std::lock_guard guard(m_Lock);
+                if (m_Stop || m_Next == m_Jobs.size())
+                    break;
+                job = &m_Jobs[m_Next++];
+                // Taken with the card, so the files are numbered in the order of the cards.
+                number = Reserve_Store_Number(Excel_Options.Store_Folder, m_Base_Name);
+            }
+            QStringList messages;
+            std::optional<clsError> gone;
+            const clsStep step = [&](const std::function<void()>& action) {
+                try {
+                    action();
+                } catch (const clsError& e) {
+                    if (e.Number() == Err::Office_Gone) {
+                        gone = e;
+                        throw Card_Stopped{};
+                    }
+                    messages << QStringLiteral("Возникла ошибка: ") + e.Description();
+                } catch (const std::exception& e) {
+                    messages << QStringLiteral("Возникла ошибка: ") + QString::fromLocal8Bit(e.what());
+                }
+            };
+            try {
+                Put_Card(*app, step, *job, number);
+            } catch (const Card_Stopped&) {
+            }
+            const std::lock_guard guard(m_Lock);
+            m_Messages << messages;
+            if (gone) {
+                // The first loss is the one told; the command ends with it.
+                if (!m_Gone) {
+                    m_Gone = gone;
+                    m_Gone_Slot = slot;
+                }
+                m_Stop = true;
+                m_Changed.notify_all();
+                break;
+            }
+            ++m_Finished;
+            m_Changed.notify_all();
+        }
+        // A helper's workbooks are closed where they were made.
+        own.reset();
+        const std::lock_guard guard(m_Lock);
+        --m_Running;
+        m_Changed.notify_all();
+    }
+
+    // The program's thread: tells what the offices hand over and counts the finished cards.
+    void Follow()
+    {
+        int counted = 0;
+        for (;;) {
+            QStringList messages;
+            int finished = 0;
+            bool running = true;
+            {
+                std::unique_lock lock(m_Lock);
+                m_Changed.wait(lock, [&] { return !m_Messages.isEmpty() || m_Finished > counted || m_Running == 0; });
+                messages.swap(m_Messages);
+                finished = m_Finished;
+                running = m_Running > 0;
+            }
+            for (const QString& text : messages)
+                Tell(text, Msg_Icon::Critical);
+            for (; counted < finished; ++counted) {
+                if (!m_Stopped_By_User && !m_Progress.Step()) {
+                    m_Stopped_By_User = true;
+                    const std::lock_guard guard(m_Lock);
+                    m_Stop = true;
+                }
+            }
+            if (!running)
+                return;
+        }
+    }
+
+    const std::vector<clsCard_Job> m_Jobs;
+    clsProgress& m_Progress;
+    const QString m_Base_Name;
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    size_t m_Next = 0;
+    int m_Finished = 0;
+    int m_Running = 0;
+    bool m_Stop = false;
+    bool m_Stopped_By_User = false;
+    QStringList m_Messages;
+    std::optional<clsError> m_Gone;
+    int m_Gone_Slot = 0;
+};
+
+}
+
+int Card_Offices(int cards)
+{
+    return 1 + Helper_Count(cards);
+}
+
+void Preview_Calcs(const std::vector<clsCard_Order>& cards, const QDate& date, clsProgress& progress)
+{
+    progress.Start(int(cards.size()), QStringLiteral("Экспорт калькуляции"));
+    struct clsEnd
+    {
+        clsProgress& Progress;
+        ~clsEnd() { Progress.Finish(); }
+    } end{progress};
+    const int helpers = Helper_Count(int(cards.size()));
+    if (helpers == 0) {
+        for (const clsCard_Order& card : cards) {
+            if (!Excel_App)
+                break;
+            Preview_Calc(card.Slot, date, card.SV, card.Number);
+            if (!progress.Step())
+                return;
+        }
+        return;
+    }
+    const clsBusy_Pointer busy;
+    // Worked out here, where the workspace and the settings live; a card that cannot be made
+    // is told now and counted as done.
+    std::vector<clsCard_Job> jobs;
+    for (const clsCard_Order& card : cards) {
+        if (!Excel_App)
+            return;
+        std::optional<clsCard_Job> job = Prepare_Card(card.Slot, date, card.SV, card.Number);
+        if (job)
+            jobs.push_back(std::move(*job));
+        else if (!progress.Step())
+            return;
+    }
+    if (!jobs.empty())
+        clsSide_By_Side(std::move(jobs), helpers, progress);
 }
 
 QString Text_Formula(const QString& text)
@@ -394,6 +620,7 @@ bool Start_Excel()
     const std::optional<long long> wait = Text_To_Whole(Reg_Get(Sections::Documents, QStringLiteral("Office_Wait"), QStringLiteral("30")));
     if (wait && *wait > 0 && *wait <= 3600)
         options.Call_Limit = std::chrono::seconds(*wait);
+    Excel_Options = options;
 
     Excel_App.reset();
     // Workbooks filled here would be closed unseen: nothing would come of the command.
@@ -442,16 +669,16 @@ void Preview_Calc(int lngBl, const QDate& datDate, double dDopNac, const QString
     }
 }
 
-void Set_Box_Border()
+void Set_Box_Border(clsSpreadsheet_App& app)
 {
-    App().Set_Selection_Borders({Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right},
+    app.Set_Selection_Borders({Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right},
                                 Border::Continuous, Border::Medium, Border::Color_Automatic);
 }
 
-void Set_Inner_Lines()
+void Set_Inner_Lines(clsSpreadsheet_App& app)
 {
     try {
-        App().Set_Selection_Border(Border_Edge::Inside_Horizontal, Border::Continuous, Border::Thin,
+        app.Set_Selection_Border(Border_Edge::Inside_Horizontal, Border::Continuous, Border::Thin,
                                    Border::Color_Automatic);
     } catch (...) {
     }

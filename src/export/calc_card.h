@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/spreadsheet.h"
+#include "model/progress.h"
 
 #include <QDate>
 #include <QString>
@@ -22,6 +23,26 @@ bool Start_Excel();
 // called again.
 void Preview_Calc(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl);
 
+// One card of a command: the dish's slot of Menu_Dishes, its markup and its card number.
+struct clsCard_Order
+{
+    int Slot = 0;
+    double SV = 0;
+    QString Number;
+};
+
+// Makes the cards in order as Preview_Calc does, with the progress shown (a step a card); a
+// lost office or a stop ends the run. When the workbooks are only stored (no display,
+// "Export_Folder" set) and no book of cards is open, a command of many cards is shared with
+// helper offices that store cards side by side with the program's own: the files keep the
+// order of the cards, the messages are those of single cards, and a stop ends the command once
+// the cards being written are done.
+void Preview_Calcs(const std::vector<clsCard_Order>& cards, const QDate& date, clsProgress& progress);
+
+// The offices Preview_Calcs would write that many cards with now: the program's own and its
+// helpers (none when the cards are shown, a book is open or the machine has few cores).
+int Card_Offices(int cards);
+
 // The book of cards of a command that makes many: when the setting "Cards_One_Book" of section
 // "Documents" is "1" and the workbooks are stored ("Export_Folder"), Begin_Card_Book makes one
 // workbook from the costing template, every card made after it gets a sheet of its own there
@@ -32,9 +53,9 @@ void End_Card_Book();
 
 // Medium outer border around the current selection. A failure ends the routine and is
 // thrown to the caller.
-void Set_Box_Border();
+void Set_Box_Border(clsSpreadsheet_App& app);
 // Thin lines between the rows of the current selection; failures are ignored.
-void Set_Inner_Lines();
+void Set_Inner_Lines(clsSpreadsheet_App& app);
 
 // The formula that shows a text exactly as written (="200/10"), embedded quotes doubled.
 QString Text_Formula(const QString& text);

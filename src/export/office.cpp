@@ -86,11 +86,13 @@ constexpr auto Lock_Deadline = std::chrono::seconds(5);
 struct clsOffice_State
 {
     std::mutex Lock;
-    Reference<css::uno::XComponentContext> Local;
     Reference<css::uno::XComponentContext> Remote;
     Reference<css::frame::XComponentLoader> Desktop;
+    int Slot = 0;
     pid_t Pid = 0;
+    // Starts * Office_Slots + the slot: a generation names its office's slot.
     int Generation = 0;
+    int Starts = 0;
     bool Connected = false;
     bool Headless = true;
     QString Profile;
@@ -100,12 +102,22 @@ struct clsOffice_State
     std::vector<void (*)()> Releases;
 };
 
-// Never destroyed: its references must not be released by static destructors running
+// Never destroyed: their references must not be released by static destructors running
 // after the office libraries have ended.
-clsOffice_State& State()
+clsOffice_State& State(int slot)
 {
-    static auto* state = new clsOffice_State;
-    return *state;
+    static auto* states = [] {
+        auto* made = new clsOffice_State[Office_Slots];
+        for (int i = 0; i < Office_Slots; ++i)
+            made[i].Slot = i;
+        return made;
+    }();
+    return states[slot];
+}
+
+int Slot_Of(int generation)
+{
+    return generation > 0 ? generation % Office_Slots : 0;
 }
 
 clsError Not_Started(const QString& reason)
@@ -117,8 +129,9 @@ clsError Not_Started(const QString& reason)
                     QStringLiteral("LibreOffice"));
 }
 
-// Ends the office that does not answer a call within the limit. One thread for the whole run
-// watches the call in progress; calls arm it and disarm it, which costs a lock and a signal.
+// Ends the office that does not answer a call within the limit. One thread per office slot
+// for the whole run watches the call in progress; calls arm it and disarm it, which costs a
+// lock and a signal.
 class clsWatchdog
 {
 public:
@@ -187,16 +200,16 @@ private:
     bool m_Thread_Started = false;
 };
 
-// Never destroyed: its thread runs until the program ends.
-clsWatchdog& Watchdog()
+// Never destroyed: their threads run until the program ends.
+clsWatchdog& Watchdog(int slot)
 {
-    static auto* watchdog = new clsWatchdog;
-    return *watchdog;
+    static auto* watchdogs = new clsWatchdog[Office_Slots];
+    return watchdogs[slot];
 }
 
 clsError Hung_Error()
 {
-    const double seconds = double(Watchdog().Limit().count()) / 1000;
+    const double seconds = double(Watchdog(0).Limit().count()) / 1000;
     return clsError(Err::Office_Gone,
                     QStringLiteral("LibreOffice Calc не ответил за %1 с и был закрыт. "
                                    "Повторите команду: LibreOffice Calc будет запущен заново.")
@@ -407,20 +420,24 @@ pid_t Spawn_Office(const QString& program_folder, const QString& profile, const 
     return pid;
 }
 
-Reference<css::uno::XComponentContext> Local_Context(clsOffice_State& s)
+// The UNO runtime of this program, one for every office; never released, like the states.
+Reference<css::uno::XComponentContext> Local_Context()
 {
-    if (s.Local.is())
-        return s.Local;
+    static std::mutex lock;
+    static auto* local = new Reference<css::uno::XComponentContext>;
+    std::lock_guard guard(lock);
+    if (local->is())
+        return *local;
     if (!qEnvironmentVariableIsSet("URE_BOOTSTRAP"))
         qputenv("URE_BOOTSTRAP", ("vnd.sun.star.pathname:" + Office_Program_Dir + "/fundamentalrc").toLocal8Bit());
     try {
-        s.Local = cppu::defaultBootstrap_InitialComponentContext();
+        *local = cppu::defaultBootstrap_InitialComponentContext();
     } catch (const cppu::BootstrapException& e) {
         throw Not_Started(QStringLiteral("библиотеки UNO не загружаются (%1)").arg(From_OUString(e.getMessage())));
     } catch (const css::uno::Exception& e) {
         throw Not_Started(QStringLiteral("библиотеки UNO не загружаются (%1)").arg(Office_Message(e)));
     }
-    return s.Local;
+    return *local;
 }
 
 void Drop_Connection(clsOffice_State& s)
@@ -469,17 +486,8 @@ void Forget_Office(clsOffice_State& s)
     Remove_Profile(s);
 }
 
-void End_Office_Link()
+void End_One_Office(clsOffice_State& s)
 {
-    clsOffice_State& s = State();
-    // The owners of office objects let go of them first, while the connection still stands.
-    std::vector<void (*)()> releases;
-    {
-        std::lock_guard guard(s.Lock);
-        releases = s.Releases;
-    }
-    for (void (*release)() : releases)
-        release();
     std::lock_guard guard(s.Lock);
     if (!s.Connected) {
         if (s.Pid)
@@ -517,6 +525,21 @@ void End_Office_Link()
     s.Pid = 0;
 }
 
+void End_Office_Link()
+{
+    // The owners of office objects let go of them first, while the connections still stand.
+    std::vector<void (*)()> releases;
+    {
+        clsOffice_State& s = State(0);
+        std::lock_guard guard(s.Lock);
+        releases = s.Releases;
+    }
+    for (void (*release)() : releases)
+        release();
+    for (int slot = 0; slot < Office_Slots; ++slot)
+        End_One_Office(State(slot));
+}
+
 // An office that ends in the middle of a call breaks the connection while the call is being
 // written to it: that must reach the caller as the office's end, never end this program (nor
 // be taken by a crash handler for a fault of its own).
@@ -527,9 +550,10 @@ void Ignore_Broken_Pipes()
 
 void Start_Office(clsOffice_State& s, const QString& program_folder, std::chrono::milliseconds start_limit)
 {
-    const Reference<css::uno::XComponentContext> local = Local_Context(s);
+    const Reference<css::uno::XComponentContext> local = Local_Context();
     Ignore_Broken_Pipes();
-    s.Headless = !Display_Present();
+    // The helpers only store workbooks: they never show one.
+    s.Headless = s.Slot > 0 || !Display_Present();
     Make_Profile(s);
     const QString pipe_name = QStringLiteral("kolmirt_%1_%2")
                                   .arg(qint64(getpid()))
@@ -540,7 +564,7 @@ void Start_Office(clsOffice_State& s, const QString& program_folder, std::chrono
         Remove_Profile(s);
         throw;
     }
-    ++s.Generation;
+    s.Generation = ++s.Starts * Office_Slots + s.Slot;
 
     const auto fail = [&s](const QString& reason) {
         Kill_Child(s.Pid);
@@ -601,13 +625,13 @@ bool Connection_Works(clsOffice_State& s)
     if (!s.Connected || !Child_Running(s.Pid))
         return false;
     // An office that hangs is ended by the watchdog, and a new one is started.
-    Watchdog().Arm(s.Pid);
+    Watchdog(s.Slot).Arm(s.Pid);
     bool works = false;
     try {
         works = s.Remote->getServiceManager().is();
     } catch (const css::uno::RuntimeException&) {
     }
-    return !Watchdog().Disarm() && works;
+    return !Watchdog(s.Slot).Disarm() && works;
 }
 
 } // namespace
@@ -634,9 +658,9 @@ QString Office_Message(const css::uno::Exception& e)
     return From_OUString(e.Message);
 }
 
-clsOffice_Link Office_Link(const QString& program_folder, std::chrono::milliseconds start_limit)
+clsOffice_Link Office_Link(const QString& program_folder, std::chrono::milliseconds start_limit, int slot)
 {
-    clsOffice_State& s = State();
+    clsOffice_State& s = State(slot);
     std::lock_guard guard(s.Lock);
     if (!Connection_Works(s)) {
         if (s.Connected || s.Pid)
@@ -648,7 +672,7 @@ clsOffice_Link Office_Link(const QString& program_folder, std::chrono::milliseco
 
 void On_Office_End(void (*release)())
 {
-    clsOffice_State& s = State();
+    clsOffice_State& s = State(0);
     std::lock_guard guard(s.Lock);
     if (std::find(s.Releases.begin(), s.Releases.end(), release) == s.Releases.end())
         s.Releases.push_back(release);
@@ -696,7 +720,7 @@ void Remove_Stale_Profiles(const QString& folder)
 
 void Office_Gone(int generation)
 {
-    clsOffice_State& s = State();
+    clsOffice_State& s = State(Slot_Of(generation));
     std::lock_guard guard(s.Lock);
     if (generation == s.Generation && s.Connected)
         Forget_Office(s);
@@ -704,26 +728,31 @@ void Office_Gone(int generation)
 
 bool Office_Alive(int generation)
 {
-    clsOffice_State& s = State();
+    clsOffice_State& s = State(Slot_Of(generation));
     std::lock_guard guard(s.Lock);
     return generation == s.Generation && s.Connected && Child_Running(s.Pid);
 }
 
-pid_t Office_Process_Id()
+pid_t Office_Process_Id(int slot)
 {
-    clsOffice_State& s = State();
+    clsOffice_State& s = State(slot);
     std::lock_guard guard(s.Lock);
     return s.Connected ? s.Pid : 0;
 }
 
-void Set_Office_Call_Limit(std::chrono::milliseconds limit) { Watchdog().Set_Limit(limit); }
+void Set_Office_Call_Limit(std::chrono::milliseconds limit)
+{
+    for (int slot = 0; slot < Office_Slots; ++slot)
+        Watchdog(slot).Set_Limit(limit);
+}
 
 void Office_Call(int generation, long failure_number, const QString& failure_text,
                  const std::function<void()>& call)
 {
     pid_t pid = 0;
+    const int slot = Slot_Of(generation);
     {
-        clsOffice_State& s = State();
+        clsOffice_State& s = State(slot);
         std::lock_guard guard(s.Lock);
         if (generation == s.Generation && s.Connected)
             pid = s.Pid;
@@ -731,23 +760,24 @@ void Office_Call(int generation, long failure_number, const QString& failure_tex
     // Disarmed on every way out; what it says is asked once the call has ended.
     struct clsWatch
     {
+        clsWatchdog& Dog;
         bool Armed;
         bool Fired = false;
-        explicit clsWatch(pid_t pid) : Armed(pid > 0)
+        clsWatch(clsWatchdog& dog, pid_t pid) : Dog(dog), Armed(pid > 0)
         {
             if (Armed)
-                Watchdog().Arm(pid);
+                Dog.Arm(pid);
         }
         bool End()
         {
             if (Armed) {
                 Armed = false;
-                Fired = Watchdog().Disarm();
+                Fired = Dog.Disarm();
             }
             return Fired;
         }
         ~clsWatch() { End(); }
-    } watch(pid);
+    } watch(Watchdog(slot), pid);
     try {
         call();
         if (watch.End()) {

@@ -20,7 +20,8 @@ struct clsOffice_Link
     com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader> Desktop;
     // The office's own context, for the services the desktop does not offer.
     com::sun::star::uno::Reference<com::sun::star::uno::XComponentContext> Context;
-    // Counts the offices of this run; documents belong to the office they were made in.
+    // Counts the offices of this run and names the slot of this one; documents belong to the
+    // office they were made in.
     int Generation = 0;
     bool Headless = true;
 };
@@ -34,19 +35,25 @@ constexpr std::chrono::milliseconds Office_Start_Limit{30000};
 constexpr std::chrono::milliseconds Office_Call_Limit{30000};
 void Set_Office_Call_Limit(std::chrono::milliseconds limit);
 
-// The connection to the running office, starting one when there is none or the previous
-// one is gone; a new office is started from program_folder (empty: the installed office)
-// and given start_limit to answer. Throws clsError Err::Office_Not_Started.
+// The program's office is slot 0. The other slots are helper offices, always without a window,
+// that store workbooks side by side with it; each has a process, a profile, a connection and
+// a call watch of its own, and is ended with the program's office.
+constexpr int Office_Slots = 4;
+
+// The connection to the running office of a slot, starting one when there is none or the
+// previous one is gone; a new office is started from program_folder (empty: the installed
+// office) and given start_limit to answer. Throws clsError Err::Office_Not_Started. The
+// connections of different slots may be asked for, and used, from different threads.
 clsOffice_Link Office_Link(const QString& program_folder = {},
-                           std::chrono::milliseconds start_limit = Office_Start_Limit);
+                           std::chrono::milliseconds start_limit = Office_Start_Limit, int slot = 0);
 
 // Registers a routine that lets go of every office object its owner holds. They all run,
 // once, when the program ends and before the connection to the office is ended, so that no
 // office object outlives the connection it came from. A routine registered twice runs once.
 void On_Office_End(void (*release)());
 
-// Ends the program's office now, as the end of the program does: the release routines run,
-// then the office is ended unless the user still has documents of it open. Runs by itself
+// Ends the program's offices now, as the end of the program does: the release routines run,
+// then the offices are ended, the program's own unless the user still has documents of it open. Runs by itself
 // when the application object is destroyed and, failing that, at exit; later calls do nothing
 // until an office is started again.
 void End_Office();
@@ -68,8 +75,8 @@ void Office_Gone(int generation);
 // Whether the office of that generation still runs.
 bool Office_Alive(int generation);
 
-// Process id of the running office, 0 when there is none.
-pid_t Office_Process_Id();
+// Process id of the running office of a slot, 0 when there is none.
+pid_t Office_Process_Id(int slot = 0);
 
 // Runs a call into the office, turning office failures into clsError: Err::Office_Gone
 // when the office of that generation died, its connection broke or it did not answer within the

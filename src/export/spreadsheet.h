@@ -60,7 +60,9 @@ public:
 
     // Makes a new, untitled workbook from a template file; it becomes the active one. kind
     // names its stored files ("menu" gives menu_001.xlsx); empty: the template's name.
-    virtual void Open_Workbook(const QString& template_path, const QString& kind = {}) = 0;
+    // store_number is the number its files take, reserved by Reserve_Store_Number; 0: the next
+    // free one when the workbook is stored.
+    virtual void Open_Workbook(const QString& template_path, const QString& kind = {}, int store_number = 0) = 0;
 
     // A text beginning with "=" is entered as a formula, any other text as text, a number
     // as a number; a null value empties the cell.
@@ -140,7 +142,15 @@ struct clsSpreadsheet_Options
     // How long one call into the running office may take: an office that does not answer
     // within it is ended, the export stops with one message and the next starts a new office.
     std::chrono::milliseconds Call_Limit{30000};
+    // The office the application works in (Office_Link): 0 is the program's own, the others
+    // are helpers that store workbooks side by side with it.
+    int Office_Slot = 0;
 };
+
+// Takes the next free number for the stored files of a workbook named base_name in folder
+// (base_name_NNN.xlsx and .pdf), counting on from the last number taken in this run; the
+// number is not given again in this run. Safe to call from several threads.
+int Reserve_Store_Number(const QString& folder, const QString& base_name);
 
 // A new application object on the program's office, which is started on first use and
 // stays for the rest of the run. Throws clsError Office_Not_Started when it cannot be had.

@@ -28,31 +28,6 @@ int Slot_Of(const clsProds& header)
     return header.ID.trimmed().toInt();
 }
 
-struct clsCard
-{
-    int Slot = 0;
-    double SV = 0;
-    QString Number;
-};
-
-// Makes the cards in order with the progress shown; a lost office or a stop ends the run.
-void Make_Cards(const std::vector<clsCard>& cards, const QDate& date, clsProgress& progress)
-{
-    progress.Start(int(cards.size()), QStringLiteral("Экспорт калькуляции"));
-    struct clsEnd
-    {
-        clsProgress& Progress;
-        ~clsEnd() { Progress.Finish(); }
-    } end{progress};
-    for (const clsCard& card : cards) {
-        if (!Excel_App)
-            break;
-        Preview_Calc(card.Slot, date, card.SV, card.Number);
-        if (!progress.Step())
-            break;
-    }
-}
-
 }
 
 void Calc_Prev(const QString& node_key, const QDate& date, clsProgress& progress)
@@ -68,7 +43,7 @@ void Calc_Prev(const QString& node_key, const QDate& date, clsProgress& progress
     if (!Start_Excel())
         return;
     const int j = FIndex(node_key);
-    std::vector<clsCard> cards;
+    std::vector<clsCard_Order> cards;
     if (isBl(node_key)) {
         const int s = SIndex(node_key);
         for (const auto& header : Variant_Headers(j)) {
@@ -81,7 +56,7 @@ void Calc_Prev(const QString& node_key, const QDate& date, clsProgress& progress
         for (const auto& header : Variant_Headers(j))
             cards.push_back({Slot_Of(*header), header->SV, header->ID_Price});
     }
-    Make_Cards(cards, date, progress);
+    Preview_Calcs(cards, date, progress);
 }
 
 void Calc_Prev_All(const QStringList& node_keys, const QDate& date, clsProgress& progress)
@@ -89,7 +64,7 @@ void Calc_Prev_All(const QStringList& node_keys, const QDate& date, clsProgress&
     const clsBusy_Pointer busy;
     if (!Start_Excel())
         return;
-    std::vector<clsCard> cards;
+    std::vector<clsCard_Order> cards;
     for (const QString& key : node_keys) {
         if (!isBl(key))
             continue;
@@ -103,6 +78,6 @@ void Calc_Prev_All(const QStringList& node_keys, const QDate& date, clsProgress&
     }
     if (!cards.empty())
         Begin_Card_Book();
-    Make_Cards(cards, date, progress);
+    Preview_Calcs(cards, date, progress);
     End_Card_Book();
 }

@@ -2,11 +2,15 @@
 
 #include "model/busy_pointer.h"
 #include "export/calc_card.h"
+#include "export/office.h"
 
 #include "export_workspace.h"
 #include "../export/stored_book.h"
 
 #include <QtTest>
+
+#include <csignal>
+#include <sys/wait.h>
 
 // The costing commands of the menu window over a workspace filled by hand, against the
 // office, with the cards stored and read back.
@@ -39,6 +43,37 @@ class tstCosting_Commands : public QObject
         m_Menu->Add(2, {QStringLiteral("Щи"), QStringLiteral("Супы"), {5.0}, 5, QStringLiteral("21")});
         m_Menu->Add(2, {QStringLiteral("Чай"), QStringLiteral("Напитки"), {1.0}, 0, QStringLiteral("22")});
         m_Menu->Add(2, {QStringLiteral("Рассольник"), QStringLiteral("Супы"), {4.0, 1.0}, 20, QStringLiteral("23")});
+    }
+
+    // A menu long enough to be shared with helper offices: 16 dishes over two variants, of one
+    // to four lines, with and without markups, without card numbers (the whole menu's cards
+    // carry none).
+    void Fill_Long_Menu()
+    {
+        m_Menu->Reset(2);
+        for (int i = 1; i <= Long_Menu; ++i) {
+            QList<double> costs;
+            for (int k = 0; k <= i % 4; ++k)
+                costs << 1.5 * (i + k);
+            m_Menu->Add(1 + i % 2, {QStringLiteral("Блюдо %1").arg(i), i % 3 ? QStringLiteral("Супы") : QStringLiteral("Напитки"),
+                                    costs, double(i % 3) * 5});
+        }
+    }
+
+    static constexpr int Long_Menu = 16;
+
+    // Whether this machine has the cores for helper offices.
+    static bool Helpers_Expected() { return QThread::idealThreadCount() >= 4; }
+
+    // Kills a process of ours and waits until it is gone.
+    static void Kill(pid_t pid)
+    {
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid, SIGKILL), 0);
+        QDeadlineTimer deadline(10000);
+        while (::waitpid(pid, nullptr, WNOHANG) == 0 && !deadline.hasExpired())
+            QThread::msleep(10);
+        QVERIFY(!deadline.hasExpired());
     }
 
 private slots:
@@ -201,6 +236,134 @@ private slots:
         QCOMPARE(m_Messages->Boxes.size(), 2);
         QCOMPARE(pointer_messages->Busy, (QList<bool>{false, false}));
         QVERIFY(!Busy_Pointer_Shown());
+    }
+
+    // A long command is shared with helper offices; its cards are the ones the dishes get one by
+    // one, in the tree's order.
+    void cards_side_by_side_as_one_by_one()
+    {
+        Fill_Long_Menu();
+        const QStringList keys = m_Menu->Tree_Keys();
+        QStringList single;
+        const QString singles = m_Menu->Out() + QStringLiteral("/single");
+        QVERIFY(QDir().mkpath(singles));
+        for (const QString& key : keys) {
+            if (!key.startsWith(QLatin1String("blu")))
+                continue;
+            Calc_Prev(key, QDate(2024, 3, 5));
+            const QStringList made = Cards();
+            QCOMPARE(made.size(), 1);
+            single << singles + QStringLiteral("/%1.xlsx").arg(single.size() + 1, 3, 10, QLatin1Char('0'));
+            QVERIFY(QFile::rename(made.first(), single.last()));
+        }
+        QCOMPARE(single.size(), Long_Menu);
+
+        clsTest_Progress progress;
+        Calc_Prev_All(keys, QDate(2024, 3, 5), progress);
+        QCOMPARE(m_Messages->Texts(), QStringList());
+        QCOMPARE(progress.Steps, Long_Menu);
+        QCOMPARE(progress.Finished, 1);
+        QVERIFY(!Busy_Pointer_Shown());
+        if (Helpers_Expected())
+            QVERIFY(Office_Process_Id(1) > 0);
+        const QStringList cards = Cards();
+        QCOMPARE(cards.size(), Long_Menu);
+        for (int i = 0; i < Long_Menu; ++i) {
+            const clsStored_Book a(single[i]), b(cards[i]);
+            QVERIFY(b.Is_Open());
+            // The longest card ends on row 19.
+            QCOMPARE(Sheet_Differences(a, b, 20, 13), QStringList());
+            QVERIFY(QFileInfo::exists(QString(cards[i]).replace(QStringLiteral(".xlsx"), QStringLiteral(".pdf"))));
+        }
+    }
+
+    // Stopped, the command ends once the cards being written are done: the cards stored are the
+    // first ones of the menu.
+    void cards_side_by_side_stopped()
+    {
+        Fill_Long_Menu();
+        clsTest_Progress progress;
+        progress.Stop_After = 3;
+        Calc_Prev_All(m_Menu->Tree_Keys(), QDate(2024, 3, 5), progress);
+        QCOMPARE(progress.Steps, 3);
+        QCOMPARE(progress.Finished, 1);
+        const QStringList texts = Card_Texts();
+        QVERIFY2(texts.size() >= 3 && texts.size() < Long_Menu, qPrintable(texts.join(u',')));
+        QStringList first;
+        for (const QString& key : m_Menu->Tree_Keys())
+            if (key.startsWith(QLatin1String("blu")) && first.size() < texts.size())
+                first << Menu_Dishes(Key_Last_Num(key))->Item(1)->clsProds()->NameND + QLatin1Char('|');
+        QCOMPARE(texts, first);
+        QCOMPARE(m_Messages->Texts(), QStringList());
+    }
+
+    // The messages of single cards come from every office, each once.
+    void cards_side_by_side_tell_each_card()
+    {
+        Fill_Long_Menu();
+        Reg_Save(15, QStringLiteral("sTitleCard"), QStringLiteral("не ячейка"));
+        Calc_Prev_All(m_Menu->Tree_Keys(), QDate(2024, 3, 5));
+        QCOMPARE(Cards().size(), Long_Menu);
+        QCOMPARE(m_Messages->Boxes.size(), Long_Menu);
+        for (const auto& box : m_Messages->Boxes) {
+            QVERIFY2(box.Text.startsWith(QStringLiteral("Возникла ошибка: ")), qPrintable(box.Text));
+            QCOMPARE(box.Icon, Msg_Icon::Critical);
+            QCOMPARE(box.Title, App_Title);
+        }
+    }
+
+    // An office lost or hung in the middle: told once, the command ends, and the next command
+    // makes every card with new offices.
+    void cards_side_by_side_office_lost_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("hang");
+        QTest::addColumn<QString>("text");
+        const QString gone = QStringLiteral("Калькуляция не закончена: LibreOffice Calc завершился во время работы, связь с ним "
+                                            "потеряна. Повторите команду: LibreOffice Calc будет запущен заново.");
+        QTest::newRow("the program's office ends") << 0 << false << gone;
+        QTest::newRow("a helper ends") << 1 << false << gone;
+        QTest::newRow("a helper stops answering")
+            << 1 << true
+            << QStringLiteral("Калькуляция не закончена: LibreOffice Calc не ответил за 2 с и был закрыт. Повторите "
+                              "команду: LibreOffice Calc будет запущен заново.");
+    }
+    void cards_side_by_side_office_lost()
+    {
+        QFETCH(int, slot);
+        QFETCH(bool, hang);
+        QFETCH(QString, text);
+        if (slot > 0 && !Helpers_Expected())
+            QSKIP("no helper offices on a machine of fewer than four cores");
+        Fill_Long_Menu();
+        Reg_Save(1, QStringLiteral("Office_Wait"), QStringLiteral("2"));
+        clsTest_Progress progress;
+        pid_t lost = 0;
+        progress.On_Step = [&] {
+            if (progress.Steps != 2)
+                return;
+            lost = Office_Process_Id(slot);
+            if (hang)
+                ::kill(lost, SIGSTOP);
+            else
+                Kill(lost);
+        };
+        Calc_Prev_All(m_Menu->Tree_Keys(), QDate(2024, 3, 5), progress);
+        QVERIFY(lost > 0);
+        QCOMPARE(m_Messages->Texts(), QStringList{text});
+        QCOMPARE(m_Messages->Boxes.first().Icon, Msg_Icon::Critical);
+        QCOMPARE(progress.Finished, 1);
+        // The other offices go on while the hung one is waited for, and may finish the menu.
+        QVERIFY(hang || Cards().size() < Long_Menu);
+        QVERIFY(!Busy_Pointer_Shown());
+
+        for (const QString& card : Cards())
+            QVERIFY(QFile::remove(card));
+        m_Messages->Clear();
+        Calc_Prev_All(m_Menu->Tree_Keys(), QDate(2024, 3, 5));
+        QCOMPARE(m_Messages->Texts(), QStringList());
+        QCOMPARE(Cards().size(), Long_Menu);
+        QVERIFY(Office_Process_Id(slot) != lost);
     }
 
     void book_of_all_cards_data()
