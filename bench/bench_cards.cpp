@@ -1,8 +1,10 @@
 // Costing cards made through the export (Start_Excel once, Preview_Calc per card) against bare
-// UNO loops writing the same cells through the same office: the block loop, the floor, and the
-// cell-by-cell loop, the reference of the writing the export did before it wrote by blocks.
-// Without a display the export and the loops store each card as .xlsx and .pdf; the shown cards
-// are measured by a child run of this benchmark on a virtual display of its own.
+// UNO loops writing the same cells: the block loop, the floor, and the cell-by-cell loop, the
+// reference of the writing the export did before it wrote by blocks. Without a display the
+// export and the loops store each card as .xlsx and .pdf; the export has the .pdf made by a
+// helper office while its own stores the .xlsx, and so does the floor of the stored cards (the
+// block loop in one office is printed beside it). The shown cards are measured by a child run
+// of this benchmark on a virtual display of its own.
 //
 // Targets: the export within 1.25 times the block loop; a stored card at most 0.7 times, a
 // shown card at most 0.5 times the cell-by-cell loop.
@@ -21,6 +23,7 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -99,6 +102,32 @@ void Bare_Cards(benchmark::State& state, Bare_Writer write)
 }
 
 void BM_Cards_Blocks_Uno(benchmark::State& state) { Bare_Cards(state, Bare_Card_Blocks); }
+
+// The block loop with the .pdf of each card made by the helper office at the same time.
+void BM_Cards_Blocks_Pdf_Beside_Uno(benchmark::State& state)
+{
+    const int cards = int(state.range(0));
+    const clsCard_Figures figures = Card_Figures(*Menu_Dishes(Card_Slot), Card_Markup, Read_Card_Figure_Settings(), std::nullopt);
+    const rtl::OUString url = Office_Url(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
+    static int stored = 0;
+    for (auto _ : state) {
+        const clsOffice_Link link = Office_Link();
+        const clsOffice_Link helper = Office_Link({}, Office_Start_Limit, 1);
+        for (int i = 0; i < cards; ++i) {
+            const QString base = QStringLiteral("%1/beside_%2").arg(Bare_Folder).arg(++stored, 3, 10, QLatin1Char('0'));
+            std::thread pdf([&] {
+                Bare_Office_Slot = 1;
+                Bare_Store_Xlsx = false;
+                Bare_Card_Blocks(helper.Desktop, url, figures, Card_Date, QStringLiteral("12"), base, false);
+            });
+            Bare_Store_Pdf = false;
+            Bare_Card_Blocks(link.Desktop, url, figures, Card_Date, QStringLiteral("12"), base, false);
+            Bare_Store_Pdf = true;
+            pdf.join();
+        }
+    }
+    Per_Card(state, cards);
+}
 void BM_Cards_Per_Cell_Uno(benchmark::State& state) { Bare_Cards(state, Bare_Card); }
 
 // ---- Shown cards: one card a time in a window of its own, every window closed between them.
@@ -153,6 +182,7 @@ void Register()
         return;
     }
     for (auto* b : {benchmark::RegisterBenchmark("BM_Cards_Export", BM_Cards_Export),
+                    benchmark::RegisterBenchmark("BM_Cards_Blocks_Pdf_Beside_Uno", BM_Cards_Blocks_Pdf_Beside_Uno),
                     benchmark::RegisterBenchmark("BM_Cards_Blocks_Uno", BM_Cards_Blocks_Uno),
                     benchmark::RegisterBenchmark("BM_Cards_Per_Cell_Uno", BM_Cards_Per_Cell_Uno)})
         b->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
@@ -169,15 +199,18 @@ bool Print_Ratios(const clsBest_Time_Reporter& reporter)
         Excel_App.reset();
         return ok;
     }
-    for (const char* name : {"BM_Cards_Export/10", "BM_Cards_Blocks_Uno/10", "BM_Cards_Per_Cell_Uno/10"})
+    for (const char* name : {"BM_Cards_Export/10", "BM_Cards_Blocks_Pdf_Beside_Uno/10", "BM_Cards_Blocks_Uno/10",
+                             "BM_Cards_Per_Cell_Uno/10"})
         if (const auto time = reporter.Median_Time(name))
             std::printf("%s: %.1f ms a stored card (median)\n", name, *time / 10);
     bool ok = true;
     for (const char* cards : {"1", "10"}) {
         const std::string n(cards);
-        ok = reporter.Print_Ratio(n + " stored cards (xlsx and pdf), export / block loop", "BM_Cards_Export/" + n,
-                                  "BM_Cards_Blocks_Uno/" + n, 1.25)
+        ok = reporter.Print_Ratio(n + " stored cards (xlsx and pdf), export / block loop with the pdf beside",
+                                  "BM_Cards_Export/" + n, "BM_Cards_Blocks_Pdf_Beside_Uno/" + n, 1.25)
              && ok;
+        reporter.Print_Ratio(n + " stored cards (xlsx and pdf), export / block loop in one office", "BM_Cards_Export/" + n,
+                             "BM_Cards_Blocks_Uno/" + n, 0);
         ok = reporter.Print_Ratio(n + " stored cards (xlsx and pdf), export / cell-by-cell loop", "BM_Cards_Export/" + n,
                                   "BM_Cards_Per_Cell_Uno/" + n, 0.7)
              && ok;
@@ -191,8 +224,11 @@ bool Prepare(const QString& bare_folder)
 {
     Bare_Folder = bare_folder;
     Fill_Dish();
-    // The office start is paid once, before any timing.
+    // The office starts are paid once, before any timing: the helper office that makes the
+    // stored cards' .pdf is started in the background and found by the next command.
     if (!Start_Excel())
+        return false;
+    if (!g_Shown && !Start_Excel())
         return false;
     Preview_Calc(Card_Slot, Card_Date, Card_Markup, QStringLiteral("12"));
     if (g_Shown)

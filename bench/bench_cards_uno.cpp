@@ -96,9 +96,11 @@ void Bare_Finish(const Reference<css::frame::XModel>& model, const QString& base
         css::beans::PropertyValue filter;
         filter.Name = rtl::OUString("FilterName");
         filter.Value <<= rtl::OUString("Calc MS Excel 2007 XML");
-        storable->storeToURL(Office_Url(base + QStringLiteral(".xlsx")), css::uno::Sequence<css::beans::PropertyValue>(&filter, 1));
+        if (Bare_Store_Xlsx)
+            storable->storeToURL(Office_Url(base + QStringLiteral(".xlsx")), css::uno::Sequence<css::beans::PropertyValue>(&filter, 1));
         filter.Value <<= rtl::OUString("calc_pdf_Export");
-        storable->storeToURL(Office_Url(base + QStringLiteral(".pdf")), css::uno::Sequence<css::beans::PropertyValue>(&filter, 1));
+        if (Bare_Store_Pdf)
+            storable->storeToURL(Office_Url(base + QStringLiteral(".pdf")), css::uno::Sequence<css::beans::PropertyValue>(&filter, 1));
     }
     Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
 }

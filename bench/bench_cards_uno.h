@@ -19,8 +19,11 @@
 
 #include <vector>
 
-// The office slot (Office_Link) this thread's block loops load their workbooks in.
+// The office slot (Office_Link) this thread's block loops load their workbooks in, and which
+// of the two files Bare_Finish stores on this thread.
 inline thread_local int Bare_Office_Slot = 0;
+inline thread_local bool Bare_Store_Xlsx = true;
+inline thread_local bool Bare_Store_Pdf = true;
 
 // Opens the template as a new document in a window of its own, hidden unless visible.
 com::sun::star::uno::Reference<com::sun::star::frame::XModel> Bare_Open(

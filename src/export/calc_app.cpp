@@ -800,7 +800,7 @@ void clsCalc_App::Set_Selection_Borders(const std::vector<Border_Edge>& edges, i
     });
 }
 
-void clsCalc_App::Store(const Workbook& workbook)
+void clsCalc_App::Store(const Workbook& workbook, const std::function<bool()>& pdf_wanted)
 {
     const QDir folder(m_Options.Store_Folder);
     if (!QDir().mkpath(folder.absolutePath()))
@@ -810,13 +810,19 @@ void clsCalc_App::Store(const Workbook& workbook)
         workbook.Store_Number > 0 ? workbook.Store_Number : Reserve_Store_Number(folder.absolutePath(), workbook.Base_Name);
     const QString base =
         QStringLiteral("%1_%2").arg(folder.absoluteFilePath(workbook.Base_Name)).arg(number, 3, 10, QLatin1Char('0'));
-    Call(QStringLiteral("Не удалось сохранить книгу %1").arg(QDir::toNativeSeparators(base)), [&] {
-        Reference<css::frame::XStorable> storable(workbook.Document, UNO_QUERY_THROW);
-        const css::beans::PropertyValue xlsx[] = {Property("FilterName", Any(rtl::OUString("Calc MS Excel 2007 XML")))};
-        storable->storeToURL(Office_Url(base + QStringLiteral(".xlsx")), Sequence<css::beans::PropertyValue>(xlsx, 1));
-        const css::beans::PropertyValue pdf[] = {Property("FilterName", Any(rtl::OUString("calc_pdf_Export")))};
-        storable->storeToURL(Office_Url(base + QStringLiteral(".pdf")), Sequence<css::beans::PropertyValue>(pdf, 1));
-    });
+    const QString failure = QStringLiteral("Не удалось сохранить книгу %1").arg(QDir::toNativeSeparators(base));
+    const auto store = [&](const char* filter, const QString& suffix) {
+        Call(failure, [&] {
+            const css::beans::PropertyValue properties[] = {Property("FilterName", Any(rtl::OUString::createFromAscii(filter)))};
+            Reference<css::frame::XStorable>(workbook.Document, UNO_QUERY_THROW)
+                ->storeToURL(Office_Url(base + suffix), Sequence<css::beans::PropertyValue>(properties, 1));
+        });
+    };
+    if (m_Options.Store_Xlsx)
+        store("Calc MS Excel 2007 XML", QStringLiteral(".xlsx"));
+    // Asked outside the office's call: the answer may wait for another office.
+    if (!pdf_wanted || pdf_wanted())
+        store("calc_pdf_Export", QStringLiteral(".pdf"));
 }
 
 void clsCalc_App::Close(const Workbook& workbook)
@@ -825,7 +831,7 @@ void clsCalc_App::Close(const Workbook& workbook)
          [&] { Reference<css::util::XCloseable>(workbook.Document, UNO_QUERY_THROW)->close(true); });
 }
 
-void clsCalc_App::Show()
+void clsCalc_App::Show(const std::function<bool()>& pdf_wanted)
 {
     std::vector<Workbook> workbooks;
     workbooks.swap(m_Workbooks);
@@ -846,7 +852,7 @@ void clsCalc_App::Show()
         }
         try {
             if (!m_Options.Store_Folder.isEmpty())
-                Store(workbook);
+                Store(workbook, pdf_wanted);
         } catch (const clsError& e) {
             if (e.Number() == Err::Office_Gone)
                 throw;
@@ -934,7 +940,7 @@ void clsCalc_App::Finish_Book()
                     ->removeByName(To_OUString(book.Template_Sheet));
                 Reference<css::sheet::XCalculatable>(book.Document, UNO_QUERY_THROW)->enableAutomaticCalculation(true);
             });
-            Store(book);
+            Store(book, {});
         }
     } catch (const clsError& e) {
         if (e.Number() == Err::Office_Gone)

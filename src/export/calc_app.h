@@ -44,7 +44,7 @@ public:
     void Set_Selection_Borders(const std::vector<Border_Edge>& edges, int line_style, int weight,
                                int color_index) override;
 
-    void Show() override;
+    void Show(const std::function<bool()>& pdf_wanted = {}) override;
 
     void Open_Book(const QString& template_path, const QString& kind) override;
     void Add_Book_Sheet(const QString& name) override;
@@ -85,7 +85,7 @@ private:
     com::sun::star::uno::Reference<com::sun::star::table::XCellRange> Range(const QString& address);
     com::sun::star::uno::Reference<com::sun::star::table::XCell> Cell(int row, int column);
     void Write(const com::sun::star::uno::Reference<com::sun::star::table::XCell>& cell, const QVariant& value);
-    void Store(const Workbook& workbook);
+    void Store(const Workbook& workbook, const std::function<bool()>& pdf_wanted);
     void Close(const Workbook& workbook);
 
     clsSpreadsheet_Options m_Options;

@@ -12,6 +12,7 @@
 #include "model/workspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <QThread>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -349,8 +351,9 @@ std::optional<clsCard_Job> Prepare_Card(int lngBl, const QDate& datDate, double 
 }
 
 // Writes a card into a new workbook of the template and finishes it (shown or stored, the
-// files numbered store_number, 0: the next free number).
-void Put_Card(clsSpreadsheet_App& app, const clsStep& step, const clsCard_Job& job, int store_number)
+// files numbered store_number, 0: the next free number; pdf_wanted as Show takes it).
+void Put_Card(clsSpreadsheet_App& app, const clsStep& step, const clsCard_Job& job, int store_number,
+              const std::function<bool()>& pdf_wanted = {})
 {
     // Writing into whatever workbook happens to be active would spoil another card.
     bool opened = false;
@@ -361,7 +364,112 @@ void Put_Card(clsSpreadsheet_App& app, const clsStep& step, const clsCard_Job& j
     if (!opened)
         return;
     Fill_Card(app, step, job.Sheet);
-    step([&] { app.Show(); });
+    step([&] { app.Show(pdf_wanted); });
+}
+
+// The options of the program's application object, which the helpers' are made with.
+clsSpreadsheet_Options Excel_Options;
+
+// A helper office that makes the .pdf of a card stored one at a time while the program's
+// office stores its .xlsx: the two stores are most of a stored card. It is started in the
+// background by Start_Excel and used once it is there; until then, or when it fails, the
+// program's office makes the .pdf itself.
+std::unique_ptr<clsSpreadsheet_App> Pdf_App;
+std::future<std::unique_ptr<clsSpreadsheet_App>> Pdf_App_Starting;
+
+clsSpreadsheet_App* Ready_Pdf_App()
+{
+    if (Pdf_App_Starting.valid() && Pdf_App_Starting.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        Pdf_App = Pdf_App_Starting.get();
+    return Pdf_App.get();
+}
+
+void Start_Pdf_App(const clsSpreadsheet_Options& options)
+{
+    static clsSpreadsheet_Options started;
+    if (Pdf_App_Starting.valid())
+        Pdf_App_Starting.wait();
+    Ready_Pdf_App();
+    // Kept from command to command while the settings it was made with stay; a helper whose
+    // office was lost has been let go.
+    if (Pdf_App && started.Store_Folder == options.Store_Folder && started.Office_Folder == options.Office_Folder
+        && started.Call_Limit == options.Call_Limit)
+        return;
+    Pdf_App.reset();
+    started = options;
+    // Only cards nobody sees are stored without being shown, and a helper needs cores to spare.
+    if (options.Visible || options.Store_Folder.trimmed().isEmpty() || QThread::idealThreadCount() < 4)
+        return;
+    clsSpreadsheet_Options pdf = options;
+    pdf.Office_Slot = 1;
+    pdf.Store_Xlsx = false;
+    Pdf_App_Starting = std::async(std::launch::async, [pdf]() -> std::unique_ptr<clsSpreadsheet_App> {
+        try {
+            return Create_Spreadsheet_App(pdf);
+        } catch (...) {
+            return nullptr;
+        }
+    });
+}
+
+// Writes the card in both offices at once: the program's stores the .xlsx, the helper the
+// .pdf. The helper says nothing: whatever goes wrong there, the program's office makes the
+// .pdf itself, and a .pdf of a card whose .xlsx was not stored is taken away again.
+void Put_Card_With_Pdf_App(clsSpreadsheet_App& pdf_app, const clsCard_Job& job)
+{
+    const QString base_name = QFileInfo(Card_Template()).completeBaseName();
+    const int number = Reserve_Store_Number(Excel_Options.Store_Folder, base_name);
+    bool pdf_made = false;
+    bool pdf_gone = false;
+    std::thread helper([&] {
+        bool failed = false;
+        const clsStep quiet = [&](const std::function<void()>& action) {
+            try {
+                action();
+            } catch (const clsError& e) {
+                failed = true;
+                if (e.Number() == Err::Office_Gone) {
+                    pdf_gone = true;
+                    throw Card_Stopped{};
+                }
+            } catch (...) {
+                failed = true;
+            }
+        };
+        try {
+            Put_Card(pdf_app, quiet, job, number);
+        } catch (const Card_Stopped&) {
+        }
+        pdf_made = !failed;
+    });
+    // Whichever way the card ends, even with the program's office lost.
+    struct clsEnd
+    {
+        std::thread& Helper;
+        const QString Pdf;
+        bool Xlsx_Stored = false;
+        bool& Pdf_Gone;
+        void Wait()
+        {
+            if (Helper.joinable())
+                Helper.join();
+        }
+        ~clsEnd()
+        {
+            Wait();
+            if (!Xlsx_Stored)
+                QFile::remove(Pdf);
+            if (Pdf_Gone)
+                Pdf_App.reset();
+        }
+    } end{helper,
+          QDir(Excel_Options.Store_Folder).absoluteFilePath(QStringLiteral("%1_%2.pdf").arg(base_name).arg(number, 3, 10, QLatin1Char('0'))),
+          false, pdf_gone};
+    Put_Card(App(), Step, job, number, [&] {
+        end.Xlsx_Stored = true;
+        end.Wait();
+        return !pdf_made;
+    });
 }
 
 void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl)
@@ -369,7 +477,11 @@ void Write_Card(int lngBl, const QDate& datDate, double dDopNac, const QString& 
     const std::optional<clsCard_Job> job = Prepare_Card(lngBl, datDate, dDopNac, sNumRaskl);
     if (!job)
         return;
-    Put_Card(App(), Step, *job, 0);
+    clsSpreadsheet_App* pdf_app = Excel_App->Book_Open() ? nullptr : Ready_Pdf_App();
+    if (pdf_app)
+        Put_Card_With_Pdf_App(*pdf_app, *job);
+    else
+        Put_Card(App(), Step, *job, 0);
 
     // The card again, on a sheet of its own in the command's book of cards.
     if (Excel_App && Excel_App->Book_Open()) {
@@ -407,9 +519,6 @@ void End_Card_Book()
 }
 
 namespace {
-
-// The options of the program's application object, which the helpers' are made with.
-clsSpreadsheet_Options Excel_Options;
 
 // Helper offices for a command of cards: a helper costs about a second to start and some
 // 200 MB, so one is only taken for every eight cards, and two cores are left for each office.
@@ -608,6 +717,10 @@ QString Text_Formula(const QString& text)
 static void Release_Excel_App()
 {
     Excel_App.reset();
+    if (Pdf_App_Starting.valid())
+        Pdf_App_Starting.wait();
+    Pdf_App_Starting = {};
+    Pdf_App.reset();
 }
 
 bool Start_Excel()
@@ -644,8 +757,10 @@ bool Start_Excel()
             options.Start_Limit = attempt == 0 ? std::min(left, First_Try_Limit) : left;
             try {
                 Excel_App = Create_Spreadsheet_App(options);
-                if (Excel_App)
+                if (Excel_App) {
+                    Start_Pdf_App(Excel_Options);
                     return true;
+                }
             } catch (const clsError& e) {
                 cause = e.Description();
             } catch (const std::exception& e) {

@@ -102,8 +102,10 @@ public:
                                        int color_index) = 0;
 
     // Ends the filling of the active workbook: shows the application with it to the user,
-    // or stores it when the application is set up to store workbooks.
-    virtual void Show() = 0;
+    // or stores it when the application is set up to store workbooks. pdf_wanted, when given,
+    // is asked after a workbook's .xlsx is stored, and false spares its .pdf (another office
+    // has made it).
+    virtual void Show(const std::function<bool()>& pdf_wanted = {}) = 0;
 
     // One workbook of many sheets, beside the single workbooks, kept while a command runs:
     // Open_Book makes it from a template, each Add_Book_Sheet makes a new sheet of it, a copy
@@ -145,6 +147,9 @@ struct clsSpreadsheet_Options
     // The office the application works in (Office_Link): 0 is the program's own, the others
     // are helpers that store workbooks side by side with it.
     int Office_Slot = 0;
+    // False: only the .pdf is stored, for a helper making the PDF of a workbook whose .xlsx
+    // another office stores.
+    bool Store_Xlsx = true;
 };
 
 // Takes the next free number for the stored files of a workbook named base_name in folder

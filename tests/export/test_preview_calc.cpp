@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sys/wait.h>
 #include <optional>
 
 namespace css = ::com::sun::star;
@@ -190,6 +191,7 @@ private slots:
     void template_not_a_spreadsheet();
     void office_gone_reported_once();
     void office_that_stops_answering();
+    void pdf_from_a_helper_office();
 
 private:
     // The template's own contents of a cell.
@@ -898,6 +900,69 @@ void tstPreview_Calc::office_that_stops_answering()
     QCOMPARE(messages.Texts(), QStringList());
     QCOMPARE(Stored().size(), 1);
     QVERIFY(Office_Process_Id() != messages.Frozen);
+}
+
+namespace {
+
+// A stored PDF without what differs from one store to the next: its dates and its identifier.
+QByteArray Pdf_Without_Dates(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray pdf = file.readAll();
+    static const QRegularExpression stamps(QStringLiteral("/(CreationDate|ModDate)\\(D:[^)]*\\)|/ID *\\[[^]]*\\]|"
+                                                          "<xmp:(CreateDate|ModifyDate|MetadataDate)>[^<]*<|"
+                                                          "<xmpMM:(DocumentID|InstanceID)>[^<]*<"));
+    return QString::fromLatin1(pdf).remove(stamps).toLatin1();
+}
+
+void Kill_Office(pid_t office)
+{
+    QVERIFY(office > 0);
+    QCOMPARE(::kill(office, SIGKILL), 0);
+    QDeadlineTimer deadline(10000);
+    while (::waitpid(office, nullptr, WNOHANG) == 0 && !deadline.hasExpired())
+        QThread::msleep(10);
+}
+
+}
+
+// A card stored one at a time has its .pdf made by a helper office while the program's office
+// stores the .xlsx: the files are those the program's office makes alone, a lost helper only
+// costs time, and a card whose .xlsx was not stored leaves no .pdf behind.
+void tstPreview_Calc::pdf_from_a_helper_office()
+{
+    if (QThread::idealThreadCount() < 4)
+        QSKIP("no helper office on a machine of fewer than four cores");
+    Fill_Slot(1, Three_Lines);
+    // The helper is started in the background; the next command finds it there.
+    QVERIFY(Start_Excel());
+    QVERIFY(Office_Process_Id(1) > 0);
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QStringLiteral("7"));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    QCOMPARE(Stored().size(), 1);
+
+    // Without its helper the program's office makes the .pdf itself, and says nothing.
+    Kill_Office(Office_Process_Id(1));
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QStringLiteral("7"));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored, (QStringList{m_Out + QStringLiteral("/calc_001.xlsx"), m_Out + QStringLiteral("/calc_002.xlsx")}));
+    const QByteArray helper_pdf = Pdf_Without_Dates(m_Out + QStringLiteral("/calc_001.pdf"));
+    QVERIFY(helper_pdf.contains("%PDF"));
+    QCOMPARE(helper_pdf, Pdf_Without_Dates(m_Out + QStringLiteral("/calc_002.pdf")));
+    QCOMPARE(Sheet_Differences(clsStored_Book(stored[0]), clsStored_Book(stored[1])), QStringList());
+
+    // The program's office lost with the helper at work: told once, and no file of the card.
+    QVERIFY(Start_Excel());
+    QVERIFY(Start_Excel());
+    QVERIFY(Office_Process_Id(1) > 0);
+    Kill_Office(Office_Process_Id());
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QStringLiteral("7"));
+    QCOMPARE(m_Messages->Boxes.size(), 1);
+    QVERIFY(m_Messages->Boxes.first().Text.startsWith(QStringLiteral("Калькуляция не закончена: ")));
+    QCOMPARE(QDir(m_Out).entryList(QDir::Files).size(), 4);
 }
 
 QTEST_GUILESS_MAIN(tstPreview_Calc)
