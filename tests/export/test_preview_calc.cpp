@@ -904,14 +904,15 @@ void tstPreview_Calc::office_that_stops_answering()
 
 namespace {
 
-// A stored PDF without what differs from one store to the next: its dates and its identifier.
+// A stored PDF without what differs from one store to the next: its dates, its identifier and
+// the checksum that covers them.
 QByteArray Pdf_Without_Dates(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray pdf = file.readAll();
-    static const QRegularExpression stamps(QStringLiteral("/(CreationDate|ModDate)\\(D:[^)]*\\)|/ID *\\[[^]]*\\]|"
+    static const QRegularExpression stamps(QStringLiteral("/(CreationDate|ModDate)\\(D:[^)]*\\)|/ID *\\[[^]]*\\]|/DocChecksum */[0-9A-F]+|"
                                                           "<xmp:(CreateDate|ModifyDate|MetadataDate)>[^<]*<|"
                                                           "<xmpMM:(DocumentID|InstanceID)>[^<]*<"));
     return QString::fromLatin1(pdf).remove(stamps).toLatin1();
