@@ -103,9 +103,14 @@ void Bare_Cards(benchmark::State& state, Bare_Writer write)
 
 void BM_Cards_Blocks_Uno(benchmark::State& state) { Bare_Cards(state, Bare_Card_Blocks); }
 
-// The block loop with the .pdf of each card made by the helper office at the same time.
+// The block loop with the .pdf of each card made by the helper office at the same time, when
+// the export makes it so.
 void BM_Cards_Blocks_Pdf_Beside_Uno(benchmark::State& state)
 {
+    if (!Pdf_Made_Beside()) {
+        Bare_Cards(state, Bare_Card_Blocks);
+        return;
+    }
     const int cards = int(state.range(0));
     const clsCard_Figures figures = Card_Figures(*Menu_Dishes(Card_Slot), Card_Markup, Read_Card_Figure_Settings(), std::nullopt);
     const rtl::OUString url = Office_Url(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
@@ -230,6 +235,8 @@ bool Prepare(const QString& bare_folder)
         return false;
     if (!g_Shown && !Start_Excel())
         return false;
+    if (!g_Shown)
+        std::printf("the .pdf of a stored card made beside: %s\n", Pdf_Made_Beside() ? "yes" : "no");
     Preview_Calc(Card_Slot, Card_Date, Card_Markup, QStringLiteral("12"));
     if (g_Shown)
         Bare_Close_All(Office_Link().Desktop);

@@ -3,6 +3,7 @@
 #include "settings/helpers.h"
 #include "export/office.h"
 
+#include <com/sun/star/document/XActionLockable.hpp>
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -82,6 +83,8 @@ Reference<css::frame::XModel> Bare_Open_Unseen(const rtl::OUString& template_url
     properties[2].Name = rtl::OUString("AsTemplate");
     properties[2].Value <<= true;
     loadable->load(css::uno::Sequence<css::beans::PropertyValue>(properties, 3));
+    // Not laid out again after every write, until it is finished.
+    Reference<css::document::XActionLockable>(loadable, UNO_QUERY_THROW)->addActionLock();
     return Reference<css::frame::XModel>(loadable, UNO_QUERY_THROW);
 }
 
@@ -91,6 +94,9 @@ void Bare_Finish(const Reference<css::frame::XModel>& model, const QString& base
         Reference<css::util::XModifiable>(model, UNO_QUERY_THROW)->setModified(false);
         return;
     }
+    const Reference<css::document::XActionLockable> lockable(model, UNO_QUERY_THROW);
+    if (lockable->isActionLocked())
+        lockable->removeActionLock();
     if (!base.isEmpty()) {
         Reference<css::frame::XStorable> storable(model, UNO_QUERY_THROW);
         css::beans::PropertyValue filter;

@@ -18,6 +18,7 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/XActionLockable.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XTypeDetection.hpp>
@@ -327,6 +328,12 @@ clsCalc_App::Workbook clsCalc_App::Load(const QString& template_path, const QStr
         // The template's formulas follow the cells written; they are worked out once, when
         // the workbook is finished, rather than after every write.
         Reference<css::sheet::XCalculatable>(document, UNO_QUERY_THROW)->enableAutomaticCalculation(false);
+        // Nor does a workbook nobody sees lay itself out again after every write: a third of
+        // each write's time. The stored files are the same.
+        if (!visible) {
+            Reference<css::document::XActionLockable>(document, UNO_QUERY_THROW)->addActionLock();
+            workbook.Action_Locked = true;
+        }
     });
     return workbook;
 }
@@ -831,7 +838,7 @@ void clsCalc_App::Close(const Workbook& workbook)
          [&] { Reference<css::util::XCloseable>(workbook.Document, UNO_QUERY_THROW)->close(true); });
 }
 
-void clsCalc_App::Show(const std::function<bool()>& pdf_wanted)
+void clsCalc_App::Show(const std::function<bool()>& pdf_wanted, const std::function<void()>& stored)
 {
     std::vector<Workbook> workbooks;
     workbooks.swap(m_Workbooks);
@@ -842,6 +849,8 @@ void clsCalc_App::Show(const std::function<bool()>& pdf_wanted)
             Call(QStringLiteral("Не удалось пересчитать книгу"), [&] {
                 if (m_Visible)
                     Reference<css::frame::XModel>(workbook.Document, UNO_QUERY_THROW)->unlockControllers();
+                if (workbook.Action_Locked)
+                    Reference<css::document::XActionLockable>(workbook.Document, UNO_QUERY_THROW)->removeActionLock();
                 Reference<css::sheet::XCalculatable>(workbook.Document, UNO_QUERY_THROW)->enableAutomaticCalculation(true);
             });
         } catch (const clsError& e) {
@@ -851,8 +860,11 @@ void clsCalc_App::Show(const std::function<bool()>& pdf_wanted)
                 failure = e;
         }
         try {
-            if (!m_Options.Store_Folder.isEmpty())
+            if (!m_Options.Store_Folder.isEmpty()) {
                 Store(workbook, pdf_wanted);
+                if (stored)
+                    stored();
+            }
         } catch (const clsError& e) {
             if (e.Number() == Err::Office_Gone)
                 throw;
@@ -938,6 +950,8 @@ void clsCalc_App::Finish_Book()
                 Reference<css::sheet::XSpreadsheetDocument>(book.Document, UNO_QUERY_THROW)
                     ->getSheets()
                     ->removeByName(To_OUString(book.Template_Sheet));
+                if (book.Action_Locked)
+                    Reference<css::document::XActionLockable>(book.Document, UNO_QUERY_THROW)->removeActionLock();
                 Reference<css::sheet::XCalculatable>(book.Document, UNO_QUERY_THROW)->enableAutomaticCalculation(true);
             });
             Store(book, {});

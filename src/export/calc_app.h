@@ -44,7 +44,7 @@ public:
     void Set_Selection_Borders(const std::vector<Border_Edge>& edges, int line_style, int weight,
                                int color_index) override;
 
-    void Show(const std::function<bool()>& pdf_wanted = {}) override;
+    void Show(const std::function<bool()>& pdf_wanted = {}, const std::function<void()>& stored = {}) override;
 
     void Open_Book(const QString& template_path, const QString& kind) override;
     void Add_Book_Sheet(const QString& name) override;
@@ -59,6 +59,8 @@ private:
         QString Base_Name;
         // The number its stored files take; 0: the next free one when it is stored.
         int Store_Number = 0;
+        // Held from the load to the finish, when nobody sees the workbook.
+        bool Action_Locked = false;
         // The sheet's number in the workbook, from 0.
         int Sheet_Index = 0;
         // The cells of the sheet that hold contents a block write must keep: the template's,

@@ -351,9 +351,9 @@ std::optional<clsCard_Job> Prepare_Card(int lngBl, const QDate& datDate, double 
 }
 
 // Writes a card into a new workbook of the template and finishes it (shown or stored, the
-// files numbered store_number, 0: the next free number; pdf_wanted as Show takes it).
+// files numbered store_number, 0: the next free number; pdf_wanted and stored as Show takes them).
 void Put_Card(clsSpreadsheet_App& app, const clsStep& step, const clsCard_Job& job, int store_number,
-              const std::function<bool()>& pdf_wanted = {})
+              const std::function<bool()>& pdf_wanted = {}, const std::function<void()>& stored = {})
 {
     // Writing into whatever workbook happens to be active would spoil another card.
     bool opened = false;
@@ -364,7 +364,7 @@ void Put_Card(clsSpreadsheet_App& app, const clsStep& step, const clsCard_Job& j
     if (!opened)
         return;
     Fill_Card(app, step, job.Sheet);
-    step([&] { app.Show(pdf_wanted); });
+    step([&] { app.Show(pdf_wanted, stored); });
 }
 
 // The options of the program's application object, which the helpers' are made with.
@@ -419,7 +419,11 @@ void Put_Card_With_Pdf_App(clsSpreadsheet_App& pdf_app, const clsCard_Job& job)
 {
     const QString base_name = QFileInfo(Card_Template()).completeBaseName();
     const int number = Reserve_Store_Number(Excel_Options.Store_Folder, base_name);
+    // The program's office waits for the helper's .pdf, not for the helper to close its workbook.
+    std::mutex lock;
+    std::condition_variable changed;
     bool pdf_made = false;
+    bool helper_done = false;
     bool pdf_gone = false;
     std::thread helper([&] {
         bool failed = false;
@@ -437,10 +441,16 @@ void Put_Card_With_Pdf_App(clsSpreadsheet_App& pdf_app, const clsCard_Job& job)
             }
         };
         try {
-            Put_Card(pdf_app, quiet, job, number);
+            Put_Card(pdf_app, quiet, job, number, {}, [&] {
+                const std::lock_guard guard(lock);
+                pdf_made = !failed;
+                changed.notify_all();
+            });
         } catch (const Card_Stopped&) {
         }
-        pdf_made = !failed;
+        const std::lock_guard guard(lock);
+        helper_done = true;
+        changed.notify_all();
     });
     // Whichever way the card ends, even with the program's office lost.
     struct clsEnd
@@ -449,14 +459,10 @@ void Put_Card_With_Pdf_App(clsSpreadsheet_App& pdf_app, const clsCard_Job& job)
         const QString Pdf;
         bool Xlsx_Stored = false;
         bool& Pdf_Gone;
-        void Wait()
+        ~clsEnd()
         {
             if (Helper.joinable())
                 Helper.join();
-        }
-        ~clsEnd()
-        {
-            Wait();
             if (!Xlsx_Stored)
                 QFile::remove(Pdf);
             if (Pdf_Gone)
@@ -467,7 +473,8 @@ void Put_Card_With_Pdf_App(clsSpreadsheet_App& pdf_app, const clsCard_Job& job)
           false, pdf_gone};
     Put_Card(App(), Step, job, number, [&] {
         end.Xlsx_Stored = true;
-        end.Wait();
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return pdf_made || helper_done; });
         return !pdf_made;
     });
 }
@@ -664,6 +671,11 @@ private:
     int m_Gone_Slot = 0;
 };
 
+}
+
+bool Pdf_Made_Beside()
+{
+    return Ready_Pdf_App() != nullptr;
 }
 
 int Card_Offices(int cards)

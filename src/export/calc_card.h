@@ -39,6 +39,11 @@ struct clsCard_Order
 // the cards being written are done.
 void Preview_Calcs(const std::vector<clsCard_Order>& cards, const QDate& date, clsProgress& progress);
 
+// Whether the next card stored by itself would have its .pdf made beside by a helper office:
+// without a display, with "Export_Folder" set, on a machine of four cores or more, once the
+// helper Start_Excel starts in the background is there.
+bool Pdf_Made_Beside();
+
 // The offices Preview_Calcs would write that many cards with now: the program's own and its
 // helpers (none when the cards are shown, a book is open or the machine has few cores).
 int Card_Offices(int cards);

@@ -104,8 +104,9 @@ public:
     // Ends the filling of the active workbook: shows the application with it to the user,
     // or stores it when the application is set up to store workbooks. pdf_wanted, when given,
     // is asked after a workbook's .xlsx is stored, and false spares its .pdf (another office
-    // has made it).
-    virtual void Show(const std::function<bool()>& pdf_wanted = {}) = 0;
+    // has made it); stored, when given, is told once a workbook's files are stored, before the
+    // workbook is closed.
+    virtual void Show(const std::function<bool()>& pdf_wanted = {}, const std::function<void()>& stored = {}) = 0;
 
     // One workbook of many sheets, beside the single workbooks, kept while a command runs:
     // Open_Book makes it from a template, each Add_Book_Sheet makes a new sheet of it, a copy

@@ -72,6 +72,7 @@ set(KOLMIRT_UNO_TYPES
   com.sun.star.beans.XMultiPropertySet
   com.sun.star.document.XTypeDetection
   com.sun.star.frame.XLoadable
+  com.sun.star.document.XActionLockable
 )
 
 set(KOLMIRT_UNO_HEADERS ${CMAKE_CURRENT_BINARY_DIR}/uno_headers)
