@@ -21,7 +21,9 @@
 
 #include <QDate>
 #include <QProcess>
+#include <QThread>
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -86,16 +88,22 @@ void BM_Cards_Export(benchmark::State& state)
 using Bare_Writer = void (*)(const com::sun::star::uno::Reference<com::sun::star::frame::XComponentLoader>&,
                              const rtl::OUString&, const clsCard_Figures&, const QDate&, const QString&, const QString&, bool);
 
+// The card's figures and the template, worked out before the timing.
+struct clsBare_Card
+{
+    clsCard_Figures Figures = Card_Figures(*Menu_Dishes(Card_Slot), Card_Markup, Read_Card_Figure_Settings(), std::nullopt);
+    rtl::OUString Url = Office_Url(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
+};
+
 void Bare_Cards(benchmark::State& state, Bare_Writer write)
 {
     const int cards = int(state.range(0));
-    const clsCard_Figures figures = Card_Figures(*Menu_Dishes(Card_Slot), Card_Markup, Read_Card_Figure_Settings(), std::nullopt);
-    const rtl::OUString url = Office_Url(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
+    const clsBare_Card card;
     static int stored = 0;
     for (auto _ : state) {
         const clsOffice_Link link = Office_Link();
         for (int i = 0; i < cards; ++i)
-            write(link.Desktop, url, figures, Card_Date, QStringLiteral("12"),
+            write(link.Desktop, card.Url, card.Figures, Card_Date, QStringLiteral("12"),
                   QStringLiteral("%1/calc_%2").arg(Bare_Folder).arg(++stored, 3, 10, QLatin1Char('0')), false);
     }
     Per_Card(state, cards);
@@ -112,8 +120,7 @@ void BM_Cards_Blocks_Pdf_Beside_Uno(benchmark::State& state)
         return;
     }
     const int cards = int(state.range(0));
-    const clsCard_Figures figures = Card_Figures(*Menu_Dishes(Card_Slot), Card_Markup, Read_Card_Figure_Settings(), std::nullopt);
-    const rtl::OUString url = Office_Url(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
+    const clsBare_Card card;
     static int stored = 0;
     for (auto _ : state) {
         const clsOffice_Link link = Office_Link();
@@ -123,10 +130,10 @@ void BM_Cards_Blocks_Pdf_Beside_Uno(benchmark::State& state)
             std::thread pdf([&] {
                 Bare_Office_Slot = 1;
                 Bare_Store_Xlsx = false;
-                Bare_Card_Blocks(helper.Desktop, url, figures, Card_Date, QStringLiteral("12"), base, false);
+                Bare_Card_Blocks(helper.Desktop, card.Url, card.Figures, Card_Date, QStringLiteral("12"), base, false);
             });
             Bare_Store_Pdf = false;
-            Bare_Card_Blocks(link.Desktop, url, figures, Card_Date, QStringLiteral("12"), base, false);
+            Bare_Card_Blocks(link.Desktop, card.Url, card.Figures, Card_Date, QStringLiteral("12"), base, false);
             Bare_Store_Pdf = true;
             pdf.join();
         }
@@ -161,10 +168,9 @@ void BM_Shown_Card_Export(benchmark::State& state)
 
 void Bare_Shown_Card(benchmark::State& state, Bare_Writer write)
 {
-    const clsCard_Figures figures = Card_Figures(*Menu_Dishes(Card_Slot), Card_Markup, Read_Card_Figure_Settings(), std::nullopt);
-    const rtl::OUString url = Office_Url(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
+    const clsBare_Card card;
     for (auto _ : state) {
-        write(Office_Link().Desktop, url, figures, Card_Date, QStringLiteral("12"), QString(), true);
+        write(Office_Link().Desktop, card.Url, card.Figures, Card_Date, QStringLiteral("12"), QString(), true);
         Close_Shown(state);
     }
 }
@@ -230,13 +236,15 @@ bool Prepare(const QString& bare_folder)
     Bare_Folder = bare_folder;
     Fill_Dish();
     // The office starts are paid once, before any timing: the helper office that makes the
-    // stored cards' .pdf is started in the background and found by the next command.
+    // stored cards' .pdf starts in the background and is waited for here.
     if (!Start_Excel())
         return false;
-    if (!g_Shown && !Start_Excel())
-        return false;
-    if (!g_Shown)
+    if (!g_Shown) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!Pdf_Made_Beside() && QThread::idealThreadCount() >= 4 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::printf("the .pdf of a stored card made beside: %s\n", Pdf_Made_Beside() ? "yes" : "no");
+    }
     Preview_Calc(Card_Slot, Card_Date, Card_Markup, QStringLiteral("12"));
     if (g_Shown)
         Bare_Close_All(Office_Link().Desktop);

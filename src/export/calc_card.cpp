@@ -387,14 +387,16 @@ clsSpreadsheet_App* Ready_Pdf_App()
 void Start_Pdf_App(const clsSpreadsheet_Options& options)
 {
     static clsSpreadsheet_Options started;
+    // Kept from command to command, and left to start, while the settings it was made with
+    // stay; a helper whose office was lost has been let go.
+    const bool same = started.Visible == options.Visible && started.Store_Folder == options.Store_Folder
+                      && started.Office_Folder == options.Office_Folder && started.Call_Limit == options.Call_Limit;
+    Ready_Pdf_App();
+    if (same && (Pdf_App || Pdf_App_Starting.valid()))
+        return;
     if (Pdf_App_Starting.valid())
         Pdf_App_Starting.wait();
-    Ready_Pdf_App();
-    // Kept from command to command while the settings it was made with stay; a helper whose
-    // office was lost has been let go.
-    if (Pdf_App && started.Store_Folder == options.Store_Folder && started.Office_Folder == options.Office_Folder
-        && started.Call_Limit == options.Call_Limit)
-        return;
+    Pdf_App_Starting = {};
     Pdf_App.reset();
     started = options;
     // Only cards nobody sees are stored without being shown, and a helper needs cores to spare.

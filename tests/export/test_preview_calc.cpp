@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <sys/wait.h>
 #include <optional>
 
 namespace css = ::com::sun::star;
@@ -918,15 +917,6 @@ QByteArray Pdf_Without_Dates(const QString& path)
     return QString::fromLatin1(pdf).remove(stamps).toLatin1();
 }
 
-void Kill_Office(pid_t office)
-{
-    QVERIFY(office > 0);
-    QCOMPARE(::kill(office, SIGKILL), 0);
-    QDeadlineTimer deadline(10000);
-    while (::waitpid(office, nullptr, WNOHANG) == 0 && !deadline.hasExpired())
-        QThread::msleep(10);
-}
-
 }
 
 // A card stored one at a time has its .pdf made by a helper office while the program's office
@@ -937,15 +927,15 @@ void tstPreview_Calc::pdf_from_a_helper_office()
     if (QThread::idealThreadCount() < 4)
         QSKIP("no helper office on a machine of fewer than four cores");
     Fill_Slot(1, Three_Lines);
-    // The helper is started in the background; the next command finds it there.
-    QVERIFY(Start_Excel());
+    // The helper is started in the background; a later card finds it there.
+    QTRY_VERIFY_WITH_TIMEOUT(Pdf_Made_Beside(), 30000);
     QVERIFY(Office_Process_Id(1) > 0);
     Preview_Calc(1, QDate(2024, 3, 5), 10, QStringLiteral("7"));
     QCOMPARE(m_Messages->Texts(), QStringList());
     QCOMPARE(Stored().size(), 1);
 
     // Without its helper the program's office makes the .pdf itself, and says nothing.
-    Kill_Office(Office_Process_Id(1));
+    Kill_Child_Process(Office_Process_Id(1));
     Preview_Calc(1, QDate(2024, 3, 5), 10, QStringLiteral("7"));
     QCOMPARE(m_Messages->Texts(), QStringList());
     const QStringList stored = Stored();
@@ -957,9 +947,9 @@ void tstPreview_Calc::pdf_from_a_helper_office()
 
     // The program's office lost with the helper at work: told once, and no file of the card.
     QVERIFY(Start_Excel());
-    QVERIFY(Start_Excel());
+    QTRY_VERIFY_WITH_TIMEOUT(Pdf_Made_Beside(), 30000);
     QVERIFY(Office_Process_Id(1) > 0);
-    Kill_Office(Office_Process_Id());
+    Kill_Child_Process(Office_Process_Id());
     Preview_Calc(1, QDate(2024, 3, 5), 10, QStringLiteral("7"));
     QCOMPARE(m_Messages->Boxes.size(), 1);
     QVERIFY(m_Messages->Boxes.first().Text.startsWith(QStringLiteral("Калькуляция не закончена: ")));

@@ -10,7 +10,6 @@
 #include <QtTest>
 
 #include <csignal>
-#include <sys/wait.h>
 
 // The costing commands of the menu window over a workspace filled by hand, against the
 // office, with the cards stored and read back.
@@ -64,17 +63,6 @@ class tstCosting_Commands : public QObject
 
     // Whether this machine has the cores for helper offices.
     static bool Helpers_Expected() { return QThread::idealThreadCount() >= 4; }
-
-    // Kills a process of ours and waits until it is gone.
-    static void Kill(pid_t pid)
-    {
-        QVERIFY(pid > 0);
-        QCOMPARE(::kill(pid, SIGKILL), 0);
-        QDeadlineTimer deadline(10000);
-        while (::waitpid(pid, nullptr, WNOHANG) == 0 && !deadline.hasExpired())
-            QThread::msleep(10);
-        QVERIFY(!deadline.hasExpired());
-    }
 
 private slots:
     void initTestCase()
@@ -346,7 +334,7 @@ private slots:
             if (hang)
                 ::kill(lost, SIGSTOP);
             else
-                Kill(lost);
+                Kill_Child_Process(lost);
         };
         Calc_Prev_All(m_Menu->Tree_Keys(), QDate(2024, 3, 5), progress);
         QVERIFY(lost > 0);

@@ -11,16 +11,10 @@
 #include "export/office.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
-
-#include <csignal>
-
-#include <sys/wait.h>
 
 // The menu sheets of the menu window's export over a workspace filled by hand, against the
 // office, with the sheets stored and read back.
@@ -300,7 +294,7 @@ private slots:
         QCOMPARE(Sheets().size(), 1);
         const pid_t office = Office_Process_Id();
         QVERIFY(office > 0);
-        Kill(office);
+        Kill_Child_Process(office);
         // The next command starts a new office without troubling the user.
         Export();
         QCOMPARE(Sheets().size(), 2);
@@ -315,7 +309,7 @@ private slots:
         clsTest_Progress progress;
         progress.On_Step = [&] {
             if (progress.Steps == 1)
-                Kill(Office_Process_Id());
+                Kill_Child_Process(Office_Process_Id());
         };
         Export(progress);
         QCOMPARE(Sheets().size(), 1);
@@ -326,18 +320,6 @@ private slots:
         QCOMPARE(progress.Finished, 1);
         QCOMPARE(m_Buttons, 1);
         QVERIFY(!Busy_Pointer_Shown());
-    }
-
-private:
-    // Kills the office and waits until it is gone.
-    static void Kill(pid_t office)
-    {
-        QVERIFY(office > 0);
-        QCOMPARE(::kill(office, SIGKILL), 0);
-        QDeadlineTimer deadline(10000);
-        while (::waitpid(office, nullptr, WNOHANG) == 0 && !deadline.hasExpired())
-            QThread::msleep(10);
-        QVERIFY(!deadline.hasExpired());
     }
 };
 

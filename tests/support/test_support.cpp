@@ -13,7 +13,10 @@
 
 #include <csignal>
 
+#include <QTest>
+
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Every test runs in the program's locale from the moment its application object exists,
@@ -64,6 +67,16 @@ bool Process_Alive(qint64 pid)
         return false;
     const QByteArray line = stat.readAll();
     return !line.mid(line.lastIndexOf(')') + 1).trimmed().startsWith('Z');
+}
+
+void Kill_Child_Process(qint64 pid)
+{
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    QDeadlineTimer deadline(10000);
+    while (::waitpid(pid_t(pid), nullptr, WNOHANG) == 0 && !deadline.hasExpired())
+        QThread::msleep(10);
+    QVERIFY(!deadline.hasExpired());
 }
 
 QString Icon_Letter(Msg_Icon icon)

@@ -81,6 +81,10 @@ void Use_Russian_Locale();
 // Whether the process runs (a zombie left to be reaped does not).
 bool Process_Alive(qint64 pid);
 
+// Kills a child process of the test (an office) and waits until it is gone; fails the test
+// when it is not a process or does not end within 10 s.
+void Kill_Child_Process(qint64 pid);
+
 // A virtual X display (Xvfb) for tests that show real windows, on the first free display
 // number of [first, last); each test program takes its own range so that programs run side by
 // side do not compete for one. Stopped with the object, and with the test program should it
