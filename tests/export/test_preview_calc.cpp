@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -901,24 +902,6 @@ void tstPreview_Calc::office_that_stops_answering()
     QVERIFY(Office_Process_Id() != messages.Frozen);
 }
 
-namespace {
-
-// A stored PDF without what differs from one store to the next: its dates, its identifier and
-// the checksum that covers them.
-QByteArray Pdf_Without_Dates(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray pdf = file.readAll();
-    static const QRegularExpression stamps(QStringLiteral("/(CreationDate|ModDate)\\(D:[^)]*\\)|/ID *\\[[^]]*\\]|/DocChecksum */[0-9A-F]+|"
-                                                          "<xmp:(CreateDate|ModifyDate|MetadataDate)>[^<]*<|"
-                                                          "<xmpMM:(DocumentID|InstanceID)>[^<]*<"));
-    return QString::fromLatin1(pdf).remove(stamps).toLatin1();
-}
-
-}
-
 // A card stored one at a time has its .pdf made by a helper office while the program's office
 // stores the .xlsx: the files are those the program's office makes alone, a lost helper only
 // costs time, and a card whose .xlsx was not stored leaves no .pdf behind.
@@ -940,9 +923,15 @@ void tstPreview_Calc::pdf_from_a_helper_office()
     QCOMPARE(m_Messages->Texts(), QStringList());
     const QStringList stored = Stored();
     QCOMPARE(stored, (QStringList{m_Out + QStringLiteral("/calc_001.xlsx"), m_Out + QStringLiteral("/calc_002.xlsx")}));
-    const QByteArray helper_pdf = Pdf_Without_Dates(m_Out + QStringLiteral("/calc_001.pdf"));
-    QVERIFY(helper_pdf.contains("%PDF"));
-    QCOMPARE(helper_pdf, Pdf_Without_Dates(m_Out + QStringLiteral("/calc_002.pdf")));
+    // The same page: the two offices may embed the fonts in another order.
+    const QTemporaryDir pages;
+    QVERIFY(QDir().mkpath(pages.path() + QStringLiteral("/1")) && QDir().mkpath(pages.path() + QStringLiteral("/2")));
+    const clsRendered_Page helper_page = Render_First_Page(m_Out + QStringLiteral("/calc_001.pdf"), pages.path() + QStringLiteral("/1"));
+    const clsRendered_Page own_page = Render_First_Page(m_Out + QStringLiteral("/calc_002.pdf"), pages.path() + QStringLiteral("/2"));
+    QVERIFY2(helper_page.Width > 0, "pdftoppm did not render the card");
+    QCOMPARE(helper_page.Width, own_page.Width);
+    QCOMPARE(helper_page.Height, own_page.Height);
+    QVERIFY(helper_page.Pixels == own_page.Pixels);
     QCOMPARE(Sheet_Differences(clsStored_Book(stored[0]), clsStored_Book(stored[1])), QStringList());
 
     // The program's office lost with the helper at work: told once, and no file of the card.

@@ -325,6 +325,11 @@ private slots:
             QSKIP("no helper offices on a machine of fewer than four cores");
         Fill_Long_Menu();
         Reg_Save(1, QStringLiteral("Office_Wait"), QStringLiteral("2"));
+        // A first command starts the helpers, so that the office to lose runs from the first card.
+        Calc_Prev_All(m_Menu->Tree_Keys(), QDate(2024, 3, 5));
+        for (const QString& card : Cards())
+            QVERIFY(QFile::remove(card));
+        QCOMPARE(m_Messages->Texts(), QStringList());
         clsTest_Progress progress;
         pid_t lost = 0;
         progress.On_Step = [&] {
