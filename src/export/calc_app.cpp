@@ -186,6 +186,11 @@ std::unique_ptr<clsSpreadsheet_App> Create_Spreadsheet_App(const clsSpreadsheet_
     return std::make_unique<clsCalc_App>(options, Office_Link(options.Office_Folder, options.Start_Limit, options.Office_Slot));
 }
 
+QString Store_Base(const QString& folder, const QString& base_name, int number)
+{
+    return QStringLiteral("%1_%2").arg(QDir(folder).absoluteFilePath(base_name)).arg(number, 3, 10, QLatin1Char('0'));
+}
+
 int Reserve_Store_Number(const QString& folder, const QString& base_name)
 {
     // The search for a free number starts after the last one taken in this run, so a folder
@@ -193,10 +198,9 @@ int Reserve_Store_Number(const QString& folder, const QString& base_name)
     static std::mutex lock;
     static std::map<QString, int> next_numbers;
     const std::lock_guard guard(lock);
-    const QString prefix = QDir(folder).absoluteFilePath(base_name);
-    int& next = next_numbers[prefix];
+    int& next = next_numbers[QDir(folder).absoluteFilePath(base_name)];
     for (int n = std::max(next, 1);; ++n) {
-        const QString base = QStringLiteral("%1_%2").arg(prefix).arg(n, 3, 10, QLatin1Char('0'));
+        const QString base = Store_Base(folder, base_name, n);
         if (!QFileInfo::exists(base + QStringLiteral(".xlsx")) && !QFileInfo::exists(base + QStringLiteral(".pdf"))) {
             next = n + 1;
             return n;
@@ -815,8 +819,7 @@ void clsCalc_App::Store(const Workbook& workbook, const std::function<bool()>& p
                        QStringLiteral("Нельзя создать папку %1").arg(QDir::toNativeSeparators(folder.absolutePath())));
     const int number =
         workbook.Store_Number > 0 ? workbook.Store_Number : Reserve_Store_Number(folder.absolutePath(), workbook.Base_Name);
-    const QString base =
-        QStringLiteral("%1_%2").arg(folder.absoluteFilePath(workbook.Base_Name)).arg(number, 3, 10, QLatin1Char('0'));
+    const QString base = Store_Base(folder.absolutePath(), workbook.Base_Name, number);
     const QString failure = QStringLiteral("Не удалось сохранить книгу %1").arg(QDir::toNativeSeparators(base));
     const auto store = [&](const char* filter, const QString& suffix) {
         Call(failure, [&] {

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <QThread>
 
 #include <algorithm>
@@ -116,6 +115,11 @@ void Report_Office_Gone(const clsError& e)
             App_Title);
 }
 
+QString Failure_Text(const QString& description)
+{
+    return QStringLiteral("Возникла ошибка: ") + description;
+}
+
 // One step of a card: an error is shown and the card goes on, except when the office is
 // gone, which stops the card and drops the application so the command reports it once.
 void Step(const std::function<void()>& action)
@@ -128,14 +132,40 @@ void Step(const std::function<void()>& action)
             Excel_App.reset();
             throw Card_Stopped{};
         }
-        Tell(QStringLiteral("Возникла ошибка: ") + e.Description(), Msg_Icon::Critical);
+        Tell(Failure_Text(e.Description()), Msg_Icon::Critical);
     } catch (const std::exception& e) {
-        Tell(QStringLiteral("Возникла ошибка: ") + QString::fromLocal8Bit(e.what()), Msg_Icon::Critical);
+        Tell(Failure_Text(QString::fromLocal8Bit(e.what())), Msg_Icon::Critical);
     }
 }
 
-// How the steps of a card deal with failures: Step on the program's thread, a helper's own
-// where cards are stored side by side.
+// A step of a card written away from the program's thread, which alone shows boxes: what goes
+// wrong is kept for it to tell, and a lost office stops the card.
+struct clsHanded_Step
+{
+    QStringList Messages;
+    std::optional<clsError> Gone;
+    bool Failed = false;
+
+    void operator()(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const clsError& e) {
+            Failed = true;
+            if (e.Number() == Err::Office_Gone) {
+                Gone = e;
+                throw Card_Stopped{};
+            }
+            Messages << Failure_Text(e.Description());
+        } catch (const std::exception& e) {
+            Failed = true;
+            Messages << Failure_Text(QString::fromLocal8Bit(e.what()));
+        }
+    }
+};
+
+// How the steps of a card deal with failures: Step on the program's thread, a handed step
+// where cards are written in other offices.
 using clsStep = std::function<void(const std::function<void()>&)>;
 
 clsSpreadsheet_App& App()
@@ -301,6 +331,12 @@ QString Card_Template()
     return Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt");
 }
 
+// What a card's stored files are named after.
+QString Card_Kind()
+{
+    return QFileInfo(Card_Template()).completeBaseName();
+}
+
 // A card worked out and ready to be written: everything it needs from the workspace and the
 // settings, so that it can be written away from the program's thread.
 struct clsCard_Job
@@ -419,8 +455,7 @@ void Start_Pdf_App(const clsSpreadsheet_Options& options)
 // .pdf itself, and a .pdf of a card whose .xlsx was not stored is taken away again.
 void Put_Card_With_Pdf_App(clsSpreadsheet_App& pdf_app, const clsCard_Job& job)
 {
-    const QString base_name = QFileInfo(Card_Template()).completeBaseName();
-    const int number = Reserve_Store_Number(Excel_Options.Store_Folder, base_name);
+    const int number = Reserve_Store_Number(Excel_Options.Store_Folder, Card_Kind());
     // The program's office waits for the helper's .pdf, not for the helper to close its workbook.
     std::mutex lock;
     std::condition_variable changed;
@@ -428,29 +463,18 @@ void Put_Card_With_Pdf_App(clsSpreadsheet_App& pdf_app, const clsCard_Job& job)
     bool helper_done = false;
     bool pdf_gone = false;
     std::thread helper([&] {
-        bool failed = false;
-        const clsStep quiet = [&](const std::function<void()>& action) {
-            try {
-                action();
-            } catch (const clsError& e) {
-                failed = true;
-                if (e.Number() == Err::Office_Gone) {
-                    pdf_gone = true;
-                    throw Card_Stopped{};
-                }
-            } catch (...) {
-                failed = true;
-            }
-        };
+        clsHanded_Step quiet;
         try {
-            Put_Card(pdf_app, quiet, job, number, {}, [&] {
+            Put_Card(pdf_app, std::ref(quiet), job, number, {}, [&] {
                 const std::lock_guard guard(lock);
-                pdf_made = !failed;
+                pdf_made = !quiet.Failed;
                 changed.notify_all();
             });
-        } catch (const Card_Stopped&) {
+        } catch (...) {
+            // The card stopped, or failed in a way of its own: the program's office makes the .pdf.
         }
         const std::lock_guard guard(lock);
+        pdf_gone = quiet.Gone.has_value();
         helper_done = true;
         changed.notify_all();
     });
@@ -470,9 +494,7 @@ void Put_Card_With_Pdf_App(clsSpreadsheet_App& pdf_app, const clsCard_Job& job)
             if (Pdf_Gone)
                 Pdf_App.reset();
         }
-    } end{helper,
-          QDir(Excel_Options.Store_Folder).absoluteFilePath(QStringLiteral("%1_%2.pdf").arg(base_name).arg(number, 3, 10, QLatin1Char('0'))),
-          false, pdf_gone};
+    } end{helper, Store_Base(Excel_Options.Store_Folder, Card_Kind(), number) + QStringLiteral(".pdf"), false, pdf_gone};
     Put_Card(App(), Step, job, number, [&] {
         end.Xlsx_Stored = true;
         std::unique_lock guard(lock);
@@ -546,7 +568,7 @@ class clsSide_By_Side
 {
 public:
     clsSide_By_Side(std::vector<clsCard_Job> jobs, int helpers, clsProgress& progress)
-        : m_Jobs(std::move(jobs)), m_Progress(progress), m_Base_Name(QFileInfo(Card_Template()).completeBaseName())
+        : m_Jobs(std::move(jobs)), m_Progress(progress), m_Base_Name(Card_Kind())
     {
         m_Running = 1 + helpers;
         std::vector<std::thread> threads;
@@ -588,31 +610,17 @@ private:
                 // Taken with the card, so the files are numbered in the order of the cards.
                 number = Reserve_Store_Number(Excel_Options.Store_Folder, m_Base_Name);
             }
-            QStringList messages;
-            std::optional<clsError> gone;
-            const clsStep step = [&](const std::function<void()>& action) {
-                try {
-                    action();
-                } catch (const clsError& e) {
-                    if (e.Number() == Err::Office_Gone) {
-                        gone = e;
-                        throw Card_Stopped{};
-                    }
-                    messages << QStringLiteral("Возникла ошибка: ") + e.Description();
-                } catch (const std::exception& e) {
-                    messages << QStringLiteral("Возникла ошибка: ") + QString::fromLocal8Bit(e.what());
-                }
-            };
+            clsHanded_Step step;
             try {
-                Put_Card(*app, step, *job, number);
+                Put_Card(*app, std::ref(step), *job, number);
             } catch (const Card_Stopped&) {
             }
             const std::lock_guard guard(m_Lock);
-            m_Messages << messages;
-            if (gone) {
+            m_Messages << step.Messages;
+            if (step.Gone) {
                 // The first loss is the one told; the command ends with it.
                 if (!m_Gone) {
-                    m_Gone = gone;
+                    m_Gone = step.Gone;
                     m_Gone_Slot = slot;
                 }
                 m_Stop = true;

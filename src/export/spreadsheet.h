@@ -158,6 +158,9 @@ struct clsSpreadsheet_Options
 // number is not given again in this run. Safe to call from several threads.
 int Reserve_Store_Number(const QString& folder, const QString& base_name);
 
+// The stored files of a workbook without their suffix: folder/base_name_NNN.
+QString Store_Base(const QString& folder, const QString& base_name, int number);
+
 // A new application object on the program's office, which is started on first use and
 // stays for the rest of the run. Throws clsError Office_Not_Started when it cannot be had.
 std::unique_ptr<clsSpreadsheet_App> Create_Spreadsheet_App(const clsSpreadsheet_Options& options);
