@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -104,7 +106,8 @@ private:
     const clsAdd_Options& m_Options;
 };
 
-// The stores read as adding one dish needs them.
+// The stores read as adding one dish needs them. The prices of the dish's products are read
+// together, at the first line costed: one read of the price table, not several for each line.
 class clsStore_Source : public clsDish_Source
 {
 public:
@@ -116,18 +119,35 @@ public:
     }
     std::vector<clsRecipe_Product> Products(const QString& table, const QString& dish) override
     {
-        return Read_Recipe_Products(table, dish);
+        std::vector<clsRecipe_Product> rows = Read_Recipe_Products(table, dish);
+        m_Codes.clear();
+        m_Prices.reset();
+        for (const clsRecipe_Product& row : rows) {
+            try {
+                if (const std::optional<long long> code = Read_Code(row.l14))
+                    m_Codes.push_back(*code);
+            } catch (const clsError&) {
+                // The dish's building refuses it, naming the code.
+            }
+        }
+        return rows;
     }
+    // The lookup moves the shared product cursor line by line, as the product window expects.
     clsProduct_Season Season(long long code, int month) override { return Read_Product_Season(code, month); }
     std::optional<double> Price(long long code) override
     {
-        return Find_Prod_Price(0, code, true, m_Sale_Point, true, m_Global_Nac);
+        if (!m_Prices)
+            m_Prices = Find_Prod_Prices(m_Codes, m_Sale_Point, m_Global_Nac);
+        // Every line's code was read by Products the same way.
+        return m_Prices->at(code);
     }
     QString Base_Name(const QString& table) override { return Base_Name_By_Table(table); }
 
 private:
     long long m_Sale_Point;
     double m_Global_Nac;
+    std::vector<long long> m_Codes;
+    std::optional<std::map<long long, std::optional<double>>> m_Prices;
 };
 
 // The output written in the first "[...]" of a browser node's text.
