@@ -122,14 +122,7 @@ public:
         std::vector<clsRecipe_Product> rows = Read_Recipe_Products(table, dish);
         m_Codes.clear();
         m_Prices.reset();
-        for (const clsRecipe_Product& row : rows) {
-            try {
-                if (const std::optional<long long> code = Read_Code(row.l14))
-                    m_Codes.push_back(*code);
-            } catch (const clsError&) {
-                // The dish's building refuses it, naming the code.
-            }
-        }
+        Add_Product_Codes(rows, m_Codes);
         return rows;
     }
     // The lookup moves the shared product cursor line by line, as the product window expects.
@@ -190,6 +183,18 @@ bool Read_Requested_Out(const QString& text, double& out)
     }
     out = sum;
     return true;
+}
+
+void Add_Product_Codes(const std::vector<clsRecipe_Product>& rows, std::vector<long long>& codes)
+{
+    for (const clsRecipe_Product& row : rows) {
+        try {
+            if (const std::optional<long long> code = Read_Code(row.l14))
+                codes.push_back(*code);
+        } catch (const clsError&) {
+            // Building the dish refuses it, naming the code.
+        }
+    }
 }
 
 std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& dish_name, const QString& table_name,

@@ -58,6 +58,11 @@ struct clsBuilt_Dish
     std::shared_ptr<colBludo> Lines;
 };
 
+// The product codes of the rows that are whole numbers, added to `codes`, as Build_Dish reads
+// them (a row without a code adds none; a code that is no whole number, which Build_Dish
+// refuses, adds none either): the products whose prices a source reads ahead.
+void Add_Product_Codes(const std::vector<clsRecipe_Product>& rows, std::vector<long long>& codes);
+
 // The dish as Add_Bludo_To_Menu builds it, its refusals and warnings told as there (unless
 // options.Quiet), before it would take slot `slot` (above 9999: Code4's message, nothing).
 std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& dish_name, const QString& table_name,

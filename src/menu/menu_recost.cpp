@@ -10,9 +10,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -42,23 +42,17 @@ public:
         for (const clsMenu_Dish_Ref& dish : dishes)
             if (dish.Table)
                 names_by_table[*dish.Table] << dish.Header->FullName;
-        std::set<long long> codes;
+        std::vector<long long> all;
         for (const auto& [table, names] : names_by_table) {
             m_Missing[table] = Missing_Recipe_Column(table);
             if (!m_Missing[table] || !m_Missing[table]->isEmpty())
                 continue;
             auto& rows = m_Dishes[table] = Read_Recipe_Dishes(table, names);
             for (const auto& [name, dish] : rows)
-                for (const clsRecipe_Product& product : dish.Products) {
-                    try {
-                        if (const std::optional<long long> code = Read_Code(product.l14))
-                            codes.insert(*code);
-                    } catch (const clsError&) {
-                        // The dish's building refuses it, naming the code.
-                    }
-                }
+                Add_Product_Codes(dish.Products, all);
         }
-        const std::vector<long long> all(codes.begin(), codes.end());
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
         m_Seasons = Read_Product_Seasons(all, month);
         m_Prices = Find_Prod_Prices(all, sale_point, Get_Global_Nac());
     }
