@@ -6,8 +6,7 @@
 // exports did before they wrote by blocks, into templates loaded with a window as the exports
 // loaded them; the block loops write the rectangles, fonts and frame the block exports write, in
 // the fewest calls the office has for them, and load a template nobody sees without a window
-// and without laying it out again after every write,
-// as the exports do now.
+// and without laying it out again after every write, as the exports do now.
 
 #include "pricing/card_figures.h"
 #include "pricing/menu_figures.h"

@@ -406,6 +406,13 @@ void Put_Card(clsSpreadsheet_App& app, const clsStep& step, const clsCard_Job& j
 // The options of the program's application object, which the helpers' are made with.
 clsSpreadsheet_Options Excel_Options;
 
+// Whether helper offices may store workbooks for an application made with options: only
+// workbooks nobody sees are stored without being shown, and a helper needs cores to spare.
+bool Helpers_Allowed(const clsSpreadsheet_Options& options)
+{
+    return !options.Visible && !options.Store_Folder.trimmed().isEmpty() && QThread::idealThreadCount() >= 4;
+}
+
 // A helper office that makes the .pdf of a card stored one at a time while the program's
 // office stores its .xlsx: the two stores are most of a stored card. It is started in the
 // background by Start_Excel and used once it is there; until then, or when it fails, the
@@ -435,8 +442,7 @@ void Start_Pdf_App(const clsSpreadsheet_Options& options)
     Pdf_App_Starting = {};
     Pdf_App.reset();
     started = options;
-    // Only cards nobody sees are stored without being shown, and a helper needs cores to spare.
-    if (options.Visible || options.Store_Folder.trimmed().isEmpty() || QThread::idealThreadCount() < 4)
+    if (!Helpers_Allowed(options))
         return;
     clsSpreadsheet_Options pdf = options;
     pdf.Office_Slot = 1;
@@ -555,8 +561,8 @@ namespace {
 // 200 MB, so one is only taken for every eight cards, and two cores are left for each office.
 int Helper_Count(int cards)
 {
-    // Only cards stored unseen and one by one can be written away from the program's office.
-    if (!Excel_App || Excel_Options.Visible || Excel_Options.Store_Folder.trimmed().isEmpty() || Excel_App->Book_Open())
+    // Only cards stored one by one can be written away from the program's office.
+    if (!Excel_App || !Helpers_Allowed(Excel_Options) || Excel_App->Book_Open())
         return 0;
     return std::max(0, std::min({Office_Slots - 1, QThread::idealThreadCount() / 2 - 1, cards / 8}));
 }

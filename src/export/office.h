@@ -53,9 +53,9 @@ clsOffice_Link Office_Link(const QString& program_folder = {},
 void On_Office_End(void (*release)());
 
 // Ends the program's offices now, as the end of the program does: the release routines run,
-// then the offices are ended, the program's own unless the user still has documents of it open. Runs by itself
-// when the application object is destroyed and, failing that, at exit; later calls do nothing
-// until an office is started again.
+// then the offices are ended, the program's own unless the user still has documents of it
+// open. Runs by itself when the application object is destroyed and, failing that, at exit;
+// later calls do nothing until an office is started again.
 void End_Office();
 
 // The folder holding the office profiles of this user's runs.
