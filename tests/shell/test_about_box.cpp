@@ -20,31 +20,44 @@ private slots:
 
         constexpr double Twips_Per_Second = 1000.0 * frmAbout2::Scroll_Step / frmAbout2::Scroll_Interval;
 
-        // The distance travelled, read often enough to see every start again at the top:
-        // the panel then went down to where its bottom met the heading and on from the top.
+        // The distance travelled between the box's own wakes, timed at each wake: the box has
+        // just made up every step due, so a busy machine that wakes it late changes neither the
+        // distance nor the time between two wakes. A wrap is one start again at the top: the
+        // panel went down to where its bottom met the heading and on from the top.
         double moved = 0;
-        int last_top = about.Credits_Top();
-        QTimer watch;
-        watch.setTimerType(Qt::PreciseTimer);
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
+        int last_top = 0;
+        qint64 first_wake_ms = -1;
+        qint64 last_wake_ms = -1;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(about.tmrScroll(), &QTimer::timeout, [&] {
             const int top = about.Credits_Top();
-            if (top <= last_top)
+            const qint64 now = clock.elapsed();
+            if (first_wake_ms < 0) {
+                first_wake_ms = now;
+            } else if (top <= last_top) {
                 moved += last_top - top;
-            else
+            } else {
                 moved += (last_top - (about.Heading_Bottom() - about.Credits_Height())) + (about.Heading_Bottom() - top);
+            }
             last_top = top;
+            last_wake_ms = now;
         });
 
-        QElapsedTimer clock;
+        // A program busy for a quarter of a second in the middle: the steps it held up are made
+        // up for at the next wake.
+        QTimer::singleShot(400, [] {
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() < 250) {
+            }
+        });
+
         const int start_wakes = wakes;
-        clock.start();
-        watch.start();
-        QTest::qWait(1000);
-        watch.stop();
-        const double seconds = clock.elapsed() / 1000.0;
+        QTRY_VERIFY_WITH_TIMEOUT(first_wake_ms >= 0 && last_wake_ms - first_wake_ms >= 1000, 20000);
+        const double seconds = (last_wake_ms - first_wake_ms) / 1000.0;
         const double speed = moved / seconds;
-        const double wake_rate = (wakes - start_wakes) / seconds;
+        const double wake_rate = (wakes - start_wakes) / (clock.elapsed() / 1000.0);
 
         QVERIFY2(speed > 0.85 * Twips_Per_Second && speed < 1.1 * Twips_Per_Second,
                  qPrintable(QStringLiteral("%1 twips a second, wanted about %2").arg(speed).arg(Twips_Per_Second)));
