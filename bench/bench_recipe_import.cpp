@@ -12,7 +12,7 @@
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_export.h"
 #include "recipes/recipe_import.h"
-#include "recipes/sheet_file.h"
+#include "recipes/sheets/sheet_file.h"
 
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>

@@ -170,6 +170,11 @@ QList<Table_Layout> Prod_Tables(bool indexed = true)
     return {{Prod_Table_Name(), columns}};
 }
 
+Table_Layout Import_Names_Table()
+{
+    return {Import_Names_Table_Name(), {Auto_Key(), Col("Name", "TEXT"), Col("KodProd", "INTEGER")}};
+}
+
 QList<Table_Layout> Bl_Tables()
 {
     return {{Bl_Bases_Table_Name(), {Col("BD_Name", "TEXT"), Col("BD_Table", "TEXT")}}};
@@ -330,6 +335,14 @@ bool Create_Base_Files(const QString& data_folder, QString* error, const Create_
         }
     }
     return true;
+}
+
+QString Import_Names_Table_Name() { return QStringLiteral("Import_Names"); }
+
+QString Import_Names_Create_Sql()
+{
+    QString sql = Create_Sql(Import_Names_Table(), false).first();
+    return sql.replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "));
 }
 
 QList<Required_Table> Required_Tables(Base_File file)

@@ -91,6 +91,14 @@ QStringList Dish_Table_Index();
 // that name is there.
 QString Create_Index_Sql(const Required_Index& index);
 
+// The file names of products that imports matched by the user's choice, with the product
+// chosen ("Name" as the file writes it, "KodProd"), in the product database. A set gets the
+// table when the first choice is stored: sets made before it work without it, and the start-up
+// checks do not ask for it.
+QString Import_Names_Table_Name();
+// The statement that makes the table unless it is there.
+QString Import_Names_Create_Sql();
+
 // The number of text columns "l1", "l2", ... of a dish-base table made here.
 inline constexpr int Dish_Table_Columns = 25;
 

@@ -7,7 +7,7 @@
 #include "menu/recipe_store.h"
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_import.h"
-#include "recipes/sheet_file.h"
+#include "recipes/sheets/sheet_file.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,6 +69,8 @@ QString Match_Text(Product_Match match)
     switch (match) {
     case Product_Match::By_Code: return QStringLiteral("код");
     case Product_Match::By_Name: return QStringLiteral("имя");
+    case Product_Match::Remembered: return QStringLiteral("помнит");
+    case Product_Match::Chosen: return QStringLiteral("выбран");
     case Product_Match::None: return QStringLiteral("нет");
     }
     return {};
@@ -83,16 +85,16 @@ QStringList Plan_Text(const Import_Plan& plan)
         for (int i = 0; i < d.Recipe.Lines.size(); ++i) {
             const Dish_Line& l = d.Recipe.Lines[i];
             lines << QStringLiteral("%1:%2/%3/%4/%5/%6")
-                         .arg(d.Rows[i])
-                         .arg(l.Code, l.Full_Name, l.Gross, l.Net, Match_Text(d.Matches[i]));
+                         .arg(QString::number(d.Lines[i].Row), l.Code, l.Full_Name, l.Gross, l.Net,
+                              Match_Text(d.Lines[i].Match));
         }
         QStringList above;
         for (int row : d.Net_Above_Gross)
             above << QString::number(row);
         out << QStringLiteral("%1|%2|%3|от %4|%5|есть:%6|нетто>брутто:%7|%8")
-                   .arg(d.Recipe.Name, d.Recipe.Out, d.Recipe.Code)
-                   .arg(d.First_Row)
-                   .arg(lines.join(u' '), d.Existing, above.join(u','), d.Problem);
+                   .arg(d.Recipe.Name, d.Recipe.Out, d.Recipe.Code, QString::number(d.First_Row), lines.join(u' '),
+                        d.Existing, above.join(u','),
+                        d.Open_Lines > 0 ? QStringLiteral("ждёт выбора: %1").arg(d.Open_Lines) : d.Problem);
     }
     return out;
 }
@@ -106,8 +108,8 @@ const QStringList Expected_Plan = {
     "Пюре|200||от 11|11:20/Картофель продовольственный/150/160/имя|есть:|нетто>брутто:11|",
     "Каша|200||от 12|12:20/Картофель продовольственный/100/80/код 13:20/Картофель продовольственный/50/40/код|есть:|"
     "нетто>брутто:|Блюдо «Каша», строка 13: выход «300» не совпадает с выходом «200» строки 12.",
-    "Компот|200||от 14|14:/Сухофрукты/20/20/нет|есть:|нетто>брутто:|"
-    "Блюдо «Компот», строка 14: продукт «Сухофрукты» с кодом «777» не найден в базе продуктов.",
+    // The product the base lacks waits for the user's choice.
+    "Компот|200||от 14|14:/Сухофрукты/20/20/нет|есть:|нетто>брутто:|ждёт выбора: 1",
     "Салат|||от 15|15:20/Картофель продовольственный/20/20/код|есть:|нетто>брутто:|Блюдо «Салат»: не указан выход.",
     "Суп|250||от 16|16://10/8/нет|есть:|нетто>брутто:|Блюдо «Суп», строка 16: не указан продукт.",
     "Чай|200||от 17|17:26/Чай чёрный/1/1/код 18:27/Сахар-песок/15/15/имя|есть:|нетто>брутто:|",
@@ -279,14 +281,15 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");  // null: no file
         QTest::addColumn<QString>("error");     // the start of the message
         QTest::newRow("missing") << "нет.xlsx" << QByteArray() << "Файл «нет.xlsx» не найден.";
-        QTest::newRow("other kind") << "карты.xls" << QByteArray("x") << "Файл «карты.xls» не является таблицей .xlsx, .ods или .csv.";
+        QTest::newRow("other kind") << "карты.txt" << QByteArray("x") << "Файл «карты.txt» не является таблицей .xlsx, .ods, .xls или .csv.";
+        QTest::newRow("text as xls") << "текст.xls" << QByteArray("Борщ;250\n") << "Файл «текст.xls» повреждён или не является таблицей .xls.";
         QTest::newRow("text as xlsx") << "текст.xlsx" << QByteArray("Борщ;250\n")
                                       << "Файл «текст.xlsx» повреждён или не является таблицей .xlsx";
         QTest::newRow("text as ods") << "текст.ods" << QByteArray("Борщ;250\n")
                                      << "Файл «текст.ods» повреждён или не является таблицей .ods";
         QTest::newRow("empty xlsx") << "пусто.xlsx" << QByteArray("") << "Файл «пусто.xlsx» повреждён или не является таблицей .xlsx";
         QTest::newRow("csv neither utf-8 nor 1251") << "байты.csv" << QByteArray("\x98;\x98\n")
-                                                    << "Файл «байты.csv» не является текстом в кодировке UTF-8 или Windows-1251.";
+                                                    << "Файл «байты.csv» не является текстом в кодировке UTF-8, UTF-16 или Windows-1251.";
     }
     void Unreadable_Files()
     {

@@ -14,7 +14,7 @@
 #include "recipes/frm_recipes.h"
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_import.h"
-#include "recipes/sheet_file.h"
+#include "recipes/sheets/sheet_file.h"
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+// An .xlsx package in the form liborcus 0.17 reads. That version
+//  - joins every relationship target to the folder of its source part, so that an absolute
+//    target ("/xl/worksheets/sheet1.xml", as openpyxl writes them) names no part and the
+//    sheet is never read;
+//  - drops cells of inline strings (t="inlineStr", written by openpyxl and by the writers'
+//    constant-memory modes), which its sheet reader hands to no interface at all;
+//  - knows only the transitional names of the format, not the strict ones
+//    (http://purl.oclc.org/ooxml/...).
+// The package is read with libzip and its parts with Qt's XML stream reader and writer:
+// absolute targets become relative ones, inline strings move into the shared strings (the
+// part made when there is none) and strict names become transitional ones. A package that
+// needs none of it is returned as it is, without being packed again. Throws std::exception
+// when the package cannot be read.
+QByteArray Readable_Xlsx(const QByteArray& bytes);
