@@ -1,5 +1,5 @@
 #include "recipes/sheets/sheet_readers.h"
-#include "recipes/sheets/xlsx_package.h"
+#include "recipes/sheets/zip_package.h"
 
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -309,8 +309,9 @@ QList<Sheet_Table> Sheets::Read_Orcus(const QByteArray& bytes, bool xlsx)
         orcus::orcus_xlsx filter(&factory);
         filter.read_stream(std::string_view(readable.constData(), std::size_t(readable.size())));
     } else {
+        const QByteArray readable = Readable_Ods(bytes);
         orcus::orcus_ods filter(&factory);
-        filter.read_stream(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        filter.read_stream(std::string_view(readable.constData(), std::size_t(readable.size())));
     }
     return factory.Tables();
 }

@@ -9,7 +9,7 @@
 // (technological cards, supplier price lists):
 //  - .xlsx (transitional and strict) and .ods through liborcus; an .xlsx whose package liborcus
 //    0.17 cannot follow (absolute relationship targets, inline strings, strict names) is
-//    rewritten in memory first (xlsx_package.h);
+//    rewritten in memory first, as is an .ods with merged cells (zip_package.h);
 //  - .xls (BIFF5 and BIFF8) through FreeXL;
 //  - .csv through liborcus's CSV parser: UTF-8 with or without a byte-order mark, UTF-16 LE or
 //    BE by its byte-order mark, else Windows-1251; the cell delimiter ";", tab or "," found

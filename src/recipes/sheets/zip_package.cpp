@@ -1,4 +1,4 @@
-#include "recipes/sheets/xlsx_package.h"
+#include "recipes/sheets/zip_package.h"
 
 #include <zip.h>
 
@@ -418,6 +418,26 @@ private:
     int m_Depth = 0;
 };
 
+// A content part whose covered cells become empty cells.
+class clsCovered_Cells : public clsXml_Copy
+{
+public:
+    clsCovered_Cells() : clsXml_Copy(false) {}
+
+protected:
+    void Start(QXmlStreamReader& r, QXmlStreamWriter& w) override
+    {
+        const QStringView name = r.qualifiedName();
+        if (Local_Name(name) != u"covered-table-cell") {
+            clsXml_Copy::Start(r, w);
+            return;
+        }
+        w.writeStartElement(Prefix_Of(name) + QStringLiteral("table-cell"));
+        for (const auto& [attribute, value] : Attributes(r))
+            w.writeAttribute(attribute, value);
+    }
+};
+
 qsizetype Count_Strings(const QByteArray& xml)
 {
     qsizetype count = 0;
@@ -548,4 +568,14 @@ QByteArray Readable_Xlsx(const QByteArray& bytes)
         if (part.Changed)
             return Pack(parts);
     return bytes;
+}
+
+QByteArray Readable_Ods(const QByteArray& bytes)
+{
+    std::vector<Part> parts = Unpack(bytes);
+    Part* content = Find(parts, QStringLiteral("content.xml"));
+    if (!content || !content->Data.contains("covered-table-cell"))
+        return bytes;
+    Change(*content, clsCovered_Cells().Run(content->Data));
+    return Pack(parts);
 }

@@ -16,3 +16,8 @@
 // needs none of it is returned as it is, without being packed again. Throws std::exception
 // when the package cannot be read.
 QByteArray Readable_Xlsx(const QByteArray& bytes);
+
+// An .ods package in the form liborcus 0.17 reads: its content reader skips the cells a merged
+// cell covers (table:covered-table-cell) without counting them, so that every cell after them
+// in the row lands columns to the left. They become empty cells of the same span.
+QByteArray Readable_Ods(const QByteArray& bytes);
