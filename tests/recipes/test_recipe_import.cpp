@@ -9,6 +9,9 @@
 #include "recipes/recipe_import.h"
 #include "recipes/sheets/sheet_file.h"
 
+#include "model/number_rules.h"
+
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -217,6 +220,11 @@ private slots:
                                                              << QByteArray("\xEF\xBB\xBF") + Cards_Csv('\t').toUtf8();
         QTest::newRow("csv windows-1251 ;") << "карты_1251.csv" << To_Windows_1251(Cards_Csv(';'));
         QTest::newRow("csv windows-1251 ,") << "карты_1251_comma.csv" << To_Windows_1251(Cards_Csv(','));
+        // UTF-16 as Windows programs save "Unicode text": by its byte-order mark.
+        QTest::newRow("csv utf-16 le, tabs") << "карты_utf16le.csv"
+                                            << QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE)(Cards_Csv('\t'));
+        QTest::newRow("csv utf-16 be ;") << "карты_utf16be.csv"
+                                         << QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE)(Cards_Csv(';'));
     }
     void Same_Plan_From_Every_Format()
     {
@@ -288,6 +296,8 @@ private slots:
         QTest::newRow("text as ods") << "текст.ods" << QByteArray("Борщ;250\n")
                                      << "Файл «текст.ods» повреждён или не является таблицей .ods";
         QTest::newRow("empty xlsx") << "пусто.xlsx" << QByteArray("") << "Файл «пусто.xlsx» повреждён или не является таблицей .xlsx";
+        QTest::newRow("csv utf-16 cut in a character") << "половина.csv" << QByteArray("\xFF\xFE\x11\x04\x3B")
+                                                       << "Файл «половина.csv» не является текстом в кодировке UTF-8, UTF-16 или Windows-1251.";
         QTest::newRow("csv neither utf-8 nor 1251") << "байты.csv" << QByteArray("\x98;\x98\n")
                                                     << "Файл «байты.csv» не является текстом в кодировке UTF-8, UTF-16 или Windows-1251.";
     }
@@ -348,6 +358,48 @@ private slots:
         QCOMPARE(Layout_Error(Guess_Layout(table), table).value_or(QString()),
                  QStringLiteral("В файле нет ни одной заполненной строки."));
         QVERIFY(Plan_Import(table, Guess_Layout(table), Load_Products(), {}).Dishes.isEmpty());
+    }
+
+    // Masses by the rules of typed masses, in the unit the heading names, refusals naming the
+    // row, the column and the rule.
+    void Masses_By_The_Number_Rules_data()
+    {
+        QTest::addColumn<QString>("heading");  // of the gross mass
+        QTest::addColumn<QVariant>("gross");
+        QTest::addColumn<QVariant>("net");
+        QTest::addColumn<QString>("shown");    // the gross mass as the plan holds it
+        QTest::addColumn<QString>("problem");
+        const QString grams = QStringLiteral("Брутто, г");
+        const QString kilograms = QStringLiteral("Брутто, кг");
+        const QString rule = QStringLiteral("Блюдо «Борщ», строка 2: столбец D: «Брутто»: ");
+        QTest::newRow("digit groups") << grams << QVariant("1 000,5") << QVariant(50.0) << "1000,5" << "";
+        QTest::newRow("point") << grams << QVariant("12.5") << QVariant(10.0) << "12,5" << "";
+        QTest::newRow("exponent") << grams << QVariant("1E3") << QVariant(10.0) << "1E3"
+                                  << rule + "«1E3» не является числом (допускаются цифры, запятая или точка, пробелы "
+                                            "между разрядами).";
+        QTest::newRow("negative") << grams << QVariant("-5") << QVariant(10.0) << "-5"
+                                  << rule + "отрицательное значение недопустимо.";
+        QTest::newRow("number cell beyond masses") << grams << QVariant(1e308) << QVariant(10.0) << Number_Text(1e308)
+                                                   << rule + "значение должно быть от 0 до 100000.";
+        QTest::newRow("kilograms") << kilograms << QVariant(0.25) << QVariant(0.2) << "250" << "";
+        QTest::newRow("kilograms beyond masses") << kilograms << QVariant(200.0) << QVariant(0.2) << "200000"
+                                                 << rule + "значение должно быть от 0 до 100000.";
+        QTest::newRow("unit unknown") << QStringLiteral("Брутто, пуды") << QVariant(3.0) << QVariant(2.0) << "3" << "";
+    }
+    void Masses_By_The_Number_Rules()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QVariant, gross);
+        QFETCH(QVariant, net);
+        QFETCH(QString, shown);
+        QFETCH(QString, problem);
+        const QString path = Path(QStringLiteral("массы.xlsx"));
+        QVERIFY(Write_Xlsx(path, {{"Блюдо", "Выход", "Продукт", heading, "Нетто"},
+                                  {"Борщ", "250", "Картофель продовольственный", gross, net}}));
+        const Import_Plan plan = Plan_Of(path);
+        QCOMPARE(int(plan.Dishes.size()), 1);
+        QCOMPARE(plan.Dishes[0].Recipe.Lines[0].Gross, shown);
+        QCOMPARE(plan.Dishes[0].Problem, problem);
     }
 
     // What the user confirms is stored, skipped dishes left as they were.

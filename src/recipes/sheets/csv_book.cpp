@@ -94,7 +94,8 @@ QByteArray Utf8_Text(const QByteArray& bytes, const QString& file_name)
     const auto utf16 = [&](QStringDecoder::Encoding encoding) {
         QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
         const QString text = decoder(QByteArrayView(bytes).sliced(2));
-        if (decoder.hasError())
+        // A character cut in half at the end is no error to the decoder.
+        if (decoder.hasError() || bytes.size() % 2 != 0)
             Sheets::Refuse(QStringLiteral("Файл «%1» не является текстом в кодировке UTF-8, UTF-16 или Windows-1251.")
                                .arg(file_name));
         return text.toUtf8();
