@@ -531,10 +531,12 @@ void frmImport::Show_Dish(int i)
     m_Filling = true;
     const Import_Dish& dish = m_Plan.Dishes[i];
     QMap<Product_Match, int> found;
-    int missing = 0, skipped = 0;
+    int missing = 0, created = 0, skipped = 0;
     for (const Import_Line& line : dish.Lines) {
         if (line.Skipped)
             ++skipped;
+        else if (line.Missing >= 0 && m_Plan.Missing[line.Missing].Choice == Missing_Choice::Create)
+            ++created;
         else if (line.Match == Product_Match::None)
             ++missing;
         else
@@ -548,6 +550,8 @@ void frmImport::Show_Dish(int i)
     const int chosen = found.value(Product_Match::Remembered) + found.value(Product_Match::Chosen);
     if (chosen > 0)
         parts << QStringLiteral("выбрано %1").arg(chosen);
+    if (created > 0)
+        parts << QStringLiteral("новых %1").arg(created);
     if (missing > 0)
         parts << QStringLiteral("не найдено %1").arg(missing);
     if (skipped > 0)
@@ -587,7 +591,9 @@ void frmImport::Show_Missing()
             QList<int> rows;
             for (; k < missing.Lines.size() && missing.Lines[k].first == dish; ++k)
                 rows << m_Plan.Dishes[dish].Lines[missing.Lines[k].second].Row;
-            dishes << u'«' + m_Plan.Dishes[dish].Recipe.Name + QStringLiteral("» (строки ") + Rows_Text(rows) + u')';
+            dishes << u'«' + m_Plan.Dishes[dish].Recipe.Name
+                          + (rows.size() == 1 ? QStringLiteral("» (строка ") : QStringLiteral("» (строки ")) + Rows_Text(rows)
+                          + u')';
         }
         QTableWidgetItem* lines = Item(dishes.join(QStringLiteral(", ")));
         lines->setToolTip(lines->text());

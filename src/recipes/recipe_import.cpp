@@ -79,6 +79,41 @@ QString Heading_Unit(const QString& text)
 
 QString Field_Quoted(Import_Field field) { return u'«' + Field_Caption(field) + u'»'; }
 
+// A mass read, by the rules of typed masses: the rules' own words only for one out of their
+// range (an import checks tens of thousands of masses, nearly all of them plain).
+Number_Check Checked_Mass(double mass, Import_Field field)
+{
+    const Number_Range range = Range_Of(Number_Kind::Mass);
+    if (std::isfinite(mass) && mass >= range.Min && mass <= range.Max)
+        return {mass, QString()};
+    return Check_Number(Number_Text(mass), Number_Kind::Mass, Field_Caption(field));
+}
+
+// Digits with at most one decimal separator between digits: a mass the rules take as it is,
+// read without their pattern match.
+bool Plain_Digits(const QString& text)
+{
+    bool separator = false, digit_before = false, digit_after = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            (separator ? digit_after : digit_before) = true;
+        } else if ((c == u',' || c == u'.') && !separator && digit_before) {
+            separator = true;
+        } else {
+            return false;
+        }
+    }
+    return digit_before && (!separator || digit_after);
+}
+
+Number_Check Checked_Mass_Text(const QString& text, Import_Field field)
+{
+    if (Plain_Digits(text))
+        if (const std::optional<double> mass = Mass_Of_Text(text))
+            return Checked_Mass(*mass, field);
+    return Check_Number(text, Number_Kind::Mass, Field_Caption(field));
+}
+
 // The units a mass may be given in: grams and millilitres make one scale (a kitchen weighs
 // liquids as it measures them), pieces another.
 double Scale_Of(const QString& unit)
@@ -117,7 +152,7 @@ QString Show_Masses(Import_Line& info, Dish_Line& line, const Import_Layout& lay
         if (!mass)
             return;
         const double value = Converted(*mass, info.File_Unit, info.Unit, doubt);
-        const Number_Check check = Check_Number(Number_Text(value), Number_Kind::Mass, Field_Caption(field));
+        const Number_Check check = Checked_Mass(value, field);
         if (!check.Value && refusal.isEmpty())
             refusal = QStringLiteral("столбец ") + Column_Letters(layout[field]) + QStringLiteral(": ") + check.Refusal;
         text = Shown_Mass(value);
@@ -135,8 +170,10 @@ void Check_Dish(Import_Dish& dish, const Import_Plan& plan)
     dish.Open_Lines = 0;
     dish.Net_Above_Gross.clear();
     dish.Unit_Doubts.clear();
-    Dish checked = dish.Recipe;
-    checked.Lines.clear();
+    Dish checked;
+    checked.Name = dish.Recipe.Name;
+    checked.Out = dish.Recipe.Out;
+    checked.Code = dish.Recipe.Code;
     QList<int> rows, doubts;
     QString range_problem;
     for (int i = 0; i < dish.Lines.size(); ++i) {
@@ -453,8 +490,7 @@ Import_Plan Plan_Import(const Sheet_Table& table, const Import_Layout& layout, c
             if (c.Is_Empty())
                 return std::nullopt;
             const bool number = c.Type == Sheet_Cell::Kind::Number;
-            const Number_Check check = Check_Number(number ? Number_Text(c.Number) : c.Text.trimmed(), Number_Kind::Mass,
-                                                    Field_Caption(field));
+            const Number_Check check = number ? Checked_Mass(c.Number, field) : Checked_Mass_Text(c.Text.trimmed(), field);
             if (!check.Value) {
                 note(QStringLiteral("столбец ") + Column_Letters(layout[field]) + QStringLiteral(": ") + check.Refusal);
                 shown = number ? Number_Text(c.Number) : c.Text.trimmed();
@@ -481,13 +517,17 @@ Import_Plan Plan_Import(const Sheet_Table& table, const Import_Layout& layout, c
             product = by_code.value(*code);
             info.Match = Product_Match::By_Code;
         } else if (!product_name.isEmpty()) {
-            QList<int> found = by_full_name.value(product_name);
-            if (found.isEmpty())
-                found = by_short_name.value(product_name);
-            if (found.size() == 1) {
-                product = found.first();
+            const auto in = [&](const QHash<QString, QList<int>>& names) -> const QList<int>* {
+                const auto found = names.constFind(product_name);
+                return found == names.constEnd() ? nullptr : &*found;
+            };
+            const QList<int>* found = in(by_full_name);
+            if (!found)
+                found = in(by_short_name);
+            if (found && found->size() == 1) {
+                product = found->first();
                 info.Match = Product_Match::By_Name;
-            } else if (found.size() > 1) {
+            } else if (found && found->size() > 1) {
                 ambiguous = true;
                 note(QStringLiteral("наименование «%1» есть у нескольких продуктов.").arg(product_name));
             }

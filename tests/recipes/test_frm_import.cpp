@@ -162,7 +162,7 @@ private slots:
         Click(m_Dialog->cmdNext());
         QCOMPARE(m_Dialog->grdMissing()->rowCount(), 1);
         QCOMPARE(Cell(m_Dialog->grdMissing(), 0, 0), QStringLiteral("«Сухофрукты» (код 777)"));
-        QCOMPARE(Cell(m_Dialog->grdMissing(), 0, 2), QStringLiteral("«Компот» (строки 2), «Морс» (строки 4)"));
+        QCOMPARE(Cell(m_Dialog->grdMissing(), 0, 2), QStringLiteral("«Компот» (строка 2), «Морс» (строка 4)"));
         QCOMPARE(Cell(m_Dialog->grdDishes(), 0, 3), QStringLiteral("ждёт выбора продукта"));
         QVERIFY(!m_Dialog->cmdImport()->isEnabled());
         QCOMPARE(m_Dialog->lblImportReason()->text(),
@@ -170,6 +170,7 @@ private slots:
 
         Click(m_Dialog->cmdCreateProduct());
         QCOMPARE(Cell(m_Dialog->grdMissing(), 0, 3), QStringLiteral("будет создан новый продукт"));
+        QCOMPARE(Cell(m_Dialog->grdDishes(), 0, 5), QStringLiteral("2: по коду 1, новых 1"));
         QCOMPARE(Cell(m_Dialog->grdDishes(), 1, 3), QStringLiteral("будет добавлено"));
         QVERIFY(m_Dialog->lblImportReason()->text().isEmpty());
         m_Messages->Answer(Msg_Answer::Yes);

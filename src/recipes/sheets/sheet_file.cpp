@@ -79,7 +79,7 @@ QList<Sheet_Table> Read_Sheet_Book(const QString& path)
     QList<Sheet_Table> book;
     try {
         if (suffix == QLatin1String("csv"))
-            book = {Sheets::Read_Csv(bytes, name)};
+            book.append(Sheets::Read_Csv(bytes, name));
         else if (suffix == QLatin1String("xls"))
             book = Sheets::Read_Xls(path, name);
         else
@@ -101,4 +101,4 @@ QList<Sheet_Table> Read_Sheet_Book(const QString& path)
     return book;
 }
 
-Sheet_Table Read_Sheet_File(const QString& path) { return Read_Sheet_Book(path).first(); }
+Sheet_Table Read_Sheet_File(const QString& path) { return Read_Sheet_Book(path).takeFirst(); }
