@@ -6,7 +6,7 @@ QString Product_Of(const Dish_Line& line) { return line.Full_Name.isEmpty() ? li
 
 QString Line_Prefix(const Dish& dish, int n, const QList<int>& numbers = {})
 {
-    return QStringLiteral("Блюдо «%1», строка %2").arg(dish.Name).arg(n <= numbers.size() ? numbers[n - 1] : n);
+    return QStringLiteral("Блюдо «%1», строка %2").arg(dish.Name, QString::number(n <= numbers.size() ? numbers[n - 1] : n));
 }
 
 std::optional<Dish_Refusal> Mass_Refusal(const Dish& dish, int n, const QString& text, bool gross,

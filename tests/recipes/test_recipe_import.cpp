@@ -402,6 +402,17 @@ private slots:
         QCOMPARE(plan.Dishes[0].Problem, problem);
     }
 
+    // Names from the file are never taken for placeholders of the message.
+    void Names_With_Percent_Signs()
+    {
+        const QString path = Path(QStringLiteral("проценты.xlsx"));
+        QVERIFY(Write_Xlsx(path, {{"Блюдо", "Выход", "Продукт", "Брутто", "Нетто"},
+                                  {"Суп %1 %2", "250", "Картофель продовольственный", 0.0, 1.0}}));
+        QCOMPARE(Plan_Of(path).Dishes[0].Problem,
+                 QStringLiteral("Блюдо «Суп %1 %2», строка 2 (Картофель продовольственный): масса брутто «0» должна быть "
+                                "положительным числом."));
+    }
+
     // What the user confirms is stored, skipped dishes left as they were.
     void Stored_As_Planned_data()
     {
