@@ -3,8 +3,8 @@
 // field library on its own (liborcus, FreeXL) plus plain sqlite3 inserts of the same rows in
 // one transaction; the import dialog's preview of each file (read, columns guessed, planned and
 // listed), which must show within 1 s; and the .xls against the .xlsx. The .xlsx is the
-// export's (libxlsxwriter); the office converts it to .ods, .xls and .csv, and openpyxl saves
-// it again with its absolute part names and inline strings.
+// export's (libxlsxwriter); the office converts it to .ods, .xls and .csv (";", UTF-8), and
+// openpyxl saves it again with its absolute part names and inline strings.
 
 #include "bench/bench_support.h"
 #include "bench/large_set.h"
@@ -16,6 +16,7 @@
 #include "recipes/recipe_export.h"
 #include "recipes/recipe_import.h"
 #include "recipes/sheets/sheet_file.h"
+#include "recipes/sheets/zip_package.h"
 
 #include <freexl.h>
 #include <orcus/csv_parser.hpp>
@@ -43,7 +44,7 @@ namespace ss = orcus::spreadsheet;
 constexpr int Dishes = 1000;
 constexpr int Lines = 10;
 
-// The kinds of file, each with its path and its bytes.
+// The kinds of file, each with its path and the bytes its library reads.
 struct Format
 {
     const char* Name;
@@ -181,6 +182,9 @@ bool Convert(const QString& xlsx)
             return false;
         format.Bytes = file.readAll();
     }
+    // liborcus 0.17 finds no sheet in openpyxl's package: what it reads is the same package
+    // made readable, once, here; making it so is the import's own work.
+    g_Formats[1].Bytes = Readable_Xlsx(g_Formats[1].Bytes);
     return true;
 }
 
@@ -283,9 +287,7 @@ void BM_Library_Reads_The_File(benchmark::State& state, const Format* format)
     long cells = 0;
     for (auto _ : state)
         cells = Library_Cells(*format);
-    // liborcus 0.17 drops openpyxl's inline strings and cannot find its sheet: it reads the
-    // package without handing the cells over, which is the least the reading costs.
-    if (cells < Dishes * Lines * 5 && QLatin1String(format->Name) != QLatin1String("openpyxl"))
+    if (cells < Dishes * Lines * 5)
         state.SkipWithError("the library did not hand over every cell");
     state.counters["cells"] = double(cells);
 }

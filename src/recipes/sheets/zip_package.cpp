@@ -1,32 +1,32 @@
 #include "recipes/sheets/zip_package.h"
 
+#include <orcus/sax_parser.hpp>
 #include <zip.h>
 
 #include <QDir>
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
-#include <functional>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
-const QString Transitional_Relations = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-const QString Transitional_Sheet = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+constexpr std::string_view Transitional_Relations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr std::string_view Transitional_Sheet = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 // The strict names and the transitional ones liborcus knows, by their beginnings.
-const std::pair<QString, QString> Strict_Names[] = {
-    {QStringLiteral("http://purl.oclc.org/ooxml/spreadsheetml/main"), Transitional_Sheet},
-    {QStringLiteral("http://purl.oclc.org/ooxml/officeDocument/relationships"), Transitional_Relations},
-    {QStringLiteral("http://purl.oclc.org/ooxml/drawingml/main"),
-     QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main")},
-    {QStringLiteral("http://purl.oclc.org/ooxml/officeDocument/sharedTypes"),
-     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/sharedTypes")},
+constexpr std::pair<std::string_view, std::string_view> Strict_Names[] = {
+    {"http://purl.oclc.org/ooxml/spreadsheetml/main", Transitional_Sheet},
+    {"http://purl.oclc.org/ooxml/officeDocument/relationships", Transitional_Relations},
+    {"http://purl.oclc.org/ooxml/drawingml/main", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+    {"http://purl.oclc.org/ooxml/officeDocument/sharedTypes",
+     "http://schemas.openxmlformats.org/officeDocument/2006/sharedTypes"},
 };
 
 [[noreturn]] void Fail(const std::string& reason) { throw std::runtime_error(reason); }
@@ -160,91 +160,176 @@ Part* Find(std::vector<Part>& parts, const QString& name)
     return nullptr;
 }
 
-QString Local_Name(QStringView qualified)
+
+// ---- Parts changed where they need it, the rest of their bytes kept as written
+//
+// liborcus's own SAX parser reads a part and tells where each tag stands; the tags to change
+// are written anew (their attributes escaped again) and everything between them is copied.
+
+struct Attribute
 {
-    const qsizetype colon = qualified.indexOf(u':');
-    return (colon < 0 ? qualified : qualified.mid(colon + 1)).toString();
+    std::string_view Prefix, Name;
+    std::string_view Source;  // the value in the part, when it holds no character reference
+    std::string Decoded;      // the value otherwise
+    bool Transient = false;
+
+    std::string_view Value() const { return Transient ? std::string_view(Decoded) : Source; }
+};
+
+std::string Qualified(std::string_view prefix, std::string_view name)
+{
+    return prefix.empty() ? std::string(name) : std::string(prefix) + ':' + std::string(name);
 }
 
-QString Prefix_Of(QStringView qualified)
+void Escape(std::string& out, std::string_view text, bool attribute)
 {
-    const qsizetype colon = qualified.indexOf(u':');
-    return colon < 0 ? QString() : qualified.left(colon + 1).toString();
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            if (attribute) {
+                out += "&quot;";
+                break;
+            }
+            [[fallthrough]];
+        default: out += c;
+        }
+    }
 }
 
-// ---- Parts copied token by token, the namespaces left as written
+// A start tag written anew; `closed` for an element without content ("<x/>").
+std::string Start_Tag(const std::string& name, const std::vector<std::pair<std::string, std::string>>& attributes,
+                      bool closed)
+{
+    std::string tag = '<' + name;
+    for (const auto& [attribute, value] : attributes) {
+        tag += ' ' + attribute + "=\"";
+        Escape(tag, value, true);
+        tag += '"';
+    }
+    tag += closed ? "/>" : ">";
+    return tag;
+}
 
-class clsXml_Copy
+std::string Mapped(std::string_view value, bool strict)
+{
+    if (strict)
+        for (const auto& [from, to] : Strict_Names)
+            if (value.substr(0, from.size()) == from)
+                return std::string(to) + std::string(value.substr(from.size()));
+    return std::string(value);
+}
+
+// The common part of every handler: the attributes of the element being opened, and the
+// changes made, in the order of the part.
+class clsSplice
 {
 public:
-    explicit clsXml_Copy(bool strict) : m_Strict(strict) {}
-    virtual ~clsXml_Copy() = default;
+    explicit clsSplice(const QByteArray& xml) : m_Xml(xml) {}
 
-    QByteArray Run(const QByteArray& xml)
+    void doctype(const orcus::sax::doctype_declaration&) {}
+    void start_declaration(std::string_view) { m_Declaration = true; }
+    void end_declaration(std::string_view)
     {
-        QXmlStreamReader r(xml);
-        r.setNamespaceProcessing(false);
+        m_Declaration = false;
+        m_Attributes.clear();
+    }
+    void characters(std::string_view, bool) {}
+    void attribute(const orcus::sax::parser_attribute& a)
+    {
+        if (m_Declaration)
+            return;
+        Attribute attribute{a.ns, a.name, a.value, {}, a.transient};
+        if (a.transient)
+            attribute.Decoded = std::string(a.value);
+        m_Attributes.push_back(std::move(attribute));
+    }
+
+    // The part with the changes made; the part itself when there are none.
+    QByteArray Result() const
+    {
+        if (m_Changes.empty())
+            return m_Xml;
         QByteArray out;
-        out.reserve(xml.size() + xml.size() / 8);
-        QXmlStreamWriter w(&out);
-        while (!r.atEnd()) {
-            switch (r.readNext()) {
-            case QXmlStreamReader::StartDocument:
-                if (r.isStandaloneDocument())
-                    w.writeStartDocument(QStringLiteral("1.0"), true);
-                else
-                    w.writeStartDocument(QStringLiteral("1.0"));
-                break;
-            case QXmlStreamReader::StartElement: Start(r, w); break;
-            case QXmlStreamReader::EndElement: End(r, w); break;
-            case QXmlStreamReader::Characters: Text(r, w); break;
-            case QXmlStreamReader::EndDocument: w.writeEndDocument(); break;
-            default: break;
-            }
+        out.reserve(m_Xml.size() + m_Xml.size() / 8);
+        std::ptrdiff_t copied = 0;
+        for (const auto& [begin, end, text] : m_Changes) {
+            out.append(m_Xml.constData() + copied, qsizetype(begin - copied));
+            out.append(text.data(), qsizetype(text.size()));
+            copied = end;
         }
-        if (r.hasError())
-            Fail(r.errorString().toStdString());
+        out.append(m_Xml.constData() + copied, qsizetype(m_Xml.size() - copied));
         return out;
     }
 
 protected:
-    virtual void Start(QXmlStreamReader& r, QXmlStreamWriter& w) { Write_Start(r, w, Attributes(r)); }
-    virtual void End(QXmlStreamReader&, QXmlStreamWriter& w) { w.writeEndElement(); }
-    virtual void Text(QXmlStreamReader& r, QXmlStreamWriter& w)
+    struct Change
     {
-        if (r.isCDATA())
-            w.writeCDATA(r.text().toString());
-        else
-            w.writeCharacters(r.text().toString());
-    }
+        std::ptrdiff_t Begin, End;
+        std::string Text;
+    };
 
-    // The element's attributes and namespace declarations, the strict names made transitional.
-    QList<std::pair<QString, QString>> Attributes(const QXmlStreamReader& r) const
+    bool Closed(const orcus::sax::parser_element& element) const
     {
-        QList<std::pair<QString, QString>> attributes;
-        for (const QXmlStreamAttribute& a : r.attributes())
-            attributes.append({a.qualifiedName().toString(), Mapped(a.value().toString())});
+        return element.end_pos >= 2 && m_Xml[qsizetype(element.end_pos - 2)] == '/';
+    }
+    std::optional<std::string_view> Value(std::string_view name) const
+    {
+        for (const Attribute& a : m_Attributes)
+            if (a.Prefix.empty() && a.Name == name)
+                return a.Value();
+        return std::nullopt;
+    }
+    // The element's attributes, the strict names made transitional.
+    std::vector<std::pair<std::string, std::string>> Attributes(bool strict) const
+    {
+        std::vector<std::pair<std::string, std::string>> attributes;
+        for (const Attribute& a : m_Attributes)
+            attributes.emplace_back(Qualified(a.Prefix, a.Name), Mapped(a.Value(), strict));
         return attributes;
     }
-    static void Write_Start(const QXmlStreamReader& r, QXmlStreamWriter& w,
-                            const QList<std::pair<QString, QString>>& attributes)
+    bool Has_Strict_Names() const
     {
-        w.writeStartElement(r.qualifiedName().toString());
-        for (const auto& [name, value] : attributes)
-            w.writeAttribute(name, value);
+        for (const Attribute& a : m_Attributes)
+            for (const auto& [strict, transitional] : Strict_Names)
+                if (a.Value().substr(0, strict.size()) == strict)
+                    return true;
+        return false;
+    }
+    void Replace(std::ptrdiff_t begin, std::ptrdiff_t end, std::string text)
+    {
+        m_Changes.push_back({begin, end, std::move(text)});
     }
 
-    QString Mapped(const QString& value) const
-    {
-        if (m_Strict)
-            for (const auto& [strict, transitional] : Strict_Names)
-                if (value.startsWith(strict))
-                    return transitional + value.mid(strict.size());
-        return value;
-    }
+    const QByteArray& m_Xml;
+    std::vector<Attribute> m_Attributes;
 
 private:
-    bool m_Strict;
+    std::vector<Change> m_Changes;
+    bool m_Declaration = false;
+};
+
+template <class Handler>
+void Parse(const QByteArray& xml, Handler& handler)
+{
+    orcus::sax_parser<Handler> parser(xml.constData(), std::size_t(xml.size()), handler);
+    parser.parse();
+}
+
+// Strict names made transitional wherever a tag carries one.
+class clsStrict_Names : public clsSplice
+{
+public:
+    using clsSplice::clsSplice;
+    void start_element(const orcus::sax::parser_element& e)
+    {
+        if (Has_Strict_Names())
+            Replace(e.begin_pos, e.end_pos, Start_Tag(Qualified(e.ns, e.name), Attributes(true), Closed(e)));
+        m_Attributes.clear();
+    }
+    void end_element(const orcus::sax::parser_element&) {}
 };
 
 struct Relation
@@ -253,22 +338,31 @@ struct Relation
     bool External = false;
 };
 
+class clsRelations : public clsSplice
+{
+public:
+    using clsSplice::clsSplice;
+    void start_element(const orcus::sax::parser_element& e)
+    {
+        if (e.name == "Relationship") {
+            const auto text = [&](std::string_view name) {
+                const std::string_view value = Value(name).value_or(std::string_view());
+                return QString::fromUtf8(value.data(), qsizetype(value.size()));
+            };
+            Relations.append({text("Id"), text("Type"), text("Target"),
+                              text("TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) == 0});
+        }
+        m_Attributes.clear();
+    }
+    void end_element(const orcus::sax::parser_element&) {}
+    QList<Relation> Relations;
+};
+
 QList<Relation> Relations_Of(const QByteArray& xml)
 {
-    QList<Relation> relations;
-    QXmlStreamReader r(xml);
-    r.setNamespaceProcessing(false);
-    while (!r.atEnd()) {
-        if (r.readNext() == QXmlStreamReader::StartElement && Local_Name(r.qualifiedName()) == u"Relationship") {
-            const QXmlStreamAttributes a = r.attributes();
-            relations.append({a.value(QStringLiteral("Id")).toString(), a.value(QStringLiteral("Type")).toString(),
-                              a.value(QStringLiteral("Target")).toString(),
-                              a.value(QStringLiteral("TargetMode")).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0});
-        }
-    }
-    if (r.hasError())
-        Fail(r.errorString().toStdString());
-    return relations;
+    clsRelations relations(xml);
+    Parse(xml, relations);
+    return relations.Relations;
 }
 
 // The folder ("xl/", "" for the package's own relationships) of the part whose relationships
@@ -287,201 +381,239 @@ QString Part_Path(const QString& folder, const QString& target)
 }
 
 // Relationships whose absolute targets become relative to their source's folder.
-class clsRelative_Targets : public clsXml_Copy
+class clsRelative_Targets : public clsSplice
 {
 public:
-    clsRelative_Targets(bool strict, const QString& folder) : clsXml_Copy(strict), m_Folder(folder) {}
-
-protected:
-    void Start(QXmlStreamReader& r, QXmlStreamWriter& w) override
+    clsRelative_Targets(const QByteArray& xml, bool strict, const QString& folder)
+        : clsSplice(xml), m_Strict(strict), m_Folder(folder.toStdString())
     {
-        auto attributes = Attributes(r);
-        if (Local_Name(r.qualifiedName()) == u"Relationship"
-            && r.attributes().value(QStringLiteral("TargetMode")).compare(QLatin1String("External"), Qt::CaseInsensitive) != 0)
-            for (auto& [name, value] : attributes)
-                if (name == u"Target" && value.startsWith(u'/'))
-                    value = Relative(value.mid(1));
-        Write_Start(r, w, attributes);
     }
+    void start_element(const orcus::sax::parser_element& e)
+    {
+        const std::string_view mode = Value("TargetMode").value_or(std::string_view());
+        const bool external = mode.size() == 8 && QLatin1String(mode.data(), 8).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0;
+        const std::string_view target = Value("Target").value_or(std::string_view());
+        const bool absolute = e.name == "Relationship" && !external && !target.empty() && target.front() == '/';
+        if (absolute || (m_Strict && Has_Strict_Names())) {
+            auto attributes = Attributes(m_Strict);
+            if (absolute)
+                for (auto& [name, value] : attributes)
+                    if (name == "Target")
+                        value = Relative(value.substr(1));
+            Replace(e.begin_pos, e.end_pos, Start_Tag(Qualified(e.ns, e.name), attributes, Closed(e)));
+        }
+        m_Attributes.clear();
+    }
+    void end_element(const orcus::sax::parser_element&) {}
 
 private:
-    QString Relative(const QString& path) const
+    std::string Relative(const std::string& path) const
     {
-        if (path.startsWith(m_Folder))
-            return path.mid(m_Folder.size());
-        return QStringLiteral("../").repeated(m_Folder.count(u'/')) + path;
+        if (path.compare(0, m_Folder.size(), m_Folder) == 0)
+            return path.substr(m_Folder.size());
+        std::string up;
+        for (std::size_t n = std::size_t(std::count(m_Folder.begin(), m_Folder.end(), '/')); n > 0; --n)
+            up += "../";
+        return up + path;
     }
-    QString m_Folder;
+    bool m_Strict;
+    std::string m_Folder;
 };
 
 // A sheet whose inline strings become shared strings numbered from `first` on.
-class clsInline_Strings : public clsXml_Copy
+class clsInline_Strings : public clsSplice
 {
 public:
-    clsInline_Strings(bool strict, qsizetype first) : clsXml_Copy(strict), m_Next(first) {}
-    const QStringList& Strings() const { return m_Strings; }
-
-protected:
-    void Start(QXmlStreamReader& r, QXmlStreamWriter& w) override
+    clsInline_Strings(const QByteArray& xml, qsizetype first) : clsSplice(xml), m_Next(first) {}
+    void start_element(const orcus::sax::parser_element& e)
     {
-        const QString name = Local_Name(r.qualifiedName());
-        if (m_In_String) {
-            if (name == u"rPh")
+        if (m_String_Begin >= 0) {
+            if (e.name == "rPh")
                 ++m_Phonetic;
-            else if (name == u"t" && m_Phonetic == 0)
-                m_In_Text = true;
-            return;
-        }
-        if (m_Inline_Cell && name == u"is") {
-            m_In_String = true;
+            else if (e.name == "t" && m_Phonetic == 0)
+                m_In_Text = !Closed(e);
+        } else if (m_Inline_Cell && e.name == "is") {
+            m_String_Begin = e.begin_pos;
             m_Text.clear();
-            return;
+        } else if (e.name == "c" && Value("t") == std::string_view("inlineStr")) {
+            auto attributes = Attributes(false);
+            for (auto& [name, value] : attributes)
+                if (name == "t")
+                    value = "s";
+            Replace(e.begin_pos, e.end_pos, Start_Tag(Qualified(e.ns, e.name), attributes, Closed(e)));
+            m_Inline_Cell = !Closed(e);
+            m_Prefix = e.ns.empty() ? std::string() : std::string(e.ns) + ':';
         }
-        auto attributes = Attributes(r);
-        if (name == u"c" && r.attributes().value(QStringLiteral("t")) == u"inlineStr") {
-            for (auto& [attribute, value] : attributes)
-                if (attribute == u"t")
-                    value = QStringLiteral("s");
-            m_Inline_Cell = true;
-            m_Prefix = Prefix_Of(r.qualifiedName());
-        }
-        Write_Start(r, w, attributes);
+        m_Attributes.clear();
     }
-    void End(QXmlStreamReader& r, QXmlStreamWriter& w) override
+    void end_element(const orcus::sax::parser_element& e)
     {
-        const QString name = Local_Name(r.qualifiedName());
-        if (m_In_String) {
-            if (name == u"is") {
-                m_In_String = false;
-                w.writeTextElement(m_Prefix + u'v', QString::number(m_Next++));
-                m_Strings << m_Text;
-            } else if (name == u"rPh") {
+        if (m_String_Begin >= 0) {
+            if (e.name == "is") {
+                Replace(m_String_Begin, e.end_pos,
+                        '<' + m_Prefix + "v>" + std::to_string(m_Next++) + "</" + m_Prefix + "v>");
+                Strings.push_back(std::move(m_Text));
+                m_Text.clear();
+                m_String_Begin = -1;
+            } else if (e.name == "rPh") {
                 --m_Phonetic;
-            } else if (name == u"t") {
+            } else if (e.name == "t") {
                 m_In_Text = false;
             }
-            return;
-        }
-        if (name == u"c")
+        } else if (e.name == "c") {
             m_Inline_Cell = false;
-        w.writeEndElement();
-    }
-    void Text(QXmlStreamReader& r, QXmlStreamWriter& w) override
-    {
-        if (m_In_String) {
-            if (m_In_Text)
-                m_Text += r.text();
-            return;
         }
-        clsXml_Copy::Text(r, w);
     }
+    void characters(std::string_view text, bool)
+    {
+        if (m_In_Text)
+            m_Text += text;
+    }
+    std::vector<std::string> Strings;
 
 private:
     qsizetype m_Next;
-    QStringList m_Strings;
-    QString m_Text, m_Prefix;
-    bool m_Inline_Cell = false, m_In_String = false, m_In_Text = false;
+    std::string m_Text, m_Prefix;
+    std::ptrdiff_t m_String_Begin = -1;
+    bool m_Inline_Cell = false, m_In_Text = false;
     int m_Phonetic = 0;
 };
 
 // A part whose root gets more child elements at its end, and loses the attributes named.
-class clsAppend : public clsXml_Copy
+class clsAppend : public clsSplice
 {
 public:
-    using Writer = std::function<void(QXmlStreamWriter& w, const QString& prefix)>;
-    clsAppend(bool strict, const QStringList& dropped, Writer append)
-        : clsXml_Copy(strict), m_Dropped(dropped), m_Append(std::move(append))
+    clsAppend(const QByteArray& xml, std::vector<std::string> dropped, std::string (*append)(const std::string&, const void*),
+              const void* data)
+        : clsSplice(xml), m_Dropped(std::move(dropped)), m_Append(append), m_Data(data)
     {
     }
-
-protected:
-    void Start(QXmlStreamReader& r, QXmlStreamWriter& w) override
+    void start_element(const orcus::sax::parser_element& e)
     {
-        auto attributes = Attributes(r);
         if (m_Depth++ == 0) {
-            m_Prefix = Prefix_Of(r.qualifiedName());
-            attributes.removeIf([&](const auto& a) { return m_Dropped.contains(a.first); });
+            m_Prefix = e.ns.empty() ? std::string() : std::string(e.ns) + ':';
+            auto attributes = Attributes(false);
+            const auto kept_end = std::remove_if(attributes.begin(), attributes.end(), [&](const auto& a) {
+                return std::find(m_Dropped.begin(), m_Dropped.end(), a.first) != m_Dropped.end();
+            });
+            if (kept_end != attributes.end() || Closed(e)) {
+                attributes.erase(kept_end, attributes.end());
+                const std::string name = Qualified(e.ns, e.name);
+                // An empty root gets its content and its end tag here.
+                Replace(e.begin_pos, e.end_pos,
+                        Closed(e) ? Start_Tag(name, attributes, false) + m_Append(m_Prefix, m_Data) + "</" + name + '>'
+                                  : Start_Tag(name, attributes, false));
+                m_Root_Closed = Closed(e);
+            }
         }
-        Write_Start(r, w, attributes);
+        m_Attributes.clear();
     }
-    void End(QXmlStreamReader&, QXmlStreamWriter& w) override
+    void end_element(const orcus::sax::parser_element& e)
     {
-        if (--m_Depth == 0)
-            m_Append(w, m_Prefix);
-        w.writeEndElement();
+        if (--m_Depth == 0 && !m_Root_Closed)
+            Replace(e.begin_pos, e.begin_pos, m_Append(m_Prefix, m_Data));
     }
 
 private:
-    QStringList m_Dropped;
-    Writer m_Append;
-    QString m_Prefix;
+    std::vector<std::string> m_Dropped;
+    std::string (*m_Append)(const std::string&, const void*);
+    const void* m_Data;
+    std::string m_Prefix;
     int m_Depth = 0;
+    bool m_Root_Closed = false;
 };
 
-// A content part whose covered cells become empty cells.
-class clsCovered_Cells : public clsXml_Copy
+// A content part whose covered cells become empty cells of the same span.
+class clsCovered_Cells : public clsSplice
 {
 public:
-    clsCovered_Cells() : clsXml_Copy(false) {}
-
-protected:
-    void Start(QXmlStreamReader& r, QXmlStreamWriter& w) override
+    using clsSplice::clsSplice;
+    void start_element(const orcus::sax::parser_element& e)
     {
-        const QStringView name = r.qualifiedName();
-        if (Local_Name(name) != u"covered-table-cell") {
-            clsXml_Copy::Start(r, w);
-            return;
+        if (e.name == "covered-table-cell") {
+            const std::string name = Qualified(e.ns, "table-cell");
+            Replace(e.begin_pos, e.end_pos, Start_Tag(name, Attributes(false), Closed(e)));
+            m_Open = !Closed(e);
         }
-        w.writeStartElement(Prefix_Of(name) + QStringLiteral("table-cell"));
-        for (const auto& [attribute, value] : Attributes(r))
-            w.writeAttribute(attribute, value);
+        m_Attributes.clear();
     }
+    void end_element(const orcus::sax::parser_element& e)
+    {
+        if (m_Open && e.name == "covered-table-cell") {
+            Replace(e.begin_pos, e.end_pos, "</" + Qualified(e.ns, "table-cell") + '>');
+            m_Open = false;
+        }
+    }
+
+private:
+    bool m_Open = false;
 };
 
-qsizetype Count_Strings(const QByteArray& xml)
+class clsCount_Strings : public clsSplice
 {
-    qsizetype count = 0;
-    QXmlStreamReader r(xml);
-    r.setNamespaceProcessing(false);
-    while (!r.atEnd())
-        if (r.readNext() == QXmlStreamReader::StartElement && Local_Name(r.qualifiedName()) == u"si")
-            ++count;
-    if (r.hasError())
-        Fail(r.errorString().toStdString());
-    return count;
+public:
+    using clsSplice::clsSplice;
+    void start_element(const orcus::sax::parser_element& e)
+    {
+        if (e.name == "si")
+            ++Count;
+        m_Attributes.clear();
+    }
+    void end_element(const orcus::sax::parser_element&) {}
+    qsizetype Count = 0;
+};
+
+template <class Handler, class... Arguments>
+QByteArray Changed(const QByteArray& xml, Arguments&&... arguments)
+{
+    Handler handler(xml, std::forward<Arguments>(arguments)...);
+    Parse(xml, handler);
+    return handler.Result();
 }
 
-void Write_Strings(QXmlStreamWriter& w, const QString& prefix, const QStringList& strings)
+std::string Shared_Strings(const std::string& prefix, const void* data)
 {
-    for (const QString& text : strings) {
-        w.writeStartElement(prefix + QStringLiteral("si"));
-        w.writeStartElement(prefix + u't');
-        w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        w.writeCharacters(text);
-        w.writeEndElement();
-        w.writeEndElement();
+    std::string out;
+    for (const std::string& text : *static_cast<const std::vector<std::string>*>(data)) {
+        out += '<' + prefix + "si><" + prefix + "t xml:space=\"preserve\">";
+        Escape(out, text, false);
+        out += "</" + prefix + "t></" + prefix + "si>";
     }
+    return out;
+}
+
+struct Added_Element
+{
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Attributes;
+};
+
+std::string Element(const std::string& prefix, const void* data)
+{
+    const auto* element = static_cast<const Added_Element*>(data);
+    return Start_Tag(prefix + element->Name, element->Attributes, true);
 }
 
 void Change(Part& part, const QByteArray& data)
 {
+    if (data.constData() == part.Data.constData() && data.size() == part.Data.size())
+        return;
     part.Data = data;
     part.Changed = true;
 }
 
 // Moves the inline strings of the workbook's sheets into its shared strings.
-void Share_Inline_Strings(std::vector<Part>& parts, bool strict, const QString& workbook)
+void Share_Inline_Strings(std::vector<Part>& parts, const QString& workbook)
 {
     const QString folder = workbook.left(workbook.lastIndexOf(u'/') + 1);
     const QString rels_name = folder + QStringLiteral("_rels/") + workbook.mid(folder.size()) + QStringLiteral(".rels");
     Part* rels = Find(parts, rels_name);
     if (!rels)
         return;
-    const QList<Relation> relations = Relations_Of(rels->Data);
     QStringList sheets;
     QString shared;
     QSet<QString> ids;
-    for (const Relation& relation : relations) {
+    for (const Relation& relation : Relations_Of(rels->Data)) {
         ids.insert(relation.Id);
         if (relation.External)
             continue;
@@ -492,54 +624,53 @@ void Share_Inline_Strings(std::vector<Part>& parts, bool strict, const QString& 
     }
     Part* shared_part = shared.isEmpty() ? nullptr : Find(parts, shared);
     qsizetype first = -1;
-    QStringList strings;
+    std::vector<std::string> strings;
     for (const QString& sheet : sheets) {
         Part* part = Find(parts, sheet);
         if (!part || !part->Data.contains("inlineStr"))
             continue;
-        if (first < 0)
-            first = shared_part ? Count_Strings(shared_part->Data) : 0;
-        clsInline_Strings copy(strict, first + strings.size());
-        Change(*part, copy.Run(part->Data));
-        strings << copy.Strings();
+        if (first < 0) {
+            first = 0;
+            if (shared_part) {
+                clsCount_Strings count(shared_part->Data);
+                Parse(shared_part->Data, count);
+                first = count.Count;
+            }
+        }
+        clsInline_Strings copy(part->Data, first + qsizetype(strings.size()));
+        Parse(part->Data, copy);
+        Change(*part, copy.Result());
+        for (std::string& text : copy.Strings)
+            strings.push_back(std::move(text));
     }
-    if (strings.isEmpty())
+    if (strings.empty())
         return;
     if (shared_part) {
-        clsAppend append(strict, {QStringLiteral("count"), QStringLiteral("uniqueCount")},
-                         [&](QXmlStreamWriter& w, const QString& prefix) { Write_Strings(w, prefix, strings); });
-        Change(*shared_part, append.Run(shared_part->Data));
+        Change(*shared_part, Changed<clsAppend>(shared_part->Data, std::vector<std::string>{"count", "uniqueCount"},
+                                                &Shared_Strings, &strings));
         return;
     }
     // A workbook without shared strings gets the part, its relationship and its content type.
     const QString name = folder + QStringLiteral("sharedStrings.xml");
-    Part created{name, {}, true};
-    QXmlStreamWriter w(&created.Data);
-    w.writeStartDocument(QStringLiteral("1.0"), true);
-    w.writeStartElement(QStringLiteral("sst"));
-    w.writeDefaultNamespace(Transitional_Sheet);
-    Write_Strings(w, QString(), strings);
-    w.writeEndDocument();
+    std::string sst = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst xmlns=\"";
+    sst += Transitional_Sheet;
+    sst += "\">" + Shared_Strings(std::string(), &strings) + "</sst>";
     QString id = QStringLiteral("rIdShared");
     while (ids.contains(id))
         id += u'1';
-    clsAppend relation(strict, {}, [&](QXmlStreamWriter& w, const QString& prefix) {
-        w.writeEmptyElement(prefix + QStringLiteral("Relationship"));
-        w.writeAttribute(QStringLiteral("Id"), id);
-        w.writeAttribute(QStringLiteral("Type"), Transitional_Relations + QStringLiteral("/sharedStrings"));
-        w.writeAttribute(QStringLiteral("Target"), QStringLiteral("sharedStrings.xml"));
-    });
-    Change(*rels, relation.Run(rels->Data));
+    const Added_Element relation{"Relationship",
+                                 {{"Id", id.toStdString()},
+                                  {"Type", std::string(Transitional_Relations) + "/sharedStrings"},
+                                  {"Target", "sharedStrings.xml"}}};
+    Change(*rels, Changed<clsAppend>(rels->Data, std::vector<std::string>{}, &Element, &relation));
     if (Part* types = Find(parts, QStringLiteral("[Content_Types].xml"))) {
-        clsAppend type(strict, {}, [&](QXmlStreamWriter& w, const QString& prefix) {
-            w.writeEmptyElement(prefix + QStringLiteral("Override"));
-            w.writeAttribute(QStringLiteral("PartName"), u'/' + name);
-            w.writeAttribute(QStringLiteral("ContentType"),
-                             QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
-        });
-        Change(*types, type.Run(types->Data));
+        const Added_Element type{
+            "Override",
+            {{"PartName", '/' + name.toStdString()},
+             {"ContentType", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"}}};
+        Change(*types, Changed<clsAppend>(types->Data, std::vector<std::string>{}, &Element, &type));
     }
-    parts.push_back(std::move(created));
+    parts.push_back({name, QByteArray::fromStdString(sst), true});
 }
 
 }
@@ -554,16 +685,16 @@ QByteArray Readable_Xlsx(const QByteArray& bytes)
     for (Part& part : parts) {
         const bool relations = part.Name.endsWith(QLatin1String(".rels"));
         if (relations && (strict || part.Data.contains("Target=\"/") || part.Data.contains("Target='/")))
-            Change(part, clsRelative_Targets(strict, Source_Folder(part.Name)).Run(part.Data));
+            Change(part, Changed<clsRelative_Targets>(part.Data, strict, Source_Folder(part.Name)));
         else if (strict && part.Name.endsWith(QLatin1String(".xml")))
-            Change(part, clsXml_Copy(strict).Run(part.Data));
+            Change(part, Changed<clsStrict_Names>(part.Data));
     }
     QString workbook;
     for (const Relation& relation : Relations_Of(package_rels->Data))
         if (!relation.External && relation.Type.endsWith(QLatin1String("/officeDocument")))
             workbook = Part_Path(QString(), relation.Target);
     if (!workbook.isEmpty())
-        Share_Inline_Strings(parts, false, workbook);
+        Share_Inline_Strings(parts, workbook);
     for (const Part& part : parts)
         if (part.Changed)
             return Pack(parts);
@@ -576,6 +707,6 @@ QByteArray Readable_Ods(const QByteArray& bytes)
     Part* content = Find(parts, QStringLiteral("content.xml"));
     if (!content || !content->Data.contains("covered-table-cell"))
         return bytes;
-    Change(*content, clsCovered_Cells().Run(content->Data));
+    Change(*content, Changed<clsCovered_Cells>(content->Data));
     return Pack(parts);
 }
