@@ -148,17 +148,18 @@ QString Show_Masses(Import_Line& info, Dish_Line& line, const Import_Layout& lay
 {
     QString refusal;
     bool gross_doubt = false, net_doubt = false;
-    const auto show = [&](const std::optional<double>& mass, QString& text, Import_Field field, bool& doubt) {
+    const auto show = [&](const std::optional<double>& mass, const QString& written, QString& text, Import_Field field,
+                          bool& doubt) {
         if (!mass)
             return;
         const double value = Converted(*mass, info.File_Unit, info.Unit, doubt);
         const Number_Check check = Checked_Mass(value, field);
         if (!check.Value && refusal.isEmpty())
             refusal = QStringLiteral("столбец ") + Column_Letters(layout[field]) + QStringLiteral(": ") + check.Refusal;
-        text = Shown_Mass(value);
+        text = value == *mass && !written.isEmpty() ? written : Shown_Mass(value);
     };
-    show(info.Gross, line.Gross, Import_Field::Gross, gross_doubt);
-    show(info.Net, line.Net, Import_Field::Net, net_doubt);
+    show(info.Gross, info.Gross_Written, line.Gross, Import_Field::Gross, gross_doubt);
+    show(info.Net, info.Net_Written, line.Net, Import_Field::Net, net_doubt);
     info.Unit_Doubt = gross_doubt || net_doubt;
     return refusal;
 }
@@ -481,7 +482,7 @@ Import_Plan Plan_Import(const Sheet_Table& table, const Import_Layout& layout, c
         info.Row = r;
         Dish_Line line;
         // A mass by the rules of typed masses, in the file's unit.
-        const auto mass = [&](Import_Field field, QString& shown) -> std::optional<double> {
+        const auto mass = [&](Import_Field field, QString& shown, QString& written) -> std::optional<double> {
             const Sheet_Cell& c = cell(r, field);
             if (c.Type == Sheet_Cell::Kind::Unevaluated) {
                 note(Unevaluated_Refusal(r, layout[field]) + u'.');
@@ -494,11 +495,13 @@ Import_Plan Plan_Import(const Sheet_Table& table, const Import_Layout& layout, c
             if (!check.Value) {
                 note(QStringLiteral("столбец ") + Column_Letters(layout[field]) + QStringLiteral(": ") + check.Refusal);
                 shown = number ? Number_Text(c.Number) : c.Text.trimmed();
+            } else if (!number && Plain_Digits(c.Text)) {
+                written = c.Text;
             }
             return check.Value;
         };
-        info.Gross = mass(Import_Field::Gross, line.Gross);
-        info.Net = mass(Import_Field::Net, line.Net);
+        info.Gross = mass(Import_Field::Gross, line.Gross, info.Gross_Written);
+        info.Net = mass(Import_Field::Net, line.Net, info.Net_Written);
         if (code_text.isEmpty() && product_name.isEmpty() && !info.Gross && !info.Net && line.Gross.isEmpty()
             && line.Net.isEmpty())
             continue;
@@ -532,7 +535,7 @@ Import_Plan Plan_Import(const Sheet_Table& table, const Import_Layout& layout, c
                 note(QStringLiteral("наименование «%1» есть у нескольких продуктов.").arg(product_name));
             }
         }
-        const QString key = product_name.isEmpty() ? code_text : product_name.toCaseFolded();
+        const QString key = product >= 0 ? QString() : product_name.isEmpty() ? code_text : product_name.toCaseFolded();
         if (product < 0 && !key.isEmpty() && !ambiguous) {
             if (const auto remembered = memory.Remembered.constFind(key);
                 remembered != memory.Remembered.constEnd() && by_code.contains(*remembered)) {

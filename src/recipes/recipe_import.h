@@ -108,8 +108,10 @@ struct Import_Line
     int Row = 0;                     // the sheet row (1-based)
     Product_Match Match = Product_Match::None;
     int Missing = -1;                // the index in Import_Plan::Missing of a product not found
-    // The masses as read, in the file's unit; nothing when not read.
+    // The masses as read, in the file's unit; nothing when not read. A text of plain digits is
+    // kept as written for a mass that needs no converting.
     std::optional<double> Gross, Net;
+    QString Gross_Written, Net_Written;
     QString File_Unit;               // the unit the file gives the masses in; empty for none
     QString Unit;                    // the unit of the product's masses in the base; empty: unknown
     // The file gives grams (or litres) and the base prices the product per piece, or the

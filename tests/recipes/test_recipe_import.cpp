@@ -373,7 +373,7 @@ private slots:
         const QString kilograms = QStringLiteral("Брутто, кг");
         const QString rule = QStringLiteral("Блюдо «Борщ», строка 2: столбец D: «Брутто»: ");
         QTest::newRow("digit groups") << grams << QVariant("1 000,5") << QVariant(50.0) << "1000,5" << "";
-        QTest::newRow("point") << grams << QVariant("12.5") << QVariant(10.0) << "12,5" << "";
+        QTest::newRow("point, kept as written") << grams << QVariant("12.5") << QVariant(10.0) << "12.5" << "";
         QTest::newRow("exponent") << grams << QVariant("1E3") << QVariant(10.0) << "1E3"
                                   << rule + "«1E3» не является числом (допускаются цифры, запятая или точка, пробелы "
                                             "между разрядами).";

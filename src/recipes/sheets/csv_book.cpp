@@ -34,12 +34,7 @@ private:
     std::vector<std::vector<Sheet_Cell>> m_Rows;
 };
 
-bool Valid_Utf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    return !decoder.hasError();
-}
+bool Valid_Utf8(const QByteArray& bytes) { return QUtf8StringView(bytes).isValidUtf8(); }
 
 // Windows-1251 text as UTF-8, through the C library's converter.
 QByteArray From_Windows_1251(const QByteArray& bytes, const QString& file_name)
