@@ -333,17 +333,19 @@ void frmImport::Build_Controls()
 
 bool frmImport::Open_File(const QString& path)
 {
-    QList<Sheet_Table> book;
-    try {
-        clsBusy_Pointer busy;
-        book = Read_Sheet_Book(path);
-    } catch (const clsError& e) {
-        // What is wrong with the file is the user's to know, not the program's place.
-        Refuse(e.Description());
-        return false;
-    }
     bool read = false;
     Guarded(Module, "Open_File", [&] {
+        QList<Sheet_Table> book;
+        try {
+            clsBusy_Pointer busy;
+            book = Read_Sheet_Book(path);
+        } catch (const clsError& e) {
+            // What is wrong with the file is the user's to know, not the program's place.
+            if (e.Number() != 0)
+                throw;
+            Refuse(e.Description());
+            return;
+        }
         m_Path = path;
         m_Book = std::move(book);
         m_txtFile->setText(QDir::toNativeSeparators(path));
