@@ -103,6 +103,8 @@ QList<Sheet_Table> Sheets::Read_Xls(const QString& path, const QString& name)
                 Check(freexl_get_cell_value(xls.Get(), r, c, &value));
                 if (value.type == FREEXL_CELL_NULL)
                     continue;
+                if (cells.empty())
+                    cells.reserve(columns);
                 cells.resize(std::size_t(c) + 1);
                 cells[c] = Cell_Of(value);
             }

@@ -32,12 +32,12 @@ struct Book_Sheet
 
 inline const char* Book_Script = R"PY(
 import json, sys
-spec, out, writer = json.load(open(sys.argv[1], encoding='utf-8')), sys.argv[2], sys.argv[3]
+sheets, out, writer = json.load(open(sys.argv[1], encoding='utf-8')), sys.argv[2], sys.argv[3]
 if writer == 'openpyxl':
     import openpyxl
     book = openpyxl.Workbook()
     book.remove(book.active)
-    for sheet in spec:
+    for sheet in sheets:
         ws = book.create_sheet(sheet['name'])
         for r, row in enumerate(sheet['rows'], 1):
             for c, v in enumerate(row, 1):
@@ -51,7 +51,7 @@ if writer == 'openpyxl':
 else:
     import xlsxwriter
     book = xlsxwriter.Workbook(out, {'constant_memory': writer == 'xlsxwriter-inline'})
-    for sheet in spec:
+    for sheet in sheets:
         ws = book.add_worksheet(sheet['name'])
         merged = {}
         for m in sheet['merged']:
@@ -112,18 +112,18 @@ inline bool Run_Python(const char* script, const QStringList& arguments, QString
 // mode, which stores inline strings).
 inline bool Write_Book(const QString& path, const QString& writer, const QList<Book_Sheet>& sheets, QString* error)
 {
-    QJsonArray spec;
+    QJsonArray layout;
     for (const Book_Sheet& sheet : sheets)
-        spec.append(QJsonObject{{QStringLiteral("name"), sheet.Name},
+        layout.append(QJsonObject{{QStringLiteral("name"), sheet.Name},
                                 {QStringLiteral("rows"), sheet.Rows},
                                 {QStringLiteral("merged"), QJsonArray::fromStringList(sheet.Merged)}});
-    const QString spec_path = path + QStringLiteral(".json");
-    QFile file(spec_path);
+    const QString layout_path = path + QStringLiteral(".json");
+    QFile file(layout_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(spec).toJson());
+    file.write(QJsonDocument(layout).toJson());
     file.close();
-    return Run_Python(Book_Script, {spec_path, path, writer}, error);
+    return Run_Python(Book_Script, {layout_path, path, writer}, error);
 }
 
 inline bool Make_Strict(const QString& from, const QString& to, QString* error)
