@@ -148,8 +148,11 @@ public:
     {
         static bool own_namespace = false;
         if (!own_namespace) {
+            // Where "/" is no mount point (a chroot, some containers) no namespace of our own can
+            // be made private, whoever the user is.
             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
                 Failed();
+                m_No_Namespace = true;
                 return;
             }
             own_namespace = true;
@@ -171,8 +174,9 @@ public:
     clsRead_Only_Mount& operator=(const clsRead_Only_Mount&) = delete;
     // Why the folder could not be made read-only; empty when it is.
     const QString& Error() const { return m_Error; }
-    // The operating system does not let this user mount at all.
-    bool Not_Permitted() const { return m_Errno == EPERM; }
+    // This environment gives no read-only share to test with: the user may not mount at all, or
+    // no mount namespace of the test's own can be made here.
+    bool Not_Permitted() const { return m_Errno == EPERM || m_No_Namespace; }
 
 private:
     void Failed()
@@ -183,6 +187,7 @@ private:
 
     QByteArray m_Path;
     bool m_Mounted = false;
+    bool m_No_Namespace = false;
     int m_Errno = 0;
     QString m_Error;
 };
@@ -772,8 +777,9 @@ private slots:
         } else {
             mount = std::make_unique<clsRead_Only_Mount>(folder);
             if (mount->Not_Permitted())
-                QSKIP("this user may not mount a folder (root with the right to mount may); the rows marked "
-                      "read-only cover the rest");
+                QSKIP(qPrintable(QStringLiteral("no read-only share can be made here (%1); the rows marked "
+                                                "read-only cover the rest")
+                                     .arg(mount->Error())));
             QVERIFY2(mount->Error().isEmpty(), qPrintable(mount->Error()));
             // Not even root can write there.
             QFile probe(paths[0]);
