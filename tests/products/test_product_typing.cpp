@@ -452,8 +452,8 @@ private slots:
     }
 
     // The delivery dialog opens on the supplier and the unit of the product's newest delivery
-    // (of a supplier and a unit still there), dated today; without a delivery on the first of
-    // each list.
+    // (of a supplier and a unit still there), dated today, the quantity to be typed; without
+    // a delivery on the first of each list.
     void Delivery_Dialog_Chosen_At_First_data()
     {
         QTest::addColumn<int>("forward");
@@ -479,6 +479,8 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(dialog->cboSupplier()->currentText() + u'|' + dialog->cboUnit()->currentText(), chosen);
         QCOMPARE(dialog->dtpDate()->Value(), QDate::currentDate());
+        // The quantity is typed first.
+        QCOMPARE(dialog->focusWidget(), dialog->txtKol());
         dialog->reject();
     }
 };
