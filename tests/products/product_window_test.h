@@ -4,7 +4,7 @@
 // window as F2 opens it, the boxes it shows, and the cells of its grids.
 
 #include "product_test_bases.h"
-#include "typing.h"
+#include "support/typing.h"
 
 #include "controls/grid_adapter.h"
 #include "data/product_cursor.h"
@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableWidget>
+#include <QTest>
 
 // Products in table order: code, short name, full name.
 //   10 Картофель: seasonal; one delivery (Овощебаза, 100 a kilogram); rules Столовая 10 %, Буфет 20 %
