@@ -212,7 +212,14 @@ void clsGrid_Adapter::Cancel_Edit() { Finish_Edit(false); }
 bool clsGrid_Adapter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_Grid) {
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // F2 edits the cell, before the main window's F2 (the product window) sees it.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && m_Editable && Selected_Row() > 0) {
+                event->accept();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             emit Key_Down(key->key(), key->modifiers());
             const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint()

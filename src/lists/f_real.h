@@ -32,10 +32,10 @@ protected:
     void Add_Entry() override;
 
 private:
-    // Refuses, with its message, a name that another sale point of the table has (whatever the
-    // case of its letters and the blanks around it); `except` is the "ID" of the sale point
-    // being renamed, -1 when one is added.
-    bool Refuse_Same(const QString& name, qlonglong except);
+    // The prompt's answer as a sale point's name, or nothing (after the refusal) when it is empty
+    // or another sale point of the table has it (letter case aside); `except` is the "ID" of
+    // the sale point being renamed, -1 when one is added.
+    std::optional<QString> Checked_Name(const QString& answer, qlonglong except);
     // Says that the entry's sale point is gone and shows the table as it is now.
     void Gone(const QString& text);
 

@@ -326,8 +326,7 @@ void frmFeat::cEDI_Click(int entry)
         return;
     }
     Show_Error(QStringLiteral("База ед. измерений была модифицирована!\nПовторите действие\n%1-%2")
-                   .arg(units.size())
-                   .arg(m_cEDI->count()),
+                   .arg(QString::number(units.size()), QString::number(m_cEDI->count())),
                QString(), QString(), 0);
     Show_EDI();
 }

@@ -5,10 +5,10 @@
 #include "controls/grid_layout.h"
 #include "controls/guard.h"
 #include "controls/popup_menu.h"
-#include "lists/name_list_window.h"
 #include "lists/suppliers_store.h"
 #include "model/list_changes.h"
 #include "model/messages.h"
+#include "model/name_lists.h"
 #include "settings/settings_store.h"
 
 #include <QFocusEvent>
@@ -27,6 +27,12 @@ constexpr int Design_Width = 4680;
 constexpr int Design_Height = 3195;
 
 void Tell_Changed() { emit clsList_Changes::Instance().Suppliers_Changed(); }
+
+const Name_List_Rule Name_Rules{QStringLiteral("Название поставщика"), [](const QString& other) {
+                               return QStringLiteral("Поставщик '") + other
+                                      + QStringLiteral("' уже есть в списке.\nЦены продуктов показывают поставщика по "
+                                                       "названию, поэтому названия не должны повторяться.");
+                           }};
 
 }
 
@@ -60,6 +66,10 @@ frmPostavshiki::frmPostavshiki(QWidget* parent)
     connect(m_Grid, &clsGrid_Adapter::Editor_To_Hide, this, [this] {
         m_txtEdit->hide();
         m_sgrPostav->setFocus(Qt::OtherFocusReason);
+        // A new supplier left without a name is not kept.
+        if (m_New_Row > 0 && Row_ID(m_New_Row) == 0)
+            m_Grid->Remove_Row(m_New_Row);
+        m_New_Row = 0;
     });
     connect(m_cPPostav, &clsPopup_Menu::Item_Chosen, this, [this](int number) { cPPostav_Click(number); });
 
@@ -159,14 +169,16 @@ void frmPostavshiki::cPPostav_Click(int position)
 
 void frmPostavshiki::Add_Supplier_Row()
 {
-    const qlonglong id = Add_Supplier();
-    Tell_Changed();
+    if (m_Grid->In_Edit())
+        m_Grid->End_Edit();
+    // The row is stored once its name is typed; until then it has no "ID".
     const int row = m_Grid->Add_Row();
-    m_Grid->Set_Cell_Text(row, Col_ID, QString::number(id));
     m_Grid->Select_Cell(row, Col_Name);
-    m_sgrPostav->scrollToItem(m_sgrPostav->item(row - 1, Col_ID - 1));
-    // The new supplier is given its name at once.
-    m_Grid->Request_Edit(row, Col_Name, 0);
+    m_sgrPostav->scrollToItem(m_sgrPostav->item(row - 1, Col_Name - 1));
+    if (m_Grid->Request_Edit(row, Col_Name, 0))
+        m_New_Row = row;
+    else
+        m_Grid->Remove_Row(row);
 }
 
 void frmPostavshiki::Delete_Supplier_Row()
@@ -177,7 +189,8 @@ void frmPostavshiki::Delete_Supplier_Row()
     const qlonglong id = Row_ID(row);
     QString question = QStringLiteral("Удалить поставщика '") + m_Grid->Cell_Text(row, Col_Name) + QStringLiteral("'?");
     if (const int prices = Read_Supplier_Price_Rows(id); prices > 0)
-        question += QStringLiteral("\nНа него ссылаются цены продуктов: %1. Они останутся в базе без поставщика.").arg(prices);
+        question += QStringLiteral("\nНа него ссылаются цены продуктов: %1. Они останутся в базе без поставщика.")
+                        .arg(QString::number(prices));
     if (Msg_Box(question, Msg_Buttons::Yes_No, Msg_Icon::Question, Caption) != Msg_Answer::Yes)
         return;
     if (!Delete_Supplier(id))
@@ -188,7 +201,7 @@ void frmPostavshiki::Delete_Supplier_Row()
 
 void frmPostavshiki::Start_Edit(int row, int column, int key, bool& cancel)
 {
-    if (column != Col_Name && column != Col_Comment) {
+    if ((column != Col_Name && column != Col_Comment) || (column == Col_Comment && Row_ID(row) == 0)) {
         cancel = true;
         return;
     }
@@ -206,13 +219,31 @@ void frmPostavshiki::Start_Edit(int row, int column, int key, bool& cancel)
 
 void frmPostavshiki::Commit_Edit(int row, int column)
 {
-    const QString text = Name_Answer(m_txtEdit->text());
-    if (text == m_Grid->Cell_Text(row, column))
-        return;
     m_Committing = true;
     const auto done = qScopeGuard([this] { m_Committing = false; });
-    const Supplier_Field field = column == Col_Name ? Supplier_Field::Name : Supplier_Field::Comment;
-    if (!Set_Supplier_Field(Row_ID(row), field, text)) {
+    const qlonglong id = Row_ID(row);
+    QString text = m_txtEdit->text().trimmed();
+    if (column == Col_Name) {
+        // The names of the other suppliers as the table holds them now.
+        QStringList others;
+        for (const Supplier_Row& stored : Read_Supplier_Rows())
+            if (stored.ID != id)
+                others << stored.l1;
+        const Name_Check check = Check_List_Name(m_txtEdit->text(), Name_Rules, others);
+        if (check.Name == m_Grid->Cell_Text(row, column) && id != 0)
+            return;
+        if (!check.Refusal.isEmpty()) {
+            Msg_Box(check.Refusal, Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+            return;
+        }
+        text = check.Name;
+    } else if (text == m_Grid->Cell_Text(row, column)) {
+        return;
+    }
+    if (id == 0) {
+        const qlonglong added = Add_Supplier(text);
+        m_Grid->Set_Cell_Text(row, Col_ID, QString::number(added));
+    } else if (!Set_Supplier_Field(id, column == Col_Name ? Supplier_Field::Name : Supplier_Field::Comment, text)) {
         Msg_Box(QStringLiteral("Поставщика '") + m_Grid->Cell_Text(row, Col_Name) + QStringLiteral("' уже нет в базе."),
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
         return;

@@ -29,10 +29,10 @@ QList<Supplier_Row> Read_Supplier_Rows()
     return rows;
 }
 
-qlonglong Add_Supplier()
+qlonglong Add_Supplier(const QString& name)
 {
     clsTransaction transaction(Calc_Connection);
-    transaction.Execute(QStringLiteral("INSERT INTO ") + Table() + QStringLiteral(" (l1, l2) VALUES (NULL, NULL)"));
+    transaction.Execute(QStringLiteral("INSERT INTO ") + Table() + QStringLiteral(" (l1, l2) VALUES (?, NULL)"), {name});
     const qlonglong id = Read_Rows(Calc_Connection, QStringLiteral("SELECT last_insert_rowid()")).first().first().toLongLong();
     transaction.Commit();
     return id;

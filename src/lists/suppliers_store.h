@@ -22,8 +22,8 @@ enum class Supplier_Field { Name, Comment };
 // Every supplier in stored order (table order).
 QList<Supplier_Row> Read_Supplier_Rows();
 
-// Stores a supplier without name and comment; returns its "ID".
-qlonglong Add_Supplier();
+// Stores a supplier by its name, without comment; returns its "ID".
+qlonglong Add_Supplier(const QString& name);
 
 // Stores one field of a supplier; false when the supplier is no longer in the table.
 bool Set_Supplier_Field(qlonglong id, Supplier_Field field, const QString& text);

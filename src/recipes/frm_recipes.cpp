@@ -77,15 +77,20 @@ bool Is_Dish_Key(const QString& key) { return isBl(key); }
 bool Is_Product_Key(const QString& key) { return isPro(key); }
 bool Is_Base_Key(const QString& key) { return isBB(key); }
 
-// A name typed for a base: blanks at the ends dropped, runs inside made one space.
-QString Typed_Base_Name(const QString& typed) { return typed.simplified(); }
-
-std::optional<QString> Base_Clash(const QList<Recipe_Base>& bases, const QString& name, qint64 except_row)
+QStringList Base_Names(const QList<Recipe_Base>& bases)
 {
+    QStringList names;
     for (const Recipe_Base& base : bases)
-        if (base.Row_Id != except_row && base.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return base.Name;
-    return std::nullopt;
+        names << base.Name;
+    return names;
+}
+
+int Base_Entry(const QList<Recipe_Base>& bases, qint64 row_id)
+{
+    for (int i = 0; i < bases.size(); ++i)
+        if (bases[i].Row_Id == row_id)
+            return i;
+    return -1;
 }
 
 QString Percent_Text(double percent)
@@ -333,6 +338,13 @@ bool frmRecipes::eventFilter(QObject* watched, QEvent* event)
         if (key->matches(QKeySequence::Save) && m_Dish_Shown) {
             if (event->type() == QEvent::KeyPress)
                 Save_Command();
+            event->accept();
+            return true;
+        }
+        // F2 renames in the tree, before the main window's F2 (the product window) sees it;
+        // the press then comes to the tree itself.
+        if (event->type() == QEvent::ShortcutOverride && key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier
+            && watched == m_trvBl) {
             event->accept();
             return true;
         }
@@ -662,14 +674,11 @@ void frmRecipes::Add_Base_Command()
     Guarded(Module, "cmdAddBase_Click", [this] {
         if (!Leave_Dish())
             return;
-        const QString name = Typed_Base_Name(Input_Box(QStringLiteral("Наименование новой базы рецептур:"), Title));
-        if (name.isEmpty())
+        const std::optional<QString> name = Prompted_Name(Input_Box(QStringLiteral("Наименование новой базы рецептур:"), Title),
+                                                          Base_Name_Rule(), Title, Base_Names(Load_Bases()));
+        if (!name)
             return;
-        if (const auto clash = Base_Clash(Load_Bases(), name, -1)) {
-            Refuse(QStringLiteral("База «%1» уже есть.").arg(*clash));
-            return;
-        }
-        const Recipe_Base base = Add_Base(name);
+        const Recipe_Base base = Add_Base(*name);
         Refresh_Browser(base.Row_Id);
     });
 }
@@ -684,15 +693,13 @@ void frmRecipes::Rename_Base_Command()
         }
         if (!Leave_Dish())
             return;
-        const QString name = Typed_Base_Name(
-            Input_Box(QStringLiteral("Новое наименование базы «%1»:").arg(base->Name), Title, base->Name));
-        if (name.isEmpty() || name == base->Name)
+        const QList<Recipe_Base> bases = Load_Bases();
+        const std::optional<QString> name =
+            Prompted_Name(Input_Box(QStringLiteral("Новое наименование базы «%1»:").arg(base->Name), Title, base->Name),
+                          Base_Name_Rule(), Title, Base_Names(bases), Base_Entry(bases, base->Row_Id));
+        if (!name || *name == base->Name)
             return;
-        if (const auto clash = Base_Clash(Load_Bases(), name, base->Row_Id)) {
-            Refuse(QStringLiteral("База «%1» уже есть.").arg(*clash));
-            return;
-        }
-        Rename_Base(base->Row_Id, name);
+        Rename_Base(base->Row_Id, *name);
         Refresh_Browser(base->Row_Id, m_Original_Name);
     });
 }
@@ -726,8 +733,7 @@ void frmRecipes::Delete_Command()
         if (Is_Base_Key(key) && base) {
             const int count = Dish_Count(base->Table);
             if (Msg_Box(QStringLiteral("Удалить базу «%1»?\nВ ней блюд: %2; они будут удалены вместе с базой.")
-                            .arg(base->Name)
-                            .arg(count),
+                            .arg(base->Name, QString::number(count)),
                         Msg_Buttons::Yes_No, Msg_Icon::Question, Title)
                 != Msg_Answer::Yes)
                 return;
@@ -765,16 +771,14 @@ void frmRecipes::Copy_Dish_Command()
             return;
         const Recipe_Base base = *m_Dish_Base;
         const QString source = m_Original_Name;
-        const QString name = Typed_Dish_Name(Input_Box(QStringLiteral("Наименование копии блюда «%1»:").arg(source), Title,
-                                                       source + QStringLiteral(" (копия)")));
-        if (name.isEmpty())
+        const std::optional<QString> name =
+            Prompted_Name(Input_Box(QStringLiteral("Наименование копии блюда «%1»:").arg(source), Title,
+                                    source + QStringLiteral(" (копия)")),
+                          Dish_Name_Rule(base.Name), Title, Dish_Names(base.Table));
+        if (!name)
             return;
-        if (const auto clash = Name_Clash(name, Dish_Names(base.Table))) {
-            Refuse(QStringLiteral("Блюдо «%1» уже есть в базе «%2».").arg(*clash, base.Name));
-            return;
-        }
-        Copy_Dish(base.Table, source, name);
-        Refresh_Browser(base.Row_Id, name);
+        Copy_Dish(base.Table, source, *name);
+        Refresh_Browser(base.Row_Id, *name);
     });
 }
 
@@ -971,7 +975,7 @@ bool frmRecipes::Prepare_Net_Menu()
         }
         const Dish_Line& line = m_Dish.Lines[row - 1];
         const QString name = Current_Dish().Name;
-        const QString prefix = QStringLiteral("Блюдо «%1», строка %2").arg(name).arg(row);
+        const QString prefix = QStringLiteral("Блюдо «%1», строка %2").arg(name, QString::number(row));
         bool whole = false;
         const qint64 code = line.Code.toLongLong(&whole);
         const std::optional<Product_Retention> retention = whole ? Load_Retention(code) : std::nullopt;
@@ -1076,8 +1080,8 @@ void frmRecipes::Export_Command()
             dishes = Load_Dishes(base->Table);
             Export_Dishes(path, base->Name, dishes);
         }
-        Msg_Box(QStringLiteral("База «%1» выгружена в файл\n%2\nБлюд: %3.").arg(base->Name, QDir::toNativeSeparators(path))
-                    .arg(dishes.size()),
+        Msg_Box(QStringLiteral("База «%1» выгружена в файл\n%2\nБлюд: %3.")
+                    .arg(base->Name, QDir::toNativeSeparators(path), QString::number(dishes.size())),
                 Msg_Buttons::OK, Msg_Icon::Information, Title);
     });
 }

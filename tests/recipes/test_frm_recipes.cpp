@@ -172,6 +172,12 @@ private slots:
         QVERIFY(m_Files.isValid());
         Register_Window(Main_Command::Recipes, [] { return new frmRecipes; });
         Register_Window(Main_Command::Menu, [] { return new frmMenu; });
+        // The main window's F2 opens the product window: a stand-in shows whether it did.
+        Register_Window(Main_Command::Products, [] {
+            auto* stand_in = new QWidget;
+            stand_in->setObjectName(QStringLiteral("Products_Stand_In"));
+            return stand_in;
+        });
     }
 
     void cleanupTestCase()
@@ -253,9 +259,10 @@ private slots:
         m_Messages->Type(QStringLiteral("  Вторые   блюда "));
         w->cmdAddBase()->click();
         QCOMPARE(Boxes(), QStringList{"-|prompt|Рецептуры|Наименование новой базы рецептур:"});
-        QCOMPARE(Load_Bases().last().Name, QStringLiteral("Вторые блюда"));
+        // Blanks around the name dropped, those inside kept as typed.
+        QCOMPARE(Load_Bases().last().Name, QStringLiteral("Вторые   блюда"));
         QCOMPARE(Load_Bases().last().Table, QStringLiteral("bl03"));
-        QCOMPARE(w->Selected_Base()->Name, QStringLiteral("Вторые блюда"));
+        QCOMPARE(w->Selected_Base()->Name, QStringLiteral("Вторые   блюда"));
 
         m_Messages->Clear();
         m_Messages->Type(QStringLiteral("СУПЫ"));
@@ -267,7 +274,10 @@ private slots:
         Select(w, Base_Key(2));
         m_Messages->Clear();
         m_Messages->Type(QStringLiteral("Салаты и закуски"));
+        w->trvBl()->setFocus();
         QTest::keyClick(w->trvBl(), Qt::Key_F2);
+        // The tree's own key: the main window's F2 does not open the product window.
+        QVERIFY(!m_Main->findChild<QWidget*>(QStringLiteral("Products_Stand_In")));
         QCOMPARE(m_Messages->Boxes.first().Preset, QStringLiteral("Салаты"));
         QCOMPARE(Load_Bases()[1].Name, QStringLiteral("Салаты и закуски"));
         QCOMPARE(clsTree_Adapter::Node_Text(w->Browser()->Tree()->Selected_Node()), QStringLiteral("Салаты и закуски"));
@@ -398,7 +408,7 @@ private slots:
         QTest::addColumn<QString>("field");  // what is changed: name, out, gross, net, product
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty name") << "name" << "" << "Не указано наименование блюда.";
+        QTest::newRow("empty name") << "name" << "" << "«Наименование блюда»: наименование не указано.";
         QTest::newRow("name taken") << "name" << "щи" << "Блюдо «Щи» уже есть в базе «Супы».";
         QTest::newRow("no output") << "out" << "" << "Блюдо «Борщ»: не указан выход.";
         QTest::newRow("output in words")
