@@ -350,10 +350,17 @@ void Bench_Price_Edit()
     const clsPair edit = Measure(
         10,
         [&](int) {
+            // Typed as a user types it: the first key over the cell opens its editor.
             grid->Select_Cell(1, frmProdNew::Col_Price);
-            grid->Request_Edit(1, frmProdNew::Col_Price, 0);
-            w.window->txtEditPrice()->setText(QStringLiteral("%1,25").arg(100 + (++serial % 50)));
-            grid->End_Edit();
+            const QString typed = QStringLiteral("%1,25").arg(100 + (++serial % 50));
+            QWidget* target = grid->Grid();
+            for (const QChar c : typed) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key(c.unicode()), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(target, &press);
+                target = w.window->txtEditPrice();
+            }
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
         },
         [&](int) {
             sqlite3_bind_double(update, 1, 100 + (++serial % 50) + 0.25);

@@ -16,6 +16,16 @@
 
 namespace {
 
+// What an editor holds, to tell whether it changed.
+QString Shown_Text(const QWidget* editor)
+{
+    if (const auto* box = qobject_cast<const QLineEdit*>(editor))
+        return box->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(editor))
+        return list->currentText() + QChar(0) + QString::number(list->currentIndex());
+    return {};
+}
+
 bool Inside(const QWidget* widget, const QWidget* editor)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget())
@@ -43,10 +53,15 @@ void clsCell_Editor::Open(QWidget* editor, int row, int column, int key, const Q
     cell.setWidth(cell.width() + extra_width);
     const QPoint at = editor->parentWidget()->mapFromGlobal(m_Grid->Grid()->mapToGlobal(cell.topLeft()));
     editor->setGeometry(QRect(at, cell.size()));
+    const bool typed = key > 0 && key <= 0xFFFF && QChar(char16_t(key)).isPrint();
+    m_Opened.reset();
     if (auto* box = qobject_cast<QLineEdit*>(editor)) {
-        const bool typed = key > 0 && key <= 0xFFFF && QChar(char16_t(key)).isPrint();
         box->setText(typed ? QString(QChar(char16_t(key))) : text);
         box->end(false);
+        if (!typed)
+            m_Opened = box->text();
+    } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
+        m_Opened = Shown_Text(list);
     }
     m_Open = editor;
     editor->raise();
@@ -76,6 +91,13 @@ void clsCell_Editor::Commit(Move move)
         return;
     const int row = m_Grid->Edit_Row();
     const int column = m_Grid->Edit_Column();
+    if (m_Opened && *m_Opened == Shown_Text(editor)) {
+        // Nothing changed since the editor opened over the stored value: nothing is stored,
+        // not even the value as the cell shows it rounded.
+        m_Grid->Cancel_Edit();
+        Move_From(row, column, move);
+        return;
+    }
     const QScopedValueRollback committing(m_Committing, true);
     m_Number.reset();
     if (auto* number = qobject_cast<clsNumber_Edit*>(editor)) {

@@ -15,7 +15,8 @@ class QWidget;
 //     its end;
 //   - Enter stores and moves one row down, Tab one column on (Shift+Tab back), and the editor
 //     is closed before the move: nothing typed reaches the cell left behind;
-//   - Esc closes the editor and the cell keeps what is stored;
+//   - Esc closes the editor and the cell keeps what is stored; so do Enter and Tab over an edit
+//     started keeping the content and left as it was (a figure shown rounded stays as stored);
 //   - a number editor (clsNumber_Edit) is checked by its kind before anything is stored: a
 //     refusal is said in a box naming the field, the edit ends and the cell keeps its value;
 //   - a list editor (QComboBox) stores only once an item is chosen;
@@ -80,6 +81,8 @@ private:
     Leave m_Leave;
     QPointer<QWidget> m_Open;
     std::optional<double> m_Number;
+    // What the editor held when it opened keeping the cell's content; nothing after a typed key.
+    std::optional<QString> m_Opened;
     bool m_Refused = false;
     bool m_Committing = false;
 };

@@ -6,13 +6,13 @@
 // sale point, a menu variant, a recipe base, a dish. The same for every one of them:
 //   - blanks around the name (spaces, no-break spaces, tabs) are dropped, those inside stay;
 //   - a name left empty, or of blanks alone, is refused, naming what is missing;
-//   - a name longer than Max_Name_Length characters is refused: no list, tree or sheet of
-//     the program shows it whole;
+//   - a name longer than Max_Name_Length characters is refused: that is a text pasted by
+//     mistake, not a name;
 //   - every other character is stored as typed (quotes, semicolons: values are bound).
 // Whether a repeat is refused belongs to the list: a set (suppliers, sale points, menu
 // variants, base names) refuses it, the product window asks.
 
-inline constexpr int Max_Name_Length = 255;
+inline constexpr int Max_Name_Length = 1000;
 
 struct Name_Check
 {

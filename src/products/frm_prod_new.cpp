@@ -1,23 +1,27 @@
 #include "products/frm_prod_new.h"
 
+#include "controls/cell_editor.h"
 #include "controls/control_makers.h"
 #include "controls/grid_adapter.h"
 #include "controls/grid_layout.h"
 #include "controls/guard.h"
+#include "controls/number_edit.h"
 #include "controls/popup_menu.h"
 #include "controls/twips.h"
 #include "data/product_cursor.h"
 #include "model/error.h"
 #include "model/messages.h"
+#include "model/name_rules.h"
+#include "model/value_reader.h"
 #include "pricing/price_correction_figures.h"
 #include "pricing/price_lookup.h"
 #include "products/delivery_dialog.h"
-#include "products/key_filters.h"
 #include "products/product_picker.h"
 #include "settings/helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QHeaderView>
@@ -28,8 +32,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QScopedValueRollback>
-#include <QTimer>
 
 const QString frmProdNew::Caption = QStringLiteral("Продукты");
 
@@ -40,6 +42,14 @@ const QString No_Product = QStringLiteral("Продукт не обнаруже�
 const QString No_Action = QStringLiteral("Для данной функции нет ассоциаций");
 const QString Processing_Title = QStringLiteral("Механическая обработка");
 const QString No_Price_Note = QStringLiteral("Нет цены: блюда с этим продуктом оцениваются в 0");
+// The fields as messages name them.
+const QString Full_Name_Field = QStringLiteral("Продукт (полное наименование)");
+const QString Short_Name_Field = QStringLiteral("Продукт (сокращенное наименование)");
+const QString Price_Field = QStringLiteral("Цена за 1 ед.");
+const QString Supplier_Nac_Field = QStringLiteral("Наценка, %");
+const QString Rule_Nac_Field = QStringLiteral("Наценка, %");
+const QString Sale_Price_Field = QStringLiteral("Цена");
+const QString Processing_Name_Field = QStringLiteral("Наименование обработки");
 
 using Align = clsGrid_Adapter::Align;
 
@@ -99,13 +109,28 @@ void frmProdNew::Build_Controls()
     m_Price = new clsGrid_Adapter(m_sgrPrice);
     m_Meh = new clsGrid_Adapter(m_sgrMeh);
     m_Nac = new clsGrid_Adapter(m_sgrNac);
-    m_txtEditPrice = Make_Editor<QLineEdit>(m_sgrPrice, "txtEditPrice");
+    const auto number_editor = [](QTableWidget* grid, const char* name, Number_Kind kind, const QString& field) {
+        auto* editor = new clsNumber_Edit(kind, field, grid);
+        editor->setObjectName(QString::fromLatin1(name));
+        editor->hide();
+        return editor;
+    };
+    m_txtEditPrice = number_editor(m_sgrPrice, "txtEditPrice", Number_Kind::Price, Price_Field);
     m_cboEDI = Make_Editor<QComboBox>(m_sgrPrice, "cboEDI");
-    m_txtEdit = Make_Editor<QLineEdit>(m_sgrNac, "txtEdit");
+    m_txtEdit = number_editor(m_sgrNac, "txtEdit", Number_Kind::Markup, Rule_Nac_Field);
     m_cboEdit = Make_Editor<QComboBox>(m_sgrNac, "cboEdit");
-    m_txtEdit2 = Make_Editor<QLineEdit>(m_sgrMeh, "txtEdit2");
-    Allow_Only(m_txtEditPrice, Unsigned_Number_Keys);
-    Allow_Only(m_txtEdit, Signed_Number_Keys);
+    m_txtEdit2 = number_editor(m_sgrMeh, "txtEdit2", Number_Kind::Retention, Loss_Header(Loss_Mode::Retention));
+    m_txtEdit2->Set_Blank_Allowed(true);
+    m_txtEditMehName = Make_Editor<QLineEdit>(m_sgrMeh, "txtEditMehName");
+    m_Price_Cells = new clsCell_Editor(m_Price, App_Title);
+    m_Nac_Cells = new clsCell_Editor(m_Nac, App_Title);
+    m_Meh_Cells = new clsCell_Editor(m_Meh, Processing_Title);
+    m_Price_Cells->Add_Editor(m_txtEditPrice);
+    m_Price_Cells->Add_Editor(m_cboEDI);
+    m_Nac_Cells->Add_Editor(m_txtEdit);
+    m_Nac_Cells->Add_Editor(m_cboEdit);
+    m_Meh_Cells->Add_Editor(m_txtEdit2);
+    m_Meh_Cells->Add_Editor(m_txtEditMehName);
 
     // The design places; the layout rules size the fields and the grids on every resize.
     Place(m_cmdSpis, 120, 120, 360, 375);
@@ -143,10 +168,6 @@ void frmProdNew::Build_Controls()
     m_cPNac = new clsPopup_Menu(m_sgrNac);
     m_cPMe = new clsPopup_Menu(c);
 
-    for (QLineEdit* box : {m_txtFN, m_txtSN, m_txtEdit, m_txtEdit2, m_txtEditPrice})
-        box->installEventFilter(this);
-    for (QComboBox* list : {m_cboEDI, m_cboEdit})
-        list->installEventFilter(this);
     c->installEventFilter(this);
 }
 
@@ -174,14 +195,13 @@ void frmProdNew::Connect_Handlers()
 
     // Prices.
     connect(m_Price, &clsGrid_Adapter::Focus_Received, this, [this] { Grid_Focus(m_Price); });
-    connect(m_Price, &clsGrid_Adapter::Edit_Requested, this, [this](int row, int column, int, bool& cancel) {
+    connect(m_Price, &clsGrid_Adapter::Edit_Requested, this, [this](int row, int column, int key, bool& cancel) {
         cancel = true;
-        Guarded(Module, "sgrPrice_RequestEdit", [&] { Price_Edit_Requested(row, column, cancel); });
+        Guarded(Module, "sgrPrice_RequestEdit", [&] { Price_Edit_Requested(row, column, key, cancel); });
     });
     connect(m_Price, &clsGrid_Adapter::Edit_Committed, this, [this](int row, int column) {
-        Guarded(Module, "Rec_Postav", [&] { Price_Edit_Committed(row, column); });
+        Price_Edit_Committed(row, column);
     });
-    connect(m_Price, &clsGrid_Adapter::Editor_To_Hide, this, [this] { Hide_Editors(); });
     connect(m_Price, &clsGrid_Adapter::Key_Down, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Menu)
             Show_Grid_Menu(m_cPPrice, m_Price, QPoint(0, 0));
@@ -196,14 +216,15 @@ void frmProdNew::Connect_Handlers()
     connect(m_Nac, &clsGrid_Adapter::Column_Order_Changed, this, [this] {
         Guarded(Module, "sgrNac_ColumnOrderChanged", [this] { Save_Column_Order(*m_Nac, Caption, QStringLiteral("sgrNac")); });
     });
-    connect(m_Nac, &clsGrid_Adapter::Edit_Requested, this, [this](int row, int column, int, bool& cancel) {
+    connect(m_Nac, &clsGrid_Adapter::Edit_Requested, this, [this](int row, int column, int key, bool& cancel) {
         cancel = true;
-        Guarded(Module, "sgrNac_RequestEdit", [&] { Nac_Edit_Requested(row, column, cancel); });
+        Guarded(Module, "sgrNac_RequestEdit", [&] { Nac_Edit_Requested(row, column, key, cancel); });
     });
     connect(m_Nac, &clsGrid_Adapter::Edit_Committed, this, [this](int row, int column) {
-        Guarded(Module, "Nac_Name_Rec", [&] { Nac_Edit_Committed(row, column); });
+        bool stored = false;
+        if (!Guarded(Module, "Nac_Name_Rec", [&] { stored = Nac_Edit_Committed(row, column); }) || !stored)
+            m_Nac_Cells->Refuse_Commit();
     });
-    connect(m_Nac, &clsGrid_Adapter::Editor_To_Hide, this, [this] { Hide_Editors(); });
     connect(m_Nac, &clsGrid_Adapter::Key_Down, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Delete || key == Qt::Key_Backspace)
             Guarded(Module, "Nac_Del", [this] { Nac_Del(); });
@@ -217,14 +238,19 @@ void frmProdNew::Connect_Handlers()
 
     // Processing.
     connect(m_Meh, &clsGrid_Adapter::Focus_Received, this, [this] { Grid_Focus(m_Meh); });
-    connect(m_Meh, &clsGrid_Adapter::Edit_Requested, this, [this](int row, int column, int, bool& cancel) {
+    connect(m_Meh, &clsGrid_Adapter::Edit_Requested, this, [this](int row, int column, int key, bool& cancel) {
         cancel = true;
-        Guarded(Module, "sgrMeh_RequestEdit", [&] { Meh_Edit_Requested(row, column, cancel); });
+        Guarded(Module, "sgrMeh_RequestEdit", [&] { Meh_Edit_Requested(row, column, key, cancel); });
     });
     connect(m_Meh, &clsGrid_Adapter::Edit_Committed, this, [this](int row, int column) {
-        Guarded(Module, "sgrMeh_EndEdit", [&] { Meh_Edit_Committed(row, column); });
+        bool stored = false;
+        if (!Guarded(Module, "sgrMeh_EndEdit", [&] { stored = Meh_Edit_Committed(row, column); }) || !stored)
+            m_Meh_Cells->Refuse_Commit();
+        // What is stored, whatever came of the edit.
+        Show_Meh();
+        if (row <= m_Meh->Row_Count())
+            m_Meh->Select_Cell(row, column);
     });
-    connect(m_Meh, &clsGrid_Adapter::Editor_To_Hide, this, [this] { Hide_Editors(); });
     connect(m_Meh, &clsGrid_Adapter::Key_Down, this, [this](int key, Qt::KeyboardModifiers) {
         if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && m_Meh_Rows.Kind != Processing_Kind::Months)
             Guarded(Module, "Del_Meh_Obr", [this] { Del_Meh_Obr(); });
@@ -236,7 +262,6 @@ void frmProdNew::Connect_Handlers()
             Show_Grid_Menu(m_cPMeh, m_Meh, at);
     });
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { Focus_Changed(old, now); });
     // The settings window changes them while this window is open: they apply once it is back.
     connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates old, Qt::WindowStates now) {
         if ((now & Qt::WindowActive) && !(old & Qt::WindowActive))
@@ -517,24 +542,101 @@ void frmProdNew::cmdAdd_Click()
     m_txtFN->setFocus();
 }
 
-void frmProdNew::cmdUpdate_Click()
+void frmProdNew::cmdUpdate_Click() { Store_Names(); }
+
+bool frmProdNew::Store_Names()
 {
+    if (!m_New_Product && !m_Card)
+        return false;
+    // The full name tells products apart in every list: it must be given; the short one may
+    // be left empty.
+    const Name_Check full = Check_Name(m_txtFN->text(), Full_Name_Field);
+    Name_Check name = Check_Name(m_txtSN->text(), Short_Name_Field);
+    if (m_txtSN->text().trimmed().isEmpty())
+        name = {};
+    for (const auto& [check, box] : {std::pair(full, m_txtFN), std::pair(name, m_txtSN)}) {
+        if (!check.Refusal.isEmpty()) {
+            Msg_Box(check.Refusal, Msg_Buttons::OK, Msg_Icon::Exclamation, App_Title);
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    // Two products of one full name cannot be told apart in the lists: stored only when meant.
+    if (m_New_Product || !Same_Name(full.Name, m_Card->Full_Name)) {
+        if (const std::optional<qlonglong> other = Product_With_Full_Name(full.Name, m_New_Product ? -1 : m_Card->Code)) {
+            const QString question = QStringLiteral("Продукт «%1» уже есть в базе (код %2).\nЗаписать ещё один продукт с "
+                                                    "тем же полным наименованием?")
+                                         .arg(full.Name, QString::number(*other));
+            if (Msg_Box(question, Msg_Buttons::Yes_No, Msg_Icon::Question, App_Title) != Msg_Answer::Yes) {
+                m_txtFN->setFocus(Qt::OtherFocusReason);
+                return false;
+            }
+        }
+    }
     if (m_New_Product) {
         // A failed store leaves the new product's names as typed, to be stored again.
-        Store_New_Product(m_txtSN->text(), m_txtFN->text());
+        Store_New_Product(name.Name, full.Name);
         Show_Position(0);
-        return;
+        return true;
     }
-    if (!m_Card)
-        return;
     try {
-        Store_Product_Names(m_Card->Code, m_txtSN->text(), m_txtFN->text());
+        Store_Product_Names(m_Card->Code, name.Name, full.Name);
     } catch (const clsError&) {
         // The card shows what is stored again.
         Show_Position(Go_To_Product(m_Card->Code) ? 0 : 1);
         throw;
     }
     Show_Position(0);
+    return true;
+}
+
+bool frmProdNew::Names_Changed() const
+{
+    const QString full = m_txtFN->text().trimmed();
+    const QString name = m_txtSN->text().trimmed();
+    if (m_New_Product)
+        return !full.isEmpty() || !name.isEmpty();
+    return m_Card && (full != m_Card->Full_Name.trimmed() || name != m_Card->Name.trimmed());
+}
+
+bool frmProdNew::May_Leave()
+{
+    // A cell being typed into is stored as Enter would store it.
+    for (clsCell_Editor* cells : {m_Price_Cells, m_Nac_Cells, m_Meh_Cells})
+        cells->Commit(clsCell_Editor::Move::None);
+    if (!Names_Changed())
+        return true;
+    QString product = m_New_Product ? m_txtFN->text().trimmed() : m_Card->Full_Name;
+    if (product.isEmpty())
+        product = m_New_Product ? m_txtSN->text().trimmed() : m_Card->Name;
+    if (product.isEmpty())
+        product = QStringLiteral("(без наименования)");
+    const Msg_Answer answer = Msg_Box(QStringLiteral("Сохранить изменения в продукте «%1»?").arg(product),
+                                      Msg_Buttons::Yes_No_Cancel, Msg_Icon::Question, Caption);
+    if (answer == Msg_Answer::Cancel)
+        return false;
+    if (answer == Msg_Answer::Yes)
+        return Store_Names();
+    // Not stored: the card shows the stored names again, and nothing more is asked.
+    if (m_New_Product) {
+        Leave_New_Product_Mode();
+        m_txtFN->clear();
+        m_txtSN->clear();
+    } else {
+        m_txtFN->setText(m_Card->Full_Name);
+        m_txtSN->setText(m_Card->Name);
+    }
+    return true;
+}
+
+void frmProdNew::closeEvent(QCloseEvent* event)
+{
+    bool leave = false;
+    if (!Guarded(Module, "Form_QueryUnload", [&] { leave = May_Leave(); }) || !leave) {
+        event->ignore();
+        return;
+    }
+    clsChild_Window::closeEvent(event);
 }
 
 void frmProdNew::cmdDel_Click()
@@ -646,24 +748,14 @@ std::optional<double> frmProdNew::Purchase_Price()
     return ::Purchase_Price(deliveries, m_Global_Nac);
 }
 
-void frmProdNew::Place_Editor(clsGrid_Adapter* grid, QWidget* editor, int row, int column, bool wider)
-{
-    QRect cell = grid->Cell_Rect(row, column);
-    if (wider)
-        cell.setWidth(cell.width() + Twips_To_Pixels(10));
-    editor->setGeometry(cell);
-    editor->raise();
-    editor->show();
-    editor->setFocus();
-    if (auto* box = qobject_cast<QLineEdit*>(editor))
-        box->selectAll();
-}
-
-void frmProdNew::Price_Edit_Requested(int row, int column, bool& cancel)
+void frmProdNew::Price_Edit_Requested(int row, int column, int key, bool& cancel)
 {
     if (column == Col_Price || column == Col_Nac) {
-        m_txtEditPrice->setText(m_Price->Cell_Text(row, column));
-        Place_Editor(m_Price, m_txtEditPrice, row, column, false);
+        const bool price = column == Col_Price;
+        m_txtEditPrice->Set_Kind(price ? Number_Kind::Price : Number_Kind::Markup, price ? Price_Field : Supplier_Nac_Field);
+        // An emptied supplier markup is none: the price is not raised.
+        m_txtEditPrice->Set_Blank_Allowed(!price);
+        m_Price_Cells->Open(m_txtEditPrice, row, column, key, m_Price->Cell_Text(row, column));
         cancel = false;
     } else if (column == Col_Unit) {
         m_cboEDI->clear();
@@ -675,43 +767,29 @@ void frmProdNew::Price_Edit_Requested(int row, int column, bool& cancel)
                 chosen = m_cboEDI->count() - 1;
         }
         m_cboEDI->setCurrentIndex(chosen);
-        Place_Editor(m_Price, m_cboEDI, row, column, true);
+        m_Price_Cells->Open(m_cboEDI, row, column, key, QString(), Twips_To_Pixels(10));
         cancel = false;
     }
 }
 
 void frmProdNew::Price_Edit_Committed(int row, int column)
 {
-    const QScopedValueRollback committing(m_Committing, true);
-    if (column == Col_Price || column == Col_Nac)
-        m_Price->Set_Cell_Text(row, column, m_txtEditPrice->text());
-    else if (column == Col_Unit)
-        m_Price->Set_Cell_Text(row, column, m_cboEDI->currentText());
-    else
-        return;
-    try {
-        if (!Rec_Postav(column)) {
-            Show_Price(Show_Kod_Act_Prod());
-            m_Price->Select_Cell(row, column);
-            return;
-        }
-    } catch (const clsError&) {
-        // The grid shows what is stored again.
-        const int selected_column = m_Price->Selected_Column();
-        Show_Price(Show_Kod_Act_Prod());
-        m_Price->Select_Cell(row, selected_column);
-        throw;
-    }
-    // The sale prices follow the new purchase price; the cell keeps the text as typed.
-    m_Prices = Read_Price_Rows(Show_Kod_Act_Prod());
-    Show_Nac(Show_Kod_Act_Prod());
+    const qlonglong code = Show_Kod_Act_Prod();
+    bool stored = false;
+    Guarded(Module, "Rec_Postav", [&] { stored = Rec_Postav(row, column); });
+    if (!stored)
+        m_Price_Cells->Refuse_Commit();
+    // The grid and the sale prices show what is stored, whatever came of the edit.
+    Guarded(Module, "Show_Price", [&] {
+        Show_Price(code);
+        m_Price->Select_Cell(std::min(row, m_Price->Row_Count()), column);
+    });
 }
 
-bool frmProdNew::Rec_Postav(int column)
+bool frmProdNew::Rec_Postav(int row, int column)
 {
     // Only the column edited is stored: the others show figures rounded to two decimals.
-    const int r = m_Price->Selected_Row();
-    const qlonglong id = m_Price->Cell_Text(r, Col_Row_ID).toLongLong();
+    const qlonglong id = m_Price->Cell_Text(row, Col_Row_ID).toLongLong();
     clsPrice_Change change;
     if (column == Col_Unit) {
         bool known = false;
@@ -720,14 +798,11 @@ bool frmProdNew::Rec_Postav(int column)
             throw clsError(0, QStringLiteral("Ошибка поиска ключа системы коэффициентов"));
         change.Unit = unit;
     } else if (column == Col_Price) {
-        change.Price = Typed_Number(m_Price->Cell_Text(r, Col_Price));
-        // A delivery without a price would leave the product without one, silently.
-        if (!change.Price) {
-            Msg_Box(QStringLiteral("Укажите цену за единицу"), Msg_Buttons::OK, Msg_Icon::Exclamation, App_Title);
-            return false;
-        }
+        change.Price = m_Price_Cells->Number();
+    } else if (column == Col_Nac) {
+        change.Nac = m_Price_Cells->Number().value_or(0);
     } else {
-        change.Nac = Typed_Number(m_Price->Cell_Text(r, Col_Nac)).value_or(0);
+        return false;
     }
     Store_Price_Row(id, change);
     return true;
@@ -773,7 +848,20 @@ void frmProdNew::Add_Delivery()
         });
         return stored;
     };
-    m_Delivery = new clsDelivery_Dialog(code, suppliers, units, store, this);
+    // The supplier and the unit of the product's newest delivery whose supplier and unit are
+    // still there.
+    QList<clsDelivery_Row> listed;
+    QList<const clsPrice_Row*> listed_rows;
+    for (const clsPrice_Row& r : std::as_const(m_Prices)) {
+        if (r.Listed) {
+            listed.append({r.Price, r.Nac, r.Date, r.ID});
+            listed_rows.append(&r);
+        }
+    }
+    const int newest = Newest_Delivery(listed);
+    const qlonglong supplier = newest < 0 ? 0 : listed_rows[newest]->Supplier_ID;
+    const qlonglong unit = newest < 0 ? 0 : listed_rows[newest]->Unit_ID;
+    m_Delivery = new clsDelivery_Dialog(code, suppliers, units, supplier, unit, store, this);
     m_Delivery->setAttribute(Qt::WA_DeleteOnClose);
     m_Delivery->open();
 }
@@ -874,7 +962,7 @@ void frmProdNew::cPNac_Click(int position)
     });
 }
 
-void frmProdNew::Nac_Edit_Requested(int row, int column, bool& cancel)
+void frmProdNew::Nac_Edit_Requested(int row, int column, int key, bool& cancel)
 {
     const qlonglong code = Show_Kod_Act_Prod();
     if (column == Col_Sale_Point) {
@@ -900,55 +988,57 @@ void frmProdNew::Nac_Edit_Requested(int row, int column, bool& cancel)
                 Msg_Box(QStringLiteral("Не обнаружена текущая точка реализации"), Msg_Buttons::OK, Msg_Icon::None, App_Title);
             m_Current_Sale_Point = -1;
         }
-        Place_Editor(m_Nac, m_cboEdit, row, column, true);
+        m_Nac_Cells->Open(m_cboEdit, row, column, key, QString(), Twips_To_Pixels(10));
         cancel = false;
     } else if (column == Col_Markup || column == Col_Sale_Price) {
-        m_txtEdit->setText(m_Nac->Cell_Text(row, column));
-        Place_Editor(m_Nac, m_txtEdit, row, column, false);
+        const bool markup = column == Col_Markup;
+        m_txtEdit->Set_Kind(markup ? Number_Kind::Markup : Number_Kind::Price, markup ? Rule_Nac_Field : Sale_Price_Field);
+        // An emptied markup is none (the sale price is the purchase price); an emptied sale
+        // price changes nothing.
+        m_txtEdit->Set_Blank_Allowed(true);
+        m_Nac_Cells->Open(m_txtEdit, row, column, key, m_Nac->Cell_Text(row, column));
         cancel = false;
     }
 }
 
-void frmProdNew::Nac_Edit_Committed(int row, int column)
+bool frmProdNew::Nac_Edit_Committed(int row, int column)
 {
-    const QScopedValueRollback committing(m_Committing, true);
-    const qlonglong code = Show_Kod_Act_Prod();
     if (column == Col_Sale_Point) {
-        m_Nac->Set_Cell_Text(row, column, m_cboEdit->currentText());
         Nac_Name_Rec(std::nullopt);
-        return;
+        return true;
     }
     if (column != Col_Markup && column != Col_Sale_Price)
-        return;
-    m_Nac->Set_Cell_Text(row, column, m_txtEdit->text());
-    std::optional<double> typed;
-    try {
-        typed = Typed_Number(m_txtEdit->text());
-    } catch (const clsError&) {
-        Show_Nac(code);
-        throw;
-    }
+        return false;
+    std::optional<double> typed = m_Nac_Cells->Number();
     if (column == Col_Sale_Price) {
         const std::optional<double> b = Purchase_Price();
         if (!b || *b == 0) {
             Msg_Box(QStringLiteral("У этого продукта не определена входящая цена!"), Msg_Buttons::OK,
                     Msg_Icon::Exclamation, App_Title);
-            Show_Nac(code);
-            return;
+            return false;
         }
-        if (!typed) {
-            Show_Nac(code);
-            return;
+        if (!typed)
+            return false;
+        // The markup that gives the price must be one a markup may be.
+        const double markup = Markup_For_Sale_Price(*typed, *b);
+        const Number_Range range = Range_Of(Number_Kind::Markup);
+        if (markup < range.Min || markup > range.Max) {
+            Msg_Box(QStringLiteral("«%1»: цена %2 дала бы наценку %3 %, а наценка должна быть от %4 до %5 %.")
+                        .arg(Sale_Price_Field, Number_Text(*typed), Number_Text(markup), Number_Text(range.Min),
+                             Number_Text(range.Max)),
+                    Msg_Buttons::OK, Msg_Icon::Exclamation, App_Title);
+            return false;
         }
-        typed = Markup_For_Sale_Price(*typed, *b);
+        typed = markup;
     }
     const qlonglong sale_point = Rule_Sale_Point(row);
     if (sale_point < 0 || !Sale_Point_Name(sale_point)) {
         Msg_Box(QStringLiteral("Ошибка определения точки реализации"), Msg_Buttons::OK, Msg_Icon::None, App_Title);
-        return;
+        return false;
     }
     m_Current_Sale_Point = sale_point;
     Nac_Name_Rec(typed.value_or(0));
+    return true;
 }
 
 void frmProdNew::Nac_Name_Rec(std::optional<double> markup)
@@ -1055,96 +1145,54 @@ void frmProdNew::cPMeh_Click(int position)
         m_sgrMeh->setFocus();
 }
 
-void frmProdNew::Meh_Edit_Requested(int row, int column, bool& cancel)
+void frmProdNew::Meh_Edit_Requested(int row, int column, int key, bool& cancel)
 {
     if (column == Col_Processing && m_Meh_Rows.Kind != Processing_Kind::Variants)
         return;
-    if (column != Col_Processing && column != Col_Loss)
+    if (column == Col_Processing) {
+        m_Meh_Cells->Open(m_txtEditMehName, row, column, key, m_Meh->Cell_Text(row, column));
+    } else if (column == Col_Loss) {
+        // The mode the values are shown in now; the header keeps the one the window opened with.
+        if (m_Loss_Mode == Loss_Mode::Retention)
+            m_txtEdit2->Set_Kind(Number_Kind::Retention, Loss_Header(Loss_Mode::Retention));
+        else
+            m_txtEdit2->Set_Kind(Number_Kind::Gross_For_100, Loss_Header(Loss_Mode::Gross_Mass));
+        m_Meh_Cells->Open(m_txtEdit2, row, column, key, m_Meh->Cell_Text(row, column));
+    } else {
         return;
-    Allow_Only(m_txtEdit2, column == Col_Loss ? Unsigned_Number_Keys : QString());
-    m_txtEdit2->setText(m_Meh->Cell_Text(row, column));
-    Place_Editor(m_Meh, m_txtEdit2, row, column, false);
+    }
     cancel = false;
 }
 
-void frmProdNew::Meh_Edit_Committed(int row, int column)
+bool frmProdNew::Meh_Edit_Committed(int row, int column)
 {
-    const QScopedValueRollback committing(m_Committing, true);
     if (!m_Card)
-        return;
-    const QString text = m_txtEdit2->text();
+        return false;
     clsField_Values changes;
     if (column == Col_Processing) {
-        if (text.trimmed().isEmpty()) {
-            Msg_Box(QStringLiteral("Наименование обработки не может быть пустым"), Msg_Buttons::OK,
-                    Msg_Icon::Exclamation, Processing_Title);
-            Show_Meh();
-            return;
+        const Name_Check name = Check_Name(m_txtEditMehName->text(), Processing_Name_Field);
+        if (!name.Refusal.isEmpty()) {
+            Msg_Box(name.Refusal, Msg_Buttons::OK, Msg_Icon::Exclamation, Processing_Title);
+            return false;
         }
-        changes = Processing_Name(m_Meh_Rows, row, text);
+        changes = Processing_Name(m_Meh_Rows, row, name.Name);
+    } else if (column == Col_Loss) {
+        const std::optional<double> typed = m_Meh_Cells->Number();
+        changes = Processing_Value(m_Meh_Rows, row, typed ? QVariant(Stored_Loss(*typed, m_Loss_Mode)) : QVariant());
     } else {
-        const Loss_Mode mode = m_Loss_Mode;
-        const std::optional<double> typed = Typed_Number(text);
-        if (typed && *typed == 0 && mode == Loss_Mode::Gross_Mass) {
-            Msg_Box(QStringLiteral("Выход не может быть равен нулю: укажите массу брутто в граммах, "
-                                   "дающую 100 г после обработки"),
-                    Msg_Buttons::OK, Msg_Icon::Exclamation, Processing_Title);
-            Show_Meh();
-            return;
-        }
-        changes = Processing_Value(m_Meh_Rows, row, typed ? QVariant(Stored_Loss(*typed, mode)) : QVariant());
+        return false;
     }
-    m_Meh->Set_Cell_Text(row, column, text);
     Store_Processing(changes);
+    return true;
 }
 
 // ---- Editors, menus and focus
-
-void frmProdNew::Hide_Editors()
-{
-    for (QWidget* editor : {static_cast<QWidget*>(m_txtEditPrice), static_cast<QWidget*>(m_cboEDI),
-                            static_cast<QWidget*>(m_txtEdit), static_cast<QWidget*>(m_cboEdit),
-                            static_cast<QWidget*>(m_txtEdit2)})
-        editor->hide();
-}
 
 void frmProdNew::Cancel_Edits()
 {
     for (clsGrid_Adapter* grid : {m_Price, m_Nac, m_Meh})
         if (grid->In_Edit())
             grid->Cancel_Edit();
-}
-
-bool frmProdNew::Inside(const QWidget* widget, const QWidget* editor)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (w == editor)
-            return true;
-    return false;
-}
-
-void frmProdNew::Focus_Changed(QWidget* old, QWidget* now)
-{
-    if (m_Committing || !now)
-        return;
-    const struct
-    {
-        clsGrid_Adapter* Grid;
-        QList<QWidget*> Editors;
-    } grids[] = {{m_Price, {m_txtEditPrice, m_cboEDI}}, {m_Nac, {m_txtEdit, m_cboEdit}}, {m_Meh, {m_txtEdit2}}};
-    for (const auto& g : grids) {
-        if (!g.Grid->In_Edit())
-            continue;
-        bool left = false;
-        bool still = false;
-        for (QWidget* editor : g.Editors) {
-            left = left || Inside(old, editor);
-            still = still || Inside(now, editor);
-        }
-        // Leaving the editor for another control of the program cancels the edit.
-        if (left && !still)
-            g.Grid->Cancel_Edit();
-    }
 }
 
 void frmProdNew::Grid_Focus(clsGrid_Adapter* grid)
@@ -1183,34 +1231,6 @@ bool frmProdNew::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return clsChild_Window::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::FocusIn) {
-        // A text box that gets the focus has its whole text selected.
-        if (auto* box = qobject_cast<QLineEdit*>(watched))
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const int key = key_of();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        const struct
-        {
-            QWidget* Editor;
-            clsGrid_Adapter* Grid;
-        } editors[] = {{m_txtEditPrice, m_Price}, {m_cboEDI, m_Price}, {m_txtEdit, m_Nac}, {m_cboEdit, m_Nac}, {m_txtEdit2, m_Meh}};
-        for (const auto& e : editors) {
-            if (watched != e.Editor || !e.Grid->In_Edit())
-                continue;
-            if (enter) {
-                // A sale point is stored only once one is chosen.
-                if (e.Editor != m_cboEdit || m_cboEdit->currentIndex() >= 0)
-                    e.Grid->End_Edit();
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                e.Grid->Cancel_Edit();
-                return true;
-            }
-        }
     }
     if (event->type() == QEvent::KeyRelease && key_of() == Qt::Key_Menu
         && (qobject_cast<QPushButton*>(watched) || qobject_cast<QCheckBox*>(watched))) {

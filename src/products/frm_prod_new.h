@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/child_window.h"
+#include "controls/number_edit.h"
 #include "products/delivery_dialog.h"
 #include "products/processing_variants.h"
 #include "products/product_figures.h"
@@ -19,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class clsCell_Editor;
 class clsGrid_Adapter;
 class clsPopup_Menu;
 
@@ -34,9 +36,15 @@ class clsPopup_Menu;
 // then shows what is stored; a change that fails is said in the standard error box, nothing of
 // it is stored and the card shows the stored values again.
 //
-// The grids edit no cell themselves: an edit request places the window's own editor over the
-// cell (txtEditPrice and cboEDI for prices, txtEdit and cboEdit for markup rules, txtEdit2 for
-// processing), Enter commits and stores, Esc or leaving the editor cancels.
+// The grids' cells are typed into as every grid's are (clsCell_Editor): the number editors
+// txtEditPrice (price, supplier markup), txtEdit (markup, sale price) and txtEdit2 (retention or
+// gross mass) check what is typed by its kind, the lists cboEDI (unit) and cboEdit (sale point)
+// and txtEditMehName (a processing's name) store what is chosen or typed; Enter and Tab store
+// and move on, Esc or leaving the editor cancels. What a cell shows after is read back.
+//
+// The names are stored with "#" only, checked first (trimmed, not empty; a second product of
+// the same full name after a question). Closing the window, or the program, with names typed
+// and not stored asks whether to store them.
 class frmProdNew : public clsChild_Window
 {
     Q_OBJECT
@@ -83,11 +91,12 @@ public:
     clsGrid_Adapter* Price_Grid() const { return m_Price; }
     clsGrid_Adapter* Meh_Grid() const { return m_Meh; }
     clsGrid_Adapter* Nac_Grid() const { return m_Nac; }
-    QLineEdit* txtEditPrice() const { return m_txtEditPrice; }
+    clsNumber_Edit* txtEditPrice() const { return m_txtEditPrice; }
     QComboBox* cboEDI() const { return m_cboEDI; }
-    QLineEdit* txtEdit() const { return m_txtEdit; }
+    clsNumber_Edit* txtEdit() const { return m_txtEdit; }
     QComboBox* cboEdit() const { return m_cboEdit; }
-    QLineEdit* txtEdit2() const { return m_txtEdit2; }
+    clsNumber_Edit* txtEdit2() const { return m_txtEdit2; }
+    QLineEdit* txtEditMehName() const { return m_txtEditMehName; }
     clsPopup_Menu* cPMe() const { return m_cPMe; }
     clsPopup_Menu* cPMeh() const { return m_cPMeh; }
     clsPopup_Menu* cPNac() const { return m_cPNac; }
@@ -101,6 +110,11 @@ public:
     bool New_Product_Mode() const { return m_New_Product; }
     // The shown product's code; -1 when there is none.
     qlonglong Show_Kod_Act_Prod() const;
+    // The names typed differ from the stored ones (or a new product has any).
+    bool Names_Changed() const;
+    // Asks "Сохранить изменения в продукте «…»?" when the names are changed and stores them on
+    // Да; false when the window is to stay (Отмена, or the names refused or not stored).
+    bool May_Leave();
 
     // The card (opening steps, showing, command states, navigation, adding, saving, deleting).
     void Show_Act_Prod();
@@ -144,6 +158,7 @@ public:
 
 protected:
     void Form_Resize() override;
+    void closeEvent(QCloseEvent* event) override;
     // Every caption whole (the names', the seasonal flag's, the note without prices), the price
     // and markup grids each with its heading and two rows.
     QSize Smallest_Size() const override;
@@ -169,25 +184,24 @@ private:
     void Set_Save_Enabled(bool enabled);
     void Names_Edited();
     void Clear_Card();
+    // Stores the names typed, checked first; false when they were refused or not stored.
+    bool Store_Names();
 
-    // The grids' edit protocol.
-    void Place_Editor(clsGrid_Adapter* grid, QWidget* editor, int row, int column, bool wider);
-    void Price_Edit_Requested(int row, int column, bool& cancel);
+    // The grids' edits: the editor opened for a cell, and what it stores. A commit that
+    // refuses or fails keeps the highlight on its cell; each grid then shows what is stored.
+    void Price_Edit_Requested(int row, int column, int key, bool& cancel);
     void Price_Edit_Committed(int row, int column);
-    // Stores the column edited in the selected price row; false when it refused the value (an
-    // empty price) with its message.
-    bool Rec_Postav(int column);
-    void Nac_Edit_Requested(int row, int column, bool& cancel);
-    void Nac_Edit_Committed(int row, int column);
+    // Stores the column edited in the price row; false when it refused the value with its
+    // message.
+    bool Rec_Postav(int row, int column);
+    void Nac_Edit_Requested(int row, int column, int key, bool& cancel);
+    // False when the value is refused with a message.
+    bool Nac_Edit_Committed(int row, int column);
     void Nac_Name_Rec(std::optional<double> markup);
-    void Meh_Edit_Requested(int row, int column, bool& cancel);
-    void Meh_Edit_Committed(int row, int column);
-    void Hide_Editors();
-    // Cancels the edit running on any grid (leaving an editor does).
+    void Meh_Edit_Requested(int row, int column, int key, bool& cancel);
+    bool Meh_Edit_Committed(int row, int column);
+    // Cancels the edit running on any grid.
     void Cancel_Edits();
-    // Whether the widget is the editor or a part of it (a drop-down list's pop-up).
-    static bool Inside(const QWidget* widget, const QWidget* editor);
-    void Focus_Changed(QWidget* old, QWidget* now);
     void Grid_Focus(clsGrid_Adapter* grid);
     void Show_Grid_Menu(clsPopup_Menu* menu, clsGrid_Adapter* grid, const QPoint& grid_point);
     bool Only_Standard_Row() const;
@@ -216,11 +230,15 @@ private:
     clsGrid_Adapter* m_Price = nullptr;
     clsGrid_Adapter* m_Meh = nullptr;
     clsGrid_Adapter* m_Nac = nullptr;
-    QLineEdit* m_txtEditPrice = nullptr;
+    clsCell_Editor* m_Price_Cells = nullptr;
+    clsCell_Editor* m_Meh_Cells = nullptr;
+    clsCell_Editor* m_Nac_Cells = nullptr;
+    clsNumber_Edit* m_txtEditPrice = nullptr;
     QComboBox* m_cboEDI = nullptr;
-    QLineEdit* m_txtEdit = nullptr;
+    clsNumber_Edit* m_txtEdit = nullptr;
     QComboBox* m_cboEdit = nullptr;
-    QLineEdit* m_txtEdit2 = nullptr;
+    clsNumber_Edit* m_txtEdit2 = nullptr;
+    QLineEdit* m_txtEditMehName = nullptr;
     clsPopup_Menu* m_cPMe = nullptr;
     clsPopup_Menu* m_cPMeh = nullptr;
     clsPopup_Menu* m_cPNac = nullptr;
@@ -247,6 +265,4 @@ private:
     // The markup grid's sale point being edited (-1: none) and the identifiers of cboEdit's items.
     qlonglong m_Current_Sale_Point = -1;
     QList<qlonglong> m_Sale_Point_IDs;
-    // Set while a commit stores, when a message may take the focus from the editor.
-    bool m_Committing = false;
 };

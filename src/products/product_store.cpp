@@ -7,6 +7,7 @@
 #include "data/tables.h"
 #include "data/transaction.h"
 #include "model/error.h"
+#include "model/name_rules.h"
 #include "model/shared_values.h"
 #include "model/value_reader.h"
 
@@ -148,6 +149,18 @@ qlonglong Store_New_Product(const QString& name, const QString& full_name)
     return code;
 }
 
+std::optional<qlonglong> Product_With_Full_Name(const QString& full_name, qlonglong except)
+{
+    const QString query = QStringLiteral("SELECT ") + Quote_Ident(QStringLiteral("Код")) + QStringLiteral(", ")
+                          + Quote_Ident(QStringLiteral("Имя2")) + QStringLiteral(" FROM ") + Quote_Ident(Prod_Table_Name());
+    for (const QVariantList& row : Read_Rows(Products, query)) {
+        const std::optional<qlonglong> code = Whole_Of(row.value(0));
+        if (code && *code != except && Same_Name(Text_Of(row.value(1)), full_name))
+            return code;
+    }
+    return std::nullopt;
+}
+
 void Store_Product_Names(qlonglong code, const QString& name, const QString& full_name)
 {
     Edit_Product(code, {{QStringLiteral("имя"), name}, {QStringLiteral("имя2"), full_name}});
@@ -183,6 +196,7 @@ clsPrice_Row Price_Row_Of(const clsSelect_Row& r)
     row.Nac = r.Value(5);
     row.Date = r.Value(6);
     row.Unit = r.Text(7);
+    row.Unit_ID = Whole_Of(r.Value(9)).value_or(0);
     row.Listed = !r.Is_Null(8) && !r.Is_Null(9);
     return row;
 }

@@ -21,9 +21,10 @@ private slots:
         QTest::newRow("quotes and a statement kept literally") << "O'Brien\"; DROP TABLE dt010;--"
                                                                << "O'Brien\"; DROP TABLE dt010;--" << "";
         QTest::newRow("a placeholder kept") << "%1 и %2" << "%1 и %2" << "";
-        QTest::newRow("at the limit") << QString(255, QChar(u'я')) << QString(255, QChar(u'я')) << "";
-        QTest::newRow("500 characters") << QString(500, QChar(u'я')) << ""
-                                        << "«Наименование поставщика»: наименование длиннее 255 знаков (500).";
+        QTest::newRow("500 characters") << QString(500, QChar(u'я')) << QString(500, QChar(u'я')) << "";
+        QTest::newRow("at the limit") << QString(1000, QChar(u'я')) << QString(1000, QChar(u'я')) << "";
+        QTest::newRow("over the limit") << QString(1001, QChar(u'я')) << ""
+                                        << "«Наименование поставщика»: наименование длиннее 1000 знаков (1001).";
     }
     void checked()
     {

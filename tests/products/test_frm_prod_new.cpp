@@ -159,7 +159,7 @@ private slots:
         QTest::newRow("plain names") << "Свекла столовая" << "Свекла";
         QTest::newRow("quotes, stars and percents") << "Сок \"Добрый\" 'яблоко' 100% *" << "Сок 'Д'";
         QTest::newRow("ё and a long name") << QString(300, u'ё') << "ёж";
-        QTest::newRow("no names at all") << "" << "";
+        QTest::newRow("no short name") << "Соль поваренная" << "";
     }
     void New_Product_Stored()
     {

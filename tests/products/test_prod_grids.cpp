@@ -145,19 +145,24 @@ private slots:
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("stored");  // Kol|Price|Nac|Date|EdI
         QTest::addColumn<QString>("canteen");  // the markup grid's first row after it
+        QTest::addColumn<QStringList>("boxes");
         const int enter = Qt::Key_Return;
-        QTest::newRow("a price with a comma") << 3 << "120,5" << enter << "120,5" << "50.0|120.5|0.0|01.09.2024|1"
-                                              << "Столовая|10,00|132,55";
-        QTest::newRow("letters and a minus are not typed") << 3 << "8а-0" << enter << "80" << "50.0|80.0|0.0|01.09.2024|1"
-                                                           << "Столовая|10,00|88,00";
-        QTest::newRow("the supplier's markup") << 4 << "5" << enter << "5" << "50.0|100.0|5.0|01.09.2024|1"
-                                               << "Столовая|10,00|115,50";
+        QTest::newRow("a price with a comma, shown as stored") << 3 << "120,5" << enter << "120,50"
+                                                               << "50.0|120.5|0.0|01.09.2024|1" << "Столовая|10,00|132,55"
+                                                               << QStringList();
+        QTest::newRow("letters and a minus refused, not dropped")
+            << 3 << "8а-0" << enter << "100,00" << "50.0|100.0|0.0|01.09.2024|1" << "Столовая|10,00|110,00"
+            << QStringList{"E|OK|Vorovededor|«Цена за 1 ед.»: «8а-0» не является числом (допускаются цифры, запятая или "
+                           "точка, пробелы между разрядами)."};
+        QTest::newRow("the supplier's markup") << 4 << "5" << enter << "5,00" << "50.0|100.0|5.0|01.09.2024|1"
+                                               << "Столовая|10,00|115,50" << QStringList();
         QTest::newRow("Esc stores nothing") << 3 << "999" << int(Qt::Key_Escape) << "100,00"
-                                            << "50.0|100.0|0.0|01.09.2024|1" << "Столовая|10,00|110,00";
+                                            << "50.0|100.0|0.0|01.09.2024|1" << "Столовая|10,00|110,00" << QStringList();
         QTest::newRow("another unit, quantity and date kept") << 8 << "л 'литр'" << enter << "л 'литр'"
-                                                              << "50.0|100.0|0.0|01.09.2024|3" << "Столовая|10,00|110,00";
+                                                              << "50.0|100.0|0.0|01.09.2024|3" << "Столовая|10,00|110,00"
+                                                              << QStringList();
         QTest::newRow("Esc in the unit list") << 8 << "шт" << int(Qt::Key_Escape) << "кг"
-                                              << "50.0|100.0|0.0|01.09.2024|1" << "Столовая|10,00|110,00";
+                                              << "50.0|100.0|0.0|01.09.2024|1" << "Столовая|10,00|110,00" << QStringList();
     }
     void Price_Edits()
     {
@@ -167,6 +172,7 @@ private slots:
         QFETCH(QString, cell);
         QFETCH(QString, stored);
         QFETCH(QString, canteen);
+        QFETCH(QStringList, boxes);
         T t;
         frmProdNew* w = t.Open();
         T::Edit_Cell(w->Price_Grid(), 1, column, typed, key);
@@ -175,7 +181,7 @@ private slots:
         QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT Kol, Price, Nac, Date, EdI FROM dt102 WHERE ID = %1").arg(t.Potato_Price)),
                  QStringList{stored});
         QCOMPARE(T::Rows(w->Nac_Grid()).value(0), canteen);
-        QCOMPARE(t.Boxes(), QStringList());
+        QCOMPARE(t.Boxes(), boxes);
     }
 
     // An edit stores its own column alone: the others keep their stored figures, which the
@@ -186,7 +192,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");  // Price|Nac|EdI, "kg" and "pcs" for the units
         QTest::newRow("the supplier's markup") << 4 << "5" << "12.3456|5.0|pcs";
-        QTest::newRow("an emptied supplier's markup stores 0") << 4 << "" << "12.3456|0.0|pcs";
+        QTest::newRow("an empty supplier's markup left empty stays empty") << 4 << "" << "12.3456|null|pcs";
         QTest::newRow("the unit") << 8 << "кг" << "12.3456|null|kg";
         QTest::newRow("the price") << 3 << "13" << "13.0|null|pcs";
     }
@@ -229,7 +235,7 @@ private slots:
         T t;
         frmProdNew* w = t.Open();
         T::Edit_Cell(w->Price_Grid(), 1, 3, "");
-        QCOMPARE(t.Boxes(), QStringList{"E|OK|Vorovededor|Укажите цену за единицу"});
+        QCOMPARE(t.Boxes(), QStringList{"E|OK|Vorovededor|«Цена за 1 ед.»: значение не указано."});
         QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT Price FROM dt102 WHERE ID = %1").arg(t.Potato_Price)),
                  QStringList{"100.0"});
         QCOMPARE(w->Price_Grid()->Cell_Text(1, 3), QStringLiteral("100,00"));
@@ -243,10 +249,10 @@ private slots:
         // Only the price, the markup and the unit are edited.
         for (int column : {1, 2, 5})
             QVERIFY(!w->Price_Grid()->Request_Edit(1, column, 0));
-        // Two commas pass the keys but are no number: the standard box, nothing stored, the
-        // cell as stored again.
+        // Two commas are no number: refused naming the field, nothing stored, the cell as stored.
         T::Edit_Cell(w->Price_Grid(), 1, 3, "1,2,3");
-        QCOMPARE(t.Boxes(), QStringList{"C|OK|Колмирт|Значение \"1,2,3\" не является числом\nfrmProdNew\nRec_Postav\nКод: 13"});
+        QCOMPARE(t.Boxes(), QStringList{"E|OK|Vorovededor|«Цена за 1 ед.»: «1,2,3» не является числом (допускаются цифры, "
+                                        "запятая или точка, пробелы между разрядами)."});
         QCOMPARE(w->Price_Grid()->Cell_Text(1, 3), QStringLiteral("100,00"));
         // The unit chosen gone since its list opened.
         t.Messages.Clear();
@@ -297,11 +303,17 @@ private slots:
         QCOMPARE(dialog->dtpDate()->Value(), QDate::currentDate());
         // What is missing or no number is said, and the dialog stays.
         dialog->cmdOK()->click();
-        QCOMPARE(t.Boxes(), QStringList{"E|OK|Поставка|Укажите количество"});
+        QCOMPARE(t.Boxes(), QStringList{"E|OK|Поставка|«Количество»: значение не указано."});
+        // Nothing typed is dropped: a letter is refused with the rest.
         Type_Text(dialog->txtKol(), "12,5л");
-        QCOMPARE(dialog->txtKol()->text(), QStringLiteral("12,5"));
+        QCOMPARE(dialog->txtKol()->text(), QStringLiteral("12,5л"));
         dialog->cmdOK()->click();
-        QCOMPARE(t.Boxes().last(), QStringLiteral("E|OK|Поставка|Укажите цену за единицу"));
+        QCOMPARE(t.Boxes().last(), QStringLiteral("E|OK|Поставка|«Количество»: «12,5л» не является числом (допускаются "
+                                                  "цифры, запятая или точка, пробелы между разрядами)."));
+        QCOMPARE(dialog->focusWidget(), dialog->txtKol());
+        QTest::keyClick(dialog->txtKol(), Qt::Key_Backspace);
+        dialog->cmdOK()->click();
+        QCOMPARE(t.Boxes().last(), QStringLiteral("E|OK|Поставка|«Цена за 1 ед.»: значение не указано."));
         Type_Text(dialog->txtPrice(), "64,9");
         Type_Text(dialog->txtNac(), "3");
         dialog->cboSupplier()->setCurrentIndex(1);
@@ -490,7 +502,7 @@ private slots:
         QCOMPARE(T::Rows(meh), QStringList{"(стандартн.)|80,00"});
         // The standard row: its value edits "Out", its name does not open; delete is refused.
         QVERIFY(!meh->Request_Edit(1, 1, 0));
-        T::Edit_Cell(meh, 1, 2, "8x5");
+        T::Edit_Cell(meh, 1, 2, "85");
         QCOMPARE(File_Rows(t.Prod(), "SELECT Out FROM dt010 WHERE \"Код\" = 40"), QStringList{"85.0"});
         w->cPMeh()->Choose(frmProdNew::Meh_Del);
         QCOMPARE(t.Boxes(), QStringList{"I|OK|Механическая обработка|Удалить единственную обработку невозможно\n"});
@@ -508,7 +520,7 @@ private slots:
                  QStringList{"потери|85.0|мойка 'ручная'|90.0|очистка|100.0|85.0"});
         // An empty name is refused.
         T::Edit_Cell(meh, 1, 1, "");
-        QCOMPARE(t.Boxes(), QStringList{"E|OK|Механическая обработка|Наименование обработки не может быть пустым"});
+        QCOMPARE(t.Boxes(), QStringList{"E|OK|Механическая обработка|«Наименование обработки»: наименование не указано."});
         QCOMPARE(T::Rows(meh)[0], QStringLiteral("потери|85,00"));
         // The second as the standard; then it goes and the third moves up.
         meh->Select_Cell(2, 1);
@@ -626,10 +638,9 @@ private slots:
         QCOMPARE(t.Boxes(), QStringList());
         if (setting == "True")
             return;
-        // A typed 0 has no retention: refused; a stored 0 shows empty.
+        // A typed 0 has no retention: refused with the range; a stored 0 shows empty.
         T::Edit_Cell(w->Meh_Grid(), 1, 2, "0");
-        QCOMPARE(t.Boxes(), QStringList{"E|OK|Механическая обработка|Выход не может быть равен нулю: укажите массу брутто в "
-                                        "граммах, дающую 100 г после обработки"});
+        QCOMPARE(t.Boxes(), QStringList{"E|OK|Механическая обработка|«Выход, г»: значение должно быть от 100 до 10000."});
         QCOMPARE(File_Rows(t.Prod(), "SELECT Out FROM dt010 WHERE \"Код\" = 40"), QStringList{"80.0"});
         sqlite3* db = nullptr;
         sqlite3_open(t.Prod().toUtf8().constData(), &db);
