@@ -1,9 +1,11 @@
 #include "recipes/frm_recipes.h"
 
 #include "controls/control_makers.h"
+#include "controls/cell_editor.h"
 #include "controls/grid_adapter.h"
 #include "controls/grid_layout.h"
 #include "controls/guard.h"
+#include "controls/number_edit.h"
 #include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
@@ -53,6 +55,9 @@ constexpr int Default_Tree_Width = 4500;  // twips
 constexpr int Design_Width = 13500;
 constexpr int Design_Height = 8400;
 constexpr int Net_Decimals = 3;
+// The mass cells as refusals name them.
+const QString Gross_Field = QStringLiteral("Брутто");
+const QString Net_Field = QStringLiteral("Нетто");
 
 frmRecipes::Product_Chooser& Chooser()
 {
@@ -226,6 +231,15 @@ void frmRecipes::Build_Controls()
         Add_Stored_Column(*m_Grid, Caption, column);
     Keep_Column_Widths(*m_Grid, Caption, QStringLiteral("rcl"));
     m_txtEdit = Make_Editor<QLineEdit>(m_sgrLines, "txtEdit");
+    m_txtMass = new clsNumber_Edit(Number_Kind::Mass, Gross_Field, m_sgrLines);
+    m_txtMass->setObjectName(QStringLiteral("txtMass"));
+    m_txtMass->setAlignment(Qt::AlignRight);
+    // An emptied mass is not given yet; storing the dish then names it.
+    m_txtMass->Set_Blank_Allowed(true);
+    m_txtMass->hide();
+    m_Cells = new clsCell_Editor(m_Grid, Title, clsCell_Editor::Leave::Commit);
+    m_Cells->Add_Editor(m_txtEdit);
+    m_Cells->Add_Editor(m_txtMass);
 
     m_Browser = new clsRecipe_Browser(m_trvBl, m_LblBuff);
     m_Tree_Menu = new clsPopup_Menu(m_trvBl);
@@ -242,8 +256,6 @@ void frmRecipes::Build_Controls()
     m_Net_Menu = new clsPopup_Menu(m_sgrLines);
 
     Fit_Tree_Column(m_trvBl);
-    // The window's keys on the grid and its editor come before the grid's own.
-    m_txtEdit->installEventFilter(this);
 }
 
 void frmRecipes::Connect_Handlers()
@@ -289,13 +301,6 @@ void frmRecipes::Connect_Handlers()
             [this](int row, int column, int key, bool& cancel) { On_Edit_Requested(row, column, key, cancel); });
     connect(m_Grid, &clsGrid_Adapter::Edit_Committed, this,
             [this](int row, int column) { On_Edit_Committed(row, column); });
-    connect(m_Grid, &clsGrid_Adapter::Editor_To_Hide, this, [this] {
-        // The grid takes the focus first: hiding the editor that has it would pass it on as a
-        // Tab does, which moves the grid's current cell.
-        if (m_txtEdit->hasFocus())
-            m_sgrLines->setFocus(Qt::OtherFocusReason);
-        m_txtEdit->hide();
-    });
     connect(m_Grid, &clsGrid_Adapter::Selection_Changed, this, [this] { Enable_Commands(); });
     connect(m_Grid, &clsGrid_Adapter::Mouse_Up, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
         if (button == Qt::RightButton)
@@ -349,27 +354,6 @@ bool frmRecipes::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == m_txtEdit && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            m_Grid->End_Edit();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            m_Grid->Cancel_Edit();
-            return true;
-        }
-        // Codes take digits, masses digits and one decimal separator.
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const bool mass = m_Grid->Edit_Column() == Col_Gross || m_Grid->Edit_Column() == Col_Net;
-            const QChar c = text.at(0);
-            if (!(c.isDigit() || (mass && (c == u',' || c == u'.'))))
-                return true;
-        }
-    }
-    if (watched == m_txtEdit && event->type() == QEvent::FocusOut && m_Grid->In_Edit())
-        m_Grid->End_Edit();
     if (watched == m_sgrLines && event->type() == QEvent::KeyPress && !m_Grid->In_Edit()) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool done = true;
@@ -909,17 +893,12 @@ void frmRecipes::On_Edit_Requested(int row, int column, int key, bool& cancel)
             return;
         }
         cancel = false;
-        const QRect cell = m_Grid->Cell_Rect(row, column);
-        m_txtEdit->setGeometry(cell);
-        const bool typed = key > 0 && key < 0x10000 && QChar(key).isPrint();
-        m_txtEdit->setText(typed ? QString(QChar(key)) : m_Grid->Cell_Text(row, column));
-        m_txtEdit->raise();
-        m_txtEdit->show();
-        m_txtEdit->setFocus(Qt::OtherFocusReason);
-        if (typed)
-            m_txtEdit->deselect();
-        else
-            m_txtEdit->selectAll();
+        QWidget* editor = m_txtEdit;
+        if (column == Col_Gross || column == Col_Net) {
+            m_txtMass->Set_Kind(Number_Kind::Mass, column == Col_Gross ? Gross_Field : Net_Field);
+            editor = m_txtMass;
+        }
+        m_Cells->Open(editor, row, column, key, m_Grid->Cell_Text(row, column));
     });
 }
 
@@ -930,6 +909,18 @@ void frmRecipes::On_Edit_Committed(int row, int column)
             return;
         Dish_Line& line = m_Dish.Lines[row - 1];
         const QString text = m_txtEdit->text().trimmed();
+        // A mass by the number rules; the cell editor refused a wrong one before the grid's
+        // edit ended, an edit ended otherwise (the dish stored, the window left) is checked here.
+        std::optional<double> mass;
+        if (column == Col_Gross || column == Col_Net) {
+            const Number_Check check = m_txtMass->Check();
+            if (!check.Refusal.isEmpty()) {
+                Refuse(check.Refusal);
+                m_Cells->Refuse_Commit();
+                return;
+            }
+            mass = check.Value;
+        }
         switch (column) {
         case Col_Code: {
             if (text == line.Code)
@@ -939,27 +930,17 @@ void frmRecipes::On_Edit_Committed(int row, int column)
             const std::optional<Product_Row> product = whole ? Product_By_Code(code) : std::nullopt;
             if (!product) {
                 Refuse(QStringLiteral("Продукта с кодом «%1» нет в базе продуктов.").arg(text));
+                m_Cells->Refuse_Commit();
                 return;
             }
             Set_Product(row, clsPicked_Product{product->Code, product->Short_Name, product->Full_Name});
             break;
         }
-        case Col_Gross: {
-            const auto mass = Mass_Of_Text(text);
-            line.Gross = mass ? Shown_Mass(*mass) : text;
-            break;
-        }
-        case Col_Net: {
-            const auto mass = Mass_Of_Text(text);
-            line.Net = mass ? Shown_Mass(*mass) : text;
-            break;
-        }
+        case Col_Gross: line.Gross = mass ? Shown_Mass(*mass) : QString(); break;
+        case Col_Net: line.Net = mass ? Shown_Mass(*mass) : QString(); break;
         default: return;
         }
         Show_Line(row);
-        // The net mass is typed next.
-        if (column == Col_Gross)
-            m_Grid->Select_Cell(row, Col_Net);
         Mark_Changed();
     });
 }
