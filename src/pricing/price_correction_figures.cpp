@@ -1,17 +1,10 @@
 #include "pricing/price_correction_figures.h"
 
-#include "model/value_reader.h"
+#include "model/number_rules.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
-
-namespace {
-
-constexpr int Max_Answer_Length = 15;
-
-}
 
 double Current_Price(double cost, double markup) { return (markup + 100) * cost / 100; }
 
@@ -19,31 +12,22 @@ double Markup_For_Price(double price, double cost) { return price / cost * 100 -
 
 std::optional<double> Read_Price_Answer(const QString& text)
 {
-    static const QRegularExpression plain(QStringLiteral("^(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    QString t = text.trimmed();
-    const QString point = QLocale().decimalPoint();
-    if (point.size() == 1 && point != QLatin1String(".") && point != QLatin1String(","))
-        t.replace(point, QStringLiteral(","));
-    if (t.size() > Max_Answer_Length || !plain.match(t).hasMatch())
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QChar(0x2212)))
         return std::nullopt;
-    return Text_To_Number(t);
+    return Written_Number(t);
 }
 
 clsPrice_Answer Check_Price_Answer(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QChar(0x2212))) {
-        const std::optional<double> magnitude = Read_Price_Answer(t.mid(1));
-        // "-0" is no price either, but not a negative one.
-        if (magnitude)
-            return {std::nullopt, *magnitude == 0 ? Price_Refusal::Zero : Price_Refusal::Negative};
-        return {};
-    }
-    const std::optional<double> price = Read_Price_Answer(t);
+    const std::optional<double> price = Written_Number(text);
     if (!price)
         return {};
+    // "-0" is no price either, but not a negative one.
     if (*price == 0)
         return {std::nullopt, Price_Refusal::Zero};
+    if (*price < 0)
+        return {std::nullopt, Price_Refusal::Negative};
     if (*price > Max_Dish_Price)
         return {std::nullopt, Price_Refusal::Too_High};
     return {price, Price_Refusal::None};
