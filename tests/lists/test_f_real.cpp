@@ -128,7 +128,9 @@ private slots:
             << 1 << QStringLiteral("O'Brien\"; DROP TABLE dt010;--")
             << QStringList{"1:Столовая", "2:O'Brien\"; DROP TABLE dt010;--", "5:Кафе"}
             << QStringList{"Столовая", "O'Brien\"; DROP TABLE dt010;--", "Кафе"};
-        QTest::newRow("500 characters") << 2 << QString(500, u'я') << before << shown;
+        QTest::newRow("500 characters") << 2 << QString(500, u'я') << QStringList{"1:Столовая", "2:Буфет", "5:" + QString(500, u'я')}
+                                        << QStringList{"Столовая", "Буфет", QString(500, u'я')};
+        QTest::newRow("1001 characters") << 2 << QString(1001, u'я') << before << shown;
     }
     void Rename()
     {
@@ -147,8 +149,8 @@ private slots:
         if (refused) {
             QCOMPARE(m_Messages->Boxes[1].Text, typed.trimmed().isEmpty()
                                                     ? QStringLiteral("«Название точки реализации»: наименование не указано.")
-                                                    : QStringLiteral("«Название точки реализации»: наименование длиннее 255 "
-                                                                     "знаков (500)."));
+                                                    : QStringLiteral("«Название точки реализации»: наименование длиннее 1000 "
+                                                                     "знаков (1001)."));
             QCOMPARE(m_Messages->Boxes[1].Icon, Msg_Icon::Exclamation);
             QCOMPARE(m_Messages->Boxes[1].Title, QStringLiteral("Точки реализации"));
         }

@@ -133,8 +133,10 @@ private slots:
         QTest::newRow("cancelled") << 1 << QString() << Defaults << QString();
         QTest::newRow("blanks") << 1 << QStringLiteral("  ") << Defaults
                                 << QStringLiteral("«Название варианта меню»: наименование не указано.");
-        QTest::newRow("500 characters") << 1 << QString(500, u'я') << Defaults
-                                        << QStringLiteral("«Название варианта меню»: наименование длиннее 255 знаков (500).");
+        QTest::newRow("500 characters") << 1 << QString(500, u'я')
+                                        << QStringList{"Основное меню", QString(500, u'я'), "Банкетное меню"} << QString();
+        QTest::newRow("1001 characters") << 1 << QString(1001, u'я') << Defaults
+                                         << QStringLiteral("«Название варианта меню»: наименование длиннее 1000 знаков (1001).");
         QTest::newRow("a statement, stored literally")
             << 1 << QStringLiteral("O'Brien\"; DROP TABLE dt010;--")
             << QStringList{"Основное меню", "O'Brien\"; DROP TABLE dt010;--", "Банкетное меню"} << QString();
