@@ -80,6 +80,9 @@ clsDelivery_Dialog::clsDelivery_Dialog(qlonglong product_code, const QList<clsNa
     layout->addLayout(form);
     layout->addLayout(buttons);
 
+    // The supplier and the unit are chosen already: the quantity is typed first.
+    m_txtKol->setFocus(Qt::OtherFocusReason);
+
     connect(m_cmdOK, &QPushButton::clicked, this, &clsDelivery_Dialog::Store);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

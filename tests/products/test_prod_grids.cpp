@@ -1,5 +1,5 @@
 // The product window's three grids on a small real base set, driven offscreen: editing with
-// Enter and Esc, the key filters, the pop-up menus, deliveries, markup rules, processing
+// Enter and Esc, refusals, the pop-up menus, deliveries, markup rules, processing
 // variants and their display modes, and a delivery recorded here costing a dish in the menu
 // window.
 
