@@ -1,5 +1,6 @@
 #include "lists/frm_postavshiki.h"
 
+#include "controls/cell_editor.h"
 #include "controls/control_makers.h"
 #include "controls/grid_adapter.h"
 #include "controls/grid_layout.h"
@@ -11,11 +12,8 @@
 #include "model/name_lists.h"
 #include "settings/settings_store.h"
 
-#include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTableWidget>
 
 const QString frmPostavshiki::Caption = QStringLiteral("Поставщики");
@@ -46,7 +44,9 @@ frmPostavshiki::frmPostavshiki(QWidget* parent)
     // A width fitted to the names looks at the first rows only, however many there are.
     m_sgrPostav->horizontalHeader()->setResizeContentsPrecision(50);
     m_txtEdit = Make_Editor<QLineEdit>(m_sgrPostav->viewport(), "txtEdit");
-    m_txtEdit->installEventFilter(this);
+    // Leaving the cell keeps what was typed.
+    m_Cells = new clsCell_Editor(m_Grid, Caption, clsCell_Editor::Leave::Commit);
+    m_Cells->Add_Editor(m_txtEdit);
     m_cPPostav = new clsPopup_Menu(m_sgrPostav);
     Place(m_sgrPostav, 100, 100, Design_Width - 300, Design_Height - 600);
 
@@ -61,11 +61,10 @@ frmPostavshiki::frmPostavshiki(QWidget* parent)
     connect(m_Grid, &clsGrid_Adapter::Edit_Requested, this,
             [this](int row, int column, int key, bool& cancel) { Start_Edit(row, column, key, cancel); });
     connect(m_Grid, &clsGrid_Adapter::Edit_Committed, this, [this](int row, int column) {
-        Guarded(Module, "sgrPostav_EditCommitted", [&] { Commit_Edit(row, column); });
+        if (!Guarded(Module, "sgrPostav_EditCommitted", [&] { Commit_Edit(row, column); }))
+            m_Cells->Refuse_Commit();
     });
     connect(m_Grid, &clsGrid_Adapter::Editor_To_Hide, this, [this] {
-        m_txtEdit->hide();
-        m_sgrPostav->setFocus(Qt::OtherFocusReason);
         // A new supplier left without a name is not kept.
         if (m_New_Row > 0 && Row_ID(m_New_Row) == 0)
             m_Grid->Remove_Row(m_New_Row);
@@ -79,11 +78,7 @@ frmPostavshiki::frmPostavshiki(QWidget* parent)
     Lay_Out();
 }
 
-frmPostavshiki::~frmPostavshiki()
-{
-    // The editor loses the focus while the window is destroyed: nothing is stored then.
-    m_txtEdit->removeEventFilter(this);
-}
+frmPostavshiki::~frmPostavshiki() = default;
 
 void frmPostavshiki::Form_SGR_Postav()
 {
@@ -205,22 +200,11 @@ void frmPostavshiki::Start_Edit(int row, int column, int key, bool& cancel)
         cancel = true;
         return;
     }
-    const QRect cell = m_Grid->Cell_Rect(row, column);
-    m_txtEdit->setGeometry(cell.translated(-m_sgrPostav->viewport()->pos()));
-    // A typed character starts the text anew, as in a spreadsheet; the mouse and F2 keep it.
-    const bool typed = key > 0 && key <= 0xFFFF && QChar(key).isPrint();
-    m_txtEdit->setText(typed ? QString(QChar(key)) : m_Grid->Cell_Text(row, column));
-    m_txtEdit->raise();
-    m_txtEdit->show();
-    m_txtEdit->setFocus(Qt::OtherFocusReason);
-    if (!typed)
-        m_txtEdit->selectAll();
+    m_Cells->Open(m_txtEdit, row, column, key, m_Grid->Cell_Text(row, column));
 }
 
 void frmPostavshiki::Commit_Edit(int row, int column)
 {
-    m_Committing = true;
-    const auto done = qScopeGuard([this] { m_Committing = false; });
     const qlonglong id = Row_ID(row);
     QString text = m_txtEdit->text().trimmed();
     if (column == Col_Name) {
@@ -234,6 +218,7 @@ void frmPostavshiki::Commit_Edit(int row, int column)
             return;
         if (!check.Refusal.isEmpty()) {
             Msg_Box(check.Refusal, Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+            m_Cells->Refuse_Commit();
             return;
         }
         text = check.Name;
@@ -246,6 +231,7 @@ void frmPostavshiki::Commit_Edit(int row, int column)
     } else if (!Set_Supplier_Field(id, column == Col_Name ? Supplier_Field::Name : Supplier_Field::Comment, text)) {
         Msg_Box(QStringLiteral("Поставщика '") + m_Grid->Cell_Text(row, Col_Name) + QStringLiteral("' уже нет в базе."),
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+        m_Cells->Refuse_Commit();
         return;
     }
     m_Grid->Set_Cell_Text(row, column, text);
@@ -258,23 +244,4 @@ void frmPostavshiki::Form_Resize()
     Set_Top(m_sgrPostav, 100);
     Set_Height(m_sgrPostav, Window_Height() - 600);
     Set_Width(m_sgrPostav, Window_Width() - 300);
-}
-
-bool frmPostavshiki::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_txtEdit) {
-        if (event->type() == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter: m_Grid->End_Edit(); return true;
-            case Qt::Key_Escape: m_Grid->Cancel_Edit(); return true;
-            default: break;
-            }
-        } else if (event->type() == QEvent::FocusOut && m_Grid->In_Edit() && !m_Committing
-                   && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            // Leaving the cell keeps what was typed.
-            m_Grid->End_Edit();
-        }
-    }
-    return clsChild_Window::eventFilter(watched, event);
 }

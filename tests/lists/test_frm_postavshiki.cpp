@@ -172,7 +172,8 @@ private slots:
     {
         QTest::addColumn<QString>("keys");  // typed into the new row's name, then Enter or Esc
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("Enter on nothing") << QStringLiteral("⏎") << QStringLiteral("«Название поставщика»: наименование не указано.");
+        // Nothing typed is as an emptied prompt: nothing to store, nothing to tell.
+        QTest::newRow("Enter on nothing") << QStringLiteral("⏎") << QString();
         QTest::newRow("spaces only") << QStringLiteral("   ⏎") << QStringLiteral("«Название поставщика»: наименование не указано.");
         QTest::newRow("Esc") << QStringLiteral("ООО⎋") << QString();
         QTest::newRow("another's name")
@@ -399,7 +400,11 @@ private slots:
             QCOMPARE(editor->text(), keys.left(1));
             Type_Text(editor, keys.mid(1));
         } else {
-            QCOMPARE(editor->selectedText(), window->Grid()->Cell_Text(2, column));
+            // The content kept, the cursor after it; the user selects it to type it over.
+            QCOMPARE(editor->text(), window->Grid()->Cell_Text(2, column));
+            QCOMPARE(editor->cursorPosition(), int(editor->text().size()));
+            QCOMPARE(editor->selectedText(), QString());
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             Type_Text(editor, keys);
         }
         switch (finish) {

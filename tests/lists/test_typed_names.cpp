@@ -176,12 +176,12 @@ private slots:
             const char* What;      // the field a refusal names
             const char* Existing;  // an entry stored before, typed again in other letters
             const char* Repeat;    // the refusal of that repeat
-            bool Prompt;           // an input prompt, where an empty answer is a cancel
+            bool Empty_Cancels;    // nothing typed (a prompt, a new supplier's cell) is no command
         } places[] = {
             {Place::Suppliers, "suppliers", "Название поставщика", "ип петров",
              "Поставщик 'ИП Петров' уже есть в списке.\nЦены продуктов показывают поставщика по названию, поэтому "
              "названия не должны повторяться.",
-             false},
+             true},
             {Place::Sale_Points, "sale points", "Название точки реализации", "СТОЛОВАЯ №1",
              "Точка реализации 'Столовая №1' уже есть в списке.\nВ окнах программы точки реализации выбираются по "
              "названию, поэтому названия не должны повторяться.",
@@ -196,7 +196,7 @@ private slots:
         for (const auto& p : places) {
             const QString what = QString::fromUtf8(p.What);
             const QString missing = QStringLiteral("«") + what + QStringLiteral("»: наименование не указано.");
-            QTest::addRow("%s: empty", p.Name) << p.Where << QString() << false << (p.Prompt ? QString() : missing);
+            QTest::addRow("%s: empty", p.Name) << p.Where << QString() << false << (p.Empty_Cancels ? QString() : missing);
             QTest::addRow("%s: spaces only", p.Name) << p.Where << QStringLiteral("   ") << false << missing;
             QTest::addRow("%s: a repeat", p.Name)
                 << p.Where << QStringLiteral(" ") + QString::fromUtf8(p.Existing) + QStringLiteral(" ") << false
