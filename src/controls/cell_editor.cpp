@@ -62,6 +62,16 @@ void clsCell_Editor::Open(QWidget* editor, int row, int column, int key, const Q
             m_Opened = box->text();
     } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
         m_Opened = Shown_Text(list);
+        // A typed letter chooses the first item it begins.
+        if (typed) {
+            const QString start = QString(QChar(char16_t(key)));
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->itemText(i).startsWith(start, Qt::CaseInsensitive)) {
+                    list->setCurrentIndex(i);
+                    break;
+                }
+            }
+        }
     }
     m_Open = editor;
     editor->raise();

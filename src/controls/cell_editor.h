@@ -50,8 +50,8 @@ public:
 
     // Shows the editor over the cell for the edit the grid raised with key (Edit_Requested);
     // a line editor gets the key typed, or text when the key is no printable one. A list
-    // editor is filled and chosen in by the window first. extra_width widens it (a list's
-    // arrow).
+    // editor is filled and chosen in by the window first; a typed letter then chooses the
+    // first item it begins. extra_width widens it (a list's arrow).
     void Open(QWidget* editor, int row, int column, int key, const QString& text, int extra_width = 0);
     // The editor shown over a cell; nullptr when none is.
     QWidget* Open_Editor() const { return m_Open; }

@@ -213,9 +213,11 @@ bool clsGrid_Adapter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_Grid) {
         if (event->type() == QEvent::ShortcutOverride) {
-            // F2 edits the cell, before the main window's F2 (the product window) sees it.
+            // F2 edits the selected cell: the key is the grid's, not a shortcut of the window
+            // it is in (the main window opens the product window with it).
             auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && m_Editable && Selected_Row() > 0) {
+            if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && m_Editable && m_Grid->isEnabled()
+                && Selected_Row() > 0) {
                 event->accept();
                 return true;
             }

@@ -12,14 +12,12 @@
 #include "model/error.h"
 #include "model/messages.h"
 #include "model/name_rules.h"
-#include "model/value_reader.h"
 #include "pricing/price_correction_figures.h"
 #include "pricing/price_lookup.h"
 #include "products/delivery_dialog.h"
 #include "products/product_picker.h"
 #include "settings/helpers.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>

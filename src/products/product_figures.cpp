@@ -59,8 +59,6 @@ QString Stored_Text(const QVariant& stored, const QLocale& locale)
     return number ? locale.toString(*number, 'f', QLocale::FloatingPointShortest) : stored.toString();
 }
 
-std::optional<double> Typed_Number(const QString& text) { return Read_Number(text); }
-
 Loss_Mode Loss_Display_Mode()
 {
     return Reg_Get(Section_Calc, QStringLiteral("boolProcUseInBase"), QStringLiteral("True")) == QLatin1String("True")

@@ -186,6 +186,18 @@ private slots:
         QCOMPARE(f.adapter->Cell_Text(2, Col_Unit), QStringLiteral("шт"));
     }
 
+    // A letter typed over a list cell chooses the first item it begins.
+    void List_Chosen_By_A_Letter()
+    {
+        Fixture f;
+        QVERIFY(f.Show());
+        QVERIFY(Go_To_Cell(&f.grid, 1, Col_Unit));
+        QVERIFY(Type_Keys("Ш"));
+        QCOMPARE(f.list->currentText(), QStringLiteral("шт"));
+        QVERIFY(Type_Keys("⏎"));
+        QCOMPARE(f.adapter->Cell_Text(1, Col_Unit), QStringLiteral("шт"));
+    }
+
     // Leaving the editor for another control cancels; a double-click edits keeping the text.
     void Leaving_And_Double_Click()
     {

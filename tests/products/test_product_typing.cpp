@@ -211,6 +211,10 @@ private slots:
                                                               << "мойка⇥70⏎" << "prod"
                                                               << "SELECT \"Список1\", \"Потери1\" FROM dt010 WHERE \"Код\" = 30"
                                                               << "мойка|70.0";
+        QTest::newRow("F2 keeps the content, before the main window's F2") << 0 << "sgrPrice" << int(frmProdNew::Col_Price)
+                                                                             << "✎⌫⌫⌫5⏎" << "calc"
+                                                                             << "SELECT Price, Nac FROM dt102 WHERE ID = 1"
+                                                                             << "1005.0|0.0";
         QTest::newRow("Enter moves down: two months") << 0 << "sgrMeh" << int(frmProdNew::Col_Loss) << "30⏎7⏎"
                                                       << "prod"
                                                       << "SELECT \"Потери1\", \"Потери2\" FROM dt010 WHERE \"Код\" = 10"
