@@ -13,21 +13,26 @@ double Markup_For_Price(double price, double cost) { return price / cost * 100 -
 std::optional<double> Read_Price_Answer(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QChar(0x2212)))
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QChar(0x2212)) || t.startsWith(QLatin1Char('+')))
         return std::nullopt;
     return Written_Number(t);
 }
 
 clsPrice_Answer Check_Price_Answer(const QString& text)
 {
-    const std::optional<double> price = Written_Number(text);
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QChar(0x2212))) {
+        const std::optional<double> magnitude = Read_Price_Answer(t.mid(1));
+        // "-0" is no price either, but not a negative one.
+        if (magnitude)
+            return {std::nullopt, *magnitude == 0 ? Price_Refusal::Zero : Price_Refusal::Negative};
+        return {};
+    }
+    const std::optional<double> price = Read_Price_Answer(t);
     if (!price)
         return {};
-    // "-0" is no price either, but not a negative one.
     if (*price == 0)
         return {std::nullopt, Price_Refusal::Zero};
-    if (*price < 0)
-        return {std::nullopt, Price_Refusal::Negative};
     if (*price > Max_Dish_Price)
         return {std::nullopt, Price_Refusal::Too_High};
     return {price, Price_Refusal::None};

@@ -14,7 +14,8 @@ double Current_Price(double cost, double markup);
 double Markup_For_Price(double price, double cost);
 
 // A price typed by the user, by the number rules (model/number_rules.h: a comma or a point,
-// spaces between digit groups, no exponent), without a sign; nothing for anything else.
+// spaces between digit groups, no exponent), without a sign; nothing for anything else
+// (negative, not a number).
 std::optional<double> Read_Price_Answer(const QString& text);
 
 // Why a typed price cannot become the dish's price; None when it can.

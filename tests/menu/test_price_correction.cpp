@@ -222,7 +222,7 @@ void tstPrice_Correction::read_answer_data()
     QTest::newRow("trailing separator") << "5," << 5.0;
     QTest::newRow("fifteen characters") << "123456789012,50" << 123456789012.5;
     QTest::newRow("sixteen characters") << "1234567890123,50" << 1234567890123.5;
-    QTest::newRow("plus sign") << "+5" << 5.0;
+    QTest::newRow("plus sign") << "+5" << -1.0;
     QTest::newRow("minus sign") << "-5" << -1.0;
     QTest::newRow("group separator") << "1 000" << 1000.0;
     QTest::newRow("nan") << "nan" << -1.0;
