@@ -204,6 +204,22 @@ private slots:
         QCOMPARE(Stored(*m_Bases), QStringList({"1:Столовая", "2:Бар", "5:Кафе"}));
     }
 
+    // The store checks the name again inside its write: another program may have stored it
+    // since the window looked. Nothing is written then.
+    void Store_Refuses_A_Name_Taken_Meanwhile()
+    {
+        Three();
+        QString description;
+        Error_Number([] { Add_Sale_Point(QStringLiteral(" буфет ")); }, &description);
+        QCOMPARE(description, QStringLiteral("Точка реализации 'Буфет' уже есть в списке."));
+        description.clear();
+        Error_Number([] { Rename_Sale_Point(5, QStringLiteral("СТОЛОВАЯ")); }, &description);
+        QCOMPARE(description, QStringLiteral("Точка реализации 'Столовая' уже есть в списке."));
+        // Its own name in other letters is no repeat.
+        QVERIFY(Rename_Sale_Point(1, QStringLiteral("СТОЛОВАЯ")));
+        QCOMPARE(Stored(*m_Bases), QStringList({"1:СТОЛОВАЯ", "2:Буфет", "5:Кафе"}));
+    }
+
     void Rename_Of_A_Row_Gone_Meanwhile()
     {
         Three();

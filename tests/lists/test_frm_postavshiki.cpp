@@ -9,6 +9,7 @@
 #include "controls/grid_adapter.h"
 #include "controls/popup_menu.h"
 #include "lists/frm_postavshiki.h"
+#include "lists/suppliers_store.h"
 #include "model/list_changes.h"
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"
@@ -335,6 +336,24 @@ private slots:
         }
         // Price rows stay.
         QCOMPARE(m_Bases->Calc_Table(Price_Table).size(), price_rows + 1);
+    }
+
+    // The store checks a name again inside its write: another program may have stored it since
+    // the window looked. Nothing is written then.
+    void Store_Refuses_A_Name_Taken_Meanwhile()
+    {
+        Make(3);
+        QString description;
+        Error_Number([] { Add_Supplier(QStringLiteral("ип петров")); }, &description);
+        QCOMPARE(description, QStringLiteral("Поставщик 'ИП Петров' уже есть в списке."));
+        description.clear();
+        Error_Number([] { Set_Supplier_Field(1, Supplier_Field::Name, QStringLiteral(" ИП ПЕТРОВ")); }, &description);
+        QCOMPARE(description, QStringLiteral("Поставщик 'ИП Петров' уже есть в списке."));
+        // A comment may be any text; a supplier keeps its own name in other letters.
+        QVERIFY(Set_Supplier_Field(1, Supplier_Field::Comment, QStringLiteral("ИП Петров")));
+        QVERIFY(Set_Supplier_Field(5, Supplier_Field::Name, QStringLiteral("ИП ПЕТРОВ")));
+        QCOMPARE(Stored(*m_Bases), QStringList({"1:ООО \"Овощебаза\"|ИП Петров", "3:АО 'Мясокомбинат'|null",
+                                                "5:ИП ПЕТРОВ|комментарий 3"}));
     }
 
     void Delete_Of_A_Supplier_Gone_Meanwhile()
