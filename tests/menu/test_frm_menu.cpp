@@ -508,6 +508,14 @@ private slots:
         }
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
         QCOMPARE(Text_To_Number(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->out), std::optional<double>(out));
+        // The next dish: Enter in the browser selects the output typed before, so that the keys
+        // replace it.
+        Pick_Dish(menu, 1, QStringLiteral("щи"));
+        QTest::keyClick(menu->trvBl(), Qt::Key_Return);
+        QCOMPARE(menu->txtOut()->selectedText(), menu->txtOut()->text());
+        QVERIFY(Type_Keys(QStringLiteral("120⏎")));
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 2);
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Item(2)->clsProds()->out, QStringLiteral("120"));
     }
 
     void Refused_Output_data()
