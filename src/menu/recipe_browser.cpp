@@ -304,8 +304,10 @@ void clsRecipe_Browser::On_Key_Down(int key, Qt::KeyboardModifiers, bool& handle
         switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // Entered by the keyboard, the output of the dish before is selected: typed over, or
+            // kept by the next Enter.
             if (m_txtOut)
-                m_txtOut->setFocus(Qt::OtherFocusReason);
+                m_txtOut->setFocus(Qt::ShortcutFocusReason);
             handled = true;
             break;
         case Qt::Key_Left:
