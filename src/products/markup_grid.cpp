@@ -119,25 +119,18 @@ bool clsMarkup_Grid::Prepare_Menu(bool selected)
     return true;
 }
 
-void clsMarkup_Grid::Menu_Chosen(int item)
+bool clsMarkup_Grid::Menu_Chosen(int item)
 {
-    Guarded(Product_Module, "cPNac_Click", [&] {
-        switch (item) {
-        case Nac_Add_Item: Nac_Add(); break;
-        case Nac_Del_Item: {
-            const int row = m_Adapter->Selected_Row();
-            if (row < 1)
-                break;
-            if (Msg_Box(QStringLiteral("Удалить правило реализации для '") + m_Adapter->Cell_Text(row, Col_Sale_Point)
+    const int row = m_Adapter->Selected_Row();
+    if (item == Nac_Add_Item)
+        Nac_Add();
+    else if (item == Nac_Del_Item && row >= 1
+             && Msg_Box(QStringLiteral("Удалить правило реализации для '") + m_Adapter->Cell_Text(row, Col_Sale_Point)
                             + QStringLiteral("' ?"),
                         Msg_Buttons::Yes_No, Msg_Icon::Question, App_Title)
-                == Msg_Answer::Yes)
-                Nac_Del();
-            break;
-        }
-        default: Msg_Box(No_Action_Text, Msg_Buttons::OK, Msg_Icon::None, App_Title); break;
-        }
-    });
+                    == Msg_Answer::Yes)
+        Nac_Del();
+    return item == Nac_Add_Item || item == Nac_Del_Item;
 }
 
 void clsMarkup_Grid::Key_Pressed(int key)

@@ -110,15 +110,13 @@ bool clsPrice_Grid::Prepare_Menu(bool selected)
     return true;
 }
 
-void clsPrice_Grid::Menu_Chosen(int item)
+bool clsPrice_Grid::Menu_Chosen(int item)
 {
-    Guarded(Product_Module, "cPPrice_Click", [&] {
-        switch (item) {
-        case Delivery_Add: Add_Delivery(); break;
-        case Delivery_Del: Delete_Delivery(); break;
-        default: Msg_Box(No_Action_Text, Msg_Buttons::OK, Msg_Icon::None, App_Title); break;
-        }
-    });
+    if (item == Delivery_Add)
+        Add_Delivery();
+    else if (item == Delivery_Del)
+        Delete_Delivery();
+    return item == Delivery_Add || item == Delivery_Del;
 }
 
 void clsPrice_Grid::Edit_Requested(int row, int column, int key, bool& cancel)

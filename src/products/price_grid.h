@@ -35,7 +35,7 @@ public:
 protected:
     QList<clsStored_Column> Columns() const override;
     bool Prepare_Menu(bool selected) override;
-    void Menu_Chosen(int item) override;
+    bool Menu_Chosen(int item) override;
     void Edit_Requested(int row, int column, int key, bool& cancel) override;
     void Edit_Committed(int row, int column) override;
 

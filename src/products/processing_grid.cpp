@@ -12,6 +12,7 @@
 #include "model/name_rules.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 namespace {
@@ -128,18 +129,19 @@ bool clsProcessing_Grid::Prepare_Menu(bool)
     return true;
 }
 
-void clsProcessing_Grid::Menu_Chosen(int item)
+bool clsProcessing_Grid::Menu_Chosen(int item)
 {
-    Guarded(Product_Module, "cPMeh_Click", [&] {
-        switch (item) {
-        case Meh_Add: Meh_Obr_Add(); break;
-        case Meh_Del: Del_Meh_Obr(); break;
-        case Meh_Default: Def_Meh_Obr(); break;
-        default: Msg_Box(No_Action_Text, Msg_Buttons::OK, Msg_Icon::None, App_Title); break;
-        }
+    // The grid has the focus after a command, whatever came of it ("&Добавить" gives it itself).
+    const auto focus = qScopeGuard([this, item] {
+        if (item != Meh_Add)
+            m_Grid->setFocus();
     });
-    if (item != Meh_Add)
-        m_Grid->setFocus();
+    switch (item) {
+    case Meh_Add: Meh_Obr_Add(); return true;
+    case Meh_Del: Del_Meh_Obr(); return true;
+    case Meh_Default: Def_Meh_Obr(); return true;
+    default: return false;
+    }
 }
 
 void clsProcessing_Grid::Key_Pressed(int key)

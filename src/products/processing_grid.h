@@ -27,11 +27,12 @@ public:
 protected:
     // The header of the losses is that of the display mode at the time the columns are added.
     QList<clsStored_Column> Columns() const override;
-    bool Prepare_Menu(bool selected) override;
-    void Menu_Chosen(int item) override;
     void Edit_Requested(int row, int column, int key, bool& cancel) override;
     void Edit_Committed(int row, int column) override;
+    // Delete deletes a variant.
     void Key_Pressed(int key) override;
+    bool Prepare_Menu(bool selected) override;
+    bool Menu_Chosen(int item) override;
 
 private:
     bool Only_Standard_Row() const { return m_Rows.Kind == Processing_Kind::Standard; }

@@ -8,20 +8,27 @@
 #include "controls/guard.h"
 #include "controls/number_edit.h"
 #include "controls/popup_menu.h"
+#include "model/messages.h"
 
 #include <QTableWidget>
 
 clsProduct_Grid::clsProduct_Grid(clsChild_Window* window, clsProduct_Shown& shown, clsDesign design)
     : QObject(window), m_Window(window), m_Shown(shown), m_Design(std::move(design)),
-      m_Request_Procedure(QByteArray(m_Design.Name) + "_RequestEdit")
+      m_Request_Procedure(QByteArray(m_Design.Name) + "_RequestEdit"),
+      m_Menu_Procedure("cP" + QByteArray(m_Design.Name).mid(3) + "_Click")
 {
     m_Grid = Make_Grid(window->Client(), m_Design.Name, m_Design.Tip);
     m_Adapter = new clsGrid_Adapter(m_Grid);
     m_Cells = new clsCell_Editor(m_Adapter, m_Design.Title);
     m_Menu = new clsPopup_Menu(m_Grid);
     // "sgrPrice" has the menu "cPPrice".
-    m_Menu->setObjectName(QStringLiteral("cP") + QString::fromLatin1(m_Design.Name).mid(3));
-    connect(m_Menu, &clsPopup_Menu::Item_Chosen, this, [this](int item) { Menu_Chosen(item); });
+    m_Menu->setObjectName(QString::fromLatin1(m_Menu_Procedure.chopped(6)));
+    connect(m_Menu, &clsPopup_Menu::Item_Chosen, this, [this](int item) {
+        Guarded(Product_Module, m_Menu_Procedure.constData(), [&] {
+            if (!Menu_Chosen(item))
+                Msg_Box(No_Action_Text, Msg_Buttons::OK, Msg_Icon::None, App_Title);
+        });
+    });
 
     connect(m_Adapter, &clsGrid_Adapter::Focus_Received, this, [this] {
         if (m_Adapter->Row_Count() > 0 && m_Adapter->Selected_Row() == 0)

@@ -90,7 +90,8 @@ protected:
     // Enables the menu's items for a grid with a selected row or none; false when the menu is
     // not shown at all.
     virtual bool Prepare_Menu(bool selected) = 0;
-    virtual void Menu_Chosen(int item) = 0;
+    // Runs the menu's item; false for a number that names no command.
+    virtual bool Menu_Chosen(int item) = 0;
     // The grid asks for an edit of a cell: a handler that opens an editor clears cancel.
     virtual void Edit_Requested(int row, int column, int key, bool& cancel) = 0;
     virtual void Edit_Committed(int row, int column) = 0;
@@ -106,5 +107,7 @@ protected:
 
 private:
     clsDesign m_Design;
+    // The handlers' names in error boxes: "sgrPrice_RequestEdit", "cPPrice_Click".
     QByteArray m_Request_Procedure;
+    QByteArray m_Menu_Procedure;
 };
