@@ -52,7 +52,6 @@ class clsProduct_Grid : public QObject
 public:
     QTableWidget* Grid() const { return m_Grid; }
     clsGrid_Adapter* Adapter() const { return m_Adapter; }
-    clsPopup_Menu* Menu() const { return m_Menu; }
 
     // The menu's items and look, read from the window's settings section.
     void Load_Menu();
@@ -86,6 +85,7 @@ protected:
     // A hidden number editor of the grid's cells, given to the cell editor (as the window's other
     // editors are: Make_Editor, then m_Cells->Add_Editor).
     clsNumber_Edit* Number_Editor(const char* name, Number_Kind kind, const QString& field);
+
     virtual QList<clsStored_Column> Columns() const = 0;
     // Enables the menu's items for a grid with a selected row or none; false when the menu is
     // not shown at all.

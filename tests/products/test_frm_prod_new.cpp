@@ -26,15 +26,18 @@ const QString No_Product = QStringLiteral("-|OK|Vorovededor|Продукт не 
 QString Commands(const frmProdNew* w)
 {
     QString state;
-    for (const QPushButton* b : {Button(w, "cmdFirst"), Button(w, "cmdBack"), Button(w, "cmdForw"), Button(w, "cmdEnd"), Button(w, "cmdDel"), Button(w, "cmdUpdate")})
-        state += b->isEnabled() ? u'1' : u'0';
+    for (const char* button : {"cmdFirst", "cmdBack", "cmdForw", "cmdEnd", "cmdDel", "cmdUpdate"})
+        state += Button(w, button)->isEnabled() ? u'1' : u'0';
     state += u'/';
     for (int item : {2, 3, 4, 5, 8, 10})
         state += Menu(w, "cPMe")->Item_Enabled(item) ? u'1' : u'0';
     return state;
 }
 
-QString Card(const frmProdNew* w) { return Line(w, "txtFN")->text() + u'|' + Line(w, "txtSN")->text() + u'|' + Label(w, "lblCodeActProd")->text(); }
+QString Card(const frmProdNew* w)
+{
+    return Line(w, "txtFN")->text() + u'|' + Line(w, "txtSN")->text() + u'|' + Label(w, "lblCodeActProd")->text();
+}
 
 }
 
@@ -424,7 +427,8 @@ private slots:
         QVERIFY(std::abs(Pixels_To_Twips(Line(w, "txtFN")->width()) - (width - 480) / 2) <= 15);
         QVERIFY(std::abs(Pixels_To_Twips(Find<QTableWidget>(w, "sgrPrice")->width()) - (width - 360) / 3 * 2) <= 15);
         QCOMPARE(Find<QTableWidget>(w, "sgrNac")->width(), Find<QTableWidget>(w, "sgrPrice")->width());
-        QVERIFY(Find<QTableWidget>(w, "sgrMeh")->x() > Find<QTableWidget>(w, "sgrPrice")->x() + Find<QTableWidget>(w, "sgrPrice")->width());
+        const QTableWidget* prices = Find<QTableWidget>(w, "sgrPrice");
+        QVERIFY(Find<QTableWidget>(w, "sgrMeh")->x() > prices->x() + prices->width());
         QCOMPARE(Find<QCheckBox>(w, "chkSez")->x(), Find<QTableWidget>(w, "sgrMeh")->x());
     }
 

@@ -118,7 +118,8 @@ private slots:
         T::Edit_Cell(Grid(w, "sgrNac"), 1, frmProdNew::Col_Sale_Price, "150");
         QCOMPARE(File_Rows(t.Calc(), QStringLiteral("SELECT Nac FROM dt102 WHERE KodProd = 10 AND ID_Real = %1").arg(t.Canteen)),
                  QStringList{stored});
-        QCOMPARE(T::Rows(Grid(w, "sgrNac")).value(0), QStringLiteral("Столовая|%1|150,00").arg(stored == "-25.0" ? "-25,00" : "50,00"));
+        QCOMPARE(T::Rows(Grid(w, "sgrNac")).value(0),
+                 QStringLiteral("Столовая|%1|150,00").arg(stored == "-25.0" ? "-25,00" : "50,00"));
         // The menu's costing of a kilogram at Столовая.
         QVERIFY(std::fabs(Get_Prod_Price(0, 10, true, t.Canteen, false) - 150.0) < 1e-9);
         QCOMPARE(t.Boxes(), QStringList());
@@ -337,7 +338,8 @@ private slots:
         dialog->cmdOK()->click();
         QTRY_VERIFY(!Open_Child<clsDelivery_Dialog>(w));
         QCOMPARE(Grid(w, "sgrPrice")->Row_Count(), 2);
-        QCOMPARE(Grid(w, "sgrPrice")->Cell_Text(Grid(w, "sgrPrice")->Selected_Row(), frmProdNew::Col_Date), QStringLiteral("20.09.2024"));
+        const clsGrid_Adapter* prices = Grid(w, "sgrPrice");
+        QCOMPARE(prices->Cell_Text(prices->Selected_Row(), frmProdNew::Col_Date), QStringLiteral("20.09.2024"));
 
         // Cancel stores nothing.
         Menu(w, "cPPrice")->Choose(frmProdNew::Delivery_Add);
@@ -544,7 +546,8 @@ private slots:
             auto state = std::make_shared<QString>(QStringLiteral("closed"));
             QTimer::singleShot(0, w, [w, state] {
                 if (QWidget* popup = QApplication::activePopupWidget()) {
-                    *state = QStringLiteral("%1%2").arg(int(Menu(w, "cPMeh")->Item_Enabled(2))).arg(int(Menu(w, "cPMeh")->Item_Enabled(3)));
+                    const clsPopup_Menu* menu = Menu(w, "cPMeh");
+                    *state = QStringLiteral("%1%2").arg(int(menu->Item_Enabled(2))).arg(int(menu->Item_Enabled(3)));
                     QTest::keyClick(popup, Qt::Key_Escape);
                 }
             });
@@ -691,7 +694,8 @@ private slots:
         QCOMPARE(Find<QTableWidget>(w, "sgrPrice")->columnWidth(4), Twips_To_Pixels(Pixels_To_Twips(140)));
         QCOMPARE(Grid(w, "sgrNac")->Column_Position(3), 3);
         // Columns nobody sized show what they hold.
-        QVERIFY(Find<QTableWidget>(w, "sgrPrice")->columnWidth(0) >= Find<QTableWidget>(w, "sgrPrice")->fontMetrics().horizontalAdvance("Овощебаза"));
+        const QTableWidget* prices = Find<QTableWidget>(w, "sgrPrice");
+        QVERIFY(prices->columnWidth(0) >= prices->fontMetrics().horizontalAdvance("Овощебаза"));
     }
 
     // A delivery and a rule recorded here price a dish the menu window adds next.
