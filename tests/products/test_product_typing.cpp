@@ -154,7 +154,7 @@ private slots:
         frmProdNew* w = t.Open();
         QVERIFY(w);
         for (int i = 0; i < cell.Forward; ++i)
-            w->cmdForw()->click();
+            Button(w, "cmdForw")->click();
         auto* grid = w->findChild<QTableWidget*>(QString::fromLatin1(cell.Grid));
         QVERIFY(grid);
         const std::optional<double> before = cell.Stored(t);
@@ -232,7 +232,7 @@ private slots:
         T t;
         frmProdNew* w = t.Open();
         for (int i = 0; i < forward; ++i)
-            w->cmdForw()->click();
+            Button(w, "cmdForw")->click();
         auto* table = w->findChild<QTableWidget*>(grid);
         QVERIFY(Go_To_Cell(table, 1, column));
         QVERIFY(Type_Keys(keys));
@@ -262,9 +262,9 @@ private slots:
         T t;
         frmProdNew* w = t.Open();
         // "Молоко": no delivery yet.
-        w->cmdForw()->click();
-        w->cPPrice()->Choose(frmProdNew::Delivery_Add);
-        clsDelivery_Dialog* dialog = w->Delivery_Dialog();
+        Button(w, "cmdForw")->click();
+        Menu(w, "cPPrice")->Choose(frmProdNew::Delivery_Add);
+        clsDelivery_Dialog* dialog = Open_Child<clsDelivery_Dialog>(w);
         QVERIFY(dialog);
         dialog->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), dialog);
@@ -283,7 +283,7 @@ private slots:
         if (typed.Stored) {
             QCOMPARE(rows.size(), 1);
             QVERIFY2(Same(rows[0].toDouble(), typed.Stored), qPrintable(rows[0]));
-            QTRY_VERIFY(!w->Delivery_Dialog());
+            QTRY_VERIFY(!Open_Child<clsDelivery_Dialog>(w));
         } else {
             QCOMPARE(rows, QStringList());
         }
@@ -293,13 +293,13 @@ private slots:
             QCOMPARE(t.Messages.Boxes[0].Title, QStringLiteral("Поставка"));
             QVERIFY2(t.Messages.Boxes[0].Text.startsWith(QStringLiteral("«%1»:").arg(QString::fromUtf8(field.Field))),
                      qPrintable(Box_Texts(t.Messages)));
-            QVERIFY(w->Delivery_Dialog());
+            QVERIFY(Open_Child<clsDelivery_Dialog>(w));
             QCOMPARE(dialog->focusWidget()->objectName(), QString::fromLatin1(field.Object));
             QCOMPARE(dialog->findChild<QLineEdit*>(QString::fromLatin1(field.Object))->text(), typed.Keys.chopped(1));
             dialog->reject();
         } else {
             QVERIFY2(t.Messages.Boxes.isEmpty(), qPrintable(Box_Texts(t.Messages)));
-            QTRY_VERIFY(!w->Delivery_Dialog());
+            QTRY_VERIFY(!Open_Child<clsDelivery_Dialog>(w));
         }
     }
 
@@ -355,12 +355,12 @@ private slots:
         frmProdNew* w = t.Open();
         t.Messages.Answer(Msg_Answer(answer));
         if (add)
-            w->cmdAdd()->click();
-        w->txtFN()->setFocus(Qt::TabFocusReason);
+            Button(w, "cmdAdd")->click();
+        Line(w, "txtFN")->setFocus(Qt::TabFocusReason);
         QVERIFY(Type_Keys(full.isEmpty() ? QStringLiteral("⌫") : full));
-        w->txtSN()->setFocus(Qt::TabFocusReason);
+        Line(w, "txtSN")->setFocus(Qt::TabFocusReason);
         QVERIFY(Type_Keys(name.isEmpty() ? QStringLiteral("⌫") : name));
-        w->cmdUpdate()->click();
+        Button(w, "cmdUpdate")->click();
         QCOMPARE(t.Boxes(), boxes);
         const QString code = add ? QStringLiteral("41") : QStringLiteral("10");
         const QStringList rows = File_Rows(t.Prod(), "SELECT \"Имя2\", \"Имя\" FROM dt010 WHERE \"Код\" = " + code);
@@ -368,13 +368,13 @@ private slots:
         if (stored.isEmpty()) {
             QCOMPARE(rows, add ? QStringList() : QStringList{"Картофель свежий|Картофель"});
             // The names stay as typed, to be mended.
-            QCOMPARE(w->txtFN()->text(), full);
-            QVERIFY(w->cmdUpdate()->isEnabled());
+            QCOMPARE(Line(w, "txtFN")->text(), full);
+            QVERIFY(Button(w, "cmdUpdate")->isEnabled());
         } else {
             QCOMPARE(rows, QStringList{stored});
             // The card shows what is stored.
-            QCOMPARE(w->txtFN()->text() + u'|' + w->txtSN()->text(), stored);
-            QCOMPARE(w->lblCodeActProd()->text(), code);
+            QCOMPARE(Line(w, "txtFN")->text() + u'|' + Line(w, "txtSN")->text(), stored);
+            QCOMPARE(Label(w, "lblCodeActProd")->text(), code);
         }
     }
 
@@ -383,7 +383,7 @@ private slots:
     {
         T t;
         frmProdNew* w = t.Open();
-        QLineEdit* full = w->txtFN();
+        QLineEdit* full = Line(w, "txtFN");
         QTest::mouseClick(full, Qt::LeftButton, Qt::NoModifier, QPoint(full->width() - 4, full->height() / 2));
         QTRY_VERIFY(full->hasFocus());
         QTest::qWait(20);
@@ -391,8 +391,8 @@ private slots:
         QVERIFY(Type_Keys(QStringLiteral("!")));
         QCOMPARE(full->text(), QStringLiteral("Картофель свежий!"));
         QVERIFY(Type_Keys(QStringLiteral("⇥")));
-        QTRY_VERIFY(w->txtSN()->hasFocus());
-        QCOMPARE(w->txtSN()->selectedText(), QStringLiteral("Картофель"));
+        QTRY_VERIFY(Line(w, "txtSN")->hasFocus());
+        QCOMPARE(Line(w, "txtSN")->selectedText(), QStringLiteral("Картофель"));
     }
 
     // Closing the window with names typed and not stored asks once, and does as answered.
@@ -437,9 +437,9 @@ private slots:
         T t;
         QPointer<frmProdNew> w = t.Open();
         if (add)
-            w->cmdAdd()->click();
-        w->txtFN()->setFocus(Qt::MouseFocusReason);
-        w->txtFN()->end(false);
+            Button(w, "cmdAdd")->click();
+        Line(w, "txtFN")->setFocus(Qt::MouseFocusReason);
+        Line(w, "txtFN")->end(false);
         QVERIFY(Type_Keys(typed));
         t.Messages.Answer(Msg_Answer(answer));
         if (program)
@@ -452,7 +452,7 @@ private slots:
         QCOMPARE(File_Rows(t.Prod(), QStringLiteral("SELECT \"Имя2\" FROM dt010 WHERE \"Код\" = %1").arg(add ? 41 : 10)),
                  add && !closed ? QStringList() : QStringList{stored});
         if (!closed)
-            QCOMPARE(w->txtFN()->text(), (add ? QString() : QStringLiteral("Картофель свежий")) + typed);
+            QCOMPARE(Line(w, "txtFN")->text(), (add ? QString() : QStringLiteral("Картофель свежий")) + typed);
     }
 
     // The delivery dialog opens on the supplier and the unit of the product's newest delivery
@@ -477,9 +477,9 @@ private slots:
         t.Bases().Price_Row(30, 999, 1.0, 45.0, 0.0, "09.09.2024", t.Kg);
         frmProdNew* w = t.Open();
         for (int i = 0; i < forward; ++i)
-            w->cmdForw()->click();
-        w->cPPrice()->Choose(frmProdNew::Delivery_Add);
-        clsDelivery_Dialog* dialog = w->Delivery_Dialog();
+            Button(w, "cmdForw")->click();
+        Menu(w, "cPPrice")->Choose(frmProdNew::Delivery_Add);
+        clsDelivery_Dialog* dialog = Open_Child<clsDelivery_Dialog>(w);
         QVERIFY(dialog);
         QCOMPARE(dialog->cboSupplier()->currentText() + u'|' + dialog->cboUnit()->currentText(), chosen);
         QCOMPARE(dialog->dtpDate()->Value(), QDate::currentDate());
