@@ -44,6 +44,9 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
+#include <com/sun/star/lang/Locale.hpp>
 
 #include <QDateTime>
 #include <QDir>
@@ -674,33 +677,61 @@ void clsCalc_App::Set_Cell_Values(const std::vector<clsCell_Write>& cells)
         throw *failure;
 }
 
+namespace {
+
+// The cells of the areas as one object whose properties one call sets.
+Reference<css::beans::XPropertySet> Areas_Target(const Reference<css::lang::XComponent>& document,
+                                                 const Reference<css::table::XCellRange>& sheet, int sheet_index,
+                                                 const std::vector<clsCell_Area>& areas)
+{
+    if (areas.size() == 1) {
+        const clsCell_Area& a = areas.front();
+        return Reference<css::beans::XPropertySet>(
+            sheet->getCellRangeByPosition(a.First_Column - 1, a.First_Row - 1, a.Last_Column - 1, a.Last_Row - 1),
+            UNO_QUERY_THROW);
+    }
+    // Cells far apart take one call all the same, as one set of ranges.
+    Reference<css::sheet::XSheetCellRangeContainer> ranges(
+        Reference<css::lang::XMultiServiceFactory>(document, UNO_QUERY_THROW)
+            ->createInstance(rtl::OUString("com.sun.star.sheet.SheetCellRanges")),
+        UNO_QUERY_THROW);
+    Sequence<css::table::CellRangeAddress> addresses(sal_Int32(areas.size()));
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const clsCell_Area& a = areas[i];
+        addresses[sal_Int32(i)] = css::table::CellRangeAddress(sal_Int16(sheet_index), a.First_Column - 1,
+                                                               a.First_Row - 1, a.Last_Column - 1, a.Last_Row - 1);
+    }
+    ranges->addRangeAddresses(addresses, false);
+    return Reference<css::beans::XPropertySet>(ranges, UNO_QUERY_THROW);
+}
+
+}
+
+void clsCalc_App::Set_Number_Format(const std::vector<clsCell_Area>& areas, const QString& format)
+{
+    if (areas.empty())
+        return;
+    Workbook& workbook = Active();
+    Call(QStringLiteral("Не удалось задать формат чисел для %1").arg(Area_Text(areas.front())), [&] {
+        const Reference<css::util::XNumberFormats> formats =
+            Reference<css::util::XNumberFormatsSupplier>(workbook.Document, UNO_QUERY_THROW)->getNumberFormats();
+        const css::lang::Locale russian(rtl::OUString("ru"), rtl::OUString("RU"), rtl::OUString());
+        sal_Int32 key = formats->queryKey(To_OUString(format), russian, false);
+        if (key < 0)
+            key = formats->addNew(To_OUString(format), russian);
+        Areas_Target(workbook.Document, workbook.Sheet, workbook.Sheet_Index, areas)
+            ->setPropertyValue(rtl::OUString("NumberFormat"), Any(key));
+    });
+}
+
 void clsCalc_App::Set_Font(const std::vector<clsCell_Area>& areas, std::optional<bool> bold, std::optional<bool> italic)
 {
     if (areas.empty() || (!bold && !italic))
         return;
     Workbook& workbook = Active();
     Call(QStringLiteral("Не удалось задать шрифт для %1").arg(Area_Text(areas.front())), [&] {
-        Reference<css::beans::XMultiPropertySet> target;
-        if (areas.size() == 1) {
-            const clsCell_Area& a = areas.front();
-            target.set(workbook.Sheet->getCellRangeByPosition(a.First_Column - 1, a.First_Row - 1, a.Last_Column - 1,
-                                                              a.Last_Row - 1),
-                       UNO_QUERY_THROW);
-        } else {
-            // Cells far apart take one call all the same, as one set of ranges.
-            Reference<css::sheet::XSheetCellRangeContainer> ranges(
-                Reference<css::lang::XMultiServiceFactory>(workbook.Document, UNO_QUERY_THROW)
-                    ->createInstance(rtl::OUString("com.sun.star.sheet.SheetCellRanges")),
-                UNO_QUERY_THROW);
-            Sequence<css::table::CellRangeAddress> addresses(sal_Int32(areas.size()));
-            for (std::size_t i = 0; i < areas.size(); ++i) {
-                const clsCell_Area& a = areas[i];
-                addresses[sal_Int32(i)] = css::table::CellRangeAddress(sal_Int16(workbook.Sheet_Index), a.First_Column - 1,
-                                                                       a.First_Row - 1, a.Last_Column - 1, a.Last_Row - 1);
-            }
-            ranges->addRangeAddresses(addresses, false);
-            target.set(ranges, UNO_QUERY_THROW);
-        }
+        const Reference<css::beans::XMultiPropertySet> target(
+            Areas_Target(workbook.Document, workbook.Sheet, workbook.Sheet_Index, areas), UNO_QUERY_THROW);
         // The names go in alphabetical order.
         std::vector<rtl::OUString> names;
         std::vector<Any> settings;

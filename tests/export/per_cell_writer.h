@@ -44,12 +44,12 @@ inline void Card(int slot, const QDate& date, double markup, const QString& numb
     const QString name_org = Reg_Get(Sections::User, QStringLiteral("Name_Org"), QString());
     const QString name_pop = Reg_Get(Sections::User, QStringLiteral("Name_Pop"), QString());
     const clsCard_Figure_Settings settings = Read_Card_Figure_Settings();
-    std::optional<double> koef;
+    std::optional<clsPrice_Unit> recalc_unit;
     if (settings.ReCalc_Wanted()) {
         if (const auto unit = settings.ReCalc_Unit())
-            koef = Find_Unit_Koef(*unit);
+            recalc_unit = Find_Unit(*unit);
     }
-    const clsCard_Figures f = Card_Figures(*Menu_Dishes(slot), markup, settings, koef);
+    const clsCard_Figures f = Card_Figures(*Menu_Dishes(slot), markup, settings, recalc_unit, Line_Units(*Menu_Dishes(slot)));
 
     app.Open_Workbook(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
     app.Set_Range_Value(Setting("sNameCard", "F4"), Text(f.Dish_Name));
@@ -74,8 +74,8 @@ inline void Card(int slot, const QDate& date, double markup, const QString& numb
         app.Set_Cell_Value(r, lName, Text(line.Name));
         app.Set_Cell_Value(r, lNorm, Number(line.Norm));
         app.Set_Cell_Value(r, lPrice, Number(line.Price));
-        if (line.ReCalc_Price)
-            app.Set_Cell_Value(r, lPrice, ReCalc_Price(app.Cell_Value(r, lPrice).toDouble(), *koef, settings.dKoefPrice));
+        if (!line.Unit.isEmpty())
+            app.Set_Number_Format({{r, lNorm, r, lNorm}}, QStringLiteral("0,000\" ") + line.Unit + QLatin1Char('"'));
         app.Set_Range_Value(lSumm + QString::number(r), line.Summ);
     }
     app.Select_Range(app.Cell_Address(lFSTr + 1, lNum) + QLatin1Char(':') + app.Cell_Address(lFSTr + n, lSumm));
