@@ -910,8 +910,8 @@ void clsCalc_App::Show(const std::function<bool()>& pdf_wanted, const std::funct
                 Call(QStringLiteral("Не удалось показать книгу"), [&] {
                     Reference<css::frame::XModel> model(workbook.Document, UNO_QUERY_THROW);
                     model->getCurrentController()->getFrame()->getContainerWindow()->setVisible(true);
-                    // The user is not asked to save a card he only looked at.
-                    Reference<css::util::XModifiable>(workbook.Document, UNO_QUERY_THROW)->setModified(false);
+                    // A filled workbook is unsaved work: the office asks before it is closed.
+                    Reference<css::util::XModifiable>(workbook.Document, UNO_QUERY_THROW)->setModified(true);
                 });
             } else {
                 Close(workbook);
