@@ -254,9 +254,10 @@ Start_Result Main(const QStringList& arguments)
     if (lock->tryLock(0)) {
         result.Instance_Lock = std::move(lock);
     } else if (lock->error() == QLockFile::LockFailedError) {
+        // One Enter must not start a second copy on the same bases.
         const Msg_Answer answer =
             Msg_Box(QStringLiteral("Программа уже запущена! Продолжить загрузку дополнительнй копии?"),
-                    Msg_Buttons::Yes_No, Msg_Icon::Critical, QStringLiteral("Ошибка"));
+                    Msg_Buttons::Yes_No, Msg_Icon::Critical, QStringLiteral("Ошибка"), Msg_Answer::No);
         if (answer != Msg_Answer::Yes)
             return result;
     }

@@ -545,6 +545,7 @@ private slots:
         QCOMPARE(messages.Boxes[0].Title, QStringLiteral("Ошибка"));
         QCOMPARE(messages.Boxes[0].Icon, Msg_Icon::Critical);
         QCOMPARE(messages.Boxes[0].Buttons, Msg_Buttons::Yes_No);
+        QCOMPARE(messages.Boxes[0].Default, std::optional<Msg_Answer>(Msg_Answer::No));
         // No ends the copy before any setting is read.
         QCOMPARE(Bases_Dir, go_on ? bases->Root() : QStringLiteral("untouched"));
         QCOMPARE(Build_Number, go_on ? Start_UP::Build : 0);
