@@ -138,9 +138,23 @@ inline void Menu_Sheet(const std::vector<clsMenu_Dish>& dishes, const QString& v
         }
         ++r;
     }
+    const int last_row = r - 1;
     ++r;
     for (const QString& note : Menu_Sheet_Notes(dishes))
         app.Set_Cell_Value(r++, Menu_Name_Col, Text(note));
+    const QString title = Approver_Title(Setting("DirTit", "УТВЕРЖДАЮ: Директор"));
+    if (!title.isEmpty())
+        app.Set_Range_Value(Reg_Get(Sections::Menu_Template, QStringLiteral("ЯчейкаРуководитель"), QStringLiteral("I6")),
+                            Text(title));
+    for (const auto& [first, last] : Menu_Table_Bands(Menu_First_Col, Menu_Name_Col, Menu_Out_Col, Menu_Price_Col)) {
+        if (last_row < Menu_First_Row)
+            break;
+        app.Select_Range(app.Cell_Address(Menu_First_Row, first) + QLatin1Char(':') + app.Cell_Address(last_row, last));
+        for (const Border_Edge edge : {Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right})
+            app.Set_Selection_Border(edge, Border::Continuous, Border::Thin, Border::Color_Automatic);
+        if (last_row > Menu_First_Row)
+            app.Set_Selection_Border(Border_Edge::Inside_Horizontal, Border::Continuous, Border::Thin, Border::Color_Automatic);
+    }
     app.Show();
 }
 
