@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Unpacks the Debian package into a temporary root and starts its program there under a virtual
 # display, as a user with a fresh home would start it from the desktop menu:
-#  1. the first start asks whether to lay out the bases; No ends the program after the message
-#     that the bases are missing, leaving nothing behind;
+#  1. the first start asks whether to lay out the bases; No gives the box of the way on, naming
+#     the missing bases with the choices of a folder, of demo bases or of leaving, and its
+#     "Выход" (Esc) ends the program, leaving nothing behind;
 #  2. asked again, Yes lays out the demo bases and the templates in the user's data folder,
 #     stores it as the base folder and shows the main window; F1 there opens the user guide of
 #     the package;
@@ -65,7 +66,7 @@ stop_program() {
   program_pid=
 }
 
-# 1. No: the missing-base message, and the program ends.
+# 1. No: the box of the way on, and its "Выход" ends the program.
 start_program
 question=$(wait_window 'Колмирт' 60) || fail "the first start showed no question"
 DISPLAY=$display timeout 20 xdotool windowfocus --sync "$question"
@@ -79,7 +80,7 @@ done
 [ -n "$message" ] || fail "No showed no message"
 shot first-start-refused "$message"
 DISPLAY=$display timeout 20 xdotool windowfocus --sync "$message"
-DISPLAY=$display xdotool key --clearmodifiers Return
+DISPLAY=$display xdotool key --clearmodifiers Escape
 for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 status=0
 wait "$program_pid" || status=$?
