@@ -191,7 +191,7 @@ std::unique_ptr<clsSpreadsheet_App> Create_Spreadsheet_App(const clsSpreadsheet_
 
 QString Store_Base(const QString& folder, const QString& base_name, int number)
 {
-    return QStringLiteral("%1_%2").arg(QDir(folder).absoluteFilePath(base_name)).arg(number, 3, 10, QLatin1Char('0'));
+    return QDir(folder).absoluteFilePath(base_name) + QStringLiteral("_%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
 int Reserve_Store_Number(const QString& folder, const QString& base_name)
@@ -257,7 +257,7 @@ Reference<css::table::XCellRange> clsCalc_App::Range(const QString& address)
 Reference<css::table::XCell> clsCalc_App::Cell(int row, int column)
 {
     if (row < 1 || column < 1)
-        throw clsError(Err::Invalid_Argument, QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(row).arg(column));
+        throw clsError(Err::Invalid_Argument, QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(QString::number(row), QString::number(column)));
     return Active().Sheet->getCellByPosition(column - 1, row - 1);
 }
 
@@ -388,9 +388,8 @@ Reference<css::lang::XComponent> clsCalc_App::Load_Unseen(const QFileInfo& info,
     static std::mutex lock;
     static std::map<QString, rtl::OUString> filters;
     const QString key = QStringLiteral("%1|%2|%3")
-                            .arg(info.absoluteFilePath())
-                            .arg(info.lastModified().toMSecsSinceEpoch())
-                            .arg(info.size());
+                            .arg(info.absoluteFilePath(), QString::number(info.lastModified().toMSecsSinceEpoch()),
+                                 QString::number(info.size()));
     rtl::OUString filter;
     {
         const std::lock_guard guard(lock);
@@ -464,7 +463,7 @@ void clsCalc_App::Set_Range_Value(const QString& address, const QVariant& value)
 
 void clsCalc_App::Set_Cell_Value(int row, int column, const QVariant& value)
 {
-    Call(QStringLiteral("Не удалось записать значение в строку %1, колонку %2").arg(row).arg(column),
+    Call(QStringLiteral("Не удалось записать значение в строку %1, колонку %2").arg(QString::number(row), QString::number(column)),
          [&] { Write(Cell(row, column), value); });
 }
 
@@ -476,7 +475,7 @@ void clsCalc_App::Set_Cell_Value(int row, const QString& column, const QVariant&
 QVariant clsCalc_App::Cell_Value(int row, int column)
 {
     QVariant result;
-    Call(QStringLiteral("Не удалось прочитать строку %1, колонку %2").arg(row).arg(column), [&] {
+    Call(QStringLiteral("Не удалось прочитать строку %1, колонку %2").arg(QString::number(row), QString::number(column)), [&] {
         Reference<css::table::XCell> cell = Cell(row, column);
         bool number = false;
         switch (cell->getType()) {
@@ -644,7 +643,7 @@ void clsCalc_App::Set_Cell_Values(const std::vector<clsCell_Write>& cells)
     for (const clsCell_Write& cell : cells) {
         if (cell.Row < 1 || cell.Column < 1)
             throw clsError(Err::Invalid_Argument,
-                           QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(cell.Row).arg(cell.Column));
+                           QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(QString::number(cell.Row), QString::number(cell.Column)));
         const std::pair<int, int> at{cell.Row, cell.Column};
         const bool formula = Is_Formula(cell.Value);
         values[formula ? 0 : 1].erase(at);
@@ -775,8 +774,8 @@ void clsCalc_App::Set_Centred(const QString& address)
 QString clsCalc_App::Cell_Address(int row, int column)
 {
     if (row < 1 || column < 1)
-        throw clsError(Err::Invalid_Argument, QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(row).arg(column));
-    return QStringLiteral("$%1$%2").arg(Column_Letters(column)).arg(row);
+        throw clsError(Err::Invalid_Argument, QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(QString::number(row), QString::number(column)));
+    return QStringLiteral("$%1$%2").arg(Column_Letters(column), QString::number(row));
 }
 
 QString clsCalc_App::Cell_Address(int row, const QString& column)
