@@ -32,8 +32,9 @@ program=$work/root/usr/bin/$(sed -n 's/^Exec=//p' "$work/root/usr/share/applicat
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-display.sh"
 start_virtual_display "$work/xvfb.log" || { echo "no virtual display could be started" >&2; exit 1; }
 
-# A fresh user: nothing in the home folder, the XDG folders in their default places.
-home=$work/home
+# A fresh user: nothing in the home folder, the XDG folders in their default places. The guide's
+# pictures are taken with KOLMIRT_HOME an empty home of an ordinary path.
+home=${KOLMIRT_HOME:-$work/home}
 mkdir -p "$home"
 run_env=(env -i "HOME=$home" "DISPLAY=$display" "PATH=/usr/bin:/bin" "LC_ALL=C.UTF-8" "QT_QPA_PLATFORM=xcb")
 bases=$home/.local/share/Колмирт/Kolmirt_Bases
