@@ -126,10 +126,11 @@ void Heading_Cells(const clsHeading_Cells& cells, const clsMenu_Heading& heading
     put(cells.Organisation, cells.Name_Org);
     // The structural unit's line names the sale point of the menu as well.
     if (cells.Unit == cells.Sale_Point) {
+        // A sale point named as the enterprise is named once.
         QStringList unit;
         for (const QString& name : {cells.Name_Pop, heading.Sale_Point})
-            if (!name.isEmpty())
-                unit << name;
+            if (!name.trimmed().isEmpty() && !unit.contains(name.trimmed()))
+                unit << name.trimmed();
         put(cells.Unit, unit.join(QStringLiteral(", ")));
     } else {
         put(cells.Unit, cells.Name_Pop);

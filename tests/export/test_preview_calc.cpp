@@ -378,7 +378,7 @@ void tstPreview_Calc::card_header()
     QCOMPARE(book.Cell("F4").Text, QStringLiteral("Котлета \"Домашняя\""));
     QCOMPARE(book.Cell("M4").Text, QStringLiteral("17"));
     // The number right after the title, as the template shows it.
-    QCOMPARE(book.Cell("G3").Text, QStringLiteral("17"));
+    QCOMPARE(book.Cell("H3").Text, QStringLiteral("17"));
     QCOMPARE(book.Cell("C5").Text, QStringLiteral("05"));
     QCOMPARE(book.Cell("E5").Text, QStringLiteral("марта"));
     QCOMPARE(book.Cell("H5").Text, QStringLiteral("2024 г."));
@@ -563,7 +563,7 @@ void tstPreview_Calc::empty_names_and_number()
     QCOMPARE(book.Cell("D1").Formula, d1.Formula);
     QCOMPARE(book.Cell("D2").Formula, d2.Formula);
     QVERIFY(book.Cell("M4").Empty());
-    QVERIFY(book.Cell("G3").Text.isEmpty());
+    QVERIFY(book.Cell("H3").Text.isEmpty());
 }
 
 void tstPreview_Calc::Make_Units_Base()

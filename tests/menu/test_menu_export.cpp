@@ -166,6 +166,8 @@ private slots:
                                           << QStringList{"D3=", "D4=Буфет", "I6=Директор"};
         QTest::newRow("no sale point") << QStringList{"9/Name_Pop=Столовая №5"} << ""
                                        << QStringList{"D4=Столовая №5"};
+        QTest::newRow("the sale point named as the enterprise") << QStringList{"9/Name_Pop=Столовая №5"} << "Столовая №5"
+                                                                << QStringList{"D4=Столовая №5"};
         QTest::newRow("the approver of the settings window")
             << QStringList{"15/DirTit=УТВЕРЖДАЮ: Заведующий производством"} << ""
             << QStringList{"I6=Заведующий производством"};
