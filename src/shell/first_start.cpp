@@ -257,7 +257,10 @@ bool Choose_Base_Folder(const QString& program_folder, bool folder_lost)
     for (;;) {
         const int choice = Choice_Box(text, {Choose_Folder, Make_Demo, Quit}, Msg_Icon::Exclamation, Title);
         if (choice == 0) {
-            const QString start = QFileInfo(Bases_Dir).isDir() ? Bases_Dir : QDir::homePath();
+            // A folder lost with the settings is looked for where the user's bases are laid out,
+            // not beside the program.
+            const QString near = folder_lost ? User_Bases_Dir() : Bases_Dir;
+            const QString start = QFileInfo(near).isDir() ? near : QDir::homePath();
             const QString picked = Folder_Box(QStringLiteral("Папка баз"), start);
             if (picked.isEmpty())
                 continue;

@@ -713,6 +713,10 @@ private slots:
         for (qsizetype i = 0; i < boxes.size(); ++i) {
             const auto& box = messages.Boxes[i];
             QCOMPARE(box.Is_Folder, boxes[i] == u"folder");
+            // The folder choice starts in the folder named, when it is there; one lost with the
+            // settings is not looked for beside the program.
+            if (box.Is_Folder)
+                QCOMPARE(box.Preset, stored == u"incomplete" ? incomplete.path() : QDir::homePath());
             QCOMPARE(box.Choices, QStringList(QStringList{"missing", "incomplete", "other", "lost"}.contains(boxes[i])
                                                   ? choice_texts
                                                   : QStringList{}));
