@@ -540,7 +540,8 @@ qint64 clsBase_Writer::Insert(const QString& table_name, const QStringList& colu
         return -1;
     }
     if (columns.size() != values.size() || columns.isEmpty()) {
-        m_Error = QStringLiteral("%1: %2 columns but %3 values").arg(table_name).arg(columns.size()).arg(values.size());
+        m_Error = QStringLiteral("%1: %2 columns but %3 values")
+                      .arg(table_name, QString::number(columns.size()), QString::number(values.size()));
         return -1;
     }
     const QString key = table_name + QChar(0) + columns.join(QChar(0));

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -1167,6 +1168,36 @@ private slots:
         m_Messages.Clear();
         QVERIFY(menu->Popup()->Choose(frmMenu::Item_Export_Calc_Excel));
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Просмотр группы недоступен")});
+    }
+
+    // A new user's first card from the demo bases, the scales left at their defaults: another
+    // program reading the stored workbook finds price × norm = sum on every line and the unit
+    // after every norm (kilograms, the oil in litres).
+    void First_Card_Adds_Up()
+    {
+        QTemporaryDir out;
+        Reg_Save(Sections::Documents, QStringLiteral("Export_Folder"), out.path());
+        frmMenu* menu = Open_Menu();
+        menu->dtpDate()->Set_Value(QDate(2024, 9, 2));
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Export_Calc_Excel));
+        Reg_Delete(Sections::Documents, QStringLiteral("Export_Folder"));
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        const QStringList cards = QDir(out.path()).entryList({QStringLiteral("calc_*.xlsx")}, QDir::Files, QDir::Name);
+        QCOMPARE(cards.size(), 1);
+
+        QStringList units(10, QStringLiteral("кг"));
+        units[6] = QStringLiteral("л");
+        QProcess read;
+        read.start(QStringLiteral("/usr/bin/python3"),
+                   QStringList{QStringLiteral(KOLMIRT_CARD_LINES), out.filePath(cards.first()), QStringLiteral("8"),
+                               QStringLiteral("I"), QStringLiteral("J"), QStringLiteral("L")}
+                       + units);
+        QVERIFY(read.waitForFinished(60000));
+        QVERIFY2(read.exitStatus() == QProcess::NormalExit && read.exitCode() == 0,
+                 qPrintable(QString::fromUtf8(read.readAllStandardOutput() + read.readAllStandardError())));
     }
 
     void Reopening()
