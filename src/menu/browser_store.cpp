@@ -1,10 +1,12 @@
 #include "menu/browser_store.h"
 
 #include "data/read_rows.h"
+#include "data/row_kinds.h"
 #include "data/tables.h"
 #include "model/shared_values.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -57,16 +59,27 @@ std::optional<QList<Recipe_Dish_Row>> Load_Base_Dishes(const QString& recipe_tab
     clsRead read(Recipe_Base_Connection);
     if (!Recipe_Table_Exists(recipe_table))
         return std::nullopt;
-    QList<Recipe_Dish_Row> rows;
-    read.Each(QStringLiteral("SELECT l1, l2 FROM ") + Quote_Ident(recipe_table)
-                  + QStringLiteral(" WHERE l15 LIKE ?"),
-              {QStringLiteral("*bld*")},
-              [&rows](const clsSelect_Row& r) { rows.append({r.Text(0), r.Text(1)}); });
+    const clsRow_Kinds kinds = Read_Row_Kinds(read, recipe_table);
+    struct Stored_Dish
+    {
+        Recipe_Dish_Row Row;
+        qint64 Rowid;
+    };
+    std::vector<Stored_Dish> stored;
+    read.Each(QStringLiteral("SELECT l1, l2, rowid FROM ") + Quote_Ident(recipe_table) + QStringLiteral(" WHERE l15")
+                  + In_Places(kinds.Dish.size()),
+              kinds.Dish,
+              [&stored](const clsSelect_Row& r) { stored.push_back({{r.Text(0), r.Text(1)}, r.Value(2).toLongLong()}); });
     // Names in any letter case sort together, as people read them; dishes of one name keep
     // their stored order.
-    std::stable_sort(rows.begin(), rows.end(), [](const Recipe_Dish_Row& a, const Recipe_Dish_Row& b) {
-        return a.l1.compare(b.l1, Qt::CaseInsensitive) < 0;
+    std::sort(stored.begin(), stored.end(), [](const Stored_Dish& a, const Stored_Dish& b) {
+        const int order = a.Row.l1.compare(b.Row.l1, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.Rowid < b.Rowid;
     });
+    QList<Recipe_Dish_Row> rows;
+    rows.reserve(qsizetype(stored.size()));
+    for (Stored_Dish& dish : stored)
+        rows.append(std::move(dish.Row));
     return rows;
 }
 
@@ -75,10 +88,12 @@ std::optional<QList<Recipe_Product_Row>> Load_Dish_Products(const QString& recip
     clsRead read(Recipe_Base_Connection);
     if (!Recipe_Table_Exists(recipe_table))
         return std::nullopt;
+    const clsRow_Kinds kinds = Read_Row_Kinds(read, recipe_table);
     QList<Recipe_Product_Row> rows;
     read.Each(QStringLiteral("SELECT l1, l18, l21 FROM ") + Quote_Ident(recipe_table)
-                  + QStringLiteral(" WHERE l1 = ? AND l15 LIKE ?"),
-              {dish_name, QStringLiteral("pro*")},
+                  + QStringLiteral(" WHERE l1 = ? AND l15") + In_Places(kinds.Product.size())
+                  + QStringLiteral(" ORDER BY rowid"),
+              QVariantList{dish_name} + kinds.Product,
               [&rows](const clsSelect_Row& r) { rows.append({r.Text(0), r.Text(1), r.Text(2)}); });
     return rows;
 }
