@@ -162,14 +162,16 @@ bool Fill(const QString& data_folder, const Large_Set_Size& size, QString& error
     }
     const QStringList dish_columns = {"l1", "l2", "l3", "l13", "l15"};
     const QStringList line_columns = {"l1", "l14", "l15", "l17", "l18", "l20", "l21"};
-    for (int b = 1; b <= size.Bases; ++b) {
+    const int bases = size.Dishes_Of_Bases.isEmpty() ? size.Bases : int(size.Dishes_Of_Bases.size());
+    for (int b = 1; b <= bases; ++b) {
+        const int dishes = size.Dishes_Of_Bases.isEmpty() ? size.Dishes_Per_Base : size.Dishes_Of_Bases[b - 1];
         const QString table = QStringLiteral("bl_large_%1").arg(b);
         if (bl.Insert(Bl_Bases_Table_Name(), {"BD_Name", "BD_Table"}, {QStringLiteral("Сборник рецептур №%1").arg(b), table}) < 0
             || !bl.Create_Dish_Table(table, size.Indexed)) {
             error = bl.Error();
             return false;
         }
-        for (int d = 1; d <= size.Dishes_Per_Base; ++d) {
+        for (int d = 1; d <= dishes; ++d) {
             const QString name = QStringLiteral("Блюдо %1-%2").arg(b).arg(d, 4, 10, QChar(u'0'));
             const QString output = d % 3 == 0 ? QStringLiteral("150/50") : QString::number(random.Between(10, 30) * 10);
             if (bl.Insert(table, dish_columns, {name, output, QString::number(d), "0", "bld"}) < 0) {

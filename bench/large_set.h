@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // A large synthetic set of the three database files for benchmarks, made under the names
@@ -9,6 +10,8 @@ struct Large_Set_Size
     int Products = 10000;
     int Bases = 5;
     int Dishes_Per_Base = 2000;
+    // When given, the dishes of each base in turn, in place of Bases and Dishes_Per_Base.
+    QList<int> Dishes_Of_Bases = {};
     int Min_Lines = 10;
     int Max_Lines = 20;
     // Deliveries recorded per product (supplier price rows, each of its own supplier and date).

@@ -177,8 +177,11 @@ QList<Table_Layout> Bl_Tables()
 
 Table_Layout Dish_Table(const QString& name)
 {
-    // A dish's rows by its name; the dishes of a base by their rows' kind, in name order.
-    Table_Layout table{name, {}, {{QStringLiteral("l1")}, {QStringLiteral("l15"), QStringLiteral("l1")}}};
+    // A dish's rows by its name; the names and outputs of a base's dishes by their rows' kind,
+    // in name order, without a visit to the rows themselves.
+    Table_Layout table{name,
+                       {},
+                       {{QStringLiteral("l1")}, {QStringLiteral("l15"), QStringLiteral("l1"), QStringLiteral("l2")}}};
     for (int n = 1; n <= Dish_Table_Columns; ++n)
         table.Columns << Col(QStringLiteral("l%1").arg(n), QStringLiteral("TEXT"));
     return table;

@@ -60,27 +60,45 @@ std::optional<QList<Recipe_Dish_Row>> Load_Base_Dishes(const QString& recipe_tab
     if (!Recipe_Table_Exists(recipe_table))
         return std::nullopt;
     const clsRow_Kinds kinds = Read_Row_Kinds(read, recipe_table);
-    struct Stored_Dish
-    {
-        Recipe_Dish_Row Row;
-        qint64 Rowid;
-    };
-    std::vector<Stored_Dish> stored;
+    QList<Recipe_Dish_Row> rows;
+    std::vector<qint64> rowids;
     read.Each(QStringLiteral("SELECT l1, l2, rowid FROM ") + Quote_Ident(recipe_table) + QStringLiteral(" WHERE l15")
                   + In_Places(kinds.Dish.size()),
-              kinds.Dish,
-              [&stored](const clsSelect_Row& r) { stored.push_back({{r.Text(0), r.Text(1)}, r.Value(2).toLongLong()}); });
+              kinds.Dish, [&](const clsSelect_Row& r) {
+                  rows.append({r.Text(0), r.Text(1)});
+                  rowids.push_back(r.Value(2).toLongLong());
+              });
     // Names in any letter case sort together, as people read them; dishes of one name keep
-    // their stored order.
-    std::sort(stored.begin(), stored.end(), [](const Stored_Dish& a, const Stored_Dish& b) {
-        const int order = a.Row.l1.compare(b.Row.l1, Qt::CaseInsensitive);
+    // their stored order. The index hands the names over in the order of their letters' codes,
+    // which is already that order when the names are written alike.
+    bool ordered = true;
+    for (qsizetype i = 1; i < rows.size() && ordered; ++i) {
+        const int order = rows[i - 1].l1.compare(rows[i].l1, Qt::CaseInsensitive);
+        ordered = order < 0 || (order == 0 && rowids[std::size_t(i - 1)] < rowids[std::size_t(i)]);
+    }
+    if (ordered)
+        return rows;
+    // Each name folded once: folded names compared as they are order as the names compared
+    // without regard to case.
+    struct Sort_Key
+    {
+        QString Folded;
+        qint64 Rowid;
+        qsizetype Row;
+    };
+    std::vector<Sort_Key> keys;
+    keys.reserve(std::size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keys.push_back({rows[i].l1.toCaseFolded(), rowids[std::size_t(i)], i});
+    std::sort(keys.begin(), keys.end(), [](const Sort_Key& a, const Sort_Key& b) {
+        const int order = QString::compare(a.Folded, b.Folded);
         return order != 0 ? order < 0 : a.Rowid < b.Rowid;
     });
-    QList<Recipe_Dish_Row> rows;
-    rows.reserve(qsizetype(stored.size()));
-    for (Stored_Dish& dish : stored)
-        rows.append(std::move(dish.Row));
-    return rows;
+    QList<Recipe_Dish_Row> sorted;
+    sorted.reserve(rows.size());
+    for (const Sort_Key& key : keys)
+        sorted.append(std::move(rows[key.Row]));
+    return sorted;
 }
 
 std::optional<QList<Recipe_Product_Row>> Load_Dish_Products(const QString& recipe_table, const QString& dish_name)

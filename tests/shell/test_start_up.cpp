@@ -847,7 +847,7 @@ private slots:
         const QString menu = QStringLiteral("Menu(Date, ID_Real, NameMenu)");
         const QString product = QStringLiteral("dt010(Код)");
         // A dish's rows by its name, the dishes by their rows' kind.
-        const QStringList dishes = {QStringLiteral("bl_own(l1)"), QStringLiteral("bl_own(l15, l1)")};
+        const QStringList dishes = {QStringLiteral("bl_own(l1)"), QStringLiteral("bl_own(l15, l1, l2)")};
         QTest::newRow("made by the program") << true << QString() << dishes;
         QTest::newRow("made elsewhere") << false << QString() << QStringList{price, menu, product} + dishes;
         QTest::newRow("own index beginning with the columns")
@@ -948,7 +948,7 @@ private slots:
         QCOMPARE(Indexes_Of(calc), QStringList());
         QCOMPARE(Indexes_Of(data + u'/' + Prod_Base_File), QStringList{QStringLiteral("dt010(Код)")});
         QCOMPARE(Indexes_Of(data + u'/' + Bl_List_File),
-                 QStringList({QStringLiteral("bl_own(l1)"), QStringLiteral("bl_own(l15, l1)")}));
+                 QStringList({QStringLiteral("bl_own(l1)"), QStringLiteral("bl_own(l15, l1, l2)")}));
         Start_UP::Ensure_Indexes();
         QCOMPARE(Indexes_Of(calc),
                  QStringList({QStringLiteral("Menu(Date, ID_Real, NameMenu)"), QStringLiteral("dt102(KodProd, ID_Real)")}));
