@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -111,7 +112,8 @@ bool Fill(const QString& data_folder, const Large_Set_Size& size, QString& error
         }
         const QStringList price_columns = {"KodProd", "ID_Sel", "Kol", "Price", "Nac", "Date", "EdI"};
         const QStringList markup_columns = {"KodProd", "ID_Real", "Nac", "Date"};
-        for (int code = 1; ok && code <= size.Products; ++code) {
+        const int priced = size.Priced_Products > 0 ? std::min(size.Priced_Products, size.Products) : size.Products;
+        for (int code = 1; ok && code <= priced; ++code) {
             for (int r = 0; ok && r < size.Price_Rows; ++r) {
                 const double price = random.Between(1000, 99999) / 100.0;
                 // One delivery a fortnight or so, the newest last.

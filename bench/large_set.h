@@ -16,6 +16,9 @@ struct Large_Set_Size
     int Max_Lines = 20;
     // Deliveries recorded per product (supplier price rows, each of its own supplier and date).
     int Price_Rows = 20;
+    // When given, only the first products have deliveries and markup rules: a very large product
+    // table made quickly.
+    int Priced_Products = 0;
     // Rows of stored menus: one a product line of a dish, a hundred dishes of four lines in each
     // of three variants a day (1,200 rows a day, 600,000 in about a year and a half).
     int Menu_Rows = 0;
