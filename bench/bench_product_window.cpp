@@ -349,7 +349,8 @@ void Forget_Product_Table()
 }
 
 // Opening the window as the main window's F2 does, in the area of the main window, until it is
-// laid out; against a bare window there filled with the first product's rows.
+// laid out; against a bare window there of the same size (maximised as the window restores
+// itself) filled with the first product's rows.
 clsPair Bench_Opening(const char* text)
 {
     QMdiArea area;
@@ -371,12 +372,18 @@ clsPair Bench_Opening(const char* text)
             QApplication::processEvents();
         }));
         price_rows = window->Price_Grid()->Row_Count();
+        const bool maximized = sub->isMaximized();
+        const QSize size = sub->size();
         delete sub;
         clsBare_Card* bare = nullptr;
         opening.Floor.push_back(Milliseconds([&] {
             bare = new clsBare_Card(Bases_Dir + u'/' + Data_Subdir);
             sub = area.addSubWindow(bare);
-            sub->show();
+            sub->resize(size);
+            if (maximized)
+                sub->showMaximized();
+            else
+                sub->show();
             area.setActiveSubWindow(sub);
             bare->Show(1);
             QApplication::processEvents();
