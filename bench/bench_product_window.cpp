@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
@@ -127,7 +128,7 @@ QString Column_Text(sqlite3_stmt* stmt, int c)
 // The plain engine's way of showing product `rowid`: its record, its price rows and its rules
 // read with prepared statements, the same cells made in three bare grids with their headers,
 // among the controls of the product window made bare: its eight buttons, its labels, the two
-// name boxes, the check box and the cell editors.
+// name boxes, the check box, the cell editors and the four pop-up menus with their items.
 class clsBare_Card : public QWidget
 {
 public:
@@ -145,6 +146,21 @@ public:
         for (QTableWidget* grid : {&m_Price_Grid, &m_Rule_Grid, &m_Meh_Grid}) {
             (new QLineEdit(grid))->hide();
             (new QComboBox(grid))->hide();
+        }
+        const QList<QStringList> menus = {
+            {"&Список", "В &начало", "&Предыдущий", "С&ледующий", "В &конец", "-", "&Добавить...", "&Удалить", "-",
+             "&Запомнить"},
+            {"&Добавить поставку", "&Удалить поставку"},
+            {"&Добавить", "&Удалить"},
+            {"&Добавить", "&Удалить", "&По-умолчанию"}};
+        for (const QStringList& items : menus) {
+            auto* menu = new QMenu(this);
+            for (const QString& item : items) {
+                if (item == u'-')
+                    menu->addSeparator();
+                else
+                    menu->addAction(item);
+            }
         }
         sqlite3_open_v2((data_folder + u'/' + Prod_Base_File).toUtf8().constData(), &m_Prod, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_open_v2((data_folder + u'/' + Calc_Base_File).toUtf8().constData(), &m_Calc, SQLITE_OPEN_READONLY, nullptr);
