@@ -3,7 +3,8 @@
 // The floor of listing a recipe base's dishes in a tree: a plain sqlite3 query of the dishes'
 // names and outputs through the index on the rows' kind and name, which hands them over in name
 // order, and a bare QTreeWidget fill of the same nodes, each "<name>     [<output>]" with the
-// dish icon, under a root and a base node made untimed.
+// dish icon and its key ("blu" and the numbers of its base and of the dish) in the item's data,
+// put in under a root and a base node made untimed all at once.
 
 #include "controls/image_lists.h"
 #include "data/tables.h"
@@ -48,6 +49,7 @@ inline void Plain_Query_And_Bare_Fill(benchmark::State& state, const QString& fi
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr);
         read = 0;
+        QList<QTreeWidgetItem*> children;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             const QString l1 = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                                                  sqlite3_column_bytes(stmt, 0));
@@ -55,10 +57,13 @@ inline void Plain_Query_And_Bare_Fill(benchmark::State& state, const QString& fi
                                                  sqlite3_column_bytes(stmt, 1));
             if (++read > shown)
                 continue;
-            auto* node = new QTreeWidgetItem(base, QStringList{l1 + separator + l2 + u']'});
+            auto* node = new QTreeWidgetItem(QStringList{l1 + separator + l2 + u']'});
             node->setIcon(0, icon);
+            node->setData(0, Qt::UserRole, QString::asprintf("blu0001%04d", read));
+            children.append(node);
         }
         sqlite3_finalize(stmt);
+        base->addChildren(children);
 
         state.PauseTiming();
         nodes = base->childCount();

@@ -31,6 +31,20 @@ bool Same_Table_Name(const QString& a, const QString& b)
     return true;
 }
 
+// The order of two names without regard to letter case, compared as such only from where they
+// differ: names of one base mostly share their beginning.
+int Compare_Without_Case(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype same = 0;
+    while (same < n && a[same] == b[same])
+        ++same;
+    // A character of two units is folded whole.
+    if (same > 0 && a[same - 1].isHighSurrogate())
+        --same;
+    return QStringView(a).mid(same).compare(QStringView(b).mid(same), Qt::CaseInsensitive);
+}
+
 }
 
 QList<Recipe_Base_Row> Load_Recipe_Bases()
@@ -66,14 +80,14 @@ std::optional<QList<Recipe_Dish_Row>> Load_Base_Dishes(const QString& recipe_tab
                   + In_Places(kinds.Dish.size()),
               kinds.Dish, [&](const clsSelect_Row& r) {
                   rows.append({r.Text(0), r.Text(1)});
-                  rowids.push_back(r.Value(2).toLongLong());
+                  rowids.push_back(qint64(r.Number(2)));
               });
     // Names in any letter case sort together, as people read them; dishes of one name keep
     // their stored order. The index hands the names over in the order of their letters' codes,
     // which is already that order when the names are written alike.
     bool ordered = true;
     for (qsizetype i = 1; i < rows.size() && ordered; ++i) {
-        const int order = rows[i - 1].l1.compare(rows[i].l1, Qt::CaseInsensitive);
+        const int order = Compare_Without_Case(rows[i - 1].l1, rows[i].l1);
         ordered = order < 0 || (order == 0 && rowids[std::size_t(i - 1)] < rowids[std::size_t(i)]);
     }
     if (ordered)
