@@ -178,7 +178,7 @@ void clsRecipe_Browser::Load_Dishes(QTreeWidgetItem* base_node)
     trvBl()->setUpdatesEnabled(false);
     m_Tree->Add_Nodes(nodes);
     trvBl()->setUpdatesEnabled(true);
-    // A key numbers no more dishes: saying so is the number's own refusal.
+    // Dishes past the last number a key can hold are not listed; Code4 tells the user so.
     if (dishes->size() > Max_Key_Number)
         Code4(Max_Key_Number + 1);
 }
