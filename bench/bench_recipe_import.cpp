@@ -1,7 +1,8 @@
 // Importing 1,000 dishes of 10 lines each from a generated .xlsx file (read, planned against
 // the product base, stored in one transaction), against the same file read by liborcus on its
 // own plus plain sqlite3 inserts of the same rows in one transaction; and the import dialog's
-// preview of that file (read, columns guessed, planned and listed), which must show within 1 s.
+// preview of that file (read, columns guessed, planned and listed) against the same read by
+// liborcus. Targets: the import at most 2 times its floor, the preview at most 3 times its own.
 
 #include "bench/bench_support.h"
 #include "bench/large_set.h"
@@ -251,7 +252,10 @@ bool Report(const clsRecipe_Reporter& reporter)
     const bool import = reporter.Check_Ratio(
         "importing 1000 dishes of 10 lines / the file read by liborcus alone + plain sqlite3 inserts in one transaction",
         {"BM_Import"}, {"BM_Library_Reads_The_File", "BM_Plain_Inserts"}, 2.0);
-    const bool preview = reporter.Check_Time("preview of the import of 1000 dishes", "BM_Preview", 1000);
+    // The preview reads and plans every row of the file to list every dish.
+    const bool preview = reporter.Check_Ratio("preview of the import of 1000 dishes / the file read by liborcus alone",
+                                              {"BM_Preview"}, {"BM_Library_Reads_The_File"}, 3.0);
+    reporter.Print_Time("preview of the import of 1000 dishes", "BM_Preview");
     return import && preview;
 }
 

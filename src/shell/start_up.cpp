@@ -237,7 +237,8 @@ void Ensure_Indexes()
             case 2: wanted = Required_Indexes(Base_File::Prod); break;
             default:
                 for (const QString& table : Listed_Dish_Tables())
-                    wanted << Required_Index{table, Dish_Table_Index()};
+                    for (const QStringList& columns : Dish_Table_Indexes())
+                        wanted << Required_Index{table, columns};
             }
             Create_Indexes(connection, Missing_Indexes(connection, wanted));
         } catch (const clsError& error) {
