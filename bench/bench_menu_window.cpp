@@ -1,10 +1,11 @@
-// The menu window: rebuilding its menu tree from the workspace for 300 and for 3,000 dishes in 3
-// variants, against a floor that works out the same node texts from the workspace with plain
-// string code and fills a bare QTreeWidget with the same texts, icons, keys and expanded states;
+// The menu window: rebuilding its menu tree widget from the workspace for 300 and for 3,000
+// dishes in 3 variants (the node texts worked out and the tree filled, laid out and painted),
+// against a floor that works out the same node texts from the workspace with plain string code
+// and fills a bare QTreeWidget with the same texts, icons, keys and expanded states;
 // and opening the window on the large set against opening it on the demo bases. Each pair is
 // measured in turns in the same run.
 //
-// Targets: the rebuild within 2 times its floor; the window on the large set within 1.5 times
+// Targets: the rebuild within 1.5 times its floor; the window on the large set within 1.5 times
 // the demo bases.
 
 #include "bench/bench_support.h"
@@ -297,8 +298,8 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     const bool tree_ok =
-        Print_Ratio("menu tree rebuild, 300 dishes in 3 variants / plain texts in a bare tree", "tree 300", 2.0)
-        & Print_Ratio("menu tree rebuild, 3,000 dishes in 3 variants / plain texts in a bare tree", "tree 3000", 2.0);
+        Print_Ratio("menu tree widget filled, 300 dishes in 3 variants / plain texts in a bare tree", "tree 300", 1.5)
+        & Print_Ratio("menu tree widget filled, 3,000 dishes in 3 variants / plain texts in a bare tree", "tree 3000", 1.5);
     const bool open_ok = Print_Ratio("opening the window, large set / demo bases", "open", 1.5);
     g_Main.reset();
     Init_Base_List();

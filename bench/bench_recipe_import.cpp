@@ -2,9 +2,11 @@
 // against the product base, stored in one transaction), against the same file read by its
 // field library on its own (liborcus, FreeXL) plus plain sqlite3 inserts of the same rows in
 // one transaction; the import dialog's preview of each file (read, columns guessed, planned and
-// listed), which must show within 1 s; and the .xls against the .xlsx. The .xlsx is the
-// export's (libxlsxwriter); the office converts it to .ods, .xls and .csv (";", UTF-8), and
-// openpyxl saves it again with its absolute part names and inline strings.
+// listed); and the .xls against the .xlsx. The .xlsx is the export's (libxlsxwriter); the
+// office converts it to .ods, .xls and .csv (";", UTF-8), and openpyxl saves it again with its
+// absolute part names and inline strings. Targets: each import at most 2 times its floor, each
+// preview within 1 s and the .xlsx's at most 3 times liborcus's read, the .xls at most 1.5
+// times the .xlsx.
 
 #include "bench/bench_support.h"
 #include "bench/large_set.h"
@@ -376,10 +378,18 @@ bool Report(const clsRecipe_Reporter& reporter)
                                             "transaction",
                                       {"BM_Import_" + kind}, {"BM_Library_" + kind, "BM_Plain_Inserts"}, 2.0)
                  && within;
-        within = reporter.Check_Time("preview of the import of 1000 dishes from the " + kind + " file",
-                                     "BM_Preview_" + kind, 1000)
-                 && within;
+        const std::string preview = "BM_Preview_" + kind;
+        reporter.Print_Time("preview of the import of 1000 dishes from the " + kind + " file", preview);
+        const auto median = reporter.Median_Time(preview);
+        if (!median || *median > 1000) {
+            std::printf("the preview of the %s file: OVER 1 s\n", kind.c_str());
+            within = false;
+        }
     }
+    // The preview reads and plans every row of the file to list every dish.
+    within = reporter.Check_Ratio("preview of the import of 1000 dishes from the xlsx file / the file read by liborcus alone",
+                                  {"BM_Preview_xlsx"}, {"BM_Library_xlsx"}, 3.0)
+             && within;
     within = reporter.Check_Ratio("importing the .xls / importing the .xlsx", {"BM_Import_xls"}, {"BM_Import_xlsx"}, 1.5)
              && within;
     return within;

@@ -39,15 +39,29 @@ trap cleanup EXIT
 source "$top/scripts/virtual-display.sh"
 start_virtual_display "$work/xvfb.log" || { echo "no virtual display could be started" >&2; exit 1; }
 
-# The demo bases and templates as the package ships them, and settings as a kitchen would have
-# them: its names on the card, masses in grams priced per kilogram, every workbook also stored
-# as PDF.
-bases=$work/bases
-cp -r "$build/pristine/Kolmirt_Bases" "$bases"
-mkdir -p "$work/export" "$work/shots" "$work/home/.config"
-cat >"$work/home/.config/Колмирт.ini" <<INI
-[Calc]
-dKoefPrice=1000
+# The pictures show the home of an ordinary user, /home/повар: as root, in a mount namespace of
+# their own with an empty /home over the machine's, so that nothing of the real /home is seen or
+# touched; otherwise the home is made in the temporary folder.
+if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/null; then
+  home=/home/повар
+  in_home() { unshare --mount --propagation private bash -c 'mount -t tmpfs tmpfs /home && mkdir -p "$0" && "${@}"' "$home" "$@"; }
+else
+  home=$work/home
+  in_home() { "$@"; }
+  echo "not root: the pictures show the temporary home $home" >&2
+fi
+
+# The demo bases and templates as the package ships them, in the user's data folder, and
+# settings as a kitchen would have them: its names on the card, the card's scales left at
+# their defaults, every workbook also stored as PDF.
+mkdir -p "$work/export" "$work/shots"
+shots_in_home() {
+  local bases=$home/.local/share/Колмирт/Kolmirt_Bases
+  mkdir -p "$home/.config" "$(dirname "$bases")"
+  cp -r "$build/pristine/Kolmirt_Bases" "$bases"
+  cat >"$home/.config/Колмирт.ini" <<INI
+[Data]
+Dir_book=$bases
 
 [Documents]
 Export_Folder=$work/export
@@ -56,10 +70,13 @@ Export_Folder=$work/export
 Name_Org=МУП «Школьное питание»
 Name_Pop=Столовая №1
 INI
-
-env -i HOME="$work/home" DISPLAY="$display" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
-  KOLMIRT_SHOTS_DIR="$work/shots" "$build/bin/kolmirt_guide_shots" "/DIR:$bases" 2>&1 |
-  grep -E '^guide shots:' || true
+  env -i HOME="$home" DISPLAY="$display" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
+    KOLMIRT_SHOTS_DIR="$work/shots" "$build/bin/kolmirt_guide_shots" 2>&1 |
+    grep -E '^guide shots:' || true
+}
+export -f shots_in_home
+export home work build display
+in_home bash -c shots_in_home
 
 # The stored workbooks: the first costing card, the second one (a dish with a product without
 # a price) and the first menu sheet.
@@ -77,7 +94,7 @@ render() {
 
 deb=$(ls "$build"/kolmirt_*_amd64.deb 2>/dev/null | head -1 || true)
 if [ -n "$deb" ]; then
-  bash "$top/tests/package/first_start.sh" "$deb" "$work/first" >/dev/null
+  in_home env KOLMIRT_HOME="$home" bash "$top/tests/package/first_start.sh" "$deb" "$work/first" >/dev/null
   cp "$work/first/first-start-question.png" "$work/shots/"
 elif [ -f "$images/first-start-question.png" ]; then
   # Without a package the first start's question is kept as it was taken last.
@@ -85,7 +102,12 @@ elif [ -f "$images/first-start-question.png" ]; then
   cp "$images/first-start-question.png" "$work/shots/"
 fi
 
+# Only the pictures a page of the guide shows go into it (the package test refuses others).
 rm -f "$images"/*.png
 mkdir -p "$images"
-cp "$work/shots"/*.png "$images/"
+for picture in "$work/shots"/*.png; do
+  if grep -qF "(images/$(basename "$picture"))" "$top"/docs/guide/*.md; then
+    cp "$picture" "$images/"
+  fi
+done
 ls -1 "$images"

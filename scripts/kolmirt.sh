@@ -24,6 +24,8 @@ case "$mode" in
     ;;
 esac
 
+source "$top/scripts/utf8-locale.sh"
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -45,6 +47,13 @@ cmake --build "$build" --parallel "$jobs"
 
 case "$mode" in
   run)
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+      echo "Колмирт — программа с окнами: запустите эту команду в графическом сеансе (нужна переменная DISPLAY)" \
+        "или попробуйте её на виртуальном экране: xvfb-run -a bash scripts/kolmirt.sh run" >&2
+      echo "Kolmirt shows windows: run this command in a graphical session (DISPLAY must be set)," \
+        "or try it on a virtual screen: xvfb-run -a bash scripts/kolmirt.sh run" >&2
+      exit 1
+    fi
     exec "$build/bin/kolmirt" "${@:2}"
     ;;
   test)

@@ -4,6 +4,7 @@
 #   scripts/make-package.sh <build folder>
 set -euo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/utf8-locale.sh"
 build=$(cd "${1:?usage: $0 <build folder>}" && pwd)
 cd "$build"
 rm -f kolmirt_*.deb

@@ -8,6 +8,7 @@
 // (scripts/guide-screenshots.sh does that: the walk records a delivery in them); the pictures go
 // to the folder named by KOLMIRT_SHOTS_DIR, and the program then ends.
 
+#include "controls/popup_menu.h"
 #include "menu/frm_menu.h"
 #include "products/frm_prod_new.h"
 #include "products/product_store.h"
@@ -376,7 +377,9 @@ void Recost(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
 void Product_Window(frmProdNew& products, clsDialog_Taker& dialogs)
 {
     dialogs.Expect(QStringLiteral("delivery"));
-    QTimer::singleShot(0, &products, [&products] { products.Add_Delivery(); });
+    QTimer::singleShot(0, &products, [&products] {
+        products.findChild<clsPopup_Menu*>(QStringLiteral("cPPrice"))->Choose(frmProdNew::Delivery_Add);
+    });
     Wait(2000);
     if (!Go_To_Product(68)) {
         Say(QStringLiteral("no product 68"));

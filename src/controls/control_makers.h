@@ -21,7 +21,9 @@ QLabel* Make_Label(QWidget* parent, const char* name, const QString& text, QWidg
 // focus, not to a button somewhere in the window.
 QPushButton* Make_Button(QWidget* parent, const char* name, const QString& text, const QString& tip = {});
 
-// A text box of one line.
+// A text box of one line. A click puts the cursor where it is clicked; the whole text is
+// selected only when the box is entered with Tab or its label's access key, so that a click
+// followed by a key never replaces what the box holds. Windows leave it so.
 QLineEdit* Make_Text(QWidget* parent, const char* name, const QString& tip = {});
 
 // A tree of one column without a header, one row selected at a time, never edited in place,

@@ -212,7 +212,16 @@ void clsGrid_Adapter::Cancel_Edit() { Finish_Edit(false); }
 bool clsGrid_Adapter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_Grid) {
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // F2 edits the selected cell: the key is the grid's, not a shortcut of the window
+            // it is in (the main window opens the product window with it).
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && m_Editable && m_Grid->isEnabled()
+                && Selected_Row() > 0) {
+                event->accept();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             emit Key_Down(key->key(), key->modifiers());
             const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint()

@@ -17,8 +17,9 @@ class QWidget;
 // (a hidden column holds data that is not shown); the user may resize them and drag them
 // into another display order.
 //
-// The grid edits no cell by itself. On a double-click, F2 or a typed character over a cell of
-// an editable, enabled grid it raises Edit_Requested with the key that started it (0 for the
+// The grid edits no cell by itself. On a double-click, F2 (taken before any shortcut of the
+// window) or a typed character over a cell of an editable, enabled grid it raises
+// Edit_Requested with the key that started it (0 for the
 // mouse) and a flag by which the window refuses the edit. Accepted, the grid is in edit on
 // that cell until End_Edit (Edit_Committed, then Editor_To_Hide) or Cancel_Edit (only
 // Editor_To_Hide); the window places its own editor over Cell_Rect meanwhile.

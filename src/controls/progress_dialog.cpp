@@ -40,7 +40,7 @@ void clsProgress_Dialog::Start(int total, const QString& title)
 
 void clsProgress_Dialog::Show_Count()
 {
-    m_Dialog->setLabelText(QStringLiteral("%1: готово %2 из %3").arg(m_Title).arg(m_Done).arg(m_Total));
+    m_Dialog->setLabelText(QStringLiteral("%1: готово %2 из %3").arg(m_Title, QString::number(m_Done), QString::number(m_Total)));
 }
 
 bool clsProgress_Dialog::Step()

@@ -233,8 +233,7 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
             // A whole table is read as far as its first window only.
             stmt = std::make_unique<clsStatement>(
                 db, m_Plan.Whole_Table ? Walk_Sql("*, $T.rowid", QStringLiteral("ORDER BY %1.rowid LIMIT %2")
-                                                                     .arg(Quote_Ident(m_Plan.Table))
-                                                                     .arg(Window_Size))
+                                                                     .arg(Quote_Ident(m_Plan.Table), QString::number(Window_Size)))
                                        : m_Plan.Sql);
             m_Walked = m_Plan.Whole_Table;
         } catch (const clsError&) {

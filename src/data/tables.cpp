@@ -182,7 +182,11 @@ QList<Table_Layout> Bl_Tables()
 
 Table_Layout Dish_Table(const QString& name)
 {
-    Table_Layout table{name, {}, {{QStringLiteral("l1")}}};
+    // A dish's rows by its name; the names and outputs of a base's dishes by their rows' kind,
+    // in name order, without a visit to the rows themselves.
+    Table_Layout table{name,
+                       {},
+                       {{QStringLiteral("l1")}, {QStringLiteral("l15"), QStringLiteral("l1"), QStringLiteral("l2")}}};
     for (int n = 1; n <= Dish_Table_Columns; ++n)
         table.Columns << Col(QStringLiteral("l%1").arg(n), QStringLiteral("TEXT"));
     return table;
@@ -381,7 +385,7 @@ QList<Required_Index> Required_Indexes(Base_File file)
     return indexes;
 }
 
-QStringList Dish_Table_Index() { return Dish_Table(QString()).Indexes.value(0); }
+QList<QStringList> Dish_Table_Indexes() { return Dish_Table(QString()).Indexes; }
 
 QString Create_Index_Sql(const Required_Index& index) { return Index_Sql(index.Table, index.Columns, true); }
 
@@ -553,7 +557,8 @@ qint64 clsBase_Writer::Insert(const QString& table_name, const QStringList& colu
         return -1;
     }
     if (columns.size() != values.size() || columns.isEmpty()) {
-        m_Error = QStringLiteral("%1: %2 columns but %3 values").arg(table_name).arg(columns.size()).arg(values.size());
+        m_Error = QStringLiteral("%1: %2 columns but %3 values")
+                      .arg(table_name, QString::number(columns.size()), QString::number(values.size()));
         return -1;
     }
     const QString key = table_name + QChar(0) + columns.join(QChar(0));

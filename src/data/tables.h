@@ -84,9 +84,10 @@ struct Required_Index
 
 // The indexes the lookups of a file go by, under the names the shared values give: a product's
 // prices and sale-point markups, a stored menu, a product by its code. Each dish table of the
-// recipe-base file wants the index Dish_Table_Index gives.
+// recipe-base file wants the indexes Dish_Table_Indexes gives: a dish's rows by its name, the
+// rows of a kind by their name and output.
 QList<Required_Index> Required_Indexes(Base_File file);
-QStringList Dish_Table_Index();
+QList<QStringList> Dish_Table_Indexes();
 // The statement that makes the index, named after its table and columns, unless an index of
 // that name is there.
 QString Create_Index_Sql(const Required_Index& index);

@@ -44,6 +44,9 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
+#include <com/sun/star/lang/Locale.hpp>
 
 #include <QDateTime>
 #include <QDir>
@@ -188,7 +191,7 @@ std::unique_ptr<clsSpreadsheet_App> Create_Spreadsheet_App(const clsSpreadsheet_
 
 QString Store_Base(const QString& folder, const QString& base_name, int number)
 {
-    return QStringLiteral("%1_%2").arg(QDir(folder).absoluteFilePath(base_name)).arg(number, 3, 10, QLatin1Char('0'));
+    return QDir(folder).absoluteFilePath(base_name) + QStringLiteral("_%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
 int Reserve_Store_Number(const QString& folder, const QString& base_name)
@@ -254,7 +257,7 @@ Reference<css::table::XCellRange> clsCalc_App::Range(const QString& address)
 Reference<css::table::XCell> clsCalc_App::Cell(int row, int column)
 {
     if (row < 1 || column < 1)
-        throw clsError(Err::Invalid_Argument, QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(row).arg(column));
+        throw clsError(Err::Invalid_Argument, QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(QString::number(row), QString::number(column)));
     return Active().Sheet->getCellByPosition(column - 1, row - 1);
 }
 
@@ -385,9 +388,8 @@ Reference<css::lang::XComponent> clsCalc_App::Load_Unseen(const QFileInfo& info,
     static std::mutex lock;
     static std::map<QString, rtl::OUString> filters;
     const QString key = QStringLiteral("%1|%2|%3")
-                            .arg(info.absoluteFilePath())
-                            .arg(info.lastModified().toMSecsSinceEpoch())
-                            .arg(info.size());
+                            .arg(info.absoluteFilePath(), QString::number(info.lastModified().toMSecsSinceEpoch()),
+                                 QString::number(info.size()));
     rtl::OUString filter;
     {
         const std::lock_guard guard(lock);
@@ -461,7 +463,7 @@ void clsCalc_App::Set_Range_Value(const QString& address, const QVariant& value)
 
 void clsCalc_App::Set_Cell_Value(int row, int column, const QVariant& value)
 {
-    Call(QStringLiteral("Не удалось записать значение в строку %1, колонку %2").arg(row).arg(column),
+    Call(QStringLiteral("Не удалось записать значение в строку %1, колонку %2").arg(QString::number(row), QString::number(column)),
          [&] { Write(Cell(row, column), value); });
 }
 
@@ -473,7 +475,7 @@ void clsCalc_App::Set_Cell_Value(int row, const QString& column, const QVariant&
 QVariant clsCalc_App::Cell_Value(int row, int column)
 {
     QVariant result;
-    Call(QStringLiteral("Не удалось прочитать строку %1, колонку %2").arg(row).arg(column), [&] {
+    Call(QStringLiteral("Не удалось прочитать строку %1, колонку %2").arg(QString::number(row), QString::number(column)), [&] {
         Reference<css::table::XCell> cell = Cell(row, column);
         bool number = false;
         switch (cell->getType()) {
@@ -641,7 +643,7 @@ void clsCalc_App::Set_Cell_Values(const std::vector<clsCell_Write>& cells)
     for (const clsCell_Write& cell : cells) {
         if (cell.Row < 1 || cell.Column < 1)
             throw clsError(Err::Invalid_Argument,
-                           QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(cell.Row).arg(cell.Column));
+                           QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(QString::number(cell.Row), QString::number(cell.Column)));
         const std::pair<int, int> at{cell.Row, cell.Column};
         const bool formula = Is_Formula(cell.Value);
         values[formula ? 0 : 1].erase(at);
@@ -674,33 +676,61 @@ void clsCalc_App::Set_Cell_Values(const std::vector<clsCell_Write>& cells)
         throw *failure;
 }
 
+namespace {
+
+// The cells of the areas as one object whose properties one call sets.
+Reference<css::beans::XPropertySet> Areas_Target(const Reference<css::lang::XComponent>& document,
+                                                 const Reference<css::table::XCellRange>& sheet, int sheet_index,
+                                                 const std::vector<clsCell_Area>& areas)
+{
+    if (areas.size() == 1) {
+        const clsCell_Area& a = areas.front();
+        return Reference<css::beans::XPropertySet>(
+            sheet->getCellRangeByPosition(a.First_Column - 1, a.First_Row - 1, a.Last_Column - 1, a.Last_Row - 1),
+            UNO_QUERY_THROW);
+    }
+    // Cells far apart take one call all the same, as one set of ranges.
+    Reference<css::sheet::XSheetCellRangeContainer> ranges(
+        Reference<css::lang::XMultiServiceFactory>(document, UNO_QUERY_THROW)
+            ->createInstance(rtl::OUString("com.sun.star.sheet.SheetCellRanges")),
+        UNO_QUERY_THROW);
+    Sequence<css::table::CellRangeAddress> addresses(sal_Int32(areas.size()));
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const clsCell_Area& a = areas[i];
+        addresses[sal_Int32(i)] = css::table::CellRangeAddress(sal_Int16(sheet_index), a.First_Column - 1,
+                                                               a.First_Row - 1, a.Last_Column - 1, a.Last_Row - 1);
+    }
+    ranges->addRangeAddresses(addresses, false);
+    return Reference<css::beans::XPropertySet>(ranges, UNO_QUERY_THROW);
+}
+
+}
+
+void clsCalc_App::Set_Number_Format(const std::vector<clsCell_Area>& areas, const QString& format)
+{
+    if (areas.empty())
+        return;
+    Workbook& workbook = Active();
+    Call(QStringLiteral("Не удалось задать формат чисел для %1").arg(Area_Text(areas.front())), [&] {
+        const Reference<css::util::XNumberFormats> formats =
+            Reference<css::util::XNumberFormatsSupplier>(workbook.Document, UNO_QUERY_THROW)->getNumberFormats();
+        const css::lang::Locale russian(rtl::OUString("ru"), rtl::OUString("RU"), rtl::OUString());
+        sal_Int32 key = formats->queryKey(To_OUString(format), russian, false);
+        if (key < 0)
+            key = formats->addNew(To_OUString(format), russian);
+        Areas_Target(workbook.Document, workbook.Sheet, workbook.Sheet_Index, areas)
+            ->setPropertyValue(rtl::OUString("NumberFormat"), Any(key));
+    });
+}
+
 void clsCalc_App::Set_Font(const std::vector<clsCell_Area>& areas, std::optional<bool> bold, std::optional<bool> italic)
 {
     if (areas.empty() || (!bold && !italic))
         return;
     Workbook& workbook = Active();
     Call(QStringLiteral("Не удалось задать шрифт для %1").arg(Area_Text(areas.front())), [&] {
-        Reference<css::beans::XMultiPropertySet> target;
-        if (areas.size() == 1) {
-            const clsCell_Area& a = areas.front();
-            target.set(workbook.Sheet->getCellRangeByPosition(a.First_Column - 1, a.First_Row - 1, a.Last_Column - 1,
-                                                              a.Last_Row - 1),
-                       UNO_QUERY_THROW);
-        } else {
-            // Cells far apart take one call all the same, as one set of ranges.
-            Reference<css::sheet::XSheetCellRangeContainer> ranges(
-                Reference<css::lang::XMultiServiceFactory>(workbook.Document, UNO_QUERY_THROW)
-                    ->createInstance(rtl::OUString("com.sun.star.sheet.SheetCellRanges")),
-                UNO_QUERY_THROW);
-            Sequence<css::table::CellRangeAddress> addresses(sal_Int32(areas.size()));
-            for (std::size_t i = 0; i < areas.size(); ++i) {
-                const clsCell_Area& a = areas[i];
-                addresses[sal_Int32(i)] = css::table::CellRangeAddress(sal_Int16(workbook.Sheet_Index), a.First_Column - 1,
-                                                                       a.First_Row - 1, a.Last_Column - 1, a.Last_Row - 1);
-            }
-            ranges->addRangeAddresses(addresses, false);
-            target.set(ranges, UNO_QUERY_THROW);
-        }
+        const Reference<css::beans::XMultiPropertySet> target(
+            Areas_Target(workbook.Document, workbook.Sheet, workbook.Sheet_Index, areas), UNO_QUERY_THROW);
         // The names go in alphabetical order.
         std::vector<rtl::OUString> names;
         std::vector<Any> settings;
@@ -744,8 +774,8 @@ void clsCalc_App::Set_Centred(const QString& address)
 QString clsCalc_App::Cell_Address(int row, int column)
 {
     if (row < 1 || column < 1)
-        throw clsError(Err::Invalid_Argument, QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(row).arg(column));
-    return QStringLiteral("$%1$%2").arg(Column_Letters(column)).arg(row);
+        throw clsError(Err::Invalid_Argument, QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(QString::number(row), QString::number(column)));
+    return QStringLiteral("$%1$%2").arg(Column_Letters(column), QString::number(row));
 }
 
 QString clsCalc_App::Cell_Address(int row, const QString& column)
@@ -879,8 +909,8 @@ void clsCalc_App::Show(const std::function<bool()>& pdf_wanted, const std::funct
                 Call(QStringLiteral("Не удалось показать книгу"), [&] {
                     Reference<css::frame::XModel> model(workbook.Document, UNO_QUERY_THROW);
                     model->getCurrentController()->getFrame()->getContainerWindow()->setVisible(true);
-                    // The user is not asked to save a card he only looked at.
-                    Reference<css::util::XModifiable>(workbook.Document, UNO_QUERY_THROW)->setModified(false);
+                    // A filled workbook is unsaved work: the office asks before it is closed.
+                    Reference<css::util::XModifiable>(workbook.Document, UNO_QUERY_THROW)->setModified(true);
                 });
             } else {
                 Close(workbook);

@@ -35,6 +35,7 @@ public:
     void Set_Italic(const QString& address, bool italic) override;
     void Set_Centred(const QString& address) override;
     void Set_Font(const std::vector<clsCell_Area>& areas, std::optional<bool> bold, std::optional<bool> italic) override;
+    void Set_Number_Format(const std::vector<clsCell_Area>& areas, const QString& format) override;
 
     QString Cell_Address(int row, int column) override;
     QString Cell_Address(int row, const QString& column) override;

@@ -189,7 +189,18 @@ struct clsCard_Sheet
     int Num_Column = 1, Summ_Column = 0;
     std::vector<clsCell_Area> Bold;
     std::optional<clsCell_Area> Signatures;
+    // The norm cells of each unit, with the format that shows the unit after the norm.
+    std::vector<std::pair<QString, std::vector<clsCell_Area>>> Norm_Formats;
 };
+
+// The norm's format with the unit's name after the figure, as the template shows the norm
+// (three decimals); a quote in the name would end the format's text early.
+QString Norm_Format(const QString& unit)
+{
+    QString name = unit;
+    name.remove(QLatin1Char('"'));
+    return QStringLiteral("0,000\" ") + name + QLatin1Char('"');
+}
 
 clsCell_Area Cell_Area(int row, int column) { return {row, column, row, column}; }
 
@@ -231,9 +242,16 @@ clsCard_Sheet Card_Sheet(const clsCard_Layout& c, const clsCard_Figures& f, cons
         put(r, c.lNum, line.Number);
         put(r, c.lName, Cell_Text(line.Name));
         put(r, c.lNorm, Cell_Number(line.Norm));
-        // The price recalculated to the unit, when that applies, in place of the price as first written.
-        put(r, price_column, Cell_Number(line.ReCalc_Price ? line.ReCalc_Price : line.Price));
+        put(r, price_column, Cell_Number(line.Price));
         put(r, summ_column, line.Summ);
+        if (!QString(line.Unit).remove(QLatin1Char('"')).isEmpty() && c.lNorm >= 1) {
+            const QString format = Norm_Format(line.Unit);
+            auto same = std::find_if(sheet.Norm_Formats.begin(), sheet.Norm_Formats.end(),
+                                     [&](const auto& entry) { return entry.first == format; });
+            if (same == sheet.Norm_Formats.end())
+                same = sheet.Norm_Formats.insert(sheet.Norm_Formats.end(), {format, {}});
+            same->second.push_back(Cell_Area(r, c.lNorm));
+        }
     }
     sheet.Lines = n;
     sheet.First_Line = c.lFSTr + 1;
@@ -309,6 +327,8 @@ void Fill_Card(clsSpreadsheet_App& app, const clsStep& step, const clsCard_Sheet
                             app.Cell_Address(sheet.First_Line + n - 1, sheet.Num_Column));
         });
     }
+    for (const auto& [format, areas] : sheet.Norm_Formats)
+        step([&] { app.Set_Number_Format(areas, format); });
     step([&] { app.Set_Font(sheet.Bold, true, std::nullopt); });
     if (sheet.Signatures)
         step([&] { app.Set_Font({*sheet.Signatures}, true, true); });
@@ -369,17 +389,14 @@ std::optional<clsCard_Job> Prepare_Card(int lngBl, const QDate& datDate, double 
     // The lines and the unit are read before the workbook is made: without them there is
     // nothing sensible to write.
     std::optional<clsCard_Figures> figures;
-    std::optional<double> unit_koef;
     Step([&] {
+        std::optional<clsPrice_Unit> recalc_unit;
         if (settings.ReCalc_Wanted()) {
             if (const auto unit = settings.ReCalc_Unit())
-                unit_koef = Find_Unit_Koef(*unit);
+                recalc_unit = Find_Unit(*unit);
         }
-        // Only a scale or a recalculation tells lines in pieces from lines in grams.
         const colBludo& lines = *Menu_Dishes(lngBl);
-        const bool scaled = settings.dKoefPrice != 1 || settings.ReCalc_Wanted();
-        figures = Card_Figures(lines, dDopNac, settings, unit_koef,
-                               scaled ? Lines_Priced_Per_Unit(lines) : std::vector<bool>{});
+        figures = Card_Figures(lines, dDopNac, settings, recalc_unit, Line_Units(lines));
     });
     if (!figures)
         return std::nullopt;

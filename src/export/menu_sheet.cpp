@@ -85,10 +85,12 @@ void Step(const std::function<void()>& action)
     }
 }
 
-// The cells of the heading lines, as the settings name them.
+// The cells of the heading lines, as the settings name them, and the names the card prints
+// too: the organisation, the enterprise (the sheet's structural unit) and the approver.
 struct clsHeading_Cells
 {
-    QString Date, Variant, Sale_Point;
+    QString Date, Variant, Sale_Point, Organisation, Unit, Approver;
+    QString Name_Org, Name_Pop, Approver_Title;
 };
 
 clsHeading_Cells Read_Heading_Cells()
@@ -96,7 +98,12 @@ clsHeading_Cells Read_Heading_Cells()
     const auto cell = [](const char* key, const char* default_cell) {
         return Reg_Get(Sections::Menu_Template, QString::fromUtf8(key), QString::fromLatin1(default_cell)).trimmed();
     };
-    return {cell("ЯчейкаДата", "A8"), cell("ЯчейкаВариант", "B6"), cell("ЯчейкаТочка", "D4")};
+    clsHeading_Cells c{cell("ЯчейкаДата", "A8"), cell("ЯчейкаВариант", "B6"), cell("ЯчейкаТочка", "D4"),
+                       cell("ЯчейкаОрганизация", "D3"), cell("ЯчейкаПодразделение", "D4"), cell("ЯчейкаРуководитель", "I6")};
+    c.Name_Org = Reg_Get(Sections::User, QStringLiteral("Name_Org"));
+    c.Name_Pop = Reg_Get(Sections::User, QStringLiteral("Name_Pop"));
+    c.Approver_Title = Approver_Title(Reg_Get(Sections::Calc, QStringLiteral("DirTit"), QStringLiteral("УТВЕРЖДАЮ: Директор")));
+    return c;
 }
 
 // The heading lines' cells, each text in every cell its setting names.
@@ -116,7 +123,41 @@ void Heading_Cells(const clsHeading_Cells& cells, const clsMenu_Heading& heading
     if (heading.Date.isValid())
         put(cells.Date, Menu_Sheet_Date(heading.Date));
     put(cells.Variant, variant);
-    put(cells.Sale_Point, heading.Sale_Point);
+    put(cells.Organisation, cells.Name_Org);
+    // The structural unit's line names the sale point of the menu as well.
+    if (cells.Unit == cells.Sale_Point) {
+        // A sale point named as the enterprise is named once.
+        QStringList unit;
+        for (const QString& name : {cells.Name_Pop, heading.Sale_Point})
+            if (!name.trimmed().isEmpty() && !unit.contains(name.trimmed()))
+                unit << name.trimmed();
+        put(cells.Unit, unit.join(QStringLiteral(", ")));
+    } else {
+        put(cells.Unit, cells.Name_Pop);
+        put(cells.Sale_Point, heading.Sale_Point);
+    }
+    put(cells.Approver, cells.Approver_Title);
+}
+
+// Lines around every cell of the dish table, rows first_row to last_row, as the printed form has
+// them: each column band boxed, with lines between its rows.
+void Table_Lines(int first_row, int last_row)
+{
+    if (last_row < first_row)
+        return;
+    std::vector<Border_Edge> edges{Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right};
+    // A table of one row has no lines between its rows.
+    if (last_row > first_row)
+        edges.push_back(Border_Edge::Inside_Horizontal);
+    for (const auto& [first, last] : Menu_Table_Bands(Menu_First_Col, Menu_Name_Col, Menu_Out_Col, Menu_Price_Col)) {
+        bool selected = false;
+        Step([&] {
+            App().Select_Range(App().Cell_Address(first_row, first) + QLatin1Char(':') + App().Cell_Address(last_row, last));
+            selected = true;
+        });
+        if (selected)
+            Step([&] { App().Set_Selection_Borders(edges, Border::Continuous, Border::Thin, Border::Color_Automatic); });
+    }
 }
 
 void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& dishes, const clsHeading_Cells& cells,
@@ -150,6 +191,7 @@ void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& 
         }
         ++r;
     }
+    const int last_row = r - 1;
     // A price that leaves products out is said under the table, so that a printed menu never
     // passes it off as whole.
     ++r;
@@ -157,6 +199,7 @@ void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& 
         writes.push_back({r++, Menu_Name_Col, Text_Value(note)});
     Step([&] { App().Set_Cell_Values(writes); });
     Step([&] { App().Set_Font(groups, Menu_Mark_Groups, std::nullopt); });
+    Table_Lines(Menu_First_Row, last_row);
     Step([&] { App().Show(); });
 }
 

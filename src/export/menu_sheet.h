@@ -14,8 +14,13 @@
 // The heading lines take the menu's date ("на «20» января 2027 г."), the variant's name and
 // the sale point, in the cells the settings "ЯчейкаДата" (default "A8"), "ЯчейкаВариант"
 // ("B6") and "ЯчейкаТочка" ("D4") of section "ШаблонМеню" name, read at each export; an empty
-// setting leaves its line to the template. Under the dishes, after an empty row, one note line
-// names each dish whose price leaves out products without a price.
+// setting leaves its line to the template. As on the costing card, the organisation
+// ("Name_Org"), the enterprise ("Name_Pop", the form's structural unit, joined with the sale
+// point when both go to one cell) and the approver's title (Approver_Title of "DirTit") go to
+// "ЯчейкаОрганизация" ("D3"), "ЯчейкаПодразделение" ("D4") and "ЯчейкаРуководитель" ("I6");
+// an empty name leaves its cell to the template. The dish table, group lines included, gets
+// thin lines around every cell (Menu_Table_Bands). Under the dishes, after an empty row, one
+// note line names each dish whose price leaves out products without a price.
 void Preview_Menu(const clsMenu_Heading& heading, clsProgress& progress = No_Progress());
 // The same without a date or a sale point: only the variant's name heads the sheets.
 void Preview_Menu(clsProgress& progress = No_Progress());

@@ -556,8 +556,7 @@ void Start_Office(clsOffice_State& s, const QString& program_folder, std::chrono
     s.Headless = s.Slot > 0 || !Display_Present();
     Make_Profile(s);
     const QString pipe_name = QStringLiteral("kolmirt_%1_%2")
-                                  .arg(qint64(getpid()))
-                                  .arg(QUuid::createUuid().toString(QUuid::Id128));
+                                  .arg(QString::number(qint64(getpid())), QUuid::createUuid().toString(QUuid::Id128));
     try {
         s.Pid = Spawn_Office(program_folder, s.Profile, pipe_name, s.Headless);
     } catch (...) {

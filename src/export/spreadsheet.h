@@ -90,6 +90,10 @@ public:
     virtual void Set_Font(const std::vector<clsCell_Area>& areas, std::optional<bool> bold,
                           std::optional<bool> italic) = 0;
 
+    // The number format of every cell of the areas, in one call: a format code as the office's
+    // Russian locale writes it ("0,000\" кг\"").
+    virtual void Set_Number_Format(const std::vector<clsCell_Area>& areas, const QString& format) = 0;
+
     // The absolute address text of a cell, such as "$A$8".
     virtual QString Cell_Address(int row, int column) = 0;
     virtual QString Cell_Address(int row, const QString& column) = 0;

@@ -59,6 +59,9 @@ set(KOLMIRT_UNO_TYPES
   com.sun.star.lang.XTypeProvider
   com.sun.star.util.XCloseable
   com.sun.star.util.XModifiable
+  com.sun.star.util.XNumberFormats
+  com.sun.star.util.XNumberFormatsSupplier
+  com.sun.star.lang.Locale
   com.sun.star.container.XIndexAccess
   com.sun.star.container.XNamed
   com.sun.star.lang.XMultiServiceFactory

@@ -3,6 +3,7 @@
 #include "controls/guard.h"
 #include "model/list_changes.h"
 #include "model/messages.h"
+#include "model/name_lists.h"
 
 #include <QListWidget>
 
@@ -14,6 +15,12 @@ namespace {
 QString Entry_Text(const Sale_Point_Row& row) { return row.Name.isEmpty() ? fReal::No_Name : row.Name; }
 
 void Tell_Changed() { emit clsList_Changes::Instance().Sale_Points_Changed(); }
+
+const Name_List_Rule Name_Rules{QStringLiteral("Название точки реализации"), [](const QString& other) {
+                               return QStringLiteral("Точка реализации '") + other
+                                      + QStringLiteral("' уже есть в списке.\nВ окнах программы точки реализации "
+                                                       "выбираются по названию, поэтому названия не должны повторяться.");
+                           }};
 
 }
 
@@ -42,36 +49,34 @@ void fReal::Gone(const QString& text)
     Tell_Changed();
 }
 
-bool fReal::Refuse_Same(const QString& name, qlonglong except)
+std::optional<QString> fReal::Checked_Name(const QString& answer, qlonglong except)
 {
-    for (const Sale_Point_Row& row : Read_Sale_Point_Rows()) {
-        const QString other = row.Name.trimmed();
-        if (row.ID == except || other.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        Msg_Box(QStringLiteral("Точка реализации '") + other
-                    + QStringLiteral("' уже есть в списке.\nВ окнах программы точки реализации выбираются по названию, "
-                                     "поэтому названия не должны повторяться."),
-                Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
-        return true;
+    // The names of the table as it is now, another program's changes included.
+    const QList<Sale_Point_Row> rows = Read_Sale_Point_Rows();
+    QStringList names;
+    int except_entry = -1;
+    for (const Sale_Point_Row& row : rows) {
+        if (row.ID == except)
+            except_entry = int(names.size());
+        names << row.Name;
     }
-    return false;
+    return Prompted_Name(answer, Name_Rules, Caption, names, except_entry);
 }
 
 void fReal::Rename_Entry(int entry)
 {
     const QString old_text = lReal()->item(entry)->text();
-    const QString name = Name_Answer(Input_Box(QStringLiteral("Введите новое название:"), Caption, old_text));
-    if (name.isEmpty())
+    const qlonglong id = m_Rows[entry].ID;
+    const std::optional<QString> name = Checked_Name(Input_Box(QStringLiteral("Введите новое название:"), Caption, old_text), id);
+    if (!name)
         return;
     Sale_Point_Row& row = m_Rows[entry];
-    if (Refuse_Same(name, row.ID))
-        return;
-    if (!Rename_Sale_Point(row.ID, name)) {
+    if (!Rename_Sale_Point(id, *name)) {
         Gone(old_text);
         return;
     }
-    row.Name = name;
-    lReal()->item(entry)->setText(name);
+    row.Name = *name;
+    lReal()->item(entry)->setText(*name);
     Tell_Changed();
 }
 
@@ -84,8 +89,7 @@ void fReal::Delete_Entry(int entry)
     if (uses.Any())
         question += QStringLiteral("\nНа эту точку реализации ссылаются наценки: %1, сохранённые меню: %2.\n"
                                    "Они останутся в базе без точки реализации.")
-                        .arg(uses.Markup_Rules)
-                        .arg(uses.Stored_Menus);
+                        .arg(QString::number(uses.Markup_Rules), QString::number(uses.Stored_Menus));
     if (Msg_Box(question, Msg_Buttons::Yes_No, Msg_Icon::Question, App_Title) != Msg_Answer::Yes)
         return;
     if (!Delete_Sale_Point(id)) {
@@ -100,11 +104,11 @@ void fReal::Delete_Entry(int entry)
 
 void fReal::Add_Entry()
 {
-    const QString name =
-        Name_Answer(Input_Box(QStringLiteral("Введите наименование:"), QStringLiteral("Меню"), QStringLiteral("точка реализации")));
-    if (name.isEmpty() || Refuse_Same(name, -1))
+    const std::optional<QString> name = Checked_Name(
+        Input_Box(QStringLiteral("Введите наименование:"), QStringLiteral("Меню"), QStringLiteral("точка реализации")), -1);
+    if (!name)
         return;
-    m_Rows.append({Add_Sale_Point(name), name});
-    Append_Selected(name);
+    m_Rows.append({Add_Sale_Point(*name), *name});
+    Append_Selected(*name);
     Tell_Changed();
 }

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <optional>
+
 // The sale-points window "Точки реализации": the sale points of the costing database in
 // stored order, each shown by its name or "(без имени)". Renaming, deleting and adding act on
 // the sale point of the entry by its "ID" and store at once; every change is told to the open
@@ -32,10 +34,11 @@ protected:
     void Add_Entry() override;
 
 private:
-    // Refuses, with its message, a name that another sale point of the table has (whatever the
-    // case of its letters and the blanks around it); `except` is the "ID" of the sale point
-    // being renamed, -1 when one is added.
-    bool Refuse_Same(const QString& name, qlonglong except);
+    // The prompt's answer as a sale point's name by the rules of names, or nothing: for an
+    // emptied prompt, or after the refusal of a name refused or that another sale point of the
+    // table has (letter case aside); `except` is the "ID" of the sale point being renamed, -1
+    // when one is added.
+    std::optional<QString> Checked_Name(const QString& answer, qlonglong except);
     // Says that the entry's sale point is gone and shows the table as it is now.
     void Gone(const QString& text);
 

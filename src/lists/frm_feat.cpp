@@ -2,7 +2,7 @@
 
 #include "controls/control_makers.h"
 #include "controls/guard.h"
-#include "controls/text_boxes.h"
+#include "controls/number_edit.h"
 #include "controls/twips.h"
 #include "controls/up_down.h"
 #include "model/list_changes.h"
@@ -23,8 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,31 +56,15 @@ const Card_Text Card_Texts[] = {
     {"DirTit", "Строка - '&Директор':", "УТВЕРЖДАЮ: Директор"},
 };
 
-// A number as the filtered boxes can hold it: digits with at most one decimal separator.
-std::optional<double> Box_Number(const QString& text)
-{
-    static const QRegularExpression plain(QStringLiteral("^\\s*\\d*([,.]\\d*)?\\s*$"));
-    if (!plain.match(text).hasMatch())
-        return std::nullopt;
-    return Text_To_Number(text);
 }
 
-
-}
-
-// A number box: what it stores under which key, what it takes and how its text is shown.
+// A number box: what it stores under which key and how its number is written there.
 struct frmFeat::clsNumber_Box
 {
-    QLineEdit* Box = nullptr;
+    clsNumber_Edit* Box = nullptr;
     QString Key;
     QString Default;
-    // An empty box stands for 0.
-    bool Empty_Is_Zero = false;
-    std::function<bool(double)> Takes;
-    // The text stored when the box loses the focus with a number in it; empty: as typed.
     std::function<QString(double)> Format;
-    // The message for a text the box does not take, given the typed and the kept text.
-    std::function<QString(const QString&, const QString&)> Refusal;
     // The stored text when the box got the focus: what stays when the box is refused.
     QString Kept;
 };
@@ -135,12 +119,16 @@ void frmFeat::Build_Controls()
     layout->addWidget(m_fraCalc);
 
     auto* figures = new QGridLayout;
-    m_GlobalNac = Make_Text(nullptr, "GlobalNac");
+    m_GlobalNac = new clsNumber_Edit(Number_Kind::Markup, QStringLiteral("Общая наценка"));
+    m_GlobalNac->setObjectName(QStringLiteral("GlobalNac"));
     m_GlobalNac->setAlignment(Qt::AlignRight);
+    // A box left empty is no markup.
+    m_GlobalNac->Set_Blank_Allowed(true);
     m_udGlobalNac = new clsUp_Down;
     m_udGlobalNac->setObjectName(QStringLiteral("udGlobalNac"));
     m_udGlobalNac->Set_Buddy(m_GlobalNac);
-    m_udGlobalNac->Set_Range(0, 10000);
+    // Within the markups the box takes.
+    m_udGlobalNac->Set_Range(0, int(Range_Of(Number_Kind::Markup).Max));
     m_udGlobalNac->setFixedSize(Twips_To_Pixels(255), m_GlobalNac->sizeHint().height());
     auto* markup = new QHBoxLayout;
     markup->setSpacing(0);
@@ -162,7 +150,8 @@ void frmFeat::Build_Controls()
     figures->addWidget(m_chkReCalc, 1, 0);
     figures->addWidget(m_cEDI, 1, 1, Qt::AlignLeft);
 
-    m_dKoefPrice = Make_Text(nullptr, "dKoefPrice");
+    m_dKoefPrice = new clsNumber_Edit(Number_Kind::Scale, QStringLiteral("Масштаб нормы и цены"));
+    m_dKoefPrice->setObjectName(QStringLiteral("dKoefPrice"));
     m_dKoefPrice->setAlignment(Qt::AlignRight);
     m_dKoefPrice->setMaximumWidth(m_cEDI->sizeHint().width());
     figures->addWidget(Make_Label(nullptr, "lblKoefPrice", QStringLiteral("Масштаб нормы и цены"), m_dKoefPrice), 2, 0);
@@ -190,22 +179,13 @@ void frmFeat::Build_Controls()
     global->Box = m_GlobalNac;
     global->Key = QStringLiteral("GlobalNac");
     global->Default = QStringLiteral("0");
-    global->Empty_Is_Zero = true;
-    global->Takes = [](double) { return true; };
     global->Format = [](double value) { return Price_Text(value); };
-    global->Refusal = [](const QString& typed, const QString& previous) {
-        return QStringLiteral("Общая наценка должна быть числом, например 12,5.\nВведено: '") + typed
-               + QStringLiteral("'. Оставлено прежнее значение: ") + previous + QLatin1Char('.');
-    };
     auto koef = std::make_unique<clsNumber_Box>();
     koef->Box = m_dKoefPrice;
     koef->Key = QStringLiteral("dKoefPrice");
     koef->Default = QStringLiteral("1");
-    koef->Takes = [](double value) { return value > 0; };
-    koef->Refusal = [](const QString& typed, const QString& previous) {
-        return QStringLiteral("Масштаб нормы и цены должен быть числом больше нуля, например 1 или 1000.\nВведено: '")
-               + typed + QStringLiteral("'. Оставлено прежнее значение: ") + previous + QLatin1Char('.');
-    };
+    // Stored as every reader of the settings reads a number: no digit groups.
+    koef->Format = [](double value) { return Number_Text(value); };
     m_Number_Boxes.push_back(std::move(global));
     m_Number_Boxes.push_back(std::move(koef));
 }
@@ -326,41 +306,47 @@ void frmFeat::cEDI_Click(int entry)
         return;
     }
     Show_Error(QStringLiteral("База ед. измерений была модифицирована!\nПовторите действие\n%1-%2")
-                   .arg(units.size())
-                   .arg(m_cEDI->count()),
+                   .arg(QString::number(units.size()), QString::number(m_cEDI->count())),
                QString(), QString(), 0);
     Show_EDI();
 }
 
 void frmFeat::Number_Box_Changed(const clsNumber_Box& box)
 {
-    const QString text = box.Box->text();
-    const std::optional<double> value = Box_Number(text);
     // A text on its way to a number is not stored; it is checked when the box is left.
-    if (value && box.Takes(*value))
-        Store(Sections::Calc, box.Key, text);
+    const Number_Check check = box.Box->Check();
+    if (check.Refusal.isEmpty())
+        Store(Sections::Calc, box.Key, box.Format(check.Value.value_or(0)));
 }
 
 void frmFeat::Number_Box_Left(clsNumber_Box& box)
 {
-    const QString text = box.Box->text();
-    std::optional<double> value = Box_Number(text);
-    if (!value && box.Empty_Is_Zero && text.trimmed().isEmpty())
-        value = 0.0;
-    if (value && box.Takes(*value)) {
-        const QString shown = box.Format ? box.Format(*value) : text.trimmed();
-        if (shown != text)
-            box.Box->setText(shown);
+    const Number_Check check = box.Box->Check();
+    if (check.Refusal.isEmpty()) {
+        // What is shown is what is stored.
+        const QString shown = box.Format(check.Value.value_or(0));
         Store(Sections::Calc, box.Key, shown);
+        if (shown != box.Box->text()) {
+            m_Loading = true;
+            const auto done = qScopeGuard([this] { m_Loading = false; });
+            box.Box->setText(shown);
+        }
         return;
     }
-    const std::optional<double> kept = Box_Number(box.Kept);
-    const QString previous = kept && box.Format ? box.Format(*kept) : box.Kept;
-    Msg_Box(box.Refusal(text, previous), Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+    {
+        const QScopedValueRollback checking(m_Checking, true);
+        Msg_Box(check.Refusal, Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+    }
+    Restore(box);
+}
+
+void frmFeat::Restore(clsNumber_Box& box)
+{
     Store(Sections::Calc, box.Key, box.Kept);
+    const std::optional<double> kept = Written_Number(box.Kept);
     m_Loading = true;
     const auto done = qScopeGuard([this] { m_Loading = false; });
-    box.Box->setText(previous);
+    box.Box->setText(kept ? box.Format(*kept) : box.Kept);
 }
 
 bool frmFeat::eventFilter(QObject* watched, QEvent* event)
@@ -370,19 +356,33 @@ bool frmFeat::eventFilter(QObject* watched, QEvent* event)
             continue;
         switch (event->type()) {
         case QEvent::KeyPress: {
-            const QString typed = static_cast<QKeyEvent*>(event)->text();
-            // Only digits, the comma and control keys reach a number box.
-            if (!typed.isEmpty() && !Is_Number_Key(typed.at(0).unicode()))
+            // Enter takes the typed number as leaving the box does; Esc brings the stored one back.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                Guarded(Module, "KeyPress", [&] { Number_Box_Left(*box); });
+                box->Kept = Reg_Get(Sections::Calc, box->Key, box->Default);
                 return true;
+            }
+            if (key == Qt::Key_Escape) {
+                Guarded(Module, "KeyPress", [&] { Restore(*box); });
+                return true;
+            }
             break;
         }
-        case QEvent::FocusIn:
+        case QEvent::FocusIn: {
+            if (m_Checking)
+                break;
             box->Kept = Reg_Get(Sections::Calc, box->Key, box->Default);
-            // After the click that gave the focus, which places the cursor.
-            QTimer::singleShot(0, box->Box, [] { Select_All_Text(); });
+            // Entered by the keyboard, the whole number is selected, to be typed over; a click
+            // places the cursor where it points.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+                QTimer::singleShot(0, box->Box, [edit = box->Box] { edit->selectAll(); });
             break;
+        }
         case QEvent::FocusOut:
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            // A box shown by the check itself takes the focus for a while: that is no leaving.
+            if (!m_Checking && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
                 Guarded(Module, "LostFocus", [&] { Number_Box_Left(*box); });
             break;
         default:

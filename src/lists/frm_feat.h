@@ -15,15 +15,18 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class clsNumber_Edit;
 class clsUp_Down;
 
 // The settings window "Настройки": the texts of the costing card, the global markup, the
 // recalculation of unit prices with its unit, the scale of the card's norm and price columns,
 // the way processing losses are entered and the organisation and enterprise names. Every value
 // is stored the moment it changes; nothing is stored while the window fills its controls
-// (Loading). The two number boxes store only numbers: a text that is none is refused when the
-// box loses the focus, and the value stored before stays. The window keeps no geometry of its
-// own.
+// (Loading). The two number boxes, "Общая наценка" (a markup, a discount when negative) and
+// "Масштаб нормы и цены" (a scale), take a number by the number rules of their kind: a text
+// that is none, or out of the kind's range, is refused with a box naming the field when the box
+// is left or Enter is pressed, and the value stored before stays; Esc brings it back. The
+// window keeps no geometry of its own.
 class frmFeat : public clsChild_Window
 {
     Q_OBJECT
@@ -37,11 +40,11 @@ public:
     QGroupBox* fraCalc() const { return m_fraCalc; }
     // The six costing-card boxes, in order: summ100bl, sale1bl, out, ZavTit, EconTit, DirTit.
     QPlainTextEdit* Card_Box(int n) const { return m_Card_Boxes[n]; }
-    QLineEdit* GlobalNac() const { return m_GlobalNac; }
+    clsNumber_Edit* GlobalNac() const { return m_GlobalNac; }
     clsUp_Down* udGlobalNac() const { return m_udGlobalNac; }
     QCheckBox* chkReCalc() const { return m_chkReCalc; }
     QComboBox* cEDI() const { return m_cEDI; }
-    QLineEdit* dKoefPrice() const { return m_dKoefPrice; }
+    clsNumber_Edit* dKoefPrice() const { return m_dKoefPrice; }
     QLineEdit* tOrgName() const { return m_tOrgName; }
     QLineEdit* txtName_Pop() const { return m_txtName_Pop; }
 
@@ -71,19 +74,23 @@ private:
     void cEDI_Click(int entry);
     void Number_Box_Changed(const clsNumber_Box& box);
     void Number_Box_Left(clsNumber_Box& box);
+    // Brings back, stored and shown, the value the box had when it got the focus.
+    void Restore(clsNumber_Box& box);
 
     QCheckBox* m_chkBrutto = nullptr;
     QGroupBox* m_fraCalc = nullptr;
     QList<QPlainTextEdit*> m_Card_Boxes;
-    QLineEdit* m_GlobalNac = nullptr;
+    clsNumber_Edit* m_GlobalNac = nullptr;
     clsUp_Down* m_udGlobalNac = nullptr;
     QCheckBox* m_chkReCalc = nullptr;
     QComboBox* m_cEDI = nullptr;
-    QLineEdit* m_dKoefPrice = nullptr;
+    clsNumber_Edit* m_dKoefPrice = nullptr;
     QLineEdit* m_tOrgName = nullptr;
     QLineEdit* m_txtName_Pop = nullptr;
 
     bool m_Loading = false;
+    // Set while a number box's refusal is shown.
+    bool m_Checking = false;
     QList<Unit_Row> m_Units;
     std::vector<std::unique_ptr<clsNumber_Box>> m_Number_Boxes;
 };

@@ -1,21 +1,19 @@
 #include "lists/frm_postavshiki.h"
 
+#include "controls/cell_editor.h"
 #include "controls/control_makers.h"
 #include "controls/grid_adapter.h"
 #include "controls/grid_layout.h"
 #include "controls/guard.h"
 #include "controls/popup_menu.h"
-#include "lists/name_list_window.h"
 #include "lists/suppliers_store.h"
 #include "model/list_changes.h"
 #include "model/messages.h"
+#include "model/name_lists.h"
 #include "settings/settings_store.h"
 
-#include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTableWidget>
 
 const QString frmPostavshiki::Caption = QStringLiteral("Поставщики");
@@ -27,6 +25,12 @@ constexpr int Design_Width = 4680;
 constexpr int Design_Height = 3195;
 
 void Tell_Changed() { emit clsList_Changes::Instance().Suppliers_Changed(); }
+
+const Name_List_Rule Name_Rules{QStringLiteral("Название поставщика"), [](const QString& other) {
+                               return QStringLiteral("Поставщик '") + other
+                                      + QStringLiteral("' уже есть в списке.\nЦены продуктов показывают поставщика по "
+                                                       "названию, поэтому названия не должны повторяться.");
+                           }};
 
 }
 
@@ -40,7 +44,9 @@ frmPostavshiki::frmPostavshiki(QWidget* parent)
     // A width fitted to the names looks at the first rows only, however many there are.
     m_sgrPostav->horizontalHeader()->setResizeContentsPrecision(50);
     m_txtEdit = Make_Editor<QLineEdit>(m_sgrPostav->viewport(), "txtEdit");
-    m_txtEdit->installEventFilter(this);
+    // Leaving the cell keeps what was typed.
+    m_Cells = new clsCell_Editor(m_Grid, Caption, clsCell_Editor::Leave::Commit);
+    m_Cells->Add_Editor(m_txtEdit);
     m_cPPostav = new clsPopup_Menu(m_sgrPostav);
     Place(m_sgrPostav, 100, 100, Design_Width - 300, Design_Height - 600);
 
@@ -55,11 +61,14 @@ frmPostavshiki::frmPostavshiki(QWidget* parent)
     connect(m_Grid, &clsGrid_Adapter::Edit_Requested, this,
             [this](int row, int column, int key, bool& cancel) { Start_Edit(row, column, key, cancel); });
     connect(m_Grid, &clsGrid_Adapter::Edit_Committed, this, [this](int row, int column) {
-        Guarded(Module, "sgrPostav_EditCommitted", [&] { Commit_Edit(row, column); });
+        if (!Guarded(Module, "sgrPostav_EditCommitted", [&] { Commit_Edit(row, column); }))
+            m_Cells->Refuse_Commit();
     });
     connect(m_Grid, &clsGrid_Adapter::Editor_To_Hide, this, [this] {
-        m_txtEdit->hide();
-        m_sgrPostav->setFocus(Qt::OtherFocusReason);
+        // A new supplier left without a name is not kept.
+        if (m_New_Row > 0 && Row_ID(m_New_Row) == 0)
+            m_Grid->Remove_Row(m_New_Row);
+        m_New_Row = 0;
     });
     connect(m_cPPostav, &clsPopup_Menu::Item_Chosen, this, [this](int number) { cPPostav_Click(number); });
 
@@ -69,11 +78,7 @@ frmPostavshiki::frmPostavshiki(QWidget* parent)
     Lay_Out();
 }
 
-frmPostavshiki::~frmPostavshiki()
-{
-    // The editor loses the focus while the window is destroyed: nothing is stored then.
-    m_txtEdit->removeEventFilter(this);
-}
+frmPostavshiki::~frmPostavshiki() = default;
 
 void frmPostavshiki::Form_SGR_Postav()
 {
@@ -159,14 +164,16 @@ void frmPostavshiki::cPPostav_Click(int position)
 
 void frmPostavshiki::Add_Supplier_Row()
 {
-    const qlonglong id = Add_Supplier();
-    Tell_Changed();
+    if (m_Grid->In_Edit())
+        m_Grid->End_Edit();
+    // The row is stored once its name is typed; until then it has no "ID".
     const int row = m_Grid->Add_Row();
-    m_Grid->Set_Cell_Text(row, Col_ID, QString::number(id));
     m_Grid->Select_Cell(row, Col_Name);
-    m_sgrPostav->scrollToItem(m_sgrPostav->item(row - 1, Col_ID - 1));
-    // The new supplier is given its name at once.
-    m_Grid->Request_Edit(row, Col_Name, 0);
+    m_sgrPostav->scrollToItem(m_sgrPostav->item(row - 1, Col_Name - 1));
+    if (m_Grid->Request_Edit(row, Col_Name, 0))
+        m_New_Row = row;
+    else
+        m_Grid->Remove_Row(row);
 }
 
 void frmPostavshiki::Delete_Supplier_Row()
@@ -177,7 +184,8 @@ void frmPostavshiki::Delete_Supplier_Row()
     const qlonglong id = Row_ID(row);
     QString question = QStringLiteral("Удалить поставщика '") + m_Grid->Cell_Text(row, Col_Name) + QStringLiteral("'?");
     if (const int prices = Read_Supplier_Price_Rows(id); prices > 0)
-        question += QStringLiteral("\nНа него ссылаются цены продуктов: %1. Они останутся в базе без поставщика.").arg(prices);
+        question += QStringLiteral("\nНа него ссылаются цены продуктов: %1. Они останутся в базе без поставщика.")
+                        .arg(QString::number(prices));
     if (Msg_Box(question, Msg_Buttons::Yes_No, Msg_Icon::Question, Caption) != Msg_Answer::Yes)
         return;
     if (!Delete_Supplier(id))
@@ -188,33 +196,42 @@ void frmPostavshiki::Delete_Supplier_Row()
 
 void frmPostavshiki::Start_Edit(int row, int column, int key, bool& cancel)
 {
-    if (column != Col_Name && column != Col_Comment) {
+    if ((column != Col_Name && column != Col_Comment) || (column == Col_Comment && Row_ID(row) == 0)) {
         cancel = true;
         return;
     }
-    const QRect cell = m_Grid->Cell_Rect(row, column);
-    m_txtEdit->setGeometry(cell.translated(-m_sgrPostav->viewport()->pos()));
-    // A typed character starts the text anew, as in a spreadsheet; the mouse and F2 keep it.
-    const bool typed = key > 0 && key <= 0xFFFF && QChar(key).isPrint();
-    m_txtEdit->setText(typed ? QString(QChar(key)) : m_Grid->Cell_Text(row, column));
-    m_txtEdit->raise();
-    m_txtEdit->show();
-    m_txtEdit->setFocus(Qt::OtherFocusReason);
-    if (!typed)
-        m_txtEdit->selectAll();
+    m_Cells->Open(m_txtEdit, row, column, key, m_Grid->Cell_Text(row, column));
 }
 
 void frmPostavshiki::Commit_Edit(int row, int column)
 {
-    const QString text = Name_Answer(m_txtEdit->text());
-    if (text == m_Grid->Cell_Text(row, column))
+    const qlonglong id = Row_ID(row);
+    QString text = m_txtEdit->text().trimmed();
+    if (column == Col_Name) {
+        // The names of the other suppliers as the table holds them now.
+        QStringList others;
+        for (const Supplier_Row& stored : Read_Supplier_Rows())
+            if (stored.ID != id)
+                others << stored.l1;
+        const Name_Check check = Check_List_Name(m_txtEdit->text(), Name_Rules, others);
+        if (check.Name == m_Grid->Cell_Text(row, column) && id != 0)
+            return;
+        if (!check.Refusal.isEmpty()) {
+            Msg_Box(check.Refusal, Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+            m_Cells->Refuse_Commit();
+            return;
+        }
+        text = check.Name;
+    } else if (text == m_Grid->Cell_Text(row, column)) {
         return;
-    m_Committing = true;
-    const auto done = qScopeGuard([this] { m_Committing = false; });
-    const Supplier_Field field = column == Col_Name ? Supplier_Field::Name : Supplier_Field::Comment;
-    if (!Set_Supplier_Field(Row_ID(row), field, text)) {
+    }
+    if (id == 0) {
+        const qlonglong added = Add_Supplier(text);
+        m_Grid->Set_Cell_Text(row, Col_ID, QString::number(added));
+    } else if (!Set_Supplier_Field(id, column == Col_Name ? Supplier_Field::Name : Supplier_Field::Comment, text)) {
         Msg_Box(QStringLiteral("Поставщика '") + m_Grid->Cell_Text(row, Col_Name) + QStringLiteral("' уже нет в базе."),
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+        m_Cells->Refuse_Commit();
         return;
     }
     m_Grid->Set_Cell_Text(row, column, text);
@@ -227,23 +244,4 @@ void frmPostavshiki::Form_Resize()
     Set_Top(m_sgrPostav, 100);
     Set_Height(m_sgrPostav, Window_Height() - 600);
     Set_Width(m_sgrPostav, Window_Width() - 300);
-}
-
-bool frmPostavshiki::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_txtEdit) {
-        if (event->type() == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter: m_Grid->End_Edit(); return true;
-            case Qt::Key_Escape: m_Grid->Cancel_Edit(); return true;
-            default: break;
-            }
-        } else if (event->type() == QEvent::FocusOut && m_Grid->In_Edit() && !m_Committing
-                   && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            // Leaving the cell keeps what was typed.
-            m_Grid->End_Edit();
-        }
-    }
-    return clsChild_Window::eventFilter(watched, event);
 }

@@ -7,13 +7,18 @@
 
 class QLineEdit;
 class QTableWidget;
+class clsCell_Editor;
 class clsGrid_Adapter;
 class clsPopup_Menu;
 
 // The suppliers window "Поставщики": the suppliers of the costing database in a grid of name,
 // comment and the hidden "ID", with a pop-up menu to add and delete them. The name and the
-// comment are edited in place: a double-click, F2 or a typed character opens the editor over
-// the cell, Enter (or leaving the cell) stores the text at once, Esc cancels. Column positions
+// comment are edited in place as every grid's cells are (clsCell_Editor): a typed character
+// starts the text anew, a double-click or F2 keeps it; Enter, Tab (or leaving the cell) store
+// the text at once and move on, Esc cancels. A name is checked
+// by the one rule for names: an empty one, or one another supplier has (letter case aside), is
+// refused with its message and the stored one stays. "&Добавить" opens a row for the name of a
+// new supplier, stored only once a name is given; a row left without one goes. Column positions
 // and widths come from the settings (section "Поставщики"); the window stores no geometry and
 // no column layout. Every stored change is told to the open windows
 // (clsList_Changes::Suppliers_Changed).
@@ -53,7 +58,6 @@ protected:
     // The grid at (100, 100) twips, as high as the window less 600 twips and as wide as the
     // window less 300 twips.
     void Form_Resize() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Fit_Unstored_Widths();
@@ -68,6 +72,7 @@ private:
     clsPopup_Menu* m_cPPostav = nullptr;
     QLineEdit* m_txtEdit = nullptr;
     int m_Sort_Col = 1;
-    // Set while an edit is being stored, when a message may take the focus from the editor.
-    bool m_Committing = false;
+    clsCell_Editor* m_Cells = nullptr;
+    // The row of a new supplier while its name is typed; 0 for none.
+    int m_New_Row = 0;
 };

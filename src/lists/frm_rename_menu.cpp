@@ -4,6 +4,7 @@
 #include "lists/menu_variants_store.h"
 #include "model/list_changes.h"
 #include "model/messages.h"
+#include "model/name_lists.h"
 #include "settings/menu_names.h"
 
 #include <QListWidget>
@@ -13,6 +14,12 @@ const QString frmRenameMenu::Caption = QStringLiteral("Варианты меню
 namespace {
 
 const QString Prompt_Title = QStringLiteral("Меню");
+
+const Name_List_Rule Name_Rules{QStringLiteral("Название варианта меню"), [](const QString& other) {
+                               return QStringLiteral("Вариант меню '") + other
+                                      + QStringLiteral("' уже есть в списке.\nСохранённые меню различаются по названию "
+                                                       "варианта, поэтому названия не должны повторяться.");
+                           }};
 
 }
 
@@ -46,30 +53,17 @@ void frmRenameMenu::Save_Params(const QStringList& names)
     emit clsList_Changes::Instance().Menu_Names_Changed();
 }
 
-bool frmRenameMenu::Refuse_Same(const QStringList& names, const QString& name, int except)
-{
-    const int same = Same_Menu_Variant(names, name, except);
-    if (same < 0)
-        return false;
-    Msg_Box(QStringLiteral("Вариант меню '") + names[same]
-                + QStringLiteral("' уже есть в списке.\nСохранённые меню различаются по названию варианта, "
-                                 "поэтому названия не должны повторяться."),
-            Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
-    return true;
-}
-
 void frmRenameMenu::Rename_Entry(int entry)
 {
     const QString old_name = lMenu()->item(entry)->text();
-    const QString name = Name_Answer(Input_Box(QStringLiteral("Введите новое название:"), Prompt_Title, old_name));
-    if (name.isEmpty() || name == old_name)
-        return;
     QStringList names = Names();
-    if (Refuse_Same(names, name, entry))
+    const std::optional<QString> name =
+        Prompted_Name(Input_Box(QStringLiteral("Введите новое название:"), Prompt_Title, old_name), Name_Rules, Caption, names, entry);
+    if (!name || *name == old_name)
         return;
-    names[entry] = name;
+    names[entry] = *name;
     Save_Params(names);
-    lMenu()->item(entry)->setText(name);
+    lMenu()->item(entry)->setText(*name);
 }
 
 void frmRenameMenu::Delete_Entry(int entry)
@@ -93,14 +87,13 @@ void frmRenameMenu::Add_Entry()
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
         return;
     }
-    const QString name =
-        Name_Answer(Input_Box(QStringLiteral("Введите наименование:"), Prompt_Title, QStringLiteral("(наименование меню)")));
-    if (name.isEmpty())
-        return;
     QStringList names = Names();
-    if (Refuse_Same(names, name, -1))
+    const std::optional<QString> name = Prompted_Name(
+        Input_Box(QStringLiteral("Введите наименование:"), Prompt_Title, QStringLiteral("(наименование меню)")), Name_Rules,
+        Caption, names);
+    if (!name)
         return;
-    names << name;
+    names << *name;
     Save_Params(names);
-    Append_Selected(name);
+    Append_Selected(*name);
 }

@@ -34,6 +34,4 @@ private:
     // Stores the list and tells the open windows; throws clsError when the store refuses it,
     // before the window's list is changed.
     void Save_Params(const QStringList& names);
-    // Refuses a name that another entry (but `except`) already has; true when refused.
-    bool Refuse_Same(const QStringList& names, const QString& name, int except);
 };

@@ -24,11 +24,3 @@ void Save_Menu_Variants(const QStringList& names)
     Reg_Save_Keys(Sections::Calc, removed, values);
     Load_Menu_Names();
 }
-
-int Same_Menu_Variant(const QStringList& names, const QString& name, int except)
-{
-    for (int i = 0; i < names.size(); ++i)
-        if (i != except && names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}

@@ -16,7 +16,3 @@ QStringList Read_Menu_Variants();
 // and into the store). Throws clsError when the store cannot be written; the old list then
 // stays, in the store and in Menu_Names. At most Max_Menu_Names entries are stored.
 void Save_Menu_Variants(const QStringList& names);
-
-// The entry of `names` other than `except` (0-based; -1 for none) that equals `name` when
-// letter case is ignored, as stored menus are matched to variants; -1 when there is none.
-int Same_Menu_Variant(const QStringList& names, const QString& name, int except = -1);

@@ -21,8 +21,6 @@ constexpr int Design_Height = 4800;
 
 }
 
-QString Name_Answer(const QString& answer) { return answer.trimmed(); }
-
 clsName_List_Window::clsName_List_Window(const QString& caption, const char* module, const QString& list_name,
                                          QWidget* parent)
     : clsChild_Window(caption, module, {Design_Width, Design_Height}, parent), m_Module(module)
@@ -95,25 +93,46 @@ void clsName_List_Window::Form_Resize()
 
 bool clsName_List_Window::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_List && event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            switch (key->key()) {
-            case Qt::Key_Delete:
-            case Qt::Key_Backspace:
-                Delete_Command();
-                return true;
-            case Qt::Key_Insert:
-                Add_Command();
-                return true;
-            case Qt::Key_F2:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                Rename_Command(Selected_Entry());
-                return true;
-            default:
-                break;
-            }
+    if (watched != m_List)
+        return clsChild_Window::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return clsChild_Window::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (type == QEvent::ShortcutOverride) {
+        // Renaming by F2 is the list's, before the main window's key of the same name.
+        if (plain && key->key() == Qt::Key_F2) {
+            event->accept();
+            return true;
+        }
+        return clsChild_Window::eventFilter(watched, event);
+    }
+    if (key->isAutoRepeat())
+        return clsChild_Window::eventFilter(watched, event);
+    if (type == QEvent::KeyPress) {
+        m_Pressed_Key = key->key();
+        return clsChild_Window::eventFilter(watched, event);
+    }
+    // A release whose press went elsewhere (to a prompt that has closed since) is not a command.
+    const bool pressed_here = m_Pressed_Key == key->key();
+    m_Pressed_Key = 0;
+    if (plain && pressed_here) {
+        switch (key->key()) {
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            Delete_Command();
+            return true;
+        case Qt::Key_Insert:
+            Add_Command();
+            return true;
+        case Qt::Key_F2:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Rename_Command(Selected_Entry());
+            return true;
+        default:
+            break;
         }
     }
     return clsChild_Window::eventFilter(watched, event);

@@ -11,8 +11,11 @@ class QPushButton;
 // "Добавить новую позицию") and "-" (tooltip "Удалить выделенное"), and the list below them.
 // A double-click on an entry (or F2 or Enter released on it) renames it; Delete or Backspace
 // released on the list while an entry is selected, or "-", deletes it; Insert released on the
-// list, or "+", adds one. What each of them does is the window's own; each runs in its handler
-// guard, so an error stops it with the standard error box.
+// list, or "+", adds one. A key acts only when its press came to the list too: the Enter that
+// answers a prompt is pressed in the prompt and released on the list, and must not open the
+// next one. F2 on the list is the list's own, not the main window's. What each command does is
+// the window's own; each runs in its handler guard, so an error stops it with the standard
+// error box, and each asks its prompt once.
 //
 // When the window is resized, the list's width becomes the window's width less 300 twips and
 // its height the window's height less the list's top less 500 twips (a window too small for
@@ -52,11 +55,9 @@ protected:
 
 private:
     const char* m_Module;
+    // The key last pressed on the list, until it is released there; 0 for none.
+    int m_Pressed_Key = 0;
     QPushButton* m_cmdAdd = nullptr;
     QPushButton* m_cmdDel = nullptr;
     QListWidget* m_List = nullptr;
 };
-
-// The answer of an input prompt as a name: without the blanks around it; empty for a cancelled
-// prompt or an answer of blanks only.
-QString Name_Answer(const QString& answer);

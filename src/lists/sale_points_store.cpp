@@ -3,6 +3,8 @@
 #include "data/read_rows.h"
 #include "data/tables.h"
 #include "data/transaction.h"
+#include "model/error.h"
+#include "model/name_rules.h"
 #include "model/value_reader.h"
 
 namespace {
@@ -14,6 +16,17 @@ QString Table() { return Quote_Ident(Real_Table_Name()); }
 int Count(const QString& query, const QVariantList& params)
 {
     return int(Read_Code(Read_Rows(Calc_Connection, query, params).first().first()).value_or(0));
+}
+
+// Inside the write's transaction, which holds the write lock: another program may have stored
+// the name since the window checked it.
+void Refuse_Taken(const QString& name, qlonglong except)
+{
+    for (const QVariantList& row : Read_Rows(Calc_Connection, QStringLiteral("SELECT ID, l1 FROM ") + Table())) {
+        const QString other = row.value(1).toString();
+        if (Read_Code(row.value(0)).value_or(0) != except && Same_Name(other, name))
+            throw clsError(0, QStringLiteral("Точка реализации '") + other.trimmed() + QStringLiteral("' уже есть в списке."));
+    }
 }
 
 }
@@ -30,6 +43,7 @@ QList<Sale_Point_Row> Read_Sale_Point_Rows()
 qlonglong Add_Sale_Point(const QString& name)
 {
     clsTransaction transaction(Calc_Connection);
+    Refuse_Taken(name, -1);
     transaction.Execute(QStringLiteral("INSERT INTO ") + Table() + QStringLiteral(" (l1) VALUES (?)"), {name});
     const qlonglong id = Read_Rows(Calc_Connection, QStringLiteral("SELECT last_insert_rowid()")).first().first().toLongLong();
     transaction.Commit();
@@ -39,6 +53,7 @@ qlonglong Add_Sale_Point(const QString& name)
 bool Rename_Sale_Point(qlonglong id, const QString& name)
 {
     clsTransaction transaction(Calc_Connection);
+    Refuse_Taken(name, id);
     transaction.Execute(QStringLiteral("UPDATE ") + Table() + QStringLiteral(" SET l1 = ? WHERE ID = ?"), {name, id});
     const bool found = Count(QStringLiteral("SELECT changes()"), {}) > 0;
     transaction.Commit();

@@ -29,10 +29,13 @@ struct Sale_Point_Uses
 QList<Sale_Point_Row> Read_Sale_Point_Rows();
 
 // Stores a new sale point named `name`; returns its "ID". The table's key is never reused, so
-// a new sale point does not take over the markup rules or menus of a deleted one.
+// a new sale point does not take over the markup rules or menus of a deleted one. A name that
+// another sale point has by the time of writing (Same_Name) is refused: "Точка реализации
+// '<name>' уже есть в списке.".
 qlonglong Add_Sale_Point(const QString& name);
 
-// Gives the sale point a new name; false when it is no longer in the table.
+// Gives the sale point a new name, refused as Add_Sale_Point refuses one; false when it is no
+// longer in the table.
 bool Rename_Sale_Point(qlonglong id, const QString& name);
 
 Sale_Point_Uses Read_Sale_Point_Uses(qlonglong id);

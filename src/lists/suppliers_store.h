@@ -22,10 +22,13 @@ enum class Supplier_Field { Name, Comment };
 // Every supplier in stored order (table order).
 QList<Supplier_Row> Read_Supplier_Rows();
 
-// Stores a supplier without name and comment; returns its "ID".
-qlonglong Add_Supplier();
+// Stores a supplier by its name, without comment; returns its "ID". A name that another
+// supplier has by the time of writing (Same_Name) is refused: "Поставщик '<name>' уже есть в
+// списке.".
+qlonglong Add_Supplier(const QString& name);
 
-// Stores one field of a supplier; false when the supplier is no longer in the table.
+// Stores one field of a supplier, a name refused as Add_Supplier refuses one; false when the
+// supplier is no longer in the table.
 bool Set_Supplier_Field(qlonglong id, Supplier_Field field, const QString& text);
 
 // The supplier price rows of the product base (Price_Table) that name the supplier.

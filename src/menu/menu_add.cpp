@@ -6,6 +6,7 @@
 #include "menu/recipe_store.h"
 #include "model/error.h"
 #include "model/messages.h"
+#include "model/number_rules.h"
 #include "model/value_reader.h"
 #include "model/workspace.h"
 #include "pricing/price_lookup.h"
@@ -23,7 +24,8 @@
 namespace {
 
 const QString Menu_Title = QStringLiteral("Меню");
-constexpr int Max_Out_Length = 12;
+// The output box as refusals name it.
+const QString Out_Field = QStringLiteral("Пересчет на выход");
 constexpr int Max_Slot = 9999;
 
 // The output as decimal text in the user's number format, as Sum_Out_Parts reads it back.
@@ -157,29 +159,21 @@ QString Bracket_Text(const QString& node_text)
 
 bool Read_Requested_Out(const QString& text, double& out)
 {
-    static const QRegularExpression plain(QStringLiteral("^(\\d+([.,]\\d*)?|[.,]\\d+)$"));
     static const QRegularExpression part_separator(QStringLiteral("[/\\\\]"));
     out = 0;
     const QString t = text.trimmed();
     if (t.isEmpty())
         return true;
-    // An output served in parts ("150/50") is their sum, as a recipe's own output is.
+    // An output served in parts ("150/50") is their sum, as a recipe's own output is; each part
+    // is a mass by the number rules of every field.
     double sum = 0;
-    bool ok = true;
-    for (const QString& piece : t.split(part_separator)) {
-        const QString part = piece.trimmed();
-        const std::optional<double> number =
-            part.size() <= Max_Out_Length && plain.match(part).hasMatch() ? Text_To_Number(part) : std::nullopt;
-        if (!number) {
-            ok = false;
-            break;
+    for (const QString& part : t.split(part_separator)) {
+        const Number_Check check = Check_Number(part, Number_Kind::Mass, Out_Field);
+        if (!check.Value) {
+            Msg_Box(check.Refusal, Msg_Buttons::OK, Msg_Icon::Exclamation, Menu_Title);
+            return false;
         }
-        sum += *number;
-    }
-    if (!ok || !std::isfinite(sum)) {
-        Msg_Box(QStringLiteral("Выход должен быть указан положительным числом:") + QLatin1Char('\n') + text,
-                Msg_Buttons::OK, Msg_Icon::Exclamation, Menu_Title);
-        return false;
+        sum += *check.Value;
     }
     out = sum;
     return true;

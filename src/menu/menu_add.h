@@ -102,10 +102,11 @@ bool Add_Bludo_To_Menu(const QString& dish_name, const QString& table_name, doub
                        int variant, long long sale_point, const clsAdd_Options& options = {});
 
 // The output typed in txtOut: true with 0 for an empty text or a zero (the recipe's output is
-// kept); true with the number for a positive decimal number (comma or point, no sign, no
-// exponent, at most 12 characters), or the sum of such parts written with "/" or "\\" between
-// them ("150/50" is 200), as a recipe's output is read; otherwise false, after the message
-// "Выход должен быть указан положительным числом:" / the text, exclamation, "Меню".
+// kept); true with the number for a mass by the number rules (model/number_rules.h: comma or
+// point, spaces between digit groups, no sign, no exponent, 0 … 100 000), or the sum of such
+// parts written with "/" or "\\" between them ("150/50" is 200), as a recipe's output is read;
+// otherwise false, after the refusal of the first part that is none, naming "Пересчет на
+// выход" (exclamation, "Меню").
 bool Read_Requested_Out(const QString& text, double& out);
 
 // The ">" command's part that needs no widgets. The window passes what its two trees and the

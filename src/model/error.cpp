@@ -14,6 +14,6 @@ clsError Program_Error(long number)
 
 clsError::clsError(long number, QString description, QString source)
     : m_Number(number), m_Description(std::move(description)), m_Source(std::move(source)),
-      m_What(QStringLiteral("%1 (%2)").arg(m_Description).arg(m_Number).toUtf8())
+      m_What(QStringLiteral("%1 (%2)").arg(m_Description, QString::number(m_Number)).toUtf8())
 {
 }

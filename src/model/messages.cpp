@@ -35,6 +35,19 @@ QString clsMessages::Folder_Box(const QString& title, const QString&)
     return {};
 }
 
+Msg_Answer clsMessages::Msg_Box_Default(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title,
+                                        Msg_Answer)
+{
+    return Msg_Box(text, buttons, icon, title);
+}
+
+int clsMessages::Choice_Box(const QString& text, const QStringList& choices, Msg_Icon, const QString& title)
+{
+    std::fprintf(stderr, "[%s] %s (%s)\n", qUtf8Printable(title), qUtf8Printable(text),
+                 qUtf8Printable(choices.join(QStringLiteral(" / "))));
+    return int(choices.size()) - 1;
+}
+
 clsMessages& Messages() { return *g_Messages; }
 
 void Set_Messages(clsMessages* messages) { g_Messages = messages ? messages : &g_Stream_Messages; }
@@ -52,4 +65,15 @@ QString Input_Box(const QString& text, const QString& title, const QString& pres
 QString Folder_Box(const QString& title, const QString& start_folder)
 {
     return g_Messages->Folder_Box(title, start_folder);
+}
+
+Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title,
+                   Msg_Answer default_answer)
+{
+    return g_Messages->Msg_Box_Default(text, buttons, icon, title, default_answer);
+}
+
+int Choice_Box(const QString& text, const QStringList& choices, Msg_Icon icon, const QString& title)
+{
+    return g_Messages->Choice_Box(text, choices, icon, title);
 }

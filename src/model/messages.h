@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every message box and input prompt of the program goes through the one object set here,
 // so that tests can answer them and check their texts, buttons, icons and titles.
@@ -23,6 +24,15 @@ public:
     // The folder the user picks, starting in start_folder; an empty text when the choice is
     // cancelled (which is also the answer of an implementation that cannot show one).
     virtual QString Folder_Box(const QString& title, const QString& start_folder);
+    // The same box as Msg_Box with default_answer on its default button (the one Enter
+    // presses) rather than the first; an implementation that has no default button asks as
+    // Msg_Box does.
+    virtual Msg_Answer Msg_Box_Default(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title,
+                                       Msg_Answer default_answer);
+    // A box whose buttons are the choices, by their texts, the first the default: the index of
+    // the one taken, or -1 when the box is closed without one. An implementation that cannot
+    // show one takes the last, which the callers make the way out.
+    virtual int Choice_Box(const QString& text, const QStringList& choices, Msg_Icon icon, const QString& title);
 };
 
 // The current implementation; until one is set, boxes are written to the error stream and
@@ -35,3 +45,6 @@ Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons = Msg_Buttons::OK,
                    Msg_Icon icon = Msg_Icon::None, const QString& title = App_Title);
 QString Input_Box(const QString& text, const QString& title = App_Title, const QString& preset = {});
 QString Folder_Box(const QString& title, const QString& start_folder);
+Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title,
+                   Msg_Answer default_answer);
+int Choice_Box(const QString& text, const QStringList& choices, Msg_Icon icon, const QString& title);

@@ -16,6 +16,8 @@ Number_Range Range_Of(Number_Kind kind)
     case Number_Kind::Count: return {0, 100'000, true};
     case Number_Kind::Scale: return {0.000001, 1'000'000, false};
     case Number_Kind::Sum_Difference: return {-10'000'000, 10'000'000, false};
+    case Number_Kind::Quantity: return {0, 1'000'000, false};
+    case Number_Kind::Gross_For_100: return {100, 10'000, false};
     }
     return {};
 }

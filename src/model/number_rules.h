@@ -20,6 +20,9 @@ enum class Number_Kind {
     Count,          // a whole count: 0 … 100 000
     Scale,          // a scale factor: 0,000001 … 1 000 000
     Sum_Difference, // a difference of sums in roubles, of either sign: −10 000 000 … 10 000 000
+    Quantity,       // a quantity delivered, in its unit (kilograms, pieces): 0 … 1 000 000
+    Gross_For_100,  // the gross mass in grams that gives 100 g after processing: 100 … 10 000
+                    // (a retention of 100 … 1 %)
 };
 
 struct Number_Range {

@@ -118,7 +118,7 @@ std::optional<double> Text_To_Number(const QString& text) { return Parse_Number(
 
 std::optional<long long> Text_To_Whole(const QString& text) { return Parse_Whole(text.trimmed()); }
 
-std::optional<double> Read_Number(const QVariant& value)
+std::optional<double> Number_Or_None(const QVariant& value)
 {
     if (No_Value(value))
         return std::nullopt;
@@ -126,15 +126,44 @@ std::optional<double> Read_Number(const QVariant& value)
         return double(value.toLongLong());
     if (Is_Real_Type(value)) {
         const double number = value.toDouble();
-        if (!std::isfinite(number))
-            Refuse(value, Kind::Number);
-        return number;
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
     }
-    if (Is_Text(value)) {
-        if (const auto number = Text_To_Number(value.toString()))
-            return number;
+    return Is_Text(value) ? Text_To_Number(value.toString()) : std::nullopt;
+}
+
+std::optional<long long> Code_Or_None(const QVariant& value)
+{
+    if (No_Value(value))
+        return std::nullopt;
+    if (Is_Whole_Type(value))
+        return value.toLongLong();
+    if (Is_Real_Type(value)) {
+        const double number = value.toDouble();
+        // Beyond 2^53 a real number no longer tells neighbouring whole numbers apart.
+        if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) <= 9007199254740992.0)
+            return (long long)number;
+        return std::nullopt;
     }
-    Refuse(value, Kind::Number);
+    return Is_Text(value) ? Text_To_Whole(value.toString()) : std::nullopt;
+}
+
+std::optional<QDate> Date_Or_None(const QVariant& value)
+{
+    if (No_Value(value))
+        return std::nullopt;
+    if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
+        return value.toDateTime().date();
+    return Is_Text(value) ? Parse_Date(value.toString().trimmed()) : std::nullopt;
+}
+
+std::optional<double> Read_Number(const QVariant& value)
+{
+    const std::optional<double> number = Number_Or_None(value);
+    if (!number && !No_Value(value))
+        Refuse(value, Kind::Number);
+    return number;
 }
 
 double Read_Mass(const QVariant& value)
@@ -151,35 +180,16 @@ double Read_Mass(const QVariant& value)
 
 std::optional<long long> Read_Code(const QVariant& value)
 {
-    if (No_Value(value))
-        return std::nullopt;
-    if (Is_Whole_Type(value))
-        return value.toLongLong();
-    if (Is_Real_Type(value)) {
-        const double number = value.toDouble();
-        // Beyond 2^53 a real number no longer tells neighbouring whole numbers apart.
-        if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) <= 9007199254740992.0)
-            return (long long)number;
+    const std::optional<long long> code = Code_Or_None(value);
+    if (!code && !No_Value(value))
         Refuse(value, Kind::Whole);
-    }
-    if (Is_Text(value)) {
-        if (const auto code = Text_To_Whole(value.toString()))
-            return code;
-    }
-    Refuse(value, Kind::Whole);
+    return code;
 }
 
 std::optional<QDate> Read_Date(const QVariant& value)
 {
-    if (No_Value(value))
-        return std::nullopt;
-    if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
-        return value.toDate();
-    if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
-        return value.toDateTime().date();
-    if (Is_Text(value)) {
-        if (const auto date = Parse_Date(value.toString().trimmed()))
-            return date;
-    }
-    Refuse(value, Kind::Date);
+    const std::optional<QDate> date = Date_Or_None(value);
+    if (!date && !No_Value(value))
+        Refuse(value, Kind::Date);
+    return date;
 }

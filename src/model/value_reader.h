@@ -41,6 +41,12 @@ std::optional<long long> Read_Code(const QVariant& value);
 // refuses anything else, impossible days (31.02.2024) included.
 std::optional<QDate> Read_Date(const QVariant& value);
 
+// The same without a refusal, for a value that is shown as it is or passed over when it is not
+// read: nothing for no value and for one the reader above would refuse alike.
+std::optional<double> Number_Or_None(const QVariant& value);
+std::optional<long long> Code_Or_None(const QVariant& value);
+std::optional<QDate> Date_Or_None(const QVariant& value);
+
 // The same for texts that fall back to a default: nothing for a blank text or one that is not
 // read.
 std::optional<double> Text_To_Number(const QString& text);

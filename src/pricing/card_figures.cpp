@@ -1,5 +1,8 @@
 #include "pricing/card_figures.h"
 
+#include "model/busy_pointer.h"
+#include "model/error.h"
+#include "model/messages.h"
 #include "model/value_reader.h"
 #include "pricing/price_lookup.h"
 #include "settings/settings_store.h"
@@ -25,53 +28,75 @@ clsCard_Figure_Settings Card_Figure_Settings(const QString& dSumm, const QString
     // Whole numbers round half to even, as the stored texts were always converted.
     // Settings are typed by hand: either decimal separator is taken.
     s.dSumm = std::nearbyint(Text_To_Number(dSumm).value_or(0));
-    s.dKoefPrice = dKoefPrice.isEmpty() ? 1 : Text_To_Number(dKoefPrice).value_or(1);
+    if (!dKoefPrice.trimmed().isEmpty()) {
+        const std::optional<double> k = Text_To_Number(dKoefPrice);
+        if (k && *k >= Koef_Price_Least && *k <= Koef_Price_Most)
+            s.dKoefPrice = *k;
+        else
+            s.Refused_KoefPrice = dKoefPrice;
+    }
     s.bReCalcPrice = bReCalcPrice != QLatin1String("0");
     s.lCodeReCalc = lCodeReCalc;
     return s;
 }
 
+QString KoefPrice_Refusal(const QString& stored)
+{
+    return QStringLiteral("Параметр \"dKoefPrice\" раздела \"Calc\" настроек (масштаб нормы и цены) равен "
+                          "«%1»: нужно число от 0,000001 до 1 000 000. Калькуляция составлена с масштабом 1.")
+        .arg(stored);
+}
+
 clsCard_Figure_Settings Read_Card_Figure_Settings()
 {
-    return Card_Figure_Settings(Reg_Get(Sections::Calc, QStringLiteral("dSumm"), QStringLiteral("0")),
-                                Reg_Get(Sections::Calc, QStringLiteral("dKoefPrice"), QStringLiteral("1")),
-                                Reg_Get(Sections::Calc, QStringLiteral("bReCalcPrice"), QStringLiteral("0")),
-                                Reg_Get(Sections::Calc, QStringLiteral("lCodeReCalc"), QStringLiteral("0")));
+    const clsCard_Figure_Settings s =
+        Card_Figure_Settings(Reg_Get(Sections::Calc, QStringLiteral("dSumm"), QStringLiteral("0")),
+                             Reg_Get(Sections::Calc, QStringLiteral("dKoefPrice"), QStringLiteral("1")),
+                             Reg_Get(Sections::Calc, QStringLiteral("bReCalcPrice"), QStringLiteral("0")),
+                             Reg_Get(Sections::Calc, QStringLiteral("lCodeReCalc"), QStringLiteral("0")));
+    // Read for every card: a command of many cards tells it once.
+    static QStringList told;
+    if (!s.Refused_KoefPrice.isEmpty() && !told.contains(s.Refused_KoefPrice)) {
+        told << s.Refused_KoefPrice;
+        const clsNormal_Pointer pointer;
+        Msg_Box(KoefPrice_Refusal(s.Refused_KoefPrice), Msg_Buttons::OK, Msg_Icon::Exclamation, App_Title);
+    }
+    return s;
 }
 
-std::optional<double> Find_Unit_Koef(long long unit_id)
+std::optional<clsPrice_Unit> Find_Unit(long long unit_id)
 {
     // A coefficient of 0 could not divide a price.
-    const auto koef = Read_EdI_Koef(unit_id);
-    if (!koef || *koef == 0)
+    const auto unit = Read_EdI_Unit(unit_id);
+    if (!unit || unit->Koef == 0)
         return std::nullopt;
-    return koef;
+    return unit;
 }
 
-double ReCalc_Price(double price, double koef, double dKoefPrice)
+std::vector<std::optional<clsPrice_Unit>> Line_Units(const colBludo& lines)
 {
-    return price / koef * dKoefPrice;
-}
-
-std::vector<bool> Lines_Priced_Per_Unit(const colBludo& lines)
-{
-    std::vector<bool> per_unit;
+    std::vector<std::optional<long long>> codes;
+    std::vector<long long> known;
     for (const auto& item : lines) {
         std::optional<long long> code;
         try {
             code = Read_Code(item->clsProds()->Kod);
         } catch (const clsError&) {
         }
-        std::optional<double> koef;
+        codes.push_back(code);
         if (code)
-            Get_Prod_Price(0, *code, false, 0, false, 0, &koef);
-        per_unit.push_back(koef && *koef == 1);
+            known.push_back(*code);
     }
-    return per_unit;
+    const auto units = Find_Price_Units(known);
+    std::vector<std::optional<clsPrice_Unit>> result;
+    for (const auto& code : codes)
+        result.push_back(code ? units.at(*code) : std::nullopt);
+    return result;
 }
 
 clsCard_Figures Card_Figures(const colBludo& lines, double d, const clsCard_Figure_Settings& settings,
-                             std::optional<double> unit_koef, const std::vector<bool>& per_unit)
+                             const std::optional<clsPrice_Unit>& recalc_unit,
+                             const std::vector<std::optional<clsPrice_Unit>>& units)
 {
     clsCard_Figures f;
     double total = settings.dSumm;
@@ -83,19 +108,36 @@ clsCard_Figures Card_Figures(const colBludo& lines, double d, const clsCard_Figu
             f.Dish_Name = line->NameND;
             f.Out = line->out;
         }
+        const std::optional<clsPrice_Unit> own =
+            std::size_t(i - 1) < units.size() ? units[std::size_t(i - 1)] : std::nullopt;
         // Pieces stay pieces: neither the mass scale nor the recalculation to a unit of mass.
-        const bool in_pieces = std::size_t(i - 1) < per_unit.size() && per_unit[std::size_t(i - 1)];
-        const double k = in_pieces ? 1 : settings.dKoefPrice;
-        const bool recalc = !in_pieces && settings.ReCalc_Wanted() && unit_koef.has_value();
+        const bool in_pieces = own && own->Koef == 1;
+        const bool recalc = !in_pieces && settings.ReCalc_Wanted() && recalc_unit.has_value();
         clsCard_Line c;
         c.Number = i;
         c.Name = line->FullName;
-        if (k != 0)
+        if (settings.dKoefPrice == 1) {
+            // The masses are in units of the recipe; Koef turns them into the unit priced.
+            const clsPrice_Unit unit = recalc ? *recalc_unit : own.value_or(clsPrice_Unit{});
+            c.Norm = line->Brutto * 100 * unit.Koef;
+            if (line->Brutto * unit.Koef != 0)
+                c.Price = line->En / (line->Brutto * unit.Koef);
+            c.Unit = unit.Name;
+        } else {
+            const double k = in_pieces ? 1 : settings.dKoefPrice;
             c.Norm = line->Brutto * 100 / k;
-        if (line->Brutto != 0)
-            c.Price = line->En / line->Brutto * k;
-        if (recalc && c.Price)
-            c.ReCalc_Price = ReCalc_Price(*c.Price, *unit_koef, k);
+            if (line->Brutto != 0)
+                c.Price = line->En / line->Brutto * k;
+            if (in_pieces)
+                c.Unit = own->Name;
+            if (recalc) {
+                // Norm and price move together, so that their product stays the line's sum.
+                if (c.Price)
+                    c.Price = *c.Price / recalc_unit->Koef * k;
+                c.Norm = *c.Norm * recalc_unit->Koef / k;
+                c.Unit = recalc_unit->Name;
+            }
+        }
         c.Summ = line->En * 100;
         total += line->En;
         f.Lines.push_back(std::move(c));

@@ -42,7 +42,7 @@ std::vector<clsMenu_Sheet_Line> Menu_Sheet_Lines(const std::vector<clsMenu_Dish>
                 continue;
             clsMenu_Sheet_Line line;
             line.Name = dish.Name;
-            line.Number = QStringLiteral("%1/%2").arg(group.Count).arg(++position);
+            line.Number = QString::number(group.Count) + QLatin1Char('/') + QString::number(++position);
             line.Out = dish.Out;
             line.Price = Price_Text(Current_Price(dish.Cost, dish.SV));
             lines.push_back(line);
@@ -65,4 +65,30 @@ QString Menu_Sheet_Date(const QDate& date)
 {
     return QStringLiteral("на «") + date.toString(QStringLiteral("dd")) + QStringLiteral("» ")
            + Month_Name(date.month(), false, true) + u' ' + date.toString(QStringLiteral("yyyy")) + QStringLiteral(" г.");
+}
+
+std::vector<std::pair<int, int>> Menu_Table_Bands(int first_col, int name_col, int out_col, int price_col)
+{
+    std::vector<int> columns;
+    for (int column : {first_col, name_col, out_col, price_col})
+        if (column >= 1)
+            columns.push_back(column);
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    std::vector<std::pair<int, int>> bands;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        bands.emplace_back(columns[i], i + 1 < columns.size() ? columns[i + 1] - 1 : columns[i]);
+    return bands;
+}
+
+QString Approver_Title(const QString& dir_tit)
+{
+    static const QString Approve = QStringLiteral("УТВЕРЖДАЮ");
+    QString title = dir_tit.trimmed();
+    if (!title.startsWith(Approve, Qt::CaseInsensitive))
+        return title;
+    title = title.mid(Approve.size()).trimmed();
+    if (title.startsWith(QLatin1Char(':')))
+        title = title.mid(1).trimmed();
+    return title;
 }

@@ -49,3 +49,14 @@ QStringList Menu_Sheet_Notes(const std::vector<clsMenu_Dish>& dishes);
 
 // The date line of the sheet's heading: "на «20» января 2027 г.".
 QString Menu_Sheet_Date(const QDate& date);
+
+// The columns of the sheet's dish table as the printed form draws them: one band for each of
+// the number, name, output and price columns (as the settings give them, in any order), from
+// its column up to the next one's, the last band one column wide. A column given twice, or
+// not at all (below 1), makes no band of its own. (first, last), 1-based, left to right.
+std::vector<std::pair<int, int>> Menu_Table_Bands(int first_col, int name_col, int out_col, int price_col);
+
+// The approver's title for the sheet's approval line from the card's approval line ("DirTit",
+// "УТВЕРЖДАЮ: Директор"): the text after the word "УТВЕРЖДАЮ" and its colon, which the form
+// prints on a line of its own; the whole text when it does not begin so.
+QString Approver_Title(const QString& dir_tit);

@@ -1,17 +1,10 @@
 #include "pricing/price_correction_figures.h"
 
-#include "model/value_reader.h"
+#include "model/number_rules.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
-
-namespace {
-
-constexpr int Max_Answer_Length = 15;
-
-}
 
 double Current_Price(double cost, double markup) { return (markup + 100) * cost / 100; }
 
@@ -19,14 +12,10 @@ double Markup_For_Price(double price, double cost) { return price / cost * 100 -
 
 std::optional<double> Read_Price_Answer(const QString& text)
 {
-    static const QRegularExpression plain(QStringLiteral("^(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    QString t = text.trimmed();
-    const QString point = QLocale().decimalPoint();
-    if (point.size() == 1 && point != QLatin1String(".") && point != QLatin1String(","))
-        t.replace(point, QStringLiteral(","));
-    if (t.size() > Max_Answer_Length || !plain.match(t).hasMatch())
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QChar(0x2212)) || t.startsWith(QLatin1Char('+')))
         return std::nullopt;
-    return Text_To_Number(t);
+    return Written_Number(t);
 }
 
 clsPrice_Answer Check_Price_Answer(const QString& text)

@@ -13,9 +13,9 @@ double Current_Price(double cost, double markup);
 // The markup that gives `price` for a dish of cost `cost` (not 0): price / cost × 100 − 100.
 double Markup_For_Price(double price, double cost);
 
-// A price typed by the user: digits with at most one decimal separator ("," or the locale's;
-// "." accepted too), no sign, no exponent, no group separators, at most 15 characters after
-// trimming. Nothing for anything else (negative, infinite, absurdly long, not a number).
+// A price typed by the user, by the number rules (model/number_rules.h: a comma or a point,
+// spaces between digit groups, no exponent), without a sign; nothing for anything else
+// (negative, not a number).
 std::optional<double> Read_Price_Answer(const QString& text);
 
 // Why a typed price cannot become the dish's price; None when it can.
@@ -23,9 +23,9 @@ enum class Price_Refusal { None, Not_A_Number, Negative, Zero, Too_High };
 // The highest price a dish can be given by hand.
 inline constexpr double Max_Dish_Price = 1000000;
 
-// A typed price checked: Read_Price_Answer's number above 0 and at most Max_Dish_Price. A
-// minus sign ("-" or "−") before such a number makes it Negative, 0 Zero, a larger one
-// Too_High, anything else Not_A_Number; the price is given only with None.
+// A typed price checked: a number by the number rules above 0 and at most Max_Dish_Price. A
+// negative one ("-" or "−") is Negative, 0 Zero, a larger one Too_High, anything else
+// Not_A_Number; the price is given only with None.
 struct clsPrice_Answer
 {
     std::optional<double> Price;

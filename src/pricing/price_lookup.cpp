@@ -155,6 +155,18 @@ std::optional<double> Read_EdI_Koef(long long unit_id)
     return Number_Of(Get_Field(QStringLiteral("Koef")).Value());
 }
 
+std::optional<clsPrice_Unit> Read_EdI_Unit(long long unit_id)
+{
+    const QList<QVariantList> rows = clsRead(1).Rows(
+        QStringLiteral("SELECT Koef, Pref FROM ") + Quote_Ident(EDI_Table_Name()) + QStringLiteral(" WHERE ID = ?"), {unit_id});
+    if (rows.size() != 1)
+        return std::nullopt;
+    const std::optional<double> koef = Number_Of(rows.front().at(0));
+    if (!koef)
+        return std::nullopt;
+    return clsPrice_Unit{*koef, rows.front().at(1).toString().trimmed()};
+}
+
 double Get_EdI_Koef(long long unit_id) { return Read_EdI_Koef(unit_id).value_or(1); }
 
 double Get_Global_Nac()
@@ -294,6 +306,66 @@ std::map<long long, std::optional<double>> Find_Prod_Prices(const std::vector<lo
         prices[code] = Unit_Price(found->second.Rows[newest], true, sale_nac, k, true, global_nac);
     }
     return prices;
+}
+
+std::map<long long, std::optional<clsPrice_Unit>> Find_Price_Units(const std::vector<long long>& codes)
+{
+    std::map<long long, std::optional<clsPrice_Unit>> result;
+    if (codes.empty())
+        return result;
+    std::vector<long long> keys;
+    for (long long code : codes)
+        keys.push_back(code == 0 ? 1 : code);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
+    struct clsDeliveries
+    {
+        QList<clsDelivery_Row> Rows;
+        std::vector<QVariant> Units;
+    };
+    std::map<long long, clsDeliveries> deliveries;
+    std::map<long long, std::vector<clsPrice_Unit>> units;
+    clsRead read(1);
+    const QString table = Quote_Ident(Price_Table_Name());
+    constexpr std::size_t Chunk = 500;
+    for (std::size_t from = 0; from < keys.size(); from += Chunk) {
+        const std::size_t n = std::min(Chunk, keys.size() - from);
+        QVariantList params;
+        for (std::size_t i = 0; i < n; ++i)
+            params << keys[from + i];
+        const QString in = QStringLiteral(" IN (") + QStringList(qsizetype(n), QStringLiteral("?")).join(u',') + u')';
+        read.Each(QStringLiteral("SELECT KodProd, Price, Nac, EdI, Date, ID FROM ") + table
+                      + QStringLiteral(" WHERE ID_Sel > 0 AND KodProd") + in + QStringLiteral(" ORDER BY rowid"),
+                  params, [&](const clsSelect_Row& r) {
+                      clsDeliveries& d = deliveries[qlonglong(r.Number(0))];
+                      d.Rows.append({r.Value(1), r.Value(2), r.Value(4), qlonglong(r.Number(5))});
+                      d.Units.push_back(r.Value(3));
+                  });
+    }
+    read.Each(QStringLiteral("SELECT ID, Koef, Pref FROM ") + Quote_Ident(EDI_Table_Name()), {},
+              [&](const clsSelect_Row& r) {
+                  // A unit of no coefficient prices per unit of the recipe mass: its name would not say so.
+                  const std::optional<double> koef = Number_Of(r.Value(1));
+                  units[qlonglong(r.Number(0))].push_back(koef ? clsPrice_Unit{*koef, r.Text(2).trimmed()} : clsPrice_Unit{});
+              });
+
+    for (long long code : codes) {
+        const auto found = deliveries.find(code == 0 ? 1 : code);
+        const int newest = found == deliveries.end() ? -1 : Newest_Delivery(found->second.Rows);
+        if (newest < 0) {
+            result[code] = std::nullopt;
+            continue;
+        }
+        clsPrice_Unit unit;
+        if (const std::optional<long long> id = Unit_Of(found->second.Units[std::size_t(newest)])) {
+            const auto rows = units.find(*id);
+            if (rows != units.end() && rows->second.size() == 1)
+                unit = rows->second.front();
+        }
+        result[code] = unit;
+    }
+    return result;
 }
 
 QStringList No_Price_Names(const colBludo& lines)

@@ -78,6 +78,20 @@ std::optional<double> Find_Prod_Price(long long supplier, long long product_code
 std::map<long long, std::optional<double>> Find_Prod_Prices(const std::vector<long long>& codes, long long sale_point,
                                                             double global_nac);
 
+// The unit a product is priced in: the coefficient and the short name ("Pref") of the unit of
+// the delivery that prices it.
+struct clsPrice_Unit
+{
+    double Koef = 1;
+    QString Name;
+};
+
+// For each code of `codes` (each is a key of the result), the unit of the delivery that prices
+// the product as Find_Prod_Prices takes it (the newest of any supplier): nothing when no delivery
+// prices it; coefficient 1 and no name for a delivery without a unit or with a unit not found
+// once, which the lookup prices per unit of the recipe mass. Two reads of the costing database.
+std::map<long long, std::optional<clsPrice_Unit>> Find_Price_Units(const std::vector<long long>& codes);
+
 // The full names of the lines that had no price when they were costed (No_Price), each once,
 // in line order: their cost of 0 is no cost.
 QStringList No_Price_Names(const colBludo& lines);
@@ -89,6 +103,8 @@ double Get_EdI_Koef(long long unit_id);
 // "Koef" of the one unit row with that "ID"; nothing when there is none, several, or its
 // "Koef" is empty or not a finite number. The costing card's unit lookup shares it.
 std::optional<double> Read_EdI_Koef(long long unit_id);
+// The same with the unit's short name ("Pref").
+std::optional<clsPrice_Unit> Read_EdI_Unit(long long unit_id);
 
 // The global markup in percent: "GlobalNac" of section "Calc", default "0". An empty text,
 // or one that is not a finite number, counts as 0. Read on every call.

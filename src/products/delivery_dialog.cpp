@@ -1,17 +1,13 @@
 #include "products/delivery_dialog.h"
 
-#include "controls/control_makers.h"
 #include "controls/date_picker.h"
-#include "model/error.h"
+#include "controls/number_edit.h"
 #include "model/messages.h"
-#include "products/key_filters.h"
-#include "products/product_figures.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,20 +15,24 @@ const QString clsDelivery_Dialog::Title = QStringLiteral("Поставка");
 
 namespace {
 
-QComboBox* Make_List(QWidget* parent, const char* name, const QList<clsNamed_Row>& rows)
+QComboBox* Make_List(QWidget* parent, const char* name, const QList<clsNamed_Row>& rows, qlonglong chosen)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
-    for (const clsNamed_Row& row : rows)
+    int index = -1;
+    for (const clsNamed_Row& row : rows) {
+        if (index < 0 && row.ID == chosen)
+            index = list->count();
         list->addItem(row.Name, row.ID);
-    list->setCurrentIndex(rows.isEmpty() ? -1 : 0);
+    }
+    list->setCurrentIndex(index < 0 && !rows.isEmpty() ? 0 : index);
     return list;
 }
 
-QLineEdit* Make_Number_Box(QWidget* parent, const char* name)
+clsNumber_Edit* Make_Number_Box(QWidget* parent, const char* name, Number_Kind kind, const QString& field)
 {
-    QLineEdit* box = Make_Text(parent, name);
-    Allow_Only(box, Unsigned_Number_Keys);
+    auto* box = new clsNumber_Edit(kind, field, parent);
+    box->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
@@ -45,19 +45,20 @@ void Refuse(const QString& text, QWidget* focus)
 }
 
 clsDelivery_Dialog::clsDelivery_Dialog(qlonglong product_code, const QList<clsNamed_Row>& suppliers,
-                                       const QList<clsNamed_Row>& units, std::function<bool(const clsDelivery&)> store,
-                                       QWidget* parent)
+                                       const QList<clsNamed_Row>& units, qlonglong supplier, qlonglong unit,
+                                       std::function<bool(const clsDelivery&)> store, QWidget* parent)
     : QDialog(parent), m_Code(product_code), m_Suppliers(suppliers), m_Units(units), m_Store(std::move(store))
 {
     setObjectName(QStringLiteral("frmDelivery"));
     setWindowTitle(Title);
-    m_cboSupplier = Make_List(this, "cboSupplier", suppliers);
-    m_txtKol = Make_Number_Box(this, "txtKol");
-    m_txtPrice = Make_Number_Box(this, "txtPrice");
-    m_txtNac = Make_Number_Box(this, "txtNac");
+    m_cboSupplier = Make_List(this, "cboSupplier", suppliers, supplier);
+    m_txtKol = Make_Number_Box(this, "txtKol", Number_Kind::Quantity, QStringLiteral("Количество"));
+    m_txtPrice = Make_Number_Box(this, "txtPrice", Number_Kind::Price, QStringLiteral("Цена за 1 ед."));
+    m_txtNac = Make_Number_Box(this, "txtNac", Number_Kind::Markup, QStringLiteral("Наценка, %"));
+    m_txtNac->Set_Blank_Allowed(true);
     m_dtpDate = new clsDate_Picker(this);
     m_dtpDate->setObjectName(QStringLiteral("dtpDate"));
-    m_cboUnit = Make_List(this, "cboUnit", units);
+    m_cboUnit = Make_List(this, "cboUnit", units, unit);
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setDefault(true);
@@ -79,6 +80,9 @@ clsDelivery_Dialog::clsDelivery_Dialog(qlonglong product_code, const QList<clsNa
     layout->addLayout(form);
     layout->addLayout(buttons);
 
+    // The supplier and the unit are chosen already: the quantity is typed first.
+    m_txtKol->setFocus(Qt::OtherFocusReason);
+
     connect(m_cmdOK, &QPushButton::clicked, this, &clsDelivery_Dialog::Store);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -94,26 +98,13 @@ void clsDelivery_Dialog::Store()
     delivery.Supplier = m_cboSupplier->currentData().toLongLong();
     delivery.Unit = m_cboUnit->currentData().toLongLong();
     delivery.Date = m_dtpDate->Value();
-    // Each number is read in turn: the first that is missing or no number is said.
-    const struct
-    {
-        QLineEdit* Box;
-        double* Value;
-        const char* Missing;
-    } numbers[] = {{m_txtKol, &delivery.Kol, "Укажите количество"},
-                   {m_txtPrice, &delivery.Price, "Укажите цену за единицу"},
-                   {m_txtNac, &delivery.Nac, nullptr}};
-    for (const auto& number : numbers) {
-        std::optional<double> value;
-        try {
-            value = Typed_Number(number.Box->text());
-        } catch (const clsError& e) {
-            return Refuse(e.Description(), number.Box);
-        }
-        if (!value && number.Missing)
-            return Refuse(QString::fromUtf8(number.Missing), number.Box);
-        *number.Value = value.value_or(0);
-    }
+    // Each number is read in turn: the first that is missing or refused is said.
+    std::optional<double> kol, price, nac;
+    if (!m_txtKol->Take(kol, Title) || !m_txtPrice->Take(price, Title) || !m_txtNac->Take(nac, Title))
+        return;
+    delivery.Kol = *kol;
+    delivery.Price = *price;
+    delivery.Nac = nac.value_or(0);
     if (m_Store(delivery))
         accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/number_edit.h"
 #include "products/product_store.h"
 
 #include <QDialog>
@@ -7,28 +8,32 @@
 #include <functional>
 
 class QComboBox;
-class QLineEdit;
 class QPushButton;
 class clsDate_Picker;
 
 // The dialog "Поставка" of the product window: a delivery of the shown product is entered
-// (supplier and unit from their lists, quantity, unit price and supplier markup typed in the
-// Russian format, delivery date, today at first) and stored with "OK". What is typed is
-// checked first: a refusal is said in a message box and the dialog stays as it is, so does a
-// failed store (which the store function reports itself, answering false).
+// (supplier and unit from their lists, chosen at first as in the product's newest delivery;
+// quantity, unit price and supplier markup typed as every number field takes them; the
+// delivery date, today at first) and stored with "OK" (or Enter). What is typed is checked
+// first, field by field: a refusal names the field in a message box and the dialog stays as it
+// is, the focus on that field; so does a failed store (which the store function reports
+// itself, answering false). The quantity and the price must be given, the markup may be left
+// empty (none).
 class clsDelivery_Dialog : public QDialog
 {
     Q_OBJECT
 public:
+    // supplier and unit: the "ID"s chosen at first; the first of each list when no row has it.
     clsDelivery_Dialog(qlonglong product_code, const QList<clsNamed_Row>& suppliers, const QList<clsNamed_Row>& units,
-                       std::function<bool(const clsDelivery&)> store, QWidget* parent = nullptr);
+                       qlonglong supplier, qlonglong unit, std::function<bool(const clsDelivery&)> store,
+                       QWidget* parent = nullptr);
 
     static const QString Title;
 
     QComboBox* cboSupplier() const { return m_cboSupplier; }
-    QLineEdit* txtKol() const { return m_txtKol; }
-    QLineEdit* txtPrice() const { return m_txtPrice; }
-    QLineEdit* txtNac() const { return m_txtNac; }
+    clsNumber_Edit* txtKol() const { return m_txtKol; }
+    clsNumber_Edit* txtPrice() const { return m_txtPrice; }
+    clsNumber_Edit* txtNac() const { return m_txtNac; }
     clsDate_Picker* dtpDate() const { return m_dtpDate; }
     QComboBox* cboUnit() const { return m_cboUnit; }
     QPushButton* cmdOK() const { return m_cmdOK; }
@@ -43,9 +48,9 @@ private:
     QList<clsNamed_Row> m_Units;
     std::function<bool(const clsDelivery&)> m_Store;
     QComboBox* m_cboSupplier = nullptr;
-    QLineEdit* m_txtKol = nullptr;
-    QLineEdit* m_txtPrice = nullptr;
-    QLineEdit* m_txtNac = nullptr;
+    clsNumber_Edit* m_txtKol = nullptr;
+    clsNumber_Edit* m_txtPrice = nullptr;
+    clsNumber_Edit* m_txtNac = nullptr;
     clsDate_Picker* m_dtpDate = nullptr;
     QComboBox* m_cboUnit = nullptr;
     QPushButton* m_cmdOK = nullptr;

@@ -1,6 +1,5 @@
 #include "products/product_figures.h"
 
-#include "model/error.h"
 #include "pricing/price_correction_figures.h"
 #include "model/value_reader.h"
 #include "settings/settings_store.h"
@@ -14,15 +13,6 @@ namespace {
 
 constexpr int Section_Calc = 15;
 
-std::optional<double> Stored_Number(const QVariant& stored)
-{
-    try {
-        return Read_Number(stored);
-    } catch (const clsError&) {
-        return std::nullopt;
-    }
-}
-
 }
 
 QString Figure_Text(const QVariant& stored) { return Figure_Text(stored, Price_Locale()); }
@@ -31,7 +21,7 @@ QString Figure_Text(const QVariant& stored, const QLocale& locale)
 {
     if (stored.isNull())
         return {};
-    const std::optional<double> number = Stored_Number(stored);
+    const std::optional<double> number = Number_Or_None(stored);
     return number ? Price_Text(*number, locale) : stored.toString();
 }
 
@@ -48,18 +38,12 @@ QString Stored_Text(const QVariant& stored, const QLocale& locale)
         if (text.size() == 10 && text.at(2) == u'.' && text.at(5) == u'.' && digit(0) && digit(1) && digit(3) && digit(4)
             && digit(6) && digit(7) && digit(8) && digit(9))
             return text;
-        try {
-            if (const std::optional<QDate> date = Read_Date(stored))
-                return date->toString(QStringLiteral("dd.MM.yyyy"));
-        } catch (const clsError&) {
-        }
-        return text;
+        const std::optional<QDate> date = Date_Or_None(stored);
+        return date ? date->toString(QStringLiteral("dd.MM.yyyy")) : text;
     }
-    const std::optional<double> number = Stored_Number(stored);
+    const std::optional<double> number = Number_Or_None(stored);
     return number ? locale.toString(*number, 'f', QLocale::FloatingPointShortest) : stored.toString();
 }
-
-std::optional<double> Typed_Number(const QString& text) { return Read_Number(text); }
 
 Loss_Mode Loss_Display_Mode()
 {
@@ -79,7 +63,7 @@ QString Loss_Text(const QVariant& stored, Loss_Mode mode, const QLocale& locale)
 {
     if (mode == Loss_Mode::Retention)
         return Figure_Text(stored, locale);
-    const std::optional<double> number = Stored_Number(stored);
+    const std::optional<double> number = Number_Or_None(stored);
     if (!number)
         return stored.isNull() ? QString() : stored.toString();
     if (*number == 0)
@@ -91,7 +75,7 @@ double Stored_Loss(double typed, Loss_Mode mode) { return mode == Loss_Mode::Ret
 
 double Rule_Sale_Price(double purchase_price, const QVariant& markup)
 {
-    const std::optional<double> nac = Stored_Number(markup);
+    const std::optional<double> nac = Number_Or_None(markup);
     return nac ? purchase_price * (*nac + 100) / 100 : purchase_price;
 }
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// The figures the product window shows and reads, apart from the window: numbers in the
+// The figures the product window shows, apart from the window: numbers in the
 // Russian format, the two display modes of processing losses, the sale prices of markup rules.
 
 // A stored number in "0.00" (two decimals, a comma, no group separators); an empty text for
@@ -18,9 +18,6 @@ QString Figure_Text(const QVariant& stored, const QLocale& locale);
 // "dd.mm.yyyy" when it can be read as one, else as it is.
 QString Stored_Text(const QVariant& stored);
 QString Stored_Text(const QVariant& stored, const QLocale& locale);
-// A number typed into an editor: a comma or a point as the decimal separator. Nothing for an
-// empty text; anything else that is no number is refused with clsError Err::Type_Mismatch.
-std::optional<double> Typed_Number(const QString& text);
 
 // How the processing grid shows retention: as stored ("Сохранность", percent) or as the gross
 // mass in grams that gives 100 g after processing ("Выход, г": 100 / stored × 100).

@@ -7,6 +7,7 @@
 #include "data/tables.h"
 #include "data/transaction.h"
 #include "model/error.h"
+#include "model/name_rules.h"
 #include "model/shared_values.h"
 #include "model/value_reader.h"
 
@@ -17,16 +18,6 @@ constexpr int Products = 2;
 const QString Date_Format = QStringLiteral("dd.MM.yyyy");
 
 QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-
-// A stored whole number (row identifiers); nothing for null or anything else.
-std::optional<qlonglong> Whole_Of(const QVariant& value)
-{
-    try {
-        return Read_Code(value);
-    } catch (const clsError&) {
-        return std::nullopt;
-    }
-}
 
 // A product's code, which must be a whole number.
 qlonglong Code_Of(const QVariant& value)
@@ -62,7 +53,7 @@ QList<clsNamed_Row> Named_Rows(const QString& query)
 {
     QList<clsNamed_Row> list;
     for (const QVariantList& row : Read_Rows(Costing, query))
-        list.append({Whole_Of(row[0]).value_or(0), Text_Of(row[1])});
+        list.append({Code_Or_None(row[0]).value_or(0), Text_Of(row[1])});
     return list;
 }
 
@@ -110,7 +101,7 @@ std::optional<clsProduct_Card> Current_Product()
     card.Code = Code_Of(values[0]);
     card.Name = Text_Of(values[1]);
     card.Full_Name = Text_Of(values[2]);
-    card.Seasonal = Whole_Of(values[3]) == 1;
+    card.Seasonal = Code_Or_None(values[3]) == 1;
     card.Out = values[4];
     for (int n = 0; n < 12; ++n) {
         card.Variants.append(Text_Of(values[5 + 2 * n]));
@@ -133,7 +124,7 @@ qlonglong Store_New_Product(const QString& name, const QString& full_name)
                                                          + QStringLiteral(") FROM ") + Quote_Ident(Prod_Table_Name()))
                                      .value(0)
                                      .value(0);
-        code = std::max(Whole_Of(largest).value_or(0), Whole_Of(priced).value_or(0)) + 1;
+        code = std::max(Code_Or_None(largest).value_or(0), Code_Or_None(priced).value_or(0)) + 1;
         cursor.Add_New();
         cursor.Set(QStringLiteral("Код"), code);
         cursor.Set(QStringLiteral("Out"), 100);
@@ -146,6 +137,18 @@ qlonglong Store_New_Product(const QString& name, const QString& full_name)
     if (cursor.Code() != code && !cursor.Find(code))
         Product_Missing();
     return code;
+}
+
+std::optional<qlonglong> Product_With_Full_Name(const QString& full_name, qlonglong except)
+{
+    const QString query = QStringLiteral("SELECT ") + Quote_Ident(QStringLiteral("Код")) + QStringLiteral(", ")
+                          + Quote_Ident(QStringLiteral("Имя2")) + QStringLiteral(" FROM ") + Quote_Ident(Prod_Table_Name());
+    for (const QVariantList& row : Read_Rows(Products, query)) {
+        const std::optional<qlonglong> code = Code_Or_None(row.value(0));
+        if (code && *code != except && Same_Name(Text_Of(row.value(1)), full_name))
+            return code;
+    }
+    return std::nullopt;
 }
 
 void Store_Product_Names(qlonglong code, const QString& name, const QString& full_name)
@@ -175,14 +178,15 @@ namespace {
 clsPrice_Row Price_Row_Of(const clsSelect_Row& r)
 {
     clsPrice_Row row;
-    row.ID = Whole_Of(r.Value(0)).value_or(0);
-    row.Supplier_ID = Whole_Of(r.Value(1)).value_or(0);
+    row.ID = Code_Or_None(r.Value(0)).value_or(0);
+    row.Supplier_ID = Code_Or_None(r.Value(1)).value_or(0);
     row.Supplier = r.Text(2);
     row.Kol = r.Value(3);
     row.Price = r.Value(4);
     row.Nac = r.Value(5);
     row.Date = r.Value(6);
     row.Unit = r.Text(7);
+    row.Unit_ID = Code_Or_None(r.Value(9)).value_or(0);
     row.Listed = !r.Is_Null(8) && !r.Is_Null(9);
     return row;
 }
@@ -205,7 +209,7 @@ QList<clsMarkup_Rule> Markup_Rules(clsRead& read, qlonglong code)
                           + QStringLiteral(" r WHERE p.ID_Real = r.ID AND p.KodProd = ? ORDER BY p.ID");
     QList<clsMarkup_Rule> rules;
     read.Each(query, {code}, [&rules](const clsSelect_Row& r) {
-        rules.append({Whole_Of(r.Value(0)).value_or(0), Whole_Of(r.Value(1)).value_or(0), r.Text(2), r.Value(3)});
+        rules.append({Code_Or_None(r.Value(0)).value_or(0), Code_Or_None(r.Value(1)).value_or(0), r.Text(2), r.Value(3)});
     });
     return rules;
 }
@@ -232,8 +236,8 @@ clsProduct_Rows Read_Product_Rows(qlonglong code)
     clsRead read(Costing);
     read.Each(query, {code}, [&rows](const clsSelect_Row& r) {
         if (!r.Is_Null(10))
-            rows.Rules.append({Whole_Of(r.Value(0)).value_or(0), Whole_Of(r.Value(10)).value_or(0), r.Text(11), r.Value(5)});
-        if (Whole_Of(r.Value(1)).value_or(0) > 0)
+            rows.Rules.append({Code_Or_None(r.Value(0)).value_or(0), Code_Or_None(r.Value(10)).value_or(0), r.Text(11), r.Value(5)});
+        if (Code_Or_None(r.Value(1)).value_or(0) > 0)
             rows.Prices.append(Price_Row_Of(r));
     });
     std::sort(rows.Rules.begin(), rows.Rules.end(),
@@ -295,7 +299,7 @@ qlonglong Add_Delivery(const clsDelivery& d)
     transaction.Execute(QStringLiteral("INSERT INTO ") + Price_Table_Sql()
                             + QStringLiteral(" (KodProd, ID_Sel, Kol, Price, Nac, Date, EdI) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                         {d.Code, d.Supplier, d.Kol, d.Price, d.Nac, d.Date.toString(Date_Format), d.Unit});
-    const qlonglong id = Whole_Of(Read_Rows(Costing, QStringLiteral("SELECT last_insert_rowid()")).value(0).value(0))
+    const qlonglong id = Code_Or_None(Read_Rows(Costing, QStringLiteral("SELECT last_insert_rowid()")).value(0).value(0))
                              .value_or(0);
     transaction.Commit();
     return id;
@@ -326,7 +330,7 @@ QList<clsNamed_Row> Free_Sale_Points(qlonglong code)
                           + QStringLiteral(" r WHERE NOT EXISTS (SELECT 1 FROM ") + Price_Table_Sql()
                           + QStringLiteral(" p WHERE p.ID_Real = r.ID AND p.KodProd = ?) ORDER BY r.rowid");
     for (const QVariantList& row : Read_Rows(Costing, query, {code}))
-        list.append({Whole_Of(row[0]).value_or(0), Text_Of(row[1])});
+        list.append({Code_Or_None(row[0]).value_or(0), Text_Of(row[1])});
     return list;
 }
 

@@ -66,6 +66,9 @@ bool Go_To_Product(qlonglong code);
 // the first), so that it never inherits the price rows of a deleted product. The cursor is left
 // on it; returns its code.
 qlonglong Store_New_Product(const QString& name, const QString& full_name);
+// The code of a product other than `except` whose full name ("Имя2") is the same as a set
+// of names sees it (Same_Name); nothing when none is. The cursor is not moved.
+std::optional<qlonglong> Product_With_Full_Name(const QString& full_name, qlonglong except);
 void Store_Product_Names(qlonglong code, const QString& name, const QString& full_name);
 // "l72" = 1 or 0.
 void Store_Seasonal(qlonglong code, bool seasonal);
@@ -84,6 +87,7 @@ struct clsPrice_Row
     QString Supplier;           // the supplier's name
     QVariant Kol, Price, Nac, Date;  // as stored
     QString Unit;               // the unit's "Pref"
+    qlonglong Unit_ID = 0;      // "EdI" of a unit that exists; 0 for none
     // Its supplier and its unit exist: the price grid lists it. The price lookup weighs every
     // price row all the same.
     bool Listed = true;

@@ -39,11 +39,12 @@ std::optional<Dish_Refusal> First_Refusal(const Dish& dish, const QString& origi
                                           const QStringList& dish_names, const QString& base_name,
                                           const QList<int>& line_numbers)
 {
-    if (dish.Name.trimmed().isEmpty())
-        return Dish_Refusal{Dish_Field::Name, 0, QStringLiteral("Не указано наименование блюда.")};
-    if (const auto clash = Name_Clash(dish.Name, dish_names, original_name))
-        return Dish_Refusal{Dish_Field::Name, 0,
-                            QStringLiteral("Блюдо «%1» уже есть в базе «%2».").arg(*clash, base_name)};
+    QStringList others;
+    for (const QString& stored : dish_names)
+        if (stored != original_name)
+            others << stored;
+    if (const Name_Check name = Check_List_Name(dish.Name, Dish_Name_Rule(base_name), others); !name.Refusal.isEmpty())
+        return Dish_Refusal{Dish_Field::Name, 0, name.Refusal};
     if (dish.Out.trimmed().isEmpty())
         return Dish_Refusal{Dish_Field::Out, 0, QStringLiteral("Блюдо «%1»: не указан выход.").arg(dish.Name)};
     if (!Read_Output(dish.Out))
@@ -93,3 +94,15 @@ QString Net_Above_Gross_Question(const Dish& dish, int line)
 }
 
 QString Typed_Dish_Name(const QString& typed) { return typed.simplified(); }
+
+Name_List_Rule Dish_Name_Rule(const QString& base_name)
+{
+    return {QStringLiteral("Наименование блюда"),
+            [base_name](const QString& other) { return QStringLiteral("Блюдо «%1» уже есть в базе «%2».").arg(other, base_name); }};
+}
+
+Name_List_Rule Base_Name_Rule()
+{
+    return {QStringLiteral("Наименование базы рецептур"),
+            [](const QString& other) { return QStringLiteral("База «%1» уже есть.").arg(other); }};
+}

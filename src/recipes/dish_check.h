@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/name_lists.h"
 #include "recipes/dish.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ struct Dish_Refusal
 
 // The first reason the dish cannot be stored, in the order name, output, then line by line
 // product, gross, net; nothing when it can be.
-//  - an empty name: "Не указано наименование блюда.";
+//  - a name the rules of names refuse (model/name_rules.h, field "Наименование блюда");
 //  - a name that `dish_names` (the dish names of its base, as stored) already holds, letter
 //    case aside, other than `original_name` (exactly; empty for a new dish): "Блюдо «<name as
 //    stored>» уже есть в базе «<base>».";
@@ -51,8 +52,13 @@ QString Net_Above_Gross_Question(const Dish& dish, int line);
 
 // The name a dish is stored under when the user typed it: blanks at the ends dropped and runs
 // of blanks, tabs and line breaks inside made one space (a name holding five spaces and "["
-// would be cut short where the menu window reads it).
+// would be cut short where the menu window reads it); then checked by the rules of names.
 QString Typed_Dish_Name(const QString& typed);
+
+// The rules of the names of the dishes of a base (a repeat: "Блюдо «<name>» уже есть в базе
+// «<base>».") and of the recipe bases ("База «<name>» уже есть.").
+Name_List_Rule Dish_Name_Rule(const QString& base_name);
+Name_List_Rule Base_Name_Rule();
 
 // The stored name among `names` equal to `name` letter case aside, other than `except`
 // (exactly); nothing when there is none.

@@ -1,9 +1,11 @@
 #include "recipes/frm_recipes.h"
 
 #include "controls/control_makers.h"
+#include "controls/cell_editor.h"
 #include "controls/grid_adapter.h"
 #include "controls/grid_layout.h"
 #include "controls/guard.h"
+#include "controls/number_edit.h"
 #include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
@@ -53,6 +55,9 @@ constexpr int Default_Tree_Width = 4500;  // twips
 constexpr int Design_Width = 13500;
 constexpr int Design_Height = 8400;
 constexpr int Net_Decimals = 3;
+// The mass cells as refusals name them.
+const QString Gross_Field = QStringLiteral("Брутто");
+const QString Net_Field = QStringLiteral("Нетто");
 
 frmRecipes::Product_Chooser& Chooser()
 {
@@ -77,15 +82,20 @@ bool Is_Dish_Key(const QString& key) { return isBl(key); }
 bool Is_Product_Key(const QString& key) { return isPro(key); }
 bool Is_Base_Key(const QString& key) { return isBB(key); }
 
-// A name typed for a base: blanks at the ends dropped, runs inside made one space.
-QString Typed_Base_Name(const QString& typed) { return typed.simplified(); }
-
-std::optional<QString> Base_Clash(const QList<Recipe_Base>& bases, const QString& name, qint64 except_row)
+QStringList Base_Names(const QList<Recipe_Base>& bases)
 {
+    QStringList names;
     for (const Recipe_Base& base : bases)
-        if (base.Row_Id != except_row && base.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return base.Name;
-    return std::nullopt;
+        names << base.Name;
+    return names;
+}
+
+int Base_Entry(const QList<Recipe_Base>& bases, qint64 row_id)
+{
+    for (int i = 0; i < bases.size(); ++i)
+        if (bases[i].Row_Id == row_id)
+            return i;
+    return -1;
 }
 
 QString Percent_Text(double percent)
@@ -221,6 +231,15 @@ void frmRecipes::Build_Controls()
         Add_Stored_Column(*m_Grid, Caption, column);
     Keep_Column_Widths(*m_Grid, Caption, QStringLiteral("rcl"));
     m_txtEdit = Make_Editor<QLineEdit>(m_sgrLines, "txtEdit");
+    m_txtMass = new clsNumber_Edit(Number_Kind::Mass, Gross_Field, m_sgrLines);
+    m_txtMass->setObjectName(QStringLiteral("txtMass"));
+    m_txtMass->setAlignment(Qt::AlignRight);
+    // An emptied mass is not given yet; storing the dish then names it.
+    m_txtMass->Set_Blank_Allowed(true);
+    m_txtMass->hide();
+    m_Cells = new clsCell_Editor(m_Grid, Title, clsCell_Editor::Leave::Commit);
+    m_Cells->Add_Editor(m_txtEdit);
+    m_Cells->Add_Editor(m_txtMass);
 
     m_Browser = new clsRecipe_Browser(m_trvBl, m_LblBuff);
     m_Tree_Menu = new clsPopup_Menu(m_trvBl);
@@ -237,8 +256,6 @@ void frmRecipes::Build_Controls()
     m_Net_Menu = new clsPopup_Menu(m_sgrLines);
 
     Fit_Tree_Column(m_trvBl);
-    // The window's keys on the grid and its editor come before the grid's own.
-    m_txtEdit->installEventFilter(this);
 }
 
 void frmRecipes::Connect_Handlers()
@@ -284,13 +301,6 @@ void frmRecipes::Connect_Handlers()
             [this](int row, int column, int key, bool& cancel) { On_Edit_Requested(row, column, key, cancel); });
     connect(m_Grid, &clsGrid_Adapter::Edit_Committed, this,
             [this](int row, int column) { On_Edit_Committed(row, column); });
-    connect(m_Grid, &clsGrid_Adapter::Editor_To_Hide, this, [this] {
-        // The grid takes the focus first: hiding the editor that has it would pass it on as a
-        // Tab does, which moves the grid's current cell.
-        if (m_txtEdit->hasFocus())
-            m_sgrLines->setFocus(Qt::OtherFocusReason);
-        m_txtEdit->hide();
-    });
     connect(m_Grid, &clsGrid_Adapter::Selection_Changed, this, [this] { Enable_Commands(); });
     connect(m_Grid, &clsGrid_Adapter::Mouse_Up, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
         if (button == Qt::RightButton)
@@ -336,28 +346,14 @@ bool frmRecipes::eventFilter(QObject* watched, QEvent* event)
             event->accept();
             return true;
         }
-    }
-    if (watched == m_txtEdit && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            m_Grid->End_Edit();
+        // F2 renames in the tree, before the main window's F2 (the product window) sees it;
+        // the press then comes to the tree itself.
+        if (event->type() == QEvent::ShortcutOverride && key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier
+            && watched == m_trvBl) {
+            event->accept();
             return true;
         }
-        if (key->key() == Qt::Key_Escape) {
-            m_Grid->Cancel_Edit();
-            return true;
-        }
-        // Codes take digits, masses digits and one decimal separator.
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const bool mass = m_Grid->Edit_Column() == Col_Gross || m_Grid->Edit_Column() == Col_Net;
-            const QChar c = text.at(0);
-            if (!(c.isDigit() || (mass && (c == u',' || c == u'.'))))
-                return true;
-        }
     }
-    if (watched == m_txtEdit && event->type() == QEvent::FocusOut && m_Grid->In_Edit())
-        m_Grid->End_Edit();
     if (watched == m_sgrLines && event->type() == QEvent::KeyPress && !m_Grid->In_Edit()) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool done = true;
@@ -662,14 +658,11 @@ void frmRecipes::Add_Base_Command()
     Guarded(Module, "cmdAddBase_Click", [this] {
         if (!Leave_Dish())
             return;
-        const QString name = Typed_Base_Name(Input_Box(QStringLiteral("Наименование новой базы рецептур:"), Title));
-        if (name.isEmpty())
+        const std::optional<QString> name = Prompted_Name(Input_Box(QStringLiteral("Наименование новой базы рецептур:"), Title),
+                                                          Base_Name_Rule(), Title, Base_Names(Load_Bases()));
+        if (!name)
             return;
-        if (const auto clash = Base_Clash(Load_Bases(), name, -1)) {
-            Refuse(QStringLiteral("База «%1» уже есть.").arg(*clash));
-            return;
-        }
-        const Recipe_Base base = Add_Base(name);
+        const Recipe_Base base = Add_Base(*name);
         Refresh_Browser(base.Row_Id);
     });
 }
@@ -684,15 +677,13 @@ void frmRecipes::Rename_Base_Command()
         }
         if (!Leave_Dish())
             return;
-        const QString name = Typed_Base_Name(
-            Input_Box(QStringLiteral("Новое наименование базы «%1»:").arg(base->Name), Title, base->Name));
-        if (name.isEmpty() || name == base->Name)
+        const QList<Recipe_Base> bases = Load_Bases();
+        const std::optional<QString> name =
+            Prompted_Name(Input_Box(QStringLiteral("Новое наименование базы «%1»:").arg(base->Name), Title, base->Name),
+                          Base_Name_Rule(), Title, Base_Names(bases), Base_Entry(bases, base->Row_Id));
+        if (!name || *name == base->Name)
             return;
-        if (const auto clash = Base_Clash(Load_Bases(), name, base->Row_Id)) {
-            Refuse(QStringLiteral("База «%1» уже есть.").arg(*clash));
-            return;
-        }
-        Rename_Base(base->Row_Id, name);
+        Rename_Base(base->Row_Id, *name);
         Refresh_Browser(base->Row_Id, m_Original_Name);
     });
 }
@@ -726,8 +717,7 @@ void frmRecipes::Delete_Command()
         if (Is_Base_Key(key) && base) {
             const int count = Dish_Count(base->Table);
             if (Msg_Box(QStringLiteral("Удалить базу «%1»?\nВ ней блюд: %2; они будут удалены вместе с базой.")
-                            .arg(base->Name)
-                            .arg(count),
+                            .arg(base->Name, QString::number(count)),
                         Msg_Buttons::Yes_No, Msg_Icon::Question, Title)
                 != Msg_Answer::Yes)
                 return;
@@ -765,16 +755,14 @@ void frmRecipes::Copy_Dish_Command()
             return;
         const Recipe_Base base = *m_Dish_Base;
         const QString source = m_Original_Name;
-        const QString name = Typed_Dish_Name(Input_Box(QStringLiteral("Наименование копии блюда «%1»:").arg(source), Title,
-                                                       source + QStringLiteral(" (копия)")));
-        if (name.isEmpty())
+        const std::optional<QString> name =
+            Prompted_Name(Input_Box(QStringLiteral("Наименование копии блюда «%1»:").arg(source), Title,
+                                    source + QStringLiteral(" (копия)")),
+                          Dish_Name_Rule(base.Name), Title, Dish_Names(base.Table));
+        if (!name)
             return;
-        if (const auto clash = Name_Clash(name, Dish_Names(base.Table))) {
-            Refuse(QStringLiteral("Блюдо «%1» уже есть в базе «%2».").arg(*clash, base.Name));
-            return;
-        }
-        Copy_Dish(base.Table, source, name);
-        Refresh_Browser(base.Row_Id, name);
+        Copy_Dish(base.Table, source, *name);
+        Refresh_Browser(base.Row_Id, *name);
     });
 }
 
@@ -905,17 +893,12 @@ void frmRecipes::On_Edit_Requested(int row, int column, int key, bool& cancel)
             return;
         }
         cancel = false;
-        const QRect cell = m_Grid->Cell_Rect(row, column);
-        m_txtEdit->setGeometry(cell);
-        const bool typed = key > 0 && key < 0x10000 && QChar(key).isPrint();
-        m_txtEdit->setText(typed ? QString(QChar(key)) : m_Grid->Cell_Text(row, column));
-        m_txtEdit->raise();
-        m_txtEdit->show();
-        m_txtEdit->setFocus(Qt::OtherFocusReason);
-        if (typed)
-            m_txtEdit->deselect();
-        else
-            m_txtEdit->selectAll();
+        QWidget* editor = m_txtEdit;
+        if (column == Col_Gross || column == Col_Net) {
+            m_txtMass->Set_Kind(Number_Kind::Mass, column == Col_Gross ? Gross_Field : Net_Field);
+            editor = m_txtMass;
+        }
+        m_Cells->Open(editor, row, column, key, m_Grid->Cell_Text(row, column));
     });
 }
 
@@ -926,6 +909,18 @@ void frmRecipes::On_Edit_Committed(int row, int column)
             return;
         Dish_Line& line = m_Dish.Lines[row - 1];
         const QString text = m_txtEdit->text().trimmed();
+        // A mass by the number rules; the cell editor refused a wrong one before the grid's
+        // edit ended, an edit ended otherwise (the dish stored, the window left) is checked here.
+        std::optional<double> mass;
+        if (column == Col_Gross || column == Col_Net) {
+            const Number_Check check = m_txtMass->Check();
+            if (!check.Refusal.isEmpty()) {
+                Refuse(check.Refusal);
+                m_Cells->Refuse_Commit();
+                return;
+            }
+            mass = check.Value;
+        }
         switch (column) {
         case Col_Code: {
             if (text == line.Code)
@@ -935,27 +930,17 @@ void frmRecipes::On_Edit_Committed(int row, int column)
             const std::optional<Product_Row> product = whole ? Product_By_Code(code) : std::nullopt;
             if (!product) {
                 Refuse(QStringLiteral("Продукта с кодом «%1» нет в базе продуктов.").arg(text));
+                m_Cells->Refuse_Commit();
                 return;
             }
             Set_Product(row, clsPicked_Product{product->Code, product->Short_Name, product->Full_Name});
             break;
         }
-        case Col_Gross: {
-            const auto mass = Mass_Of_Text(text);
-            line.Gross = mass ? Shown_Mass(*mass) : text;
-            break;
-        }
-        case Col_Net: {
-            const auto mass = Mass_Of_Text(text);
-            line.Net = mass ? Shown_Mass(*mass) : text;
-            break;
-        }
+        case Col_Gross: line.Gross = mass ? Shown_Mass(*mass) : QString(); break;
+        case Col_Net: line.Net = mass ? Shown_Mass(*mass) : QString(); break;
         default: return;
         }
         Show_Line(row);
-        // The net mass is typed next.
-        if (column == Col_Gross)
-            m_Grid->Select_Cell(row, Col_Net);
         Mark_Changed();
     });
 }
@@ -971,7 +956,7 @@ bool frmRecipes::Prepare_Net_Menu()
         }
         const Dish_Line& line = m_Dish.Lines[row - 1];
         const QString name = Current_Dish().Name;
-        const QString prefix = QStringLiteral("Блюдо «%1», строка %2").arg(name).arg(row);
+        const QString prefix = QStringLiteral("Блюдо «%1», строка %2").arg(name, QString::number(row));
         bool whole = false;
         const qint64 code = line.Code.toLongLong(&whole);
         const std::optional<Product_Retention> retention = whole ? Load_Retention(code) : std::nullopt;
@@ -1076,8 +1061,8 @@ void frmRecipes::Export_Command()
             dishes = Load_Dishes(base->Table);
             Export_Dishes(path, base->Name, dishes);
         }
-        Msg_Box(QStringLiteral("База «%1» выгружена в файл\n%2\nБлюд: %3.").arg(base->Name, QDir::toNativeSeparators(path))
-                    .arg(dishes.size()),
+        Msg_Box(QStringLiteral("База «%1» выгружена в файл\n%2\nБлюд: %3.")
+                    .arg(base->Name, QDir::toNativeSeparators(path), QString::number(dishes.size())),
                 Msg_Buttons::OK, Msg_Icon::Information, Title);
     });
 }

@@ -19,7 +19,9 @@ class QSplitter;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class clsCell_Editor;
 class clsGrid_Adapter;
+class clsNumber_Edit;
 class clsPopup_Menu;
 class clsRecipe_Browser;
 
@@ -32,9 +34,9 @@ class clsRecipe_Browser;
 // menu and its keys (Insert: new dish, F2: rename base, Delete: delete). Every text the user
 // is shown has the title "Рецептуры".
 //
-// Grid: a typed character, F2 or a double click edits a cell: the code and the masses in a text
-// box over the cell (Enter keeps the text, Esc drops it), the product's names through the
-// product picker. Insert adds a line through the picker, Delete removes the selected line,
+// Grid: a typed character, F2 or a double click edits a cell (clsCell_Editor: Enter and Tab
+// keep what was typed and move on, Esc drops it): the code in a text box over the cell, the
+// masses in a number field of kind Mass, the product's names through the product picker. Insert adds a line through the picker, Delete removes the selected line,
 // Ctrl+Up and Ctrl+Down move it. "Нетто по обработке" sets the net mass of the line from one
 // of the product's processing variants, or from a month's retention of a seasonal product.
 class frmRecipes : public clsChild_Window
@@ -63,7 +65,9 @@ public:
     QLineEdit* txtCode() const { return m_txtCode; }
     QTableWidget* sgrLines() const { return m_sgrLines; }
     clsGrid_Adapter* Lines_Grid() const { return m_Grid; }
+    // The editors of the grid's cells: the product code, and the masses (by the number rules).
     QLineEdit* txtEdit() const { return m_txtEdit; }
+    clsNumber_Edit* txtMass() const { return m_txtMass; }
     QPushButton* cmdAddBase() const { return m_cmdAddBase; }
     QPushButton* cmdAddDish() const { return m_cmdAddDish; }
     QPushButton* cmdCopy() const { return m_cmdCopy; }
@@ -159,6 +163,8 @@ private:
     QLabel* m_lblLines = nullptr;
     QTableWidget* m_sgrLines = nullptr;
     QLineEdit* m_txtEdit = nullptr;
+    clsNumber_Edit* m_txtMass = nullptr;
+    clsCell_Editor* m_Cells = nullptr;
     QPushButton* m_cmdAddBase = nullptr;
     QPushButton* m_cmdAddDish = nullptr;
     QPushButton* m_cmdCopy = nullptr;

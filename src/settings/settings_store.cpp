@@ -6,7 +6,12 @@
 #include "model/value_reader.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <QLocale>
 #include <QSettings>
 
@@ -59,7 +64,8 @@ void Store_Written(QSettings& store)
 {
     static bool told = false;
     store.sync();
-    if (store.status() == QSettings::NoError || told)
+    // A file read with faults is written whole all the same: only a write that failed is told.
+    if (store.status() != QSettings::AccessError || told)
         return;
     told = true;
     Msg_Box(QStringLiteral("Настройки не сохранены: ") + QDir::toNativeSeparators(store.fileName()), Msg_Buttons::OK,
@@ -97,6 +103,37 @@ bool Read_Flag(const QSettings& store, const QString& key, bool default_value)
         return false;
     const std::optional<long long> number = Text_To_Whole(text);
     return number ? *number != 0 : default_value;
+}
+
+// One line of the settings file as the store writes it: a group "[name]", a setting
+// "key=value", a comment or nothing, in UTF-8 without control characters.
+enum class Line_Kind { Faulty, Blank, Group, Setting };
+
+Line_Kind Kind_Of(const QByteArray& bytes, QString* text)
+{
+    text->clear();
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString line = decode(bytes);
+    if (decode.hasError())
+        return Line_Kind::Faulty;
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    for (const QChar c : line)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+            return Line_Kind::Faulty;
+    *text = line.trimmed();
+    if (text->isEmpty() || text->startsWith(QLatin1Char(';')) || text->startsWith(QLatin1Char('#')))
+        return Line_Kind::Blank;
+    if (text->startsWith(QLatin1Char('[')))
+        return text->endsWith(QLatin1Char(']')) && text->size() > 2 ? Line_Kind::Group : Line_Kind::Faulty;
+    const qsizetype equals = text->indexOf(QLatin1Char('='));
+    return equals > 0 && !text->left(equals).trimmed().isEmpty() ? Line_Kind::Setting : Line_Kind::Faulty;
+}
+
+// A key as the user finds it in the file: under its group, when the group is known.
+QString Key_Name(const QString& group, const QString& key)
+{
+    return group.isEmpty() ? key : group + QLatin1Char('/') + key;
 }
 
 QString Without_Trailing_Separator(QString path)
@@ -156,7 +193,7 @@ void Reg_Save_Keys(int section, const QStringList& removed, const QList<std::pai
     for (const auto& [key, value] : values)
         store.setValue(group + key, As_Text(value));
     store.sync();
-    if (store.status() != QSettings::NoError)
+    if (store.status() == QSettings::AccessError)
         throw clsError(Err::Settings_Not_Saved, QStringLiteral("Настройки не сохранены: ") + store.fileName());
 }
 
@@ -215,4 +252,67 @@ void Read_Menu_Template_Settings()
     Menu_Out_Col = Read_Position(store, QStringLiteral("КолонкаВыход"), 9);
     Menu_Price_Col = Read_Position(store, QStringLiteral("КолонкаЦена"), 10);
     Menu_Mark_Groups = Read_Flag(store, QStringLiteral("ВыделятьЖГруппы"), true);
+}
+
+clsSettings_Repair Repair_Settings_File()
+{
+    clsSettings_Repair repair;
+    repair.File = QSettings(QSettings::IniFormat, QSettings::UserScope, Application_Name).fileName();
+    QFile file(repair.File);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return repair;
+    const QByteArray content = file.readAll();
+    file.close();
+
+    // The whole lines before the first faulty one are kept; a last line without its line break
+    // was cut.
+    QString group;
+    qsizetype kept = 0;
+    qsizetype at = 0;
+    bool faulty = false;
+    QString text;
+    while (at < content.size()) {
+        const qsizetype end = content.indexOf('\n', at);
+        const QByteArray line = content.mid(at, end < 0 ? -1 : end - at);
+        const Line_Kind kind = Kind_Of(line, &text);
+        if (faulty) {
+            if (kind == Line_Kind::Group)
+                group = text.mid(1, text.size() - 2);
+            else if (kind == Line_Kind::Setting)
+                repair.Lost_Keys << Key_Name(group, text.section(QLatin1Char('='), 0, 0).trimmed());
+            else if (kind == Line_Kind::Faulty && end < 0 && !text.isEmpty() && !text.startsWith(QLatin1Char('[')))
+                // A line cut in its key: the part of the name that is left.
+                repair.Lost_Keys << Key_Name(group, text + QStringLiteral("…"));
+            else if (kind == Line_Kind::Faulty)
+                ++repair.Unreadable_Lines;
+        } else if ((end < 0 && kind != Line_Kind::Blank) || kind == Line_Kind::Faulty) {
+            faulty = true;
+            kept = at;
+            // The faulty line again, as the first of the part lost.
+            continue;
+        } else {
+            if (kind == Line_Kind::Group)
+                group = text.mid(1, text.size() - 2);
+            else if (kind == Line_Kind::Setting)
+                repair.Anything_Kept = true;
+        }
+        if (end < 0)
+            break;
+        at = end + 1;
+    }
+    if (!faulty)
+        return repair;
+    repair.Damaged = true;
+
+    const QString base = repair.File + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QString kept_as = base;
+    for (int n = 2; QFileInfo::exists(kept_as); ++n)
+        kept_as = base + QLatin1Char('-') + QString::number(n);
+    if (!QFile::copy(repair.File, kept_as))
+        return repair;
+    repair.Kept_As = kept_as;
+    QSaveFile rewritten(repair.File);
+    if (rewritten.open(QIODevice::WriteOnly) && rewritten.write(content.left(kept)) == kept)
+        rewritten.commit();
+    return repair;
 }

@@ -27,7 +27,8 @@ constexpr int Menu_Template = 16;
 }
 
 // A change the store cannot write to its file (a read-only folder, a full disk) is told once per
-// run: "Настройки не сохранены: " + the file (exclamation, "Колмирт"); the program goes on.
+// run: "Настройки не сохранены: " + the file (exclamation, "Колмирт"); the program goes on. A
+// file that was read with faults but written whole is no such change.
 QString Reg_Get(int section, const QString& key, const QString& default_value = {});
 void Reg_Save(int section, const QString& key, const QVariant& value);
 void Reg_Delete(int section, const QString& key);
@@ -57,3 +58,27 @@ QString Default_Bases_Dir(const QString& program_folder);
 void Resolve_Folders();
 // Fills the six menu-template values; garbage in the store gives the defaults.
 void Read_Menu_Template_Settings();
+
+// What became of a settings file that could not be read whole (Repair_Settings_File).
+struct clsSettings_Repair
+{
+    bool Damaged = false;
+    QString File;
+    // The damaged file as it was, kept beside it; empty when it could not be kept (the file is
+    // then left as it is).
+    QString Kept_As;
+    // "section/key" of every setting named in the part that could not be kept, a cut one too.
+    QStringList Lost_Keys;
+    // Lines of that part that name no setting at all (random bytes, NULs).
+    int Unreadable_Lines = 0;
+    // Whether any setting was kept.
+    bool Anything_Kept = false;
+};
+
+// Checks the settings file before anything reads it: a file the store writes is text, each line
+// a group, a setting or a comment, ending with a line break. A file that is not (a power cut
+// leaves random bytes, NULs, or a file cut in the middle of a line) is kept as
+// "<file>.damaged-<yyyy-MM-dd>" beside it (a number added when that name is taken) and the
+// store keeps the lines before the first faulty one, so that no setting is read from the faulty
+// part. Asks nothing: the caller tells the user.
+clsSettings_Repair Repair_Settings_File();

@@ -27,7 +27,7 @@ QString Free_Folder(const QString& parent_folder, const QString& name)
     const QDir parent(parent_folder);
     QString candidate = parent.filePath(name);
     for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = parent.filePath(QStringLiteral("%1 (%2)").arg(name).arg(n));
+        candidate = parent.filePath(QStringLiteral("%1 (%2)").arg(name, QString::number(n)));
     return candidate;
 }
 

@@ -4,6 +4,7 @@
 #include "model/shared_values.h"
 #include "settings/helpers.h"
 #include "settings/settings_store.h"
+#include "shell/start_up.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,13 +139,11 @@ bool Prepare(const QStringList& arguments, const QString& program_folder)
     const QList<Laid_File> files = Files_To_Lay(packaged, target);
     const QStringList missing = Missing_Bases(files);
     // The three bases belong together (the prices of one point at the products of another): a
-    // folder holding some of them is the user's own and gets no demo base beside them.
+    // folder holding some of them is the user's own and gets no demo base beside them; the
+    // check of the base files that follows names what it lacks.
     if (!missing.isEmpty() && missing.size() < 3) {
-        Show_Error(QStringLiteral("Нет полного комплекта баз\nВ папке %1 нет: %2.\nПоложите туда недостающие базы "
-                                  "или уберите из неё остальные, чтобы программа создала демонстрационные.")
-                       .arg(QDir::toNativeSeparators(target + QLatin1Char('/') + Data_Subdir), missing.join(u", ")),
-                   Module, Procedure, 0);
-        return false;
+        Bases_Dir = target;
+        return true;
     }
     if (missing.isEmpty()) {
         // The user's bases are all there: only templates the folder lacks come from the package.
@@ -171,6 +170,116 @@ bool Prepare(const QStringList& arguments, const QString& program_folder)
     Bases_Dir = target;
     Reg_Save(0, QStringLiteral("Dir_book"), target);
     return true;
+}
+
+}
+
+namespace First_Start {
+
+namespace {
+
+const QString Choose_Folder = QStringLiteral("Выбрать папку баз…");
+const QString Make_Demo = QStringLiteral("Создать демонстрационные базы");
+const QString Quit = QStringLiteral("Выход");
+
+// The files of the base folder folder lacks, as paths inside it.
+QStringList Missing_Files(const QString& folder)
+{
+    QStringList missing;
+    for (const QString& name : {Calc_Base_File, Prod_Base_File, Bl_List_File}) {
+        const QString path = Data_Subdir + QLatin1Char('/') + name;
+        if (name.isEmpty() || !QFileInfo(folder + QLatin1Char('/') + path).isFile())
+            missing << QDir::toNativeSeparators(path);
+    }
+    return missing;
+}
+
+QString Missing_Text(const QString& folder)
+{
+    const QString files = Missing_Files(folder).join(QStringLiteral(", "));
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("Нет папки баз\n%1\nВ ней должны быть файлы: %2.").arg(QDir::toNativeSeparators(folder), files);
+    return QStringLiteral("Нет полного комплекта баз в папке\n%1\nНет файлов: %2.").arg(QDir::toNativeSeparators(folder), files);
+}
+
+// Where the demo bases come from: the package's, or, for a program run from its build folder,
+// the fresh ones the build keeps beside it.
+QString Demo_Source(const QString& program_folder)
+{
+    const QString packaged = Packaged_Bases(program_folder);
+    if (!packaged.isEmpty())
+        return packaged;
+    const QString beside = Default_Bases_Dir(program_folder);
+    for (const QString& name : {Packaged_Calc, Packaged_Prod, Packaged_Bl})
+        if (!QFileInfo(beside + QLatin1Char('/') + Packaged_Data + QLatin1Char('/') + name).isFile())
+            return {};
+    return beside;
+}
+
+// The demo bases in the user's data folder, as the first start lays them out; false, said in a
+// box, when they cannot be had there.
+bool Lay_Out_Demo(const QString& program_folder)
+{
+    const QString source = Demo_Source(program_folder);
+    if (source.isEmpty()) {
+        Msg_Box(QStringLiteral("Демонстрационные базы не найдены: программа установлена без них."), Msg_Buttons::OK,
+                Msg_Icon::Exclamation, Title);
+        return false;
+    }
+    const QString target = User_Bases_Dir();
+    const QList<Laid_File> files = Files_To_Lay(source, target);
+    const QStringList missing = Missing_Bases(files);
+    if (!missing.isEmpty() && missing.size() < 3) {
+        Msg_Box(QStringLiteral("В папке %1 уже есть базы, но не все: нет %2.\nДемонстрационные базы рядом с ними не "
+                               "создаются.")
+                    .arg(QDir::toNativeSeparators(target + QLatin1Char('/') + Data_Subdir), missing.join(u", ")),
+                Msg_Buttons::OK, Msg_Icon::Exclamation, Title);
+        return false;
+    }
+    // A folder that holds the three bases already is the user's own: only templates it lacks
+    // are laid out.
+    const QString error = Lay_Out(files);
+    if (!error.isEmpty()) {
+        Show_Error(QStringLiteral("Базы не созданы.\n") + error, Module, Procedure, 0);
+        return false;
+    }
+    Bases_Dir = target;
+    return true;
+}
+
+}
+
+bool Choose_Base_Folder(const QString& program_folder, bool folder_lost)
+{
+    QString text = folder_lost ? QStringLiteral("Папка баз не сохранилась в повреждённых настройках.\nУкажите папку "
+                                                "баз или создайте демонстрационные базы.")
+                               : Missing_Text(Bases_Dir);
+    for (;;) {
+        const int choice = Choice_Box(text, {Choose_Folder, Make_Demo, Quit}, Msg_Icon::Exclamation, Title);
+        if (choice == 0) {
+            // A folder lost with the settings is looked for where the user's bases are laid out,
+            // not beside the program.
+            const QString near = folder_lost ? User_Bases_Dir() : Bases_Dir;
+            const QString start = QFileInfo(near).isDir() ? near : QDir::homePath();
+            const QString picked = Folder_Box(QStringLiteral("Папка баз"), start);
+            if (picked.isEmpty())
+                continue;
+            const QString folder = Start_UP::Parse_Command_Line({QStringLiteral("/DIR:") + picked}, program_folder, Bases_Dir);
+            if (!Missing_Files(folder).isEmpty()) {
+                text = Missing_Text(folder);
+                continue;
+            }
+            Bases_Dir = folder;
+        } else if (choice == 1) {
+            if (!Lay_Out_Demo(program_folder))
+                continue;
+        } else {
+            return false;
+        }
+        // Only a complete folder is stored, and it is the user's from now on.
+        Reg_Save(0, QStringLiteral("Dir_book"), Bases_Dir);
+        return true;
+    }
 }
 
 }

@@ -25,11 +25,19 @@ bool Has_Dir_Switch(const QStringList& arguments);
 
 // Runs before the base files are checked, with Bases_Dir and the other shared values resolved.
 // Sets Bases_Dir to the user's folder when it is laid out now or holds the three bases already
-// (templates it lacks are then taken from the package without a question). When the user says
-// No, Bases_Dir stays as it was and the check of the base files that follows reports the
-// missing bases. Returns false when the folder could not be laid out, or when it holds some of
-// the three bases but not all (no demo base is put beside the user's own; the error names the
-// missing ones), said here in the standard error box: the program then ends.
+// (templates it lacks are then taken from the package without a question), or when it holds
+// some of the three bases but not all (no demo base is put beside the user's own), for the check
+// of the base files that follows to name the ones missing. When the user says No, Bases_Dir
+// stays as it was and that check reports the missing bases. Returns false when the folder could
+// not be laid out, said here in the standard error box.
 bool Prepare(const QStringList& arguments, const QString& program_folder);
+
+// The way on when the base folder Bases_Dir is missing or lacks some of the three bases, or
+// (folder_lost) when a damaged settings file lost the stored one: one box names the folder and
+// the files it lacks, with the choices "Выбрать папку баз…" (a folder choice, checked as
+// "/DIR:" is; an incomplete one is named in the box again), "Создать демонстрационные базы" (the
+// first start's layout in the user's data folder) and "Выход". True with Bases_Dir a complete
+// folder, then stored as "Dir_book"; false when the user chose to leave.
+bool Choose_Base_Folder(const QString& program_folder, bool folder_lost);
 
 }

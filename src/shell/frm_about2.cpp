@@ -73,9 +73,8 @@ frmAbout2::frmAbout2(QWidget* parent)
     title->setGeometry(Px(Margin) + 60, Px(Margin), Px(Form_Width) - 60 - 2 * Px(Margin), 28);
 
     m_lblVersion = new QLabel(QStringLiteral("Версия %1.%2.%3")
-                                  .arg(KOLMIRT_VERSION_MAJOR)
-                                  .arg(KOLMIRT_VERSION_MINOR)
-                                  .arg(KOLMIRT_VERSION_PATCH),
+                                  .arg(QString::number(KOLMIRT_VERSION_MAJOR), QString::number(KOLMIRT_VERSION_MINOR),
+                                       QString::number(KOLMIRT_VERSION_PATCH)),
                               m_pnlHeading);
     m_lblVersion->setObjectName(QStringLiteral("lblVersion"));
     m_lblVersion->setGeometry(Px(Margin) + 60, Px(Margin) + 32, 200, 18);

@@ -138,6 +138,23 @@ void Warn_Read_Only()
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Program_Title);
 }
 
+// Once, before the start goes on: what was damaged, where it is kept and what was lost.
+void Tell_Settings_Repair(const clsSettings_Repair& repair)
+{
+    QString text = QStringLiteral("Файл настроек повреждён и прочитан не целиком:\n") + QDir::toNativeSeparators(repair.File);
+    if (!repair.Kept_As.isEmpty())
+        text += QStringLiteral("\nПовреждённый файл сохранён как\n") + QDir::toNativeSeparators(repair.Kept_As);
+    else
+        text += QStringLiteral("\nКопию повреждённого файла сохранить не удалось; файл оставлен как есть.");
+    if (!repair.Lost_Keys.isEmpty())
+        text += QStringLiteral("\nПотеряны настройки: ") + repair.Lost_Keys.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (repair.Unreadable_Lines > 0)
+        text += QStringLiteral("\nНечитаемых строк: ") + QString::number(repair.Unreadable_Lines) + QLatin1Char('.');
+    text += repair.Anything_Kept ? QStringLiteral("\nПотерянные настройки взяты по умолчанию.")
+                                 : QStringLiteral("\nНи одна настройка не прочитана: все взяты по умолчанию.");
+    Msg_Box(text, Msg_Buttons::OK, Msg_Icon::Exclamation, Program_Title);
+}
+
 }
 
 QString Parse_Command_Line(const QStringList& pieces, const QString& program_folder, const QString& bases_dir)
@@ -220,7 +237,8 @@ void Ensure_Indexes()
             case 2: wanted = Required_Indexes(Base_File::Prod); break;
             default:
                 for (const QString& table : Listed_Dish_Tables())
-                    wanted << Required_Index{table, Dish_Table_Index()};
+                    for (const QStringList& columns : Dish_Table_Indexes())
+                        wanted << Required_Index{table, columns};
             }
             Create_Indexes(connection, Missing_Indexes(connection, wanted));
         } catch (const clsError& error) {
@@ -254,9 +272,10 @@ Start_Result Main(const QStringList& arguments)
     if (lock->tryLock(0)) {
         result.Instance_Lock = std::move(lock);
     } else if (lock->error() == QLockFile::LockFailedError) {
+        // One Enter must not start a second copy on the same bases.
         const Msg_Answer answer =
             Msg_Box(QStringLiteral("Программа уже запущена! Продолжить загрузку дополнительнй копии?"),
-                    Msg_Buttons::Yes_No, Msg_Icon::Critical, QStringLiteral("Ошибка"));
+                    Msg_Buttons::Yes_No, Msg_Icon::Critical, QStringLiteral("Ошибка"), Msg_Answer::No);
         if (answer != Msg_Answer::Yes)
             return result;
     }
@@ -267,15 +286,20 @@ Start_Result Main(const QStringList& arguments)
 void Start_Steps(const QStringList& arguments, Start_Result& result)
 {
     Build_Number = Build;
+    // Before anything reads a setting: none may come from the faulty part of a damaged file.
+    const clsSettings_Repair repair = Repair_Settings_File();
+    if (repair.Damaged)
+        Tell_Settings_Repair(repair);
     Resolve_Folders();
     Bases_Dir = Parse_Command_Line(arguments, Program_Folder(), Bases_Dir);
-    if (!First_Start::Prepare(arguments, Program_Folder())) {
-        result.Exit_Code = 1;
-        return;
-    }
+    // The stored base folder lost with the settings: the user is asked, never given the bases
+    // beside the program or those of the data folder unasked.
+    const bool folder_lost = repair.Damaged && !First_Start::Has_Dir_Switch(arguments)
+                             && Reg_Get(Sections::Data, QStringLiteral("Dir_book")).isEmpty();
+    if (!folder_lost)
+        First_Start::Prepare(arguments, Program_Folder());
 
-    if (!Check_Base_Files()) {
-        Show_Error(QStringLiteral("Нет полного комплекта баз"), Module, Procedure, 0);
+    if ((folder_lost || !Check_Base_Files()) && !First_Start::Choose_Base_Folder(Program_Folder(), folder_lost)) {
         result.Exit_Code = 1;
         return;
     }

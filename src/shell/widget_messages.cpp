@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -49,6 +50,18 @@ Msg_Answer Answer_Of(int button, Msg_Buttons buttons)
     }
 }
 
+QMessageBox::StandardButton Standard_Button(Msg_Answer answer)
+{
+    switch (answer) {
+    case Msg_Answer::OK: return QMessageBox::Ok;
+    case Msg_Answer::Cancel: return QMessageBox::Cancel;
+    case Msg_Answer::Yes: return QMessageBox::Yes;
+    case Msg_Answer::No: return QMessageBox::No;
+    case Msg_Answer::Retry: return QMessageBox::Retry;
+    }
+    return QMessageBox::NoButton;
+}
+
 }
 
 Msg_Answer clsWidget_Messages::Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title)
@@ -69,4 +82,27 @@ QString clsWidget_Messages::Folder_Box(const QString& title, const QString& star
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start_folder,
                                              QFileDialog::ShowDirsOnly);
+}
+
+Msg_Answer clsWidget_Messages::Msg_Box_Default(const QString& text, Msg_Buttons buttons, Msg_Icon icon,
+                                               const QString& title, Msg_Answer default_answer)
+{
+    QMessageBox box(Standard_Icon(icon), title, text, Standard_Buttons(buttons), QApplication::activeWindow());
+    box.setDefaultButton(Standard_Button(default_answer));
+    return Answer_Of(box.exec(), buttons);
+}
+
+int clsWidget_Messages::Choice_Box(const QString& text, const QStringList& choices, Msg_Icon icon, const QString& title)
+{
+    QMessageBox box(Standard_Icon(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons << box.addButton(choice, QMessageBox::ActionRole);
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+        // Esc and the window's close button take the last choice, the way out.
+        box.setEscapeButton(buttons.last());
+    }
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
 }

@@ -66,6 +66,17 @@ private slots:
         QVERIFY(!progress.Dialog());
     }
 
+    // A title with placeholders of its own (a menu named by the user) is shown as it is.
+    void Title_Shown_As_It_Is()
+    {
+        clsProgress_Dialog progress(m_Main.get());
+        progress.Start(3, QStringLiteral("Меню «%1 и %2»"));
+        Item();
+        QVERIFY(progress.Step());
+        QCOMPARE(progress.Dialog()->labelText(), QStringLiteral("Меню «%1 и %2»: готово 1 из 3"));
+        progress.Finish();
+    }
+
     // Esc stops the command after the item in hand, whatever window showed meanwhile.
     void Escape_Cancels()
     {

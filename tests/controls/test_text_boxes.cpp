@@ -1,3 +1,4 @@
+#include "controls/control_makers.h"
 #include "controls/text_boxes.h"
 
 #include <QApplication>
@@ -34,6 +35,32 @@ private slots:
         button->setFocus();
         Select_All_Text();
         QVERIFY(!text->hasSelectedText());
+    }
+
+    // A box clicked keeps the cursor where the click put it; entered with Tab it is selected
+    // whole.
+    void Clicked_Or_Entered_With_Tab()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QLineEdit* first = Make_Text(&window, "txtFirst");
+        QLineEdit* second = Make_Text(&window, "txtSecond");
+        first->setText(QStringLiteral("Картофель"));
+        second->setText(QStringLiteral("Свекла"));
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, QPoint(second->width() - 4, second->height() / 2));
+        QTRY_VERIFY(second->hasFocus());
+        QTest::qWait(20);
+        QVERIFY(!second->hasSelectedText());
+        QTest::keyClick(second, Qt::Key_A);
+        QCOMPARE(second->text(), QStringLiteral("Свеклаa"));
+        QTest::keyClick(second, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(first->hasFocus());
+        QCOMPARE(first->selectedText(), QStringLiteral("Картофель"));
     }
 };
 

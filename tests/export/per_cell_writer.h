@@ -44,12 +44,12 @@ inline void Card(int slot, const QDate& date, double markup, const QString& numb
     const QString name_org = Reg_Get(Sections::User, QStringLiteral("Name_Org"), QString());
     const QString name_pop = Reg_Get(Sections::User, QStringLiteral("Name_Pop"), QString());
     const clsCard_Figure_Settings settings = Read_Card_Figure_Settings();
-    std::optional<double> koef;
+    std::optional<clsPrice_Unit> recalc_unit;
     if (settings.ReCalc_Wanted()) {
         if (const auto unit = settings.ReCalc_Unit())
-            koef = Find_Unit_Koef(*unit);
+            recalc_unit = Find_Unit(*unit);
     }
-    const clsCard_Figures f = Card_Figures(*Menu_Dishes(slot), markup, settings, koef);
+    const clsCard_Figures f = Card_Figures(*Menu_Dishes(slot), markup, settings, recalc_unit, Line_Units(*Menu_Dishes(slot)));
 
     app.Open_Workbook(Bases_Dir + QLatin1Char('/') + Templates_Subdir + QStringLiteral("/calc.xlt"));
     app.Set_Range_Value(Setting("sNameCard", "F4"), Text(f.Dish_Name));
@@ -74,8 +74,8 @@ inline void Card(int slot, const QDate& date, double markup, const QString& numb
         app.Set_Cell_Value(r, lName, Text(line.Name));
         app.Set_Cell_Value(r, lNorm, Number(line.Norm));
         app.Set_Cell_Value(r, lPrice, Number(line.Price));
-        if (line.ReCalc_Price)
-            app.Set_Cell_Value(r, lPrice, ReCalc_Price(app.Cell_Value(r, lPrice).toDouble(), *koef, settings.dKoefPrice));
+        if (!line.Unit.isEmpty())
+            app.Set_Number_Format({{r, lNorm, r, lNorm}}, QStringLiteral("0,000\" ") + line.Unit + QLatin1Char('"'));
         app.Set_Range_Value(lSumm + QString::number(r), line.Summ);
     }
     app.Select_Range(app.Cell_Address(lFSTr + 1, lNum) + QLatin1Char(':') + app.Cell_Address(lFSTr + n, lSumm));
@@ -138,9 +138,23 @@ inline void Menu_Sheet(const std::vector<clsMenu_Dish>& dishes, const QString& v
         }
         ++r;
     }
+    const int last_row = r - 1;
     ++r;
     for (const QString& note : Menu_Sheet_Notes(dishes))
         app.Set_Cell_Value(r++, Menu_Name_Col, Text(note));
+    const QString title = Approver_Title(Setting("DirTit", "УТВЕРЖДАЮ: Директор"));
+    if (!title.isEmpty())
+        app.Set_Range_Value(Reg_Get(Sections::Menu_Template, QStringLiteral("ЯчейкаРуководитель"), QStringLiteral("I6")),
+                            Text(title));
+    for (const auto& [first, last] : Menu_Table_Bands(Menu_First_Col, Menu_Name_Col, Menu_Out_Col, Menu_Price_Col)) {
+        if (last_row < Menu_First_Row)
+            break;
+        app.Select_Range(app.Cell_Address(Menu_First_Row, first) + QLatin1Char(':') + app.Cell_Address(last_row, last));
+        for (const Border_Edge edge : {Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right})
+            app.Set_Selection_Border(edge, Border::Continuous, Border::Thin, Border::Color_Automatic);
+        if (last_row > Menu_First_Row)
+            app.Set_Selection_Border(Border_Edge::Inside_Horizontal, Border::Continuous, Border::Thin, Border::Color_Automatic);
+    }
     app.Show();
 }
 

@@ -7,6 +7,7 @@
 #include "model/shared_values.h"
 #include "model/workspace.h"
 
+#include "rendered_page.h"
 #include "stored_book.h"
 #include "support/template_base.h"
 #include "support/test_support.h"
@@ -51,80 +52,6 @@ void Fill_Slot(int slot, const QList<clsLine_Input>& lines, const QString& out =
         p->NameND = dish;
         p->out = out;
     }
-}
-
-// A page of a PDF rendered by pdftoppm in grey: dark pixels are ink.
-struct clsRendered_Page
-{
-    int Width = 0;
-    int Height = 0;
-    QByteArray Pixels;
-    bool Dark(int x, int y) const { return quint8(Pixels[qsizetype(y) * Width + x]) < 128; }
-    // The longest run of dark pixels in row y, and where it starts.
-    std::pair<int, int> Longest_Run(int y) const
-    {
-        int best = 0, best_start = 0, run = 0;
-        for (int x = 0; x < Width; ++x) {
-            run = Dark(x, y) ? run + 1 : 0;
-            if (run > best) {
-                best = run;
-                best_start = x - run + 1;
-            }
-        }
-        return {best, best_start};
-    }
-};
-
-// The first page of a PDF at 100 dots per inch; an empty page when it cannot be rendered.
-clsRendered_Page Render_First_Page(const QString& pdf, const QString& folder)
-{
-    clsRendered_Page page;
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("100"),
-                                              QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                              QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                              folder + QStringLiteral("/page")});
-    if (!render.waitForFinished(60000) || render.exitCode() != 0)
-        return page;
-    QFile file(folder + QStringLiteral("/page.pgm"));
-    if (!file.open(QIODevice::ReadOnly))
-        return page;
-    // "P5", width, height, maximum value, each followed by one blank, then the pixels.
-    QList<QByteArray> header;
-    QByteArray token;
-    while (header.size() < 4 && !file.atEnd()) {
-        char c = 0;
-        file.getChar(&c);
-        if (QChar::isSpace(uchar(c))) {
-            if (!token.isEmpty())
-                header << token;
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    if (header.size() < 4 || header[0] != "P5")
-        return page;
-    page.Width = header[1].toInt();
-    page.Height = header[2].toInt();
-    page.Pixels = file.read(qint64(page.Width) * page.Height);
-    if (page.Pixels.size() != qsizetype(page.Width) * page.Height)
-        page = {};
-    return page;
-}
-
-// How many rows of ink a horizontal line of the page has at x, counted from its row y up and
-// down; more than a line can have where another line crosses it.
-int Line_Thickness(const clsRendered_Page& page, int x, int y)
-{
-    if (!page.Dark(x, y))
-        return 0;
-    int top = y, bottom = y;
-    while (top > std::max(0, y - 8) && page.Dark(x, top - 1))
-        --top;
-    while (bottom < std::min(page.Height - 1, y + 8) && page.Dark(x, bottom + 1))
-        ++bottom;
-    return bottom - top + 1;
 }
 
 // A word of a PDF's first page, in pixels at 100 dots per inch; an empty rectangle when the
@@ -184,6 +111,8 @@ private slots:
     void unit_koef();
     void recalculated_prices();
     void pieces_on_the_card();
+    void lines_in_their_own_units_data();
+    void lines_in_their_own_units();
     void template_missing();
     void slot_without_lines_data();
     void slot_without_lines();
@@ -449,7 +378,7 @@ void tstPreview_Calc::card_header()
     QCOMPARE(book.Cell("F4").Text, QStringLiteral("Котлета \"Домашняя\""));
     QCOMPARE(book.Cell("M4").Text, QStringLiteral("17"));
     // The number right after the title, as the template shows it.
-    QCOMPARE(book.Cell("G3").Text, QStringLiteral("17"));
+    QCOMPARE(book.Cell("H3").Text, QStringLiteral("17"));
     QCOMPARE(book.Cell("C5").Text, QStringLiteral("05"));
     QCOMPARE(book.Cell("E5").Text, QStringLiteral("марта"));
     QCOMPARE(book.Cell("H5").Text, QStringLiteral("2024 г."));
@@ -634,7 +563,7 @@ void tstPreview_Calc::empty_names_and_number()
     QCOMPARE(book.Cell("D1").Formula, d1.Formula);
     QCOMPARE(book.Cell("D2").Formula, d2.Formula);
     QVERIFY(book.Cell("M4").Empty());
-    QVERIFY(book.Cell("G3").Text.isEmpty());
+    QVERIFY(book.Cell("H3").Text.isEmpty());
 }
 
 void tstPreview_Calc::Make_Units_Base()
@@ -673,10 +602,10 @@ void tstPreview_Calc::unit_koef()
     QFETCH(int, unit);
     QFETCH(double, koef);
     Make_Units_Base();
-    const auto found = Find_Unit_Koef(unit);
+    const auto found = Find_Unit(unit);
     QCOMPARE(found.has_value(), koef != 0);
     if (found)
-        QCOMPARE(*found, koef);
+        QCOMPARE(found->Koef, koef);
     QCOMPARE(m_Messages->Texts(), QStringList());
 }
 
@@ -691,10 +620,12 @@ void tstPreview_Calc::recalculated_prices()
     const QStringList stored = Stored();
     QCOMPARE(stored.size(), 1);
     clsStored_Book book(stored.first());
+    // The norm goes into the unit with the price: 0,012 kg at 50 000 a kilogram is 600.
     QCOMPARE(book.Cell("J8").Value, 50000.0);
     QCOMPARE(book.Cell("J9").Value, 30000.0);
-    QCOMPARE(book.Cell("I8").Value, 12.0);
-    QCOMPARE(book.Cell("I9").Value, 5.0);
+    QCOMPARE(book.Cell("I8").Value, 0.012);
+    QCOMPARE(book.Cell("I9").Value, 0.005);
+    QCOMPARE(book.Cell("I8").Text, QStringLiteral("0,012 кг"));
     QCOMPARE(book.Cell("L8").Value, 600.0);
     QCOMPARE(book.Cell("L9").Value, 150.0);
 }
@@ -730,6 +661,77 @@ void tstPreview_Calc::pieces_on_the_card()
     QCOMPARE(book.Cell("L9").Value, 600.0);
     QCOMPARE(book.Cell("L10").Value, 965.0);
     QCOMPARE(book.Cell("L11").Value, 9.65);
+}
+
+// The card of a new user's bases: recipe masses in grams, millilitres and pieces, prices per
+// kilogram, litre and piece (units "кг" and "л" of coefficient 0,001, "шт" of 1), "dKoefPrice"
+// left at 1. Each line reads in its product's own unit, and another program reading the stored
+// workbook finds price × norm = sum on every line and the unit beside every norm.
+void tstPreview_Calc::lines_in_their_own_units_data()
+{
+    QTest::addColumn<QString>("bReCalcPrice");
+    QTest::addColumn<QStringList>("norms");      // as printed
+    QTest::addColumn<QStringList>("prices");
+    QTest::addColumn<QStringList>("units");
+
+    // Potatoes 92,307692 g at 36,75 a kilogram (35 and 5 %), milk 200 ml at 90 a litre, a
+    // quarter of an egg at 14,60 a piece.
+    QTest::newRow("own units") << QStringLiteral("0") << QStringList{"9,231 кг", "20,000 л", "25,000 шт"}
+                               << QStringList{"36,75", "90,00", "14,60"} << QStringList{"кг", "л", "шт"};
+    // Recalculated to kilograms: the litre line follows, the pieces stay pieces.
+    QTest::newRow("recalculated to kilograms") << QStringLiteral("1") << QStringList{"9,231 кг", "20,000 кг", "25,000 шт"}
+                                               << QStringList{"36,75", "90,00", "14,60"} << QStringList{"кг", "кг", "шт"};
+}
+
+void tstPreview_Calc::lines_in_their_own_units()
+{
+    QFETCH(QString, bReCalcPrice);
+    QFETCH(QStringList, norms);
+    QFETCH(QStringList, prices);
+    QFETCH(QStringList, units);
+
+    Make_Units_Base();
+    clsBase_Writer writer;
+    QVERIFY(writer.Open(Bases_Dir + QStringLiteral("/DB/") + Calc_Base_File));
+    QVERIFY(writer.Insert(EDI_Table, {"ID", "Pref", "Koef"}, {6, QStringLiteral("шт"), 1.0}) >= 0);
+    QVERIFY(writer.Insert(EDI_Table, {"ID", "Pref", "Koef"}, {7, QStringLiteral("л"), 0.001}) >= 0);
+    const QStringList columns{"KodProd", "ID_Sel", "Price", "Nac", "EdI"};
+    QVERIFY(writer.Insert(Price_Table, columns, {40, 1, 35.0, 5.0, 3}) >= 0);
+    QVERIFY(writer.Insert(Price_Table, columns, {41, 1, 90.0, QVariant(), 7}) >= 0);
+    QVERIFY(writer.Insert(Price_Table, columns, {42, 1, 14.6, QVariant(), 6}) >= 0);
+    QVERIFY2(writer.Commit(), qPrintable(writer.Error()));
+    Reg_Save(15, QStringLiteral("bReCalcPrice"), bReCalcPrice);
+    Reg_Save(15, QStringLiteral("lCodeReCalc"), QStringLiteral("3"));
+    // The costs as adding the dish works them out: price × Koef × Brutto.
+    Fill_Slot(1, {{QStringLiteral("Картофель"), 92.307692, 36.75 * 0.001 * 92.307692},
+                  {QStringLiteral("Молоко"), 200, 90 * 0.001 * 200},
+                  {QStringLiteral("Яйцо"), 0.25, 14.6 * 0.25}});
+    for (int i = 1; i <= 3; ++i)
+        Menu_Dishes(1)->Item(i)->clsProds()->Kod = QString::number(39 + i);
+
+    Preview_Calc(1, QDate(2024, 3, 5), 0, QString());
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    {
+        clsStored_Book book(stored.first());
+        for (int i = 0; i < 3; ++i) {
+            const QString row = QString::number(8 + i);
+            QCOMPARE(book.Cell(QStringLiteral("I") + row).Text, norms[i]);
+            QCOMPARE(book.Cell(QStringLiteral("J") + row).Text, prices[i]);
+        }
+        QCOMPARE(book.Cell("L8").Text, QStringLiteral("339,23"));
+        QCOMPARE(book.Cell("L9").Text, QStringLiteral("1800,00"));
+        QCOMPARE(book.Cell("L10").Text, QStringLiteral("365,00"));
+    }
+
+    QProcess read;
+    read.start(QStringLiteral("/usr/bin/python3"),
+               QStringList{QStringLiteral(KOLMIRT_CARD_LINES), stored.first(), QStringLiteral("8"), QStringLiteral("I"),
+                           QStringLiteral("J"), QStringLiteral("L")} + units);
+    QVERIFY(read.waitForFinished(60000));
+    QVERIFY2(read.exitStatus() == QProcess::NormalExit && read.exitCode() == 0,
+             qPrintable(QString::fromUtf8(read.readAllStandardOutput() + read.readAllStandardError())));
 }
 
 void tstPreview_Calc::template_missing()

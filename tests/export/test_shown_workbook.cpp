@@ -18,6 +18,9 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -83,7 +86,7 @@ private slots:
         m_Display.Stop();
     }
 
-    void workbook_is_shown_untitled_and_unmodified()
+    void workbook_is_shown_untitled_and_modified()
     {
         QVERIFY(Display_Present());
         clsSpreadsheet_Options options;
@@ -100,7 +103,8 @@ private slots:
         const Reference<css::frame::XModel> model = shown.last();
         QVERIFY(model->getURL().isEmpty());
         QVERIFY(!Reference<css::frame::XStorable>(model, UNO_QUERY_THROW)->hasLocation());
-        QVERIFY(!Reference<css::util::XModifiable>(model, UNO_QUERY_THROW)->isModified());
+        // Filled and never saved: closing it unsaved asks first.
+        QVERIFY(Reference<css::util::XModifiable>(model, UNO_QUERY_THROW)->isModified());
         Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY_THROW);
         Reference<css::text::XText> dish(view->getActiveSheet()->getCellRangeByName(rtl::OUString("F4"))
                                              ->getCellByPosition(0, 0),
@@ -110,6 +114,33 @@ private slots:
         // The app object lets go of a shown workbook: it stays with the user.
         app.reset();
         QCOMPARE(Shown_Documents().size(), before + 1);
+        Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
+    }
+
+    // Shown and stored: the .xlsx and .pdf go to the folder as ever, and the workbook shown is
+    // still the user's unsaved one.
+    void stored_workbook_shown_modified()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        clsSpreadsheet_Options options;
+        options.Visible = true;
+        options.Store_Folder = folder.path();
+        auto app = Create_Spreadsheet_App(options);
+        const int before = Shown_Documents().size();
+        app->Open_Workbook(QStringLiteral(KOLMIRT_TEST_TEMPLATES) + QStringLiteral("/calc.xlt"));
+        app->Set_Range_Value(QStringLiteral("F4"), QStringLiteral("Щи из свежей капусты"));
+        app->Show();
+
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("calc_*")}, QDir::Files, QDir::Name),
+                 QStringList({QStringLiteral("calc_001.pdf"), QStringLiteral("calc_001.xlsx")}));
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("calc_001.xlsx"))).size() > 0);
+        const auto shown = Shown_Documents();
+        QCOMPARE(shown.size(), before + 1);
+        const Reference<css::frame::XModel> model = shown.last();
+        QVERIFY(!Reference<css::frame::XStorable>(model, UNO_QUERY_THROW)->hasLocation());
+        QVERIFY(Reference<css::util::XModifiable>(model, UNO_QUERY_THROW)->isModified());
+        app.reset();
         Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
     }
 };

@@ -41,7 +41,8 @@ QStringList Entries(const fReal& window)
     return texts;
 }
 
-void Release(QWidget* list, Qt::Key key) { QTest::keyRelease(list, key); }
+// A key pressed and released on the list, as the keyboard gives it.
+void Release(QWidget* list, Qt::Key key) { QTest::keyClick(list, key); }
 
 }
 
@@ -123,6 +124,13 @@ private slots:
             << QStringList{"Столовая", "Буфет", "Кафе 'Ромашка' \"Люкс\""};
         QTest::newRow("cancelled") << 0 << QString() << before << shown;
         QTest::newRow("blanks only") << 0 << QStringLiteral("   ") << before << shown;
+        QTest::newRow("a statement, stored literally")
+            << 1 << QStringLiteral("O'Brien\"; DROP TABLE dt010;--")
+            << QStringList{"1:Столовая", "2:O'Brien\"; DROP TABLE dt010;--", "5:Кафе"}
+            << QStringList{"Столовая", "O'Brien\"; DROP TABLE dt010;--", "Кафе"};
+        QTest::newRow("500 characters") << 2 << QString(500, u'я') << QStringList{"1:Столовая", "2:Буфет", "5:" + QString(500, u'я')}
+                                        << QStringList{"Столовая", "Буфет", QString(500, u'я')};
+        QTest::newRow("1001 characters") << 2 << QString(1001, u'я') << before << shown;
     }
     void Rename()
     {
@@ -135,7 +143,17 @@ private slots:
         QSignalSpy changed(&clsList_Changes::Instance(), &clsList_Changes::Sale_Points_Changed);
         m_Messages->Type(typed);
         window.Rename_Command(entry);
-        QCOMPARE(m_Messages->Boxes.size(), 1);
+        // A name typed but refused is told; a cancelled prompt is not.
+        const bool refused = !typed.isEmpty() && stored == QStringList({"1:Столовая", "2:Буфет", "5:Кафе"});
+        QCOMPARE(m_Messages->Boxes.size(), refused ? 2 : 1);
+        if (refused) {
+            QCOMPARE(m_Messages->Boxes[1].Text, typed.trimmed().isEmpty()
+                                                    ? QStringLiteral("«Название точки реализации»: наименование не указано.")
+                                                    : QStringLiteral("«Название точки реализации»: наименование длиннее 1000 "
+                                                                     "знаков (1001)."));
+            QCOMPARE(m_Messages->Boxes[1].Icon, Msg_Icon::Exclamation);
+            QCOMPARE(m_Messages->Boxes[1].Title, QStringLiteral("Точки реализации"));
+        }
         const clsTest_Messages::Box& prompt = m_Messages->Boxes[0];
         QVERIFY(prompt.Is_Prompt);
         QCOMPARE(prompt.Text, QStringLiteral("Введите новое название:"));
@@ -184,6 +202,22 @@ private slots:
             Release(list, how == 1 ? Qt::Key_F2 : Qt::Key_Return);
         }
         QCOMPARE(Stored(*m_Bases), QStringList({"1:Столовая", "2:Бар", "5:Кафе"}));
+    }
+
+    // The store checks the name again inside its write: another program may have stored it
+    // since the window looked. Nothing is written then.
+    void Store_Refuses_A_Name_Taken_Meanwhile()
+    {
+        Three();
+        QString description;
+        Error_Number([] { Add_Sale_Point(QStringLiteral(" буфет ")); }, &description);
+        QCOMPARE(description, QStringLiteral("Точка реализации 'Буфет' уже есть в списке."));
+        description.clear();
+        Error_Number([] { Rename_Sale_Point(5, QStringLiteral("СТОЛОВАЯ")); }, &description);
+        QCOMPARE(description, QStringLiteral("Точка реализации 'Столовая' уже есть в списке."));
+        // Its own name in other letters is no repeat.
+        QVERIFY(Rename_Sale_Point(1, QStringLiteral("СТОЛОВАЯ")));
+        QCOMPARE(Stored(*m_Bases), QStringList({"1:СТОЛОВАЯ", "2:Буфет", "5:Кафе"}));
     }
 
     void Rename_Of_A_Row_Gone_Meanwhile()
@@ -334,6 +368,61 @@ private slots:
         QCOMPARE(window.Selected_Entry(), stored.isEmpty() ? 0 : 3);
         if (!stored.isEmpty())
             QCOMPARE(window.Rows().last().ID, 6);
+    }
+
+    // Each command asks its prompt once: the Enter that answers a prompt is pressed in the
+    // prompt and released on the list once the prompt has closed, and that release is no
+    // command of its own.
+    void Prompts_Ask_Once_data()
+    {
+        QTest::addColumn<int>("how");  // 0 Insert, 1 double-click, 2 F2
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("added by Insert") << 0 << QStringLiteral("Бар") << QStringList{"1:Столовая", "2:Буфет", "5:Кафе", "6:Бар"};
+        QTest::newRow("add emptied") << 0 << QString(QLatin1String("")) << QStringList{"1:Столовая", "2:Буфет", "5:Кафе"};
+        QTest::newRow("renamed by double-click") << 1 << QStringLiteral("Бар") << QStringList{"1:Столовая", "2:Бар", "5:Кафе"};
+        QTest::newRow("renamed by F2") << 2 << QStringLiteral("Бар") << QStringList{"1:Столовая", "2:Бар", "5:Кафе"};
+    }
+    void Prompts_Ask_Once()
+    {
+        QFETCH(int, how);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, stored);
+        Three();
+        Register_Window(Main_Command::Sale_Points, [] { return new fReal; });
+        // The main window's F2 opens the product window: a stand-in shows whether it did.
+        Register_Window(Main_Command::Products, [] {
+            auto* stand_in = new QWidget;
+            stand_in->setObjectName(QStringLiteral("Products_Stand_In"));
+            return stand_in;
+        });
+        mdiMain main;
+        main.resize(1200, 900);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* window = qobject_cast<fReal*>(main.Open_Window(Main_Command::Sale_Points));
+        QVERIFY(window);
+        QListWidget* list = window->lReal();
+        list->setFocus();
+        list->setCurrentRow(1);
+        m_Messages->Type(typed);
+        switch (how) {
+        case 0: QTest::keyClick(list, Qt::Key_Insert); break;
+        case 1: {
+            const QPoint at = list->visualItemRect(list->item(1)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at, 1000);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at, 1000);
+            break;
+        }
+        default: QTest::keyClick(list, Qt::Key_F2); break;
+        }
+        // The prompt's Enter, released on the list.
+        QTest::keyRelease(list, Qt::Key_Return);
+        QCOMPARE(m_Messages->Boxes.size(), 1);
+        QCOMPARE(m_Messages->Boxes[0].Text,
+                 how == 0 ? QStringLiteral("Введите наименование:") : QStringLiteral("Введите новое название:"));
+        QCOMPARE(Stored(*m_Bases), stored);
+        QVERIFY(!main.findChild<QWidget*>(QStringLiteral("Products_Stand_In")));
     }
 
     // A name another sale point has is refused on adding and on renaming, whatever the case and

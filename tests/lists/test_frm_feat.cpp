@@ -5,10 +5,14 @@
 
 #include "lists_test_bases.h"
 #include "support/layout_fault.h"
+#include "support/typing.h"
 
+#include "controls/number_edit.h"
 #include "controls/up_down.h"
 #include "lists/frm_feat.h"
 #include "model/list_changes.h"
+#include "model/value_reader.h"
+#include "pricing/price_lookup.h"
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"
 
@@ -201,7 +205,8 @@ private slots:
         QCOMPARE(caption(window->GlobalNac()), QStringLiteral("Общая на&ценка"));
         QVERIFY(window->GlobalNac()->alignment() & Qt::AlignRight);
         QCOMPARE(window->udGlobalNac()->Minimum(), 0);
-        QCOMPARE(window->udGlobalNac()->Maximum(), 10000);
+        // Within the markups the box takes.
+        QCOMPARE(window->udGlobalNac()->Maximum(), 1000);
         QCOMPARE(window->chkReCalc()->text(), QStringLiteral("Пересчитывать стоимость"));
         QCOMPARE(window->chkReCalc()->toolTip(), QStringLiteral("Пересчитывать стоимость за 1 ед. в калькуляции из базовых единиц"));
         QVERIFY(!window->cEDI()->isEditable());
@@ -299,25 +304,68 @@ private slots:
         QCOMPARE(changed.last().at(1).toString(), key.section(u'/', 1));
     }
 
-    void Typing_In_The_Markup_Box_data()
+    // The two number boxes typed as a user types them, entered with Tab (which selects what
+    // they hold, to be typed over): the cases every number field is typed with, the value read
+    // back from the settings store. Enter takes the typed number, Esc brings the stored one back.
+    void Typed_Numbers_data()
     {
+        QTest::addColumn<bool>("markup");  // GlobalNac; else dKoefPrice
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("typed");
-        QTest::newRow("digits and a comma") << QStringLiteral("12,5") << QStringLiteral("12,5");
-        QTest::newRow("letters, point and minus dropped") << QStringLiteral("1a2.3,-4") << QStringLiteral("123,4");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<bool>("refused");
+        for (const bool markup : {true, false}) {
+            for (const Number_Case& c : Number_Cases(markup ? Number_Kind::Markup : Number_Kind::Scale)) {
+                if (c.Cells_Only)
+                    continue;
+                QTest::addRow("%s, %s", markup ? "markup" : "scale", qPrintable(c.Name))
+                    << markup << c.Keys << c.Stored.value_or(markup ? 12.0 : 2.0) << c.Refused;
+            }
+        }
     }
-    void Typing_In_The_Markup_Box()
+    void Typed_Numbers()
     {
+        QFETCH(bool, markup);
         QFETCH(QString, keys);
-        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QFETCH(bool, refused);
+        Reg_Save(15, QStringLiteral("GlobalNac"), QStringLiteral("12,00"));
+        Reg_Save(15, QStringLiteral("dKoefPrice"), QStringLiteral("2"));
         frmFeat* window = Open();
         QVERIFY(window);
-        QLineEdit* box = window->GlobalNac();
+        clsNumber_Edit* box = markup ? window->GlobalNac() : window->dKoefPrice();
         box->setFocus(Qt::TabFocusReason);
-        box->clear();
-        QTest::keyClicks(box, keys);
-        QCOMPARE(box->text(), typed);
-        QCOMPARE(Calc(QStringLiteral("GlobalNac")), typed);
+        QCoreApplication::processEvents();
+        QVERIFY(Type_Keys(keys));
+        const QString key = markup ? QStringLiteral("GlobalNac") : QStringLiteral("dKoefPrice");
+        const std::optional<double> read = Text_To_Number(Calc(key));
+        QCOMPARE(read, std::optional<double>(stored));
+        if (markup)
+            QCOMPARE(Get_Global_Nac(), stored);
+        // The box shows what is stored.
+        QCOMPARE(Text_To_Number(box->text()), std::optional<double>(stored));
+        const QString field = markup ? QStringLiteral("«Общая наценка»: ") : QStringLiteral("«Масштаб нормы и цены»: ");
+        QCOMPARE(m_Messages->Boxes.size(), refused ? 1 : 0);
+        if (refused) {
+            QVERIFY2(m_Messages->Boxes[0].Text.startsWith(field), qPrintable(m_Messages->Boxes[0].Text));
+            QCOMPARE(m_Messages->Boxes[0].Icon, Msg_Icon::Exclamation);
+            QCOMPARE(m_Messages->Boxes[0].Title, QStringLiteral("Настройки"));
+        }
+    }
+
+    // A click places the cursor where it points: the next key does not replace the number.
+    void Clicked_Box_Is_Not_Selected_Whole()
+    {
+        Reg_Save(15, QStringLiteral("GlobalNac"), QStringLiteral("12,00"));
+        frmFeat* window = Open();
+        QVERIFY(window);
+        clsNumber_Edit* box = window->GlobalNac();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QCoreApplication::processEvents();
+        QVERIFY(box->hasFocus());
+        QCOMPARE(box->selectedText(), QString());
+        // From the end of "12,00": two characters rubbed out, one typed.
+        QVERIFY(Type_Keys(QStringLiteral("⌫⌫5⏎")));
+        QCOMPARE(Get_Global_Nac(), 12.5);
     }
 
     void Leaving_The_Markup_Box_data()
@@ -332,10 +380,11 @@ private slots:
         QTest::newRow("empty") << "" << "0,00" << "0,00" << QString();
         QTest::newRow("two commas")
             << "1,2,3" << "5,00" << "5,00"
-            << "Общая наценка должна быть числом, например 12,5.\nВведено: '1,2,3'. Оставлено прежнее значение: 5,00.";
-        QTest::newRow("a minus pasted")
-            << "-3" << "5,00" << "5,00"
-            << "Общая наценка должна быть числом, например 12,5.\nВведено: '-3'. Оставлено прежнее значение: 5,00.";
+            << "«Общая наценка»: «1,2,3» не является числом (допускаются цифры, запятая или точка, пробелы между разрядами).";
+        // A negative markup is a discount.
+        QTest::newRow("a minus pasted") << "-3" << "-3,00" << "-3,00" << QString();
+        QTest::newRow("below the range")
+            << "-100" << "5,00" << "5,00" << QString::fromUtf8("«Общая наценка»: значение должно быть от −99,99 до 1000.");
     }
     void Leaving_The_Markup_Box()
     {
@@ -372,7 +421,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("from the opening's 0,00") << "0" << QList<int>{1, 1, 1} << "3";
         QTest::newRow("not below 0") << "0" << QList<int>{-1} << "0";
-        QTest::newRow("from a whole number typed") << "9999" << QList<int>{1, 1} << "10000";
+        QTest::newRow("from a whole number typed") << "999" << QList<int>{1, 1} << "1000";
     }
     void Up_Down_Steps_The_Markup()
     {
@@ -387,7 +436,8 @@ private slots:
         for (int step : steps)
             (step > 0 ? window->udGlobalNac()->Up_Button() : window->udGlobalNac()->Down_Button())->click();
         QCOMPARE(window->GlobalNac()->text(), shown);
-        QCOMPARE(Calc(QStringLiteral("GlobalNac")), shown);
+        // Stored as the markup is written.
+        QCOMPARE(Calc(QStringLiteral("GlobalNac")), shown + QStringLiteral(",00"));
         // The box has the focus with its text selected, so that typing replaces it.
         QVERIFY(window->GlobalNac()->hasFocus());
         QCOMPARE(window->GlobalNac()->selectedText(), shown);
@@ -403,6 +453,7 @@ private slots:
         QTest::newRow("empty") << "" << "1" << true;
         QTest::newRow("zero") << "0" << "1" << true;
         QTest::newRow("letters pasted") << "тысяча" << "1" << true;
+        QTest::newRow("digit groups") << "1 000" << "1000" << false;
     }
     void Scale_Of_The_Card()
     {
@@ -420,10 +471,13 @@ private slots:
         QCOMPARE(Calc(QStringLiteral("dKoefPrice")), stored);
         QCOMPARE(box->text(), stored);
         if (refused) {
-            QCOMPARE(m_Messages->Texts(),
-                     QStringList{QStringLiteral("Масштаб нормы и цены должен быть числом больше нуля, например 1 или 1000.\n"
-                                                "Введено: '")
-                                 + text + QStringLiteral("'. Оставлено прежнее значение: 1.")});
+            const QString message = text.isEmpty() ? QStringLiteral("«Масштаб нормы и цены»: значение не указано.")
+                                    : text == QLatin1String("0")
+                                        ? QStringLiteral("«Масштаб нормы и цены»: значение должно быть от 0,000001 до 1000000.")
+                                        : QStringLiteral("«Масштаб нормы и цены»: «") + text
+                                              + QStringLiteral("» не является числом (допускаются цифры, запятая или точка, "
+                                                               "пробелы между разрядами).");
+            QCOMPARE(m_Messages->Texts(), QStringList{message});
         } else {
             QVERIFY(m_Messages->Boxes.isEmpty());
         }

@@ -4,10 +4,12 @@
 
 #include "lists_test_bases.h"
 #include "support/layout_fault.h"
+#include "support/typing.h"
 
 #include "controls/grid_adapter.h"
 #include "controls/popup_menu.h"
 #include "lists/frm_postavshiki.h"
+#include "lists/suppliers_store.h"
 #include "model/list_changes.h"
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"
@@ -62,18 +64,6 @@ void When_Popup_Opens(const std::function<void(QMenu*)>& check, bool* opened)
         if (popup)
             popup->close();
     });
-}
-
-// Types the text into the widget one character at a time, as the keyboard does; any
-// characters, Cyrillic among them.
-void Type_Text(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &release);
-    }
 }
 
 }
@@ -163,11 +153,11 @@ private slots:
         QCOMPARE(window->Grid()->Row_Count(), 0);
         QSignalSpy changed(&clsList_Changes::Instance(), &clsList_Changes::Suppliers_Changed);
         QVERIFY(window->cPPostav()->Choose(frmPostavshiki::Item_Add));
-        // A row showing only its identifier, selected, with the name's editor open.
-        QCOMPARE(Shown(*window), QStringList{"1:|"});
+        // A row for the name, selected, with the name's editor open; nothing stored yet.
+        QCOMPARE(Shown(*window), QStringList{":|"});
         QCOMPARE(window->Grid()->Selected_Row(), 1);
-        QCOMPARE(Stored(*m_Bases), QStringList{"1:null|null"});
-        QCOMPARE(changed.size(), 1);
+        QCOMPARE(Stored(*m_Bases), QStringList{});
+        QCOMPARE(changed.size(), 0);
         QVERIFY(window->txtEdit()->isVisible());
         QCOMPARE(window->Grid()->Edit_Column(), 1);
         Type_Text(window->txtEdit(), QStringLiteral("ООО \"Нива\""));
@@ -175,7 +165,38 @@ private slots:
         QVERIFY(!window->txtEdit()->isVisible());
         QCOMPARE(Stored(*m_Bases), QStringList{"1:ООО \"Нива\"|null"});
         QCOMPARE(Shown(*window), QStringList{"1:ООО \"Нива\"|"});
-        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.size(), 1);
+    }
+
+    // A new supplier is stored only with a name: one refused, or none given, leaves no row.
+    void Added_Without_A_Name_data()
+    {
+        QTest::addColumn<QString>("keys");  // typed into the new row's name, then Enter or Esc
+        QTest::addColumn<QString>("refusal");
+        // Nothing typed is as an emptied prompt: nothing to store, nothing to tell.
+        QTest::newRow("Enter on nothing") << QStringLiteral("⏎") << QString();
+        QTest::newRow("spaces only") << QStringLiteral("   ⏎") << QStringLiteral("«Название поставщика»: наименование не указано.");
+        QTest::newRow("Esc") << QStringLiteral("ООО⎋") << QString();
+        QTest::newRow("another's name")
+            << QStringLiteral(" ип петров ⏎")
+            << QStringLiteral("Поставщик 'ИП Петров' уже есть в списке.\nЦены продуктов показывают поставщика по названию, "
+                              "поэтому названия не должны повторяться.");
+    }
+    void Added_Without_A_Name()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, refusal);
+        Make(3);
+        frmPostavshiki* window = Open();
+        QVERIFY(window);
+        QSignalSpy changed(&clsList_Changes::Instance(), &clsList_Changes::Suppliers_Changed);
+        QVERIFY(window->cPPostav()->Choose(frmPostavshiki::Item_Add));
+        QVERIFY(window->txtEdit()->hasFocus());
+        QVERIFY(Type_Keys(keys));
+        QCOMPARE(m_Messages->Texts(), refusal.isEmpty() ? QStringList{} : QStringList{refusal});
+        QCOMPARE(Stored(*m_Bases), Three_Stored);
+        QCOMPARE(Shown(*window), Three);
+        QCOMPARE(changed.size(), 0);
     }
 
     void Stored_Layout_data()
@@ -317,6 +338,24 @@ private slots:
         QCOMPARE(m_Bases->Calc_Table(Price_Table).size(), price_rows + 1);
     }
 
+    // The store checks a name again inside its write: another program may have stored it since
+    // the window looked. Nothing is written then.
+    void Store_Refuses_A_Name_Taken_Meanwhile()
+    {
+        Make(3);
+        QString description;
+        Error_Number([] { Add_Supplier(QStringLiteral("ип петров")); }, &description);
+        QCOMPARE(description, QStringLiteral("Поставщик 'ИП Петров' уже есть в списке."));
+        description.clear();
+        Error_Number([] { Set_Supplier_Field(1, Supplier_Field::Name, QStringLiteral(" ИП ПЕТРОВ")); }, &description);
+        QCOMPARE(description, QStringLiteral("Поставщик 'ИП Петров' уже есть в списке."));
+        // A comment may be any text; a supplier keeps its own name in other letters.
+        QVERIFY(Set_Supplier_Field(1, Supplier_Field::Comment, QStringLiteral("ИП Петров")));
+        QVERIFY(Set_Supplier_Field(5, Supplier_Field::Name, QStringLiteral("ИП ПЕТРОВ")));
+        QCOMPARE(Stored(*m_Bases), QStringList({"1:ООО \"Овощебаза\"|ИП Петров", "3:АО 'Мясокомбинат'|null",
+                                                "5:ИП ПЕТРОВ|комментарий 3"}));
+    }
+
     void Delete_Of_A_Supplier_Gone_Meanwhile()
     {
         Make(3);
@@ -380,7 +419,11 @@ private slots:
             QCOMPARE(editor->text(), keys.left(1));
             Type_Text(editor, keys.mid(1));
         } else {
-            QCOMPARE(editor->selectedText(), window->Grid()->Cell_Text(2, column));
+            // The content kept, the cursor after it; the user selects it to type it over.
+            QCOMPARE(editor->text(), window->Grid()->Cell_Text(2, column));
+            QCOMPARE(editor->cursorPosition(), int(editor->text().size()));
+            QCOMPARE(editor->selectedText(), QString());
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             Type_Text(editor, keys);
         }
         switch (finish) {
@@ -422,14 +465,16 @@ private slots:
             QVERIFY(window->Grid()->Request_Edit(1, 1, 0));
             window->txtEdit()->setText(QStringLiteral("Новое имя"));
             window->Grid()->End_Edit();
+            // A new supplier is stored when its name is given.
             QVERIFY(window->cPPostav()->Choose(frmPostavshiki::Item_Add));
+            QVERIFY(Type_Keys(QStringLiteral("ООО Нива⏎")));
             window->Grid()->Select_Cell(2, 1);
             QVERIFY(window->cPPostav()->Choose(frmPostavshiki::Item_Delete));
             QStringList errors;
             for (const clsTest_Messages::Box& box : std::as_const(m_Messages->Boxes))
                 if (box.Title == QStringLiteral("Колмирт"))
                     errors << box.Text.section(u'\n', 1, 2);
-            QCOMPARE(errors, QStringList({"frmPostavshiki\nsgrPostav_EditCommitted", "frmPostavshiki\ncPPostav_Click",
+            QCOMPARE(errors, QStringList({"frmPostavshiki\nsgrPostav_EditCommitted", "frmPostavshiki\nsgrPostav_EditCommitted",
                                           "frmPostavshiki\ncPPostav_Click"}));
             // The grid shows what the table holds.
             QCOMPARE(Shown(*window), Three);

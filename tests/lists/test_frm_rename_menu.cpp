@@ -131,7 +131,15 @@ private slots:
             << QStringLiteral("Вариант меню 'Основное меню' уже есть в списке.\nСохранённые меню различаются по названию "
                               "варианта, поэтому названия не должны повторяться.");
         QTest::newRow("cancelled") << 1 << QString() << Defaults << QString();
-        QTest::newRow("blanks") << 1 << QStringLiteral("  ") << Defaults << QString();
+        QTest::newRow("blanks") << 1 << QStringLiteral("  ") << Defaults
+                                << QStringLiteral("«Название варианта меню»: наименование не указано.");
+        QTest::newRow("500 characters") << 1 << QString(500, u'я')
+                                        << QStringList{"Основное меню", QString(500, u'я'), "Банкетное меню"} << QString();
+        QTest::newRow("1001 characters") << 1 << QString(1001, u'я') << Defaults
+                                         << QStringLiteral("«Название варианта меню»: наименование длиннее 1000 знаков (1001).");
+        QTest::newRow("a statement, stored literally")
+            << 1 << QStringLiteral("O'Brien\"; DROP TABLE dt010;--")
+            << QStringList{"Основное меню", "O'Brien\"; DROP TABLE dt010;--", "Банкетное меню"} << QString();
     }
     void Rename()
     {
@@ -186,7 +194,7 @@ private slots:
         if (how == 2)
             window.Delete_Button()->click();
         else
-            QTest::keyRelease(window.lMenu(), how == 0 ? Qt::Key_Delete : Qt::Key_Backspace);
+            QTest::keyClick(window.lMenu(), how == 0 ? Qt::Key_Delete : Qt::Key_Backspace);
         QCOMPARE(m_Messages->Boxes.size(), 1);
         QCOMPARE(m_Messages->Boxes[0].Text, QStringLiteral("Удалить - '") + Defaults[entry] + QStringLiteral("' ?"));
         QCOMPARE(m_Messages->Boxes[0].Buttons, Msg_Buttons::Yes_No);
@@ -239,7 +247,7 @@ private slots:
         if (!typed.isNull())
             m_Messages->Type(typed);
         if (by_key)
-            QTest::keyRelease(window.lMenu(), Qt::Key_Insert);
+            QTest::keyClick(window.lMenu(), Qt::Key_Insert);
         else
             window.Add_Button()->click();
         QCOMPARE(m_Messages->Boxes[0].Text, QStringLiteral("Введите наименование:"));
@@ -252,6 +260,43 @@ private slots:
         QCOMPARE(window.Names(), names);
         QCOMPARE(Menu_Names, names);
         QCOMPARE(window.Selected_Entry(), names.size() > 3 ? 3 : 0);
+    }
+
+    // The Enter that answers a prompt is released on the list once the prompt has closed: no
+    // second prompt, no rename of the selected entry.
+    void Prompts_Ask_Once_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("added by Insert") << true << QStringLiteral("Детское меню") << (Defaults + QStringList{"Детское меню"});
+        QTest::newRow("add emptied") << true << QString(QLatin1String("")) << Defaults;
+        QTest::newRow("renamed by double-click") << false << QStringLiteral("Детское меню")
+                                                 << QStringList{"Основное меню", "Детское меню", "Банкетное меню"};
+    }
+    void Prompts_Ask_Once()
+    {
+        QFETCH(bool, add);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        frmRenameMenu window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QListWidget* list = window.lMenu();
+        list->setFocus();
+        list->setCurrentRow(1);
+        m_Messages->Type(typed);
+        if (add) {
+            QTest::keyClick(list, Qt::Key_Insert);
+        } else {
+            const QPoint at = list->visualItemRect(list->item(1)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at, 1000);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at, 1000);
+        }
+        QTest::keyRelease(list, Qt::Key_Return);
+        QCOMPARE(m_Messages->Boxes.size(), 1);
+        QCOMPARE(Stored_Keys(), Numbered(names));
+        QCOMPARE(window.Names(), names);
     }
 
     void No_More_Than_The_Store_Keeps()

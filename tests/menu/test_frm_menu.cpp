@@ -12,6 +12,7 @@
 #include "menu/menu_tree_nodes.h"
 #include "menu/recipe_browser.h"
 #include "model/shared_values.h"
+#include "model/value_reader.h"
 #include "model/workspace.h"
 #include "pricing/price_lookup.h"
 #include "settings/helpers.h"
@@ -19,6 +20,7 @@
 #include "shell/mdi_main.h"
 #include "shell/start_up.h"
 #include "support/test_support.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -473,6 +476,49 @@ private slots:
                     .endsWith(QStringLiteral(" [") + out + QLatin1Char(']')));
     }
 
+    // The output box typed as a user types it, then Enter adds the dish: the cases every number
+    // field is typed with, the output read back from the dish added to the menu.
+    void Typed_Output_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("out");  // 0: no dish added
+        QTest::addColumn<bool>("refused");
+        for (const Number_Case& c : Number_Cases(Number_Kind::Mass))
+            if (!c.Cells_Only)
+                QTest::newRow(qPrintable(c.Name)) << c.Keys << c.Stored.value_or(0) << c.Refused;
+    }
+    void Typed_Output()
+    {
+        QFETCH(QString, keys);
+        QFETCH(double, out);
+        QFETCH(bool, refused);
+        frmMenu* menu = Open_Menu();
+        Pick_Dish(menu, 1, QStringLiteral("борщ"));
+        QTest::keyClick(menu->trvBl(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), menu->txtOut());
+        QTest::keyClick(menu->txtOut(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(Type_Keys(QStringLiteral("⌫") + keys));
+        QCOMPARE(m_Messages.Boxes.size(), refused ? 1 : 0);
+        if (refused) {
+            QVERIFY(m_Messages.Boxes[0].Text.startsWith(QStringLiteral("«Пересчет на выход»: ")));
+            QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Exclamation);
+        }
+        if (out == 0) {
+            QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
+            return;
+        }
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
+        QCOMPARE(Text_To_Number(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->out), std::optional<double>(out));
+        // The next dish: Enter in the browser selects the output typed before, so that the keys
+        // replace it.
+        Pick_Dish(menu, 1, QStringLiteral("щи"));
+        QTest::keyClick(menu->trvBl(), Qt::Key_Return);
+        QCOMPARE(menu->txtOut()->selectedText(), menu->txtOut()->text());
+        QVERIFY(Type_Keys(QStringLiteral("120⏎")));
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 2);
+        QCOMPARE(Variant_Dishes(1)->colBludo()->Item(2)->clsProds()->out, QStringLiteral("120"));
+    }
+
     void Refused_Output_data()
     {
         QTest::addColumn<QString>("out");
@@ -488,7 +534,7 @@ private slots:
         Add_Dish(menu, 1, QStringLiteral("борщ"), out);
         QCOMPARE(m_Messages.Boxes.size(), 1);
         QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Меню"));
-        QVERIFY(m_Messages.Boxes[0].Text.contains(out));
+        QVERIFY(m_Messages.Boxes[0].Text.startsWith(QStringLiteral("«Пересчет на выход»: ")));
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
         QCOMPARE(menu->Menu_Tree()->Child_Count(Variant_Node(menu, 1)), 0);
         QVERIFY(menu->cboReal()->isEnabled());
@@ -1122,6 +1168,36 @@ private slots:
         m_Messages.Clear();
         QVERIFY(menu->Popup()->Choose(frmMenu::Item_Export_Calc_Excel));
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Просмотр группы недоступен")});
+    }
+
+    // A new user's first card from the demo bases, the scales left at their defaults: another
+    // program reading the stored workbook finds price × norm = sum on every line and the unit
+    // after every norm (kilograms, the oil in litres).
+    void First_Card_Adds_Up()
+    {
+        QTemporaryDir out;
+        Reg_Save(Sections::Documents, QStringLiteral("Export_Folder"), out.path());
+        frmMenu* menu = Open_Menu();
+        menu->dtpDate()->Set_Value(QDate(2024, 9, 2));
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
+        m_Messages.Clear();
+        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Export_Calc_Excel));
+        Reg_Delete(Sections::Documents, QStringLiteral("Export_Folder"));
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        const QStringList cards = QDir(out.path()).entryList({QStringLiteral("calc_*.xlsx")}, QDir::Files, QDir::Name);
+        QCOMPARE(cards.size(), 1);
+
+        QStringList units(10, QStringLiteral("кг"));
+        units[6] = QStringLiteral("л");
+        QProcess read;
+        read.start(QStringLiteral("/usr/bin/python3"),
+                   QStringList{QStringLiteral(KOLMIRT_CARD_LINES), out.filePath(cards.first()), QStringLiteral("8"),
+                               QStringLiteral("I"), QStringLiteral("J"), QStringLiteral("L")}
+                       + units);
+        QVERIFY(read.waitForFinished(60000));
+        QVERIFY2(read.exitStatus() == QProcess::NormalExit && read.exitCode() == 0,
+                 qPrintable(QString::fromUtf8(read.readAllStandardOutput() + read.readAllStandardError())));
     }
 
     void Reopening()

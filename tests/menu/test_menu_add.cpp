@@ -466,44 +466,52 @@ void tstMenu_Add::names_match_literally()
 void tstMenu_Add::requested_out_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("accepted");
     QTest::addColumn<double>("out");
-    QTest::newRow("empty keeps the recipe's") << "" << true << 0.0;
-    QTest::newRow("blank") << "  " << true << 0.0;
-    QTest::newRow("zero keeps the recipe's") << "0" << true << 0.0;
-    QTest::newRow("zero with decimals") << "0,00" << true << 0.0;
-    QTest::newRow("whole") << "150" << true << 150.0;
-    QTest::newRow("comma") << "1,5" << true << 1.5;
-    QTest::newRow("point") << "2.25" << true << 2.25;
-    QTest::newRow("twelve characters") << "123456789012" << true << 123456789012.0;
-    QTest::newRow("letters") << "сто" << false << 0.0;
-    QTest::newRow("two separators") << "1,5,5" << false << 0.0;
-    QTest::newRow("negative") << "-100" << false << 0.0;
-    QTest::newRow("exponent") << "0,0001e999" << false << 0.0;
-    QTest::newRow("infinite") << "inf" << false << 0.0;
-    QTest::newRow("absurdly long") << "1234567890123" << false << 0.0;
-    QTest::newRow("parts") << "150/50" << true << 200.0;
-    QTest::newRow("parts with decimals") << "100,5/50.25" << true << 150.75;
-    QTest::newRow("backslash") << "200\\10" << true << 210.0;
-    QTest::newRow("three parts, spaced") << "100 / 50 / 25" << true << 175.0;
-    QTest::newRow("parts of zero keep the recipe's") << "0/0" << true << 0.0;
-    QTest::newRow("empty part") << "150/" << false << 0.0;
-    QTest::newRow("part not a number") << "150/соус" << false << 0.0;
-    QTest::newRow("negative part") << "150/-50" << false << 0.0;
+    QTest::addColumn<QString>("refusal");  // empty: taken
+    const QString not_number = QStringLiteral("«Пересчет на выход»: «%1» не является числом (допускаются цифры, запятая "
+                                              "или точка, пробелы между разрядами).");
+    const QString negative = QStringLiteral("«Пересчет на выход»: отрицательное значение недопустимо.");
+    const QString range = QStringLiteral("«Пересчет на выход»: значение должно быть от 0 до 100000.");
+    const QString missing = QStringLiteral("«Пересчет на выход»: значение не указано.");
+    QTest::newRow("empty keeps the recipe's") << "" << 0.0 << "";
+    QTest::newRow("blank") << "  " << 0.0 << "";
+    QTest::newRow("zero keeps the recipe's") << "0" << 0.0 << "";
+    QTest::newRow("zero with decimals") << "0,00" << 0.0 << "";
+    QTest::newRow("whole") << "150" << 150.0 << "";
+    QTest::newRow("comma") << "1,5" << 1.5 << "";
+    QTest::newRow("point") << "2.25" << 2.25 << "";
+    QTest::newRow("digit groups") << "1 000,5" << 1000.5 << "";
+    QTest::newRow("digit groups in parts") << "1 000/250" << 1250.0 << "";
+    QTest::newRow("at the limit") << "100 000" << 100000.0 << "";
+    QTest::newRow("above the limit") << "99999999" << 0.0 << range;
+    QTest::newRow("group of two") << "10 00" << 0.0 << not_number.arg("10 00");
+    QTest::newRow("letters") << "сто" << 0.0 << not_number.arg("сто");
+    QTest::newRow("two separators") << "1,5,5" << 0.0 << not_number.arg("1,5,5");
+    QTest::newRow("negative") << "-100" << 0.0 << negative;
+    QTest::newRow("exponent") << "0,0001e999" << 0.0 << not_number.arg("0,0001e999");
+    QTest::newRow("infinite") << "inf" << 0.0 << not_number.arg("inf");
+    QTest::newRow("parts") << "150/50" << 200.0 << "";
+    QTest::newRow("parts with decimals") << "100,5/50.25" << 150.75 << "";
+    QTest::newRow("backslash") << "200\\10" << 210.0 << "";
+    QTest::newRow("three parts, spaced") << "100 / 50 / 25" << 175.0 << "";
+    QTest::newRow("parts of zero keep the recipe's") << "0/0" << 0.0 << "";
+    QTest::newRow("empty part") << "150/" << 0.0 << missing;
+    QTest::newRow("part not a number") << "150/соус" << 0.0 << not_number.arg("соус");
+    QTest::newRow("negative part") << "150/-50" << 0.0 << negative;
 }
 
 void tstMenu_Add::requested_out()
 {
     QFETCH(QString, text);
-    QFETCH(bool, accepted);
     QFETCH(double, out);
+    QFETCH(QString, refusal);
     double value = -1;
-    QCOMPARE(Read_Requested_Out(text, value), accepted);
+    QCOMPARE(Read_Requested_Out(text, value), refusal.isEmpty());
     QCOMPARE(value, out);
-    if (accepted)
+    if (refusal.isEmpty())
         QCOMPARE(Boxes(), QStringList());
     else
-        QCOMPARE(Boxes(), QStringList{QStringLiteral("E|Меню|Выход должен быть указан положительным числом:\n") + text});
+        QCOMPARE(Boxes(), QStringList{QStringLiteral("E|Меню|") + refusal});
 }
 
 void tstMenu_Add::command_target_data()
@@ -574,7 +582,8 @@ void tstMenu_Add::command_refusals_data()
     QTest::newRow("base not in the table of bases") << "mmn0001" << "blu00010002" << "Нет такой базы" << ""
                                                     << stopped << false << QStringList();
     QTest::newRow("output not a number") << "mmn0001" << "blu00010002" << soups << "1,5,5" << stopped << false
-                                         << QStringList{QStringLiteral("E|Меню|Выход должен быть указан положительным числом:\n1,5,5")};
+                                         << QStringList{QStringLiteral("E|Меню|«Пересчет на выход»: «1,5,5» не является числом (допускаются цифры, "
+                                                                        "запятая или точка, пробелы между разрядами).")};
     QTest::newRow("recipe table missing") << "mmn0001" << "blu00030001" << "Пустая" << "" << tried << true
                                           << QStringList{QStringLiteral("E|Меню|Таблица рецептур no_such не найдена в базе рецептур\nДобавление невозможно")};
 }

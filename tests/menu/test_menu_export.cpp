@@ -6,6 +6,7 @@
 #include "export/menu_sheet.h"
 
 #include "export_workspace.h"
+#include "../export/rendered_page.h"
 #include "../export/stored_book.h"
 
 #include "export/office.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -148,6 +150,105 @@ private slots:
                                                    QStringLiteral("1/1|Салат фруктовый|200|12,00"), QStringLiteral("|||"),
                                                    QStringLiteral("|Нет цены: Салат фруктовый, продукт 2, Салат "
                                                                   "фруктовый, продукт 3 — блюдо «Салат фруктовый»||")}));
+    }
+
+    // The organisation, the enterprise (the form's structural unit) and the approver's title
+    // from the settings, as the card prints them; the sale point shares the unit's line.
+    void heading_names_data()
+    {
+        QTest::addColumn<QStringList>("settings");   // "section/key=value"
+        QTest::addColumn<QString>("sale_point");
+        QTest::addColumn<QStringList>("expected");   // cells as read back
+        QTest::newRow("names set") << QStringList{"9/Name_Org=ООО \"Ромашка\"", "9/Name_Pop=Столовая №5"} << "Буфет"
+                                   << QStringList{"D3=ООО \"Ромашка\"", "D4=Столовая №5, Буфет", "I5=УТВЕРЖДАЮ",
+                                                  "I6=Директор"};
+        QTest::newRow("names left empty") << QStringList{} << "Буфет"
+                                          << QStringList{"D3=", "D4=Буфет", "I6=Директор"};
+        QTest::newRow("no sale point") << QStringList{"9/Name_Pop=Столовая №5"} << ""
+                                       << QStringList{"D4=Столовая №5"};
+        QTest::newRow("the sale point named as the enterprise") << QStringList{"9/Name_Pop=Столовая №5"} << "Столовая №5"
+                                                                << QStringList{"D4=Столовая №5"};
+        QTest::newRow("the approver of the settings window")
+            << QStringList{"15/DirTit=УТВЕРЖДАЮ: Заведующий производством"} << ""
+            << QStringList{"I6=Заведующий производством"};
+        QTest::newRow("cells of the user's template")
+            << QStringList{"9/Name_Org=ООО \"Ромашка\"", "9/Name_Pop=Столовая №5", "16/ЯчейкаОрганизация=C2",
+                           "16/ЯчейкаПодразделение=C3", "16/ЯчейкаРуководитель=J5"}
+            << "Буфет" << QStringList{"C2=ООО \"Ромашка\"", "C3=Столовая №5", "D4=Буфет", "J5=Директор", "I6=Руководитель"};
+    }
+    void heading_names()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, sale_point);
+        QFETCH(QStringList, expected);
+        for (const QString& setting : settings)
+            Reg_Save(setting.section(u'/', 0, 0).toInt(), setting.section(u'/', 1).section(u'=', 0, 0),
+                     setting.section(u'=', 1));
+        m_Menu->Add(1, {QStringLiteral("Щи"), QStringLiteral("Супы"), {5.0}, 0});
+        Export_Menu([this] { ++m_Buttons; }, No_Progress(), {QDate(2027, 1, 20), sale_point});
+        QCOMPARE(m_Messages->Texts(), QStringList());
+        QCOMPARE(Sheets().size(), 1);
+        clsStored_Book book(Sheets().first());
+        for (const QString& cell : expected)
+            QCOMPARE(cell.section(u'=', 0, 0) + u'=' + book.Cell(cell.section(u'=', 0, 0)).Text, cell);
+        // The group headings stay.
+        QCOMPARE(Shown(book, QStringLiteral("B10")), QStringLiteral("*Супы"));
+    }
+
+    // The printed sheet has lines around every cell of the dish table, as the form: below the
+    // heading one full-width line under each row, group lines too, and the column lines of the
+    // heading (left edge, number | name, name | output, output | price, right edge) all the way
+    // down. Checked on the PDF as it prints.
+    void table_lines_printed_data()
+    {
+        QTest::addColumn<int>("dishes");
+        QTest::newRow("one dish") << 1;
+        QTest::newRow("two groups, three dishes") << 3;
+    }
+    void table_lines_printed()
+    {
+        QFETCH(int, dishes);
+        m_Menu->Add(1, {QStringLiteral("Щи"), QStringLiteral("Супы"), {5.0}, 0});
+        if (dishes > 1) {
+            m_Menu->Add(1, {QStringLiteral("Чай"), QStringLiteral("Напитки"), {1.0}, 0});
+            m_Menu->Add(1, {QStringLiteral("Борщ"), QStringLiteral("Супы"), {6.0}, 0});
+        }
+        const int rows = dishes == 1 ? 2 : 5;
+        Export();
+        QCOMPARE(m_Messages->Texts(), QStringList());
+        const QStringList pdfs = QDir(m_Menu->Out()).entryList({QStringLiteral("menu_*.pdf")}, QDir::Files, QDir::Name);
+        QCOMPARE(pdfs.size(), 1);
+        QTemporaryDir pictures;
+        const clsRendered_Page page = Render_First_Page(m_Menu->Out() + QLatin1Char('/') + pdfs.first(), pictures.path());
+        QVERIFY2(page.Width > 0, "pdftoppm did not render the menu sheet");
+
+        int table_width = 0;
+        for (int y = 0; y < page.Height; ++y)
+            table_width = std::max(table_width, page.Longest_Run(y).first);
+        QList<int> full_lines;
+        int left = 0;
+        for (int y = 0; y < page.Height; ++y) {
+            const auto [run, start] = page.Longest_Run(y);
+            if (run < table_width - 3)
+                continue;
+            if (full_lines.isEmpty() || y > full_lines.last() + 4)
+                full_lines << y;
+            left = start;
+        }
+        // The heading's top and bottom, then one under each row.
+        QCOMPARE(full_lines.size(), 2 + rows);
+        // The columns whose lines run from the heading's top to the table's bottom, each line a
+        // few pixels wide.
+        const int top = full_lines.first(), bottom = full_lines.last();
+        QList<int> columns;
+        for (int x = left; x < left + table_width; ++x) {
+            int dark = 0;
+            for (int y = top; y <= bottom; ++y)
+                dark += page.Dark(x, y) ? 1 : 0;
+            if (dark >= (bottom - top + 1) * 98 / 100 && (columns.isEmpty() || x > columns.last() + 4))
+                columns << x;
+        }
+        QCOMPARE(columns.size(), 5);
     }
 
     void variants_that_hold_dishes()

@@ -94,7 +94,12 @@ void tstPrice_Correction::answers_data()
     QTest::newRow("far above") << "99999999" << false << 0.0 << too_high;
     QTest::newRow("infinite") << "inf" << false << 0.0 << not_number;
     QTest::newRow("exponent") << "1e999" << false << 0.0 << not_number;
-    QTest::newRow("absurdly long") << "1234567890123456" << false << 0.0 << not_number;
+    QTest::newRow("absurdly long") << "1234567890123456" << false << 0.0 << too_high;
+    // The number rules of every field.
+    QTest::newRow("digit groups") << "1 000,5" << true << (1000.5 / 20 * 100 - 100) << "";
+    QTest::newRow("no-break space groups") << QString::fromUtf8("1\u00a0000") << true << (1000.0 / 20 * 100 - 100) << "";
+    QTest::newRow("an exponent") << "1e3" << false << 0.0 << not_number;
+    QTest::newRow("groups of two") << "10 00" << false << 0.0 << not_number;
     QTest::newRow("two separators") << "1,5,5" << false << 0.0 << not_number;
     QTest::newRow("currency") << "25 руб" << false << 0.0 << not_number;
 }
@@ -216,9 +221,10 @@ void tstPrice_Correction::read_answer_data()
     QTest::newRow("leading separator") << ",5" << 0.5;
     QTest::newRow("trailing separator") << "5," << 5.0;
     QTest::newRow("fifteen characters") << "123456789012,50" << 123456789012.5;
-    QTest::newRow("sixteen characters") << "1234567890123,50" << -1.0;
+    QTest::newRow("sixteen characters") << "1234567890123,50" << 1234567890123.5;
     QTest::newRow("plus sign") << "+5" << -1.0;
-    QTest::newRow("group separator") << "1 000" << -1.0;
+    QTest::newRow("minus sign") << "-5" << -1.0;
+    QTest::newRow("group separator") << "1 000" << 1000.0;
     QTest::newRow("nan") << "nan" << -1.0;
     QTest::newRow("separator alone") << "," << -1.0;
 }

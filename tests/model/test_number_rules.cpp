@@ -71,6 +71,15 @@ private slots:
         QTest::newRow("scale zero") << "0" << Number_Kind::Scale
                                     << "«Поле»: значение должно быть от 0,000001 до 1000000.";
         QTest::newRow("scale") << "1000" << Number_Kind::Scale << "1000";
+        QTest::newRow("quantity") << "12,5" << Number_Kind::Quantity << "12,5";
+        QTest::newRow("quantity negative") << "-1" << Number_Kind::Quantity << negative;
+        QTest::newRow("quantity too large") << "1 000 000,5" << Number_Kind::Quantity
+                                            << "«Поле»: значение должно быть от 0 до 1000000.";
+        QTest::newRow("gross for 100 g") << "125" << Number_Kind::Gross_For_100 << "125";
+        QTest::newRow("gross below the net") << "99,9" << Number_Kind::Gross_For_100
+                                             << "«Поле»: значение должно быть от 100 до 10000.";
+        QTest::newRow("gross zero") << "0" << Number_Kind::Gross_For_100
+                                    << "«Поле»: значение должно быть от 100 до 10000.";
     }
     void typed()
     {

@@ -35,6 +35,12 @@ QString Outcome(F&& read)
     }
 }
 
+// The non-throwing form gives nothing where the reader refuses, and the same value elsewhere.
+QString Without_Refusal(const QString& outcome)
+{
+    return outcome.startsWith(QString::number(Err::Type_Mismatch) + u':') ? QStringLiteral("нет значения") : outcome;
+}
+
 QString Refused(const QString& shown, const char* what)
 {
     return QStringLiteral("%1: Значение \"%2\" не является %3").arg(Err::Type_Mismatch).arg(shown, QString::fromUtf8(what));
@@ -97,6 +103,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, outcome);
         QCOMPARE(Outcome([&] { return Read_Number(value); }), outcome);
+        QCOMPARE(Outcome([&] { return Number_Or_None(value); }), Without_Refusal(outcome));
     }
 
     void Masses_data()
@@ -141,6 +148,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, outcome);
         QCOMPARE(Outcome([&] { return Read_Code(value); }), outcome);
+        QCOMPARE(Outcome([&] { return Code_Or_None(value); }), Without_Refusal(outcome));
     }
 
     void Dates_data()
@@ -161,6 +169,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, outcome);
         QCOMPARE(Outcome([&] { return Read_Date(value); }), outcome);
+        QCOMPARE(Outcome([&] { return Date_Or_None(value); }), Without_Refusal(outcome));
     }
 
     void Settings_Texts_Fall_Back_data()

@@ -71,9 +71,22 @@ done
 changelog_version=$(zcat "$root/usr/share/doc/kolmirt/changelog.gz" | head -1 | sed -n 's/^kolmirt (\([^)]*\)).*/\1/p')
 [ "$changelog_version" = "$version" ] || fail "the changelog's last entry is $changelog_version, not $version"
 zcat "$root/usr/share/man/man1/kolmirt.1.gz" | grep -q '^\.TH KOLMIRT 1' || fail "the manual page has no title line"
+# The paths of the manual page are never broken at a line's end, whatever the terminal's width.
+for width in $(seq 30 5 120); do
+  page=$(MANWIDTH=$width man -l "$root/usr/share/man/man1/kolmirt.1.gz" 2>/dev/null)
+  for path in '~/.local/share/Колмирт/Kolmirt_Bases' '$XDG_DATA_HOME/Колмирт/Kolmirt_Bases' '~/.config/Колмирт.ini' \
+              /usr/share/kolmirt/Kolmirt_Bases /usr/share/kolmirt/guide; do
+    grep -qF -- "$path" <<<"$page" || fail "the manual page at $width columns breaks $path"
+  done
+done
+
+guide=$root/usr/share/kolmirt/guide
+# Every picture the package ships is shown by a page of the guide.
+while read -r picture; do
+  grep -qF "(images/$picture)" "$guide"/*.md || fail "the guide's picture $picture is shown by no page"
+done < <(find "$guide/images" -type f -printf '%f\n' | sort)
 
 # Every page and picture the guide links to is in the package.
-guide=$root/usr/share/kolmirt/guide
 while read -r target; do
   [ -f "$guide/$target" ] || fail "the guide links to $target, which the package lacks"
 done < <(grep -ohE '\]\([^)#:]+\)' "$guide"/*.md | sed 's/^](//; s/)$//' | sort -u)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Unpacks the Debian package into a temporary root and starts its program there under a virtual
 # display, as a user with a fresh home would start it from the desktop menu:
-#  1. the first start asks whether to lay out the bases; No ends the program after the message
-#     that the bases are missing, leaving nothing behind;
+#  1. the first start asks whether to lay out the bases; No gives the box of the way on, naming
+#     the missing bases with the choices of a folder, of demo bases or of leaving, and its
+#     "Выход" (Esc) ends the program, leaving nothing behind;
 #  2. asked again, Yes lays out the demo bases and the templates in the user's data folder,
 #     stores it as the base folder and shows the main window; F1 there opens the user guide of
 #     the package;
@@ -31,8 +32,9 @@ program=$work/root/usr/bin/$(sed -n 's/^Exec=//p' "$work/root/usr/share/applicat
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-display.sh"
 start_virtual_display "$work/xvfb.log" || { echo "no virtual display could be started" >&2; exit 1; }
 
-# A fresh user: nothing in the home folder, the XDG folders in their default places.
-home=$work/home
+# A fresh user: nothing in the home folder, the XDG folders in their default places. The guide's
+# pictures are taken with KOLMIRT_HOME an empty home of an ordinary path.
+home=${KOLMIRT_HOME:-$work/home}
 mkdir -p "$home"
 run_env=(env -i "HOME=$home" "DISPLAY=$display" "PATH=/usr/bin:/bin" "LC_ALL=C.UTF-8" "QT_QPA_PLATFORM=xcb")
 bases=$home/.local/share/Колмирт/Kolmirt_Bases
@@ -65,7 +67,7 @@ stop_program() {
   program_pid=
 }
 
-# 1. No: the missing-base message, and the program ends.
+# 1. No: the box of the way on, and its "Выход" ends the program.
 start_program
 question=$(wait_window 'Колмирт' 60) || fail "the first start showed no question"
 DISPLAY=$display timeout 20 xdotool windowfocus --sync "$question"
@@ -79,7 +81,7 @@ done
 [ -n "$message" ] || fail "No showed no message"
 shot first-start-refused "$message"
 DISPLAY=$display timeout 20 xdotool windowfocus --sync "$message"
-DISPLAY=$display xdotool key --clearmodifiers Return
+DISPLAY=$display xdotool key --clearmodifiers Escape
 for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 status=0
 wait "$program_pid" || status=$?

@@ -123,6 +123,42 @@ private slots:
         QCOMPARE(sheet[1].Price, text);
         QCOMPARE(Price_Text(Current_Price(cost, sv)), text);
     }
+
+    // The bands of the dish table as "first-last".
+    void table_bands_data()
+    {
+        QTest::addColumn<QList<int>>("columns");   // number, name, output, price
+        QTest::addColumn<QStringList>("bands");
+        QTest::newRow("the form's columns") << QList<int>{1, 2, 9, 10} << QStringList{"1-1", "2-8", "9-9", "10-10"};
+        QTest::newRow("price before output") << QList<int>{1, 3, 12, 10} << QStringList{"1-2", "3-9", "10-11", "12-12"};
+        QTest::newRow("no number column") << QList<int>{0, 2, 9, 10} << QStringList{"2-8", "9-9", "10-10"};
+        QTest::newRow("output and price in one column") << QList<int>{1, 2, 9, 9} << QStringList{"1-1", "2-8", "9-9"};
+    }
+    void table_bands()
+    {
+        QFETCH(QList<int>, columns);
+        QFETCH(QStringList, bands);
+        QStringList got;
+        for (const auto& [first, last] : Menu_Table_Bands(columns[0], columns[1], columns[2], columns[3]))
+            got << QString::number(first) + u'-' + QString::number(last);
+        QCOMPARE(got, bands);
+    }
+
+    void approver_title_data()
+    {
+        QTest::addColumn<QString>("dir_tit");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the card's default") << "УТВЕРЖДАЮ: Директор" << "Директор";
+        QTest::newRow("no colon") << "Утверждаю  Заведующий столовой" << "Заведующий столовой";
+        QTest::newRow("a title alone") << "Директор комбината питания" << "Директор комбината питания";
+        QTest::newRow("the word alone") << "УТВЕРЖДАЮ:" << "";
+    }
+    void approver_title()
+    {
+        QFETCH(QString, dir_tit);
+        QFETCH(QString, title);
+        QCOMPARE(Approver_Title(dir_tit), title);
+    }
 };
 
 QTEST_GUILESS_MAIN(tstMenu_Figures)

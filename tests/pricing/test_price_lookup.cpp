@@ -32,7 +32,7 @@ private slots:
     void global_nac_read_on_every_call();
     void bludo_cost_data();
     void bludo_cost();
-    void lines_priced_per_unit();
+    void line_units();
 
 private:
     std::unique_ptr<clsTemp_Settings> m_Settings;
@@ -363,16 +363,21 @@ void tstPrice_Lookup::bludo_cost()
     QCOMPARE(Menu_Dishes.Has(slot), had);
 }
 
-// A line is in pieces when the price row that prices its product has a unit of coefficient 1
-// or none (the price is then per unit of the recipe mass); a line no row prices is not.
-void tstPrice_Lookup::lines_priced_per_unit()
+// The unit each line is priced in: that of the newest delivery of its product, with the unit's
+// short name; coefficient 1 without a name where the row has no unit, a unit not found once or
+// one of no coefficient; nothing for a line no row prices or whose code is no whole number.
+void tstPrice_Lookup::line_units()
 {
     colBludo lines;
     const QList<QVariant> codes = {QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("14"), 12LL,
-                                   QStringLiteral("19"), QString(), QStringLiteral("3а")};
+                                   QStringLiteral("19"), QString(), QStringLiteral("3а"), 20LL, 21LL, 25LL};
     for (const QVariant& code : codes)
         lines.Add()->clsProds()->Kod = code;
-    QCOMPARE(Lines_Priced_Per_Unit(lines), (std::vector<bool>{true, false, true, true, false, false, false}));
+    const auto units = Line_Units(lines);
+    QStringList seen;
+    for (const auto& unit : units)
+        seen << (unit ? QStringLiteral("%1 %2").arg(QString::number(unit->Koef), unit->Name) : QStringLiteral("-"));
+    QCOMPARE(seen, QStringList({"1 ед1", "0.001 ед3", "1 ", "1 ", "-", "-", "-", "1 ", "0 ед6", "0.001 ед3"}));
     QCOMPARE(m_Messages->Boxes.size(), 0);
 }
 

@@ -4,17 +4,57 @@
 // window as F2 opens it, the boxes it shows, and the cells of its grids.
 
 #include "product_test_bases.h"
-#include "typing.h"
+#include "support/typing.h"
 
 #include "controls/grid_adapter.h"
+#include "controls/number_edit.h"
+#include "controls/popup_menu.h"
 #include "data/product_cursor.h"
+#include "products/delivery_dialog.h"
 #include "products/frm_prod_new.h"
+#include "products/product_picker.h"
 #include "shell/mdi_main.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QTableWidget>
+#include <QTest>
+
+// A control of the window found by its object name; the test stops when there is none.
+template <class T>
+T* Find(const QObject* window, const char* name)
+{
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("the window has no %s of that type", name);
+    return found;
+}
+inline QPushButton* Button(const QObject* window, const char* name) { return Find<QPushButton>(window, name); }
+inline QLineEdit* Line(const QObject* window, const char* name) { return Find<QLineEdit>(window, name); }
+inline QLabel* Label(const QObject* window, const char* name) { return Find<QLabel>(window, name); }
+inline clsPopup_Menu* Menu(const QObject* window, const char* name) { return Find<clsPopup_Menu>(window, name); }
+// The adapter of the grid of that name.
+inline clsGrid_Adapter* Grid(const QObject* window, const char* name)
+{
+    return Find<QTableWidget>(window, name)->findChild<clsGrid_Adapter*>();
+}
+// The picker or the delivery dialog while it is open; nullptr when none is.
+template <class T>
+T* Open_Child(const QObject* window)
+{
+    return window->findChild<T*>();
+}
+// The card holds a new product, not stored yet: its names are open to typing, its grids and
+// "-" are not, "#" is.
+inline bool New_Product_Card(const QObject* window)
+{
+    return Line(window, "txtFN")->isEnabled() && !Find<QTableWidget>(window, "sgrPrice")->isEnabled()
+           && !Button(window, "cmdDel")->isEnabled() && Button(window, "cmdUpdate")->isEnabled();
+}
 
 // Products in table order: code, short name, full name.
 //   10 Картофель: seasonal; one delivery (Овощебаза, 100 a kilogram); rules Столовая 10 %, Буфет 20 %

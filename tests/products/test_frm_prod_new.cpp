@@ -26,15 +26,18 @@ const QString No_Product = QStringLiteral("-|OK|Vorovededor|Продукт не 
 QString Commands(const frmProdNew* w)
 {
     QString state;
-    for (const QPushButton* b : {w->cmdFirst(), w->cmdBack(), w->cmdForw(), w->cmdEnd(), w->cmdDel(), w->cmdUpdate()})
-        state += b->isEnabled() ? u'1' : u'0';
+    for (const char* button : {"cmdFirst", "cmdBack", "cmdForw", "cmdEnd", "cmdDel", "cmdUpdate"})
+        state += Button(w, button)->isEnabled() ? u'1' : u'0';
     state += u'/';
     for (int item : {2, 3, 4, 5, 8, 10})
-        state += w->cPMe()->Item_Enabled(item) ? u'1' : u'0';
+        state += Menu(w, "cPMe")->Item_Enabled(item) ? u'1' : u'0';
     return state;
 }
 
-QString Card(const frmProdNew* w) { return w->txtFN()->text() + u'|' + w->txtSN()->text() + u'|' + w->lblCodeActProd()->text(); }
+QString Card(const frmProdNew* w)
+{
+    return Line(w, "txtFN")->text() + u'|' + Line(w, "txtSN")->text() + u'|' + Label(w, "lblCodeActProd")->text();
+}
 
 }
 
@@ -58,20 +61,20 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Продукты"));
         QCOMPARE(Card(w), QStringLiteral("Картофель свежий|Картофель|10"));
-        QVERIFY(w->chkSez()->isChecked());
+        QVERIFY(Find<QCheckBox>(w, "chkSez")->isChecked());
         QCOMPARE(Commands(w), QStringLiteral("001110/001110"));
         QCOMPARE(t.Boxes(), QStringList());
         // Opening it again brings it to the front.
         QCOMPARE(t.Main()->Open_Window(Main_Command::Products), w);
         // The controls as the user meets them.
-        QCOMPARE(w->cmdSpis()->toolTip(), QStringLiteral("Поиск продуктов"));
-        QCOMPARE(w->cmdDel()->toolTip(), QStringLiteral("удалить выделенный продукт из базы"));
-        QCOMPARE(w->lblFN()->text(), QStringLiteral("Продукт (&полное наименование)"));
-        QCOMPARE(w->chkSez()->text(), QStringLiteral("Се&зонный продукт"));
-        QCOMPARE(w->lblNac()->toolTip(), QStringLiteral("список правил наценки для разных мест реализации"));
+        QCOMPARE(Button(w, "cmdSpis")->toolTip(), QStringLiteral("Поиск продуктов"));
+        QCOMPARE(Button(w, "cmdDel")->toolTip(), QStringLiteral("удалить выделенный продукт из базы"));
+        QCOMPARE(Label(w, "lblFN")->text(), QStringLiteral("Продукт (&полное наименование)"));
+        QCOMPARE(Find<QCheckBox>(w, "chkSez")->text(), QStringLiteral("Се&зонный продукт"));
+        QCOMPARE(Label(w, "lblNac")->toolTip(), QStringLiteral("список правил наценки для разных мест реализации"));
         QStringList items;
-        for (int i = 1; i <= w->cPMe()->Item_Count(); ++i)
-            items << w->cPMe()->Item_Caption(i);
+        for (int i = 1; i <= Menu(w, "cPMe")->Item_Count(); ++i)
+            items << Menu(w, "cPMe")->Item_Caption(i);
         QCOMPARE(items, QStringList({"&Список", "В &начало", "&Предыдущий", "С&ледующий", "В &конец", "-", "&Добавить...",
                                      "&Удалить", "-", "&Запомнить"}));
     }
@@ -81,18 +84,18 @@ private slots:
         clsProduct_Window_Test t;
         QVERIFY2(t.Is_Valid(), qPrintable(t.Error()));
         frmProdNew* w = t.Open();
-        w->cmdForw()->click();
+        Button(w, "cmdForw")->click();
         QCOMPARE(Card(w), QStringLiteral("Молоко 3,2%|Молоко|20"));
         QCOMPARE(Commands(w), QStringLiteral("111110/111110"));
-        w->cmdEnd()->click();
+        Button(w, "cmdEnd")->click();
         QCOMPARE(Card(w), QStringLiteral("Сыр \"Российский\"|Сыр|40"));
         QCOMPARE(Commands(w), QStringLiteral("110010/110010"));
-        w->cmdBack()->click();
+        Button(w, "cmdBack")->click();
         QCOMPARE(Card(w), QStringLiteral("Мука пшеничная|Мука|30"));
         // The menu items move as the buttons do.
-        w->cPMe()->Choose(frmProdNew::Item_First);
+        Menu(w, "cPMe")->Choose(frmProdNew::Item_First);
         QCOMPARE(Card(w), QStringLiteral("Картофель свежий|Картофель|10"));
-        w->cPMe()->Choose(frmProdNew::Item_End);
+        Menu(w, "cPMe")->Choose(frmProdNew::Item_End);
         QCOMPARE(Card(w), QStringLiteral("Сыр \"Российский\"|Сыр|40"));
         QCOMPARE(t.Boxes(), QStringList());
     }
@@ -120,15 +123,15 @@ private slots:
     {
         clsProduct_Window_Test t;
         frmProdNew* w = t.Open();
-        w->cmdForw()->click();
+        Button(w, "cmdForw")->click();
         QVERIFY(Product_Cursor().Find(40));
-        w->txtSN()->selectAll();
-        Type_Text(w->txtSN(), "Молоко цельное");
-        w->cmdUpdate()->click();
+        Line(w, "txtSN")->selectAll();
+        Type_Text(Line(w, "txtSN"), "Молоко цельное");
+        Button(w, "cmdUpdate")->click();
         QCOMPARE(File_Rows(t.Prod(), "SELECT \"Код\", \"Имя\" FROM dt010 ORDER BY rowid"),
                  QStringList({"10|Картофель", "20|Молоко цельное", "30|Мука", "40|Сыр"}));
         QVERIFY(Product_Cursor().Find(10));
-        w->cmdForw()->click();
+        Button(w, "cmdForw")->click();
         QCOMPARE(Card(w), QStringLiteral("Мука пшеничная|Мука|30"));
     }
 
@@ -137,17 +140,17 @@ private slots:
     {
         clsProduct_Window_Test t;
         frmProdNew* w = t.Open();
-        w->cmdForw()->click();
-        w->cmdAdd()->click();
-        QVERIFY(w->New_Product_Mode());
-        QCOMPARE(w->txtFN()->text(), QString());
-        QVERIFY(!w->sgrPrice()->isEnabled());
-        QVERIFY(!w->chkSez()->isEnabled());
-        QCOMPARE(w->Price_Grid()->Row_Count(), 0);
+        Button(w, "cmdForw")->click();
+        Button(w, "cmdAdd")->click();
+        QVERIFY(New_Product_Card(w));
+        QCOMPARE(Line(w, "txtFN")->text(), QString());
+        QVERIFY(!Find<QTableWidget>(w, "sgrPrice")->isEnabled());
+        QVERIFY(!Find<QCheckBox>(w, "chkSez")->isEnabled());
+        QCOMPARE(Grid(w, "sgrPrice")->Row_Count(), 0);
         QCOMPARE(Commands(w).mid(4, 2), QStringLiteral("01"));
-        Type_Text(w->txtFN(), "Новый");
-        w->cmdForw()->click();
-        QVERIFY(!w->New_Product_Mode());
+        Type_Text(Line(w, "txtFN"), "Новый");
+        Button(w, "cmdForw")->click();
+        QVERIFY(!New_Product_Card(w));
         QCOMPARE(Card(w), QStringLiteral("Мука пшеничная|Мука|30"));
         QCOMPARE(File_Rows(t.Prod(), "SELECT count(*) FROM dt010"), QStringList{"4"});
     }
@@ -159,7 +162,7 @@ private slots:
         QTest::newRow("plain names") << "Свекла столовая" << "Свекла";
         QTest::newRow("quotes, stars and percents") << "Сок \"Добрый\" 'яблоко' 100% *" << "Сок 'Д'";
         QTest::newRow("ё and a long name") << QString(300, u'ё') << "ёж";
-        QTest::newRow("no names at all") << "" << "";
+        QTest::newRow("no short name") << "Соль поваренная" << "";
     }
     void New_Product_Stored()
     {
@@ -169,22 +172,22 @@ private slots:
         // A price row of product 77, deleted long ago: the new product must not inherit it.
         t.Bases().Price_Row(77, t.Supplier_1, 1.0, 5.0, 0.0, "01.01.2020", t.Kg);
         frmProdNew* w = t.Open();
-        w->cmdAdd()->click();
-        QVERIFY(!w->cmdUpdate()->isEnabled() || w->New_Product_Mode());
-        Type_Text(w->txtFN(), full);
-        Type_Text(w->txtSN(), name);
-        w->cmdUpdate()->click();
+        Button(w, "cmdAdd")->click();
+        QVERIFY(!Button(w, "cmdUpdate")->isEnabled() || New_Product_Card(w));
+        Type_Text(Line(w, "txtFN"), full);
+        Type_Text(Line(w, "txtSN"), name);
+        Button(w, "cmdUpdate")->click();
         QCOMPARE(t.Boxes(), QStringList());
-        QVERIFY(!w->New_Product_Mode());
+        QVERIFY(!New_Product_Card(w));
         QCOMPARE(File_Rows(t.Prod(), "SELECT \"Код\", \"Имя\", \"Имя2\", l72, Out, \"Список1\" FROM dt010 WHERE \"Код\" = 78"),
                  QStringList{QStringLiteral("78|%1|%2|null|100.0|null").arg(name, full)});
         QCOMPARE(Card(w), QStringLiteral("%1|%2|78").arg(full, name));
         // It is the last product, shown with its standard processing and enabled grids.
         QCOMPARE(Commands(w), QStringLiteral("110010/110010"));
-        QCOMPARE(clsProduct_Window_Test::Rows(w->Meh_Grid()), QStringList{"(стандартн.)|100,00"});
-        QVERIFY(w->sgrPrice()->isEnabled());
-        QVERIFY(w->lblNoPrice()->isVisibleTo(w));
-        QCOMPARE(w->Price_Grid()->Row_Count(), 0);
+        QCOMPARE(clsProduct_Window_Test::Rows(Grid(w, "sgrMeh")), QStringList{"(стандартн.)|100,00"});
+        QVERIFY(Find<QTableWidget>(w, "sgrPrice")->isEnabled());
+        QVERIFY(Label(w, "lblNoPrice")->isVisibleTo(w));
+        QCOMPARE(Grid(w, "sgrPrice")->Row_Count(), 0);
     }
 
     void First_Product_Of_An_Empty_Base()
@@ -201,11 +204,11 @@ private slots:
         QCOMPARE(t.Boxes(), QStringList{No_Product});
         // Nothing to move to, delete or change; "+" is there.
         QCOMPARE(Commands(w), QStringLiteral("000000/000000"));
-        QVERIFY(!w->sgrPrice()->isEnabled());
-        QVERIFY(w->cmdAdd()->isEnabled());
-        w->cmdAdd()->click();
-        Type_Text(w->txtFN(), "Первый продукт");
-        w->cmdUpdate()->click();
+        QVERIFY(!Find<QTableWidget>(w, "sgrPrice")->isEnabled());
+        QVERIFY(Button(w, "cmdAdd")->isEnabled());
+        Button(w, "cmdAdd")->click();
+        Type_Text(Line(w, "txtFN"), "Первый продукт");
+        Button(w, "cmdUpdate")->click();
         QCOMPARE(File_Rows(t.Prod(), "SELECT \"Код\", \"Имя2\" FROM dt010"), QStringList{"1|Первый продукт"});
         QCOMPARE(Commands(w), QStringLiteral("000010/000010"));
     }
@@ -215,17 +218,17 @@ private slots:
     {
         clsProduct_Window_Test t;
         frmProdNew* w = t.Open();
-        w->cmdEnd()->click();
-        QVERIFY(!w->cmdUpdate()->isEnabled());
-        w->txtFN()->end(false);
-        Type_Text(w->txtFN(), " выдержанный");
-        QVERIFY(w->cmdUpdate()->isEnabled());
-        QVERIFY(w->cPMe()->Item_Enabled(frmProdNew::Item_Update));
+        Button(w, "cmdEnd")->click();
+        QVERIFY(!Button(w, "cmdUpdate")->isEnabled());
+        Line(w, "txtFN")->end(false);
+        Type_Text(Line(w, "txtFN"), " выдержанный");
+        QVERIFY(Button(w, "cmdUpdate")->isEnabled());
+        QVERIFY(Menu(w, "cPMe")->Item_Enabled(frmProdNew::Item_Update));
         QCOMPARE(File_Rows(t.Prod(), "SELECT \"Имя2\" FROM dt010 WHERE \"Код\" = 40"), QStringList{"Сыр \"Российский\""});
-        w->cPMe()->Choose(frmProdNew::Item_Update);
+        Menu(w, "cPMe")->Choose(frmProdNew::Item_Update);
         QCOMPARE(File_Rows(t.Prod(), "SELECT \"Имя2\" FROM dt010 WHERE \"Код\" = 40"),
                  QStringList{"Сыр \"Российский\" выдержанный"});
-        QVERIFY(!w->cmdUpdate()->isEnabled());
+        QVERIFY(!Button(w, "cmdUpdate")->isEnabled());
     }
 
     void Deleting_data()
@@ -245,14 +248,14 @@ private slots:
         clsProduct_Window_Test t;
         frmProdNew* w = t.Open();
         for (int i = 1; i < position; ++i)
-            w->cmdForw()->click();
-        const QString name = w->txtFN()->text();
+            Button(w, "cmdForw")->click();
+        const QString name = Line(w, "txtFN")->text();
         // No keeps it.
         t.Messages.Answer(Msg_Answer::No);
-        w->cmdDel()->click();
+        Button(w, "cmdDel")->click();
         QCOMPARE(File_Rows(t.Prod(), "SELECT count(*) FROM dt010"), QStringList{"4"});
         t.Messages.Answer(Msg_Answer::Yes);
-        w->cPMe()->Choose(frmProdNew::Item_Del);
+        Menu(w, "cPMe")->Choose(frmProdNew::Item_Del);
         const QString question = QStringLiteral("Q|Yes_No|Vorovededor|Удалить продукт - '%1' ?").arg(name);
         QCOMPARE(t.Boxes(), QStringList({question, question}));
         QCOMPARE(File_Rows(t.Prod(), "SELECT group_concat(\"Код\") FROM dt010"), QStringList{stays});
@@ -270,10 +273,10 @@ private slots:
         sqlite3_close(db);
         frmProdNew* w = t.Open();
         t.Messages.Answer(Msg_Answer::Yes);
-        w->cmdDel()->click();
+        Button(w, "cmdDel")->click();
         QCOMPARE(t.Boxes(), QStringList({"Q|Yes_No|Vorovededor|Удалить продукт - 'Молоко 3,2%' ?", No_Product}));
         QCOMPARE(Card(w), QStringLiteral("||"));
-        QCOMPARE(w->Nac_Grid()->Row_Count(), 0);
+        QCOMPARE(Grid(w, "sgrNac")->Row_Count(), 0);
         QCOMPARE(Commands(w), QStringLiteral("000000/000000"));
     }
 
@@ -282,24 +285,24 @@ private slots:
     {
         clsProduct_Window_Test t;
         frmProdNew* w = t.Open();
-        w->cmdForw()->click();
-        w->cmdForw()->click();
-        QCOMPARE(clsProduct_Window_Test::Rows(w->Meh_Grid()), QStringList({"просеивание|98,00", "замес|95,00"}));
-        w->chkSez()->click();
+        Button(w, "cmdForw")->click();
+        Button(w, "cmdForw")->click();
+        QCOMPARE(clsProduct_Window_Test::Rows(Grid(w, "sgrMeh")), QStringList({"просеивание|98,00", "замес|95,00"}));
+        Find<QCheckBox>(w, "chkSez")->click();
         QCOMPARE(File_Rows(t.Prod(), "SELECT l72 FROM dt010 WHERE \"Код\" = 30"), QStringList{"1"});
-        const QStringList months = clsProduct_Window_Test::Rows(w->Meh_Grid());
+        const QStringList months = clsProduct_Window_Test::Rows(Grid(w, "sgrMeh"));
         QCOMPARE(months.size(), 12);
         QCOMPARE(months[0], QStringLiteral("январь|98,00"));
         QCOMPARE(months[1], QStringLiteral("февраль|95,00"));
         QCOMPARE(months[11], QStringLiteral("декабрь|"));
         // Month names cannot be edited; the processing menu does not open.
-        QVERIFY(!w->Meh_Grid()->Request_Edit(1, 1, 0));
-        w->chkSez()->click();
+        QVERIFY(!Grid(w, "sgrMeh")->Request_Edit(1, 1, 0));
+        Find<QCheckBox>(w, "chkSez")->click();
         QCOMPARE(File_Rows(t.Prod(), "SELECT l72, \"Список1\" FROM dt010 WHERE \"Код\" = 30"), QStringList{"0|просеивание"});
-        QCOMPARE(clsProduct_Window_Test::Rows(w->Meh_Grid()), QStringList({"просеивание|98,00", "замес|95,00"}));
+        QCOMPARE(clsProduct_Window_Test::Rows(Grid(w, "sgrMeh")), QStringList({"просеивание|98,00", "замес|95,00"}));
         // Showing a product sets the box without storing anything.
-        w->cmdFirst()->click();
-        QVERIFY(w->chkSez()->isChecked());
+        Button(w, "cmdFirst")->click();
+        QVERIFY(Find<QCheckBox>(w, "chkSez")->isChecked());
         QCOMPARE(File_Rows(t.Prod(), "SELECT group_concat(l72) FROM dt010"), QStringList{"1,0"});
     }
 
@@ -312,14 +315,14 @@ private slots:
             QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(letter.unicode()),
                                 QString(letter.toLower()), Qt::AltModifier);
         };
-        w->cmdForw()->setFocus();
-        QTRY_VERIFY(w->cmdForw()->hasFocus());
+        Button(w, "cmdForw")->setFocus();
+        QTRY_VERIFY(Button(w, "cmdForw")->hasFocus());
         alt(u'П');
-        QVERIFY(w->txtFN()->hasFocus());
+        QVERIFY(Line(w, "txtFN")->hasFocus());
         alt(u'Н');
-        QVERIFY(w->sgrNac()->hasFocus());
+        QVERIFY(Find<QTableWidget>(w, "sgrNac")->hasFocus());
         alt(u'З');
-        QVERIFY(!w->chkSez()->isChecked());
+        QVERIFY(!Find<QCheckBox>(w, "chkSez")->isChecked());
         QCOMPARE(File_Rows(t.Prod(), "SELECT l72 FROM dt010 WHERE \"Код\" = 10"), QStringList{"0"});
     }
 
@@ -337,9 +340,9 @@ private slots:
         w->cPMe_Click(11);
         QCOMPARE(t.Boxes(), QStringList(2, QStringLiteral("-|OK|Vorovededor|Для данной функции нет ассоциаций")));
         // "&Добавить..." is "+".
-        w->cPMe()->Choose(frmProdNew::Item_Add);
-        QVERIFY(w->New_Product_Mode());
-        QVERIFY(!w->cPMe()->Item_Enabled(frmProdNew::Item_Del));
+        Menu(w, "cPMe")->Choose(frmProdNew::Item_Add);
+        QVERIFY(New_Product_Card(w));
+        QVERIFY(!Menu(w, "cPMe")->Item_Enabled(frmProdNew::Item_Del));
     }
 
     // The picker placed below "...", typed into, taken into the card; leaving it without a
@@ -348,24 +351,24 @@ private slots:
     {
         clsProduct_Window_Test t;
         frmProdNew* w = t.Open();
-        w->cmdEnd()->click();
-        w->cmdAdd()->click();
-        w->cmdSpis()->click();
-        clsProduct_Picker* picker = w->Picker();
+        Button(w, "cmdEnd")->click();
+        Button(w, "cmdAdd")->click();
+        Button(w, "cmdSpis")->click();
+        clsProduct_Picker* picker = Open_Child<clsProduct_Picker>(w);
         QVERIFY(picker);
-        QVERIFY(picker->y() >= w->cmdSpis()->mapToGlobal(QPoint(0, w->cmdSpis()->height())).y());
+        QVERIFY(picker->y() >= Button(w, "cmdSpis")->mapToGlobal(QPoint(0, Button(w, "cmdSpis")->height())).y());
         QCOMPARE(picker->Item_Count(), 4);
         Type_Text(picker->cboProd(), "ПШЕН");
         QTest::keyClick(picker->cboProd(), Qt::Key_Return);
-        QTRY_VERIFY(!w->Picker());
-        QVERIFY(!w->New_Product_Mode());
+        QTRY_VERIFY(!Open_Child<clsProduct_Picker>(w));
+        QVERIFY(!New_Product_Card(w));
         QCOMPARE(Card(w), QStringLiteral("Мука пшеничная|Мука|30"));
         QCOMPARE(Commands(w), QStringLiteral("111110/111110"));
 
-        w->cPMe()->Choose(frmProdNew::Item_List);
-        QVERIFY(w->Picker());
-        QTest::keyClick(w->Picker()->cboProd(), Qt::Key_Escape);
-        QTRY_VERIFY(!w->Picker());
+        Menu(w, "cPMe")->Choose(frmProdNew::Item_List);
+        QVERIFY(Open_Child<clsProduct_Picker>(w));
+        QTest::keyClick(Open_Child<clsProduct_Picker>(w)->cboProd(), Qt::Key_Escape);
+        QTRY_VERIFY(!Open_Child<clsProduct_Picker>(w));
         QCOMPARE(Card(w), QStringLiteral("Картофель свежий|Картофель|10"));
         QCOMPARE(t.Boxes(), QStringList());
     }
@@ -377,31 +380,31 @@ private slots:
         clsProduct_Window_Test t;
         QVERIFY(QFile::setPermissions(t.Prod(), QFile::ReadOwner | QFile::ReadGroup));
         frmProdNew* w = t.Open();
-        w->txtSN()->end(false);
-        Type_Text(w->txtSN(), " молодой");
-        w->cmdUpdate()->click();
+        Line(w, "txtSN")->end(false);
+        Type_Text(Line(w, "txtSN"), " молодой");
+        Button(w, "cmdUpdate")->click();
         QCOMPARE(t.Boxes().size(), 1);
         QVERIFY2(t.Boxes()[0].startsWith("C|OK|Колмирт|"), qPrintable(t.Boxes()[0]));
         QVERIFY(t.Boxes()[0].endsWith("\nfrmProdNew\ncmdUpdate_Click\nКод: 20008"));
         QCOMPARE(Card(w), QStringLiteral("Картофель свежий|Картофель|10"));
         QCOMPARE(File_Rows(t.Prod(), "SELECT \"Имя\" FROM dt010 WHERE \"Код\" = 10"), QStringList{"Картофель"});
 
-        w->chkSez()->click();
-        QVERIFY(w->chkSez()->isChecked());
+        Find<QCheckBox>(w, "chkSez")->click();
+        QVERIFY(Find<QCheckBox>(w, "chkSez")->isChecked());
         QCOMPARE(t.Boxes().size(), 2);
 
-        w->cmdAdd()->click();
-        Type_Text(w->txtFN(), "Новый");
-        w->cmdUpdate()->click();
+        Button(w, "cmdAdd")->click();
+        Type_Text(Line(w, "txtFN"), "Новый");
+        Button(w, "cmdUpdate")->click();
         QCOMPARE(t.Boxes().size(), 3);
-        QVERIFY(w->New_Product_Mode());
-        QCOMPARE(w->txtFN()->text(), QStringLiteral("Новый"));
-        QVERIFY(w->cmdUpdate()->isEnabled());
+        QVERIFY(New_Product_Card(w));
+        QCOMPARE(Line(w, "txtFN")->text(), QStringLiteral("Новый"));
+        QVERIFY(Button(w, "cmdUpdate")->isEnabled());
         QCOMPARE(File_Rows(t.Prod(), "SELECT count(*) FROM dt010"), QStringList{"4"});
 
         t.Messages.Answer(Msg_Answer::Yes);
-        w->cmdForw()->click();
-        w->cmdDel()->click();
+        Button(w, "cmdForw")->click();
+        Button(w, "cmdDel")->click();
         QCOMPARE(t.Boxes().size(), 5);
         QCOMPARE(Card(w), QStringLiteral("Молоко 3,2%|Молоко|20"));
         QCOMPARE(File_Rows(t.Prod(), "SELECT count(*) FROM dt010"), QStringList{"4"});
@@ -421,11 +424,12 @@ private slots:
         QCOMPARE(Reg_Get_Section(frmProdNew::Caption, "Width"), QString::number(Pixels_To_Twips(Twips_To_Pixels(12000))));
         // The layout rules: the names share the width, the grids take their parts.
         const int width = Pixels_To_Twips(w->width());
-        QVERIFY(std::abs(Pixels_To_Twips(w->txtFN()->width()) - (width - 480) / 2) <= 15);
-        QVERIFY(std::abs(Pixels_To_Twips(w->sgrPrice()->width()) - (width - 360) / 3 * 2) <= 15);
-        QCOMPARE(w->sgrNac()->width(), w->sgrPrice()->width());
-        QVERIFY(w->sgrMeh()->x() > w->sgrPrice()->x() + w->sgrPrice()->width());
-        QCOMPARE(w->chkSez()->x(), w->sgrMeh()->x());
+        QVERIFY(std::abs(Pixels_To_Twips(Line(w, "txtFN")->width()) - (width - 480) / 2) <= 15);
+        QVERIFY(std::abs(Pixels_To_Twips(Find<QTableWidget>(w, "sgrPrice")->width()) - (width - 360) / 3 * 2) <= 15);
+        QCOMPARE(Find<QTableWidget>(w, "sgrNac")->width(), Find<QTableWidget>(w, "sgrPrice")->width());
+        const QTableWidget* prices = Find<QTableWidget>(w, "sgrPrice");
+        QVERIFY(Find<QTableWidget>(w, "sgrMeh")->x() > prices->x() + prices->width());
+        QCOMPARE(Find<QCheckBox>(w, "chkSez")->x(), Find<QTableWidget>(w, "sgrMeh")->x());
     }
 
     // Nothing stored, or a size too small for the controls stored: the window opens as small as
@@ -462,13 +466,13 @@ private slots:
                 QCOMPARE(w->height(), Twips_To_Pixels(stored[1].toInt()));
         }
         // A product without prices shows its note whole beside the grid's caption.
-        w->cmdForw()->click();
+        Button(w, "cmdForw")->click();
         QCOMPARE(Card(w), QStringLiteral("Молоко 3,2%|Молоко|20"));
-        QVERIFY(!w->lblNoPrice()->isHidden());
-        QCOMPARE(w->lblNoPrice()->text(), QStringLiteral("Нет цены: блюда с этим продуктом оцениваются в 0"));
+        QVERIFY(!Label(w, "lblNoPrice")->isHidden());
+        QCOMPARE(Label(w, "lblNoPrice")->text(), QStringLiteral("Нет цены: блюда с этим продуктом оцениваются в 0"));
         QCOMPARE(Layout_Fault(w), QString());
         // The price and markup grids show their headings and two rows above a scroll bar.
-        for (const QTableWidget* grid : {w->sgrPrice(), w->sgrNac()})
+        for (const QTableWidget* grid : {Find<QTableWidget>(w, "sgrPrice"), Find<QTableWidget>(w, "sgrNac")})
             QVERIFY(grid->height() >= grid->horizontalHeader()->height() + 2 * grid->verticalHeader()->defaultSectionSize()
                                           + grid->horizontalScrollBar()->sizeHint().height());
     }
@@ -493,11 +497,11 @@ private slots:
         Reg_Save_Section(frmProdNew::Caption, "Width", "15");
         Reg_Save_Section(frmProdNew::Caption, "Height", "15");
         frmProdNew* w = t.Open();
-        w->cmdForw()->click();
-        QVERIFY(!w->lblNoPrice()->isHidden());
+        Button(w, "cmdForw")->click();
+        QVERIFY(!Label(w, "lblNoPrice")->isHidden());
         w->resize(w->size() + QSize(extra_width, extra_height));
         QCOMPARE(Layout_Fault(w), QString());
-        QCOMPARE(w->lblNoPrice()->text(), QStringLiteral("Нет цены: блюда с этим продуктом оцениваются в 0"));
+        QCOMPARE(Label(w, "lblNoPrice")->text(), QStringLiteral("Нет цены: блюда с этим продуктом оцениваются в 0"));
     }
 };
 

@@ -3,7 +3,6 @@
 
 #include "products/product_figures.h"
 
-#include "model/error.h"
 #include "settings/settings_store.h"
 #include "support/test_support.h"
 
@@ -53,38 +52,6 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QString, shown);
         QCOMPARE(::Stored_Text(stored), shown);
-    }
-
-    void Typed_Number_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refused");
-        QTest::addColumn<QVariant>("number");
-        QTest::newRow("a comma") << "12,5" << false << QVariant(12.5);
-        QTest::newRow("a point") << "12.5" << false << QVariant(12.5);
-        QTest::newRow("a leading comma") << ",75" << false << QVariant(0.75);
-        QTest::newRow("negative") << "-3" << false << QVariant(-3.0);
-        QTest::newRow("empty: nothing") << "" << false << QVariant();
-        QTest::newRow("blanks: nothing") << "  " << false << QVariant();
-        QTest::newRow("two commas") << "1,2,3" << true << QVariant();
-        QTest::newRow("letters") << "12р" << true << QVariant();
-    }
-    void Typed_Number()
-    {
-        QFETCH(QString, typed);
-        QFETCH(bool, refused);
-        QFETCH(QVariant, number);
-        std::optional<double> read;
-        QString description;
-        const long error = Error_Number([&] { read = ::Typed_Number(typed); }, &description);
-        QCOMPARE(error, refused ? Err::Type_Mismatch : 0);
-        if (refused) {
-            QCOMPARE(description, QStringLiteral("Значение \"%1\" не является числом").arg(typed));
-            return;
-        }
-        QCOMPARE(read.has_value(), number.isValid());
-        if (read)
-            QCOMPARE(*read, number.toDouble());
     }
 
     void Display_Mode_data()

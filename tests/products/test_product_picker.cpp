@@ -3,7 +3,7 @@
 
 #include "products/product_picker.h"
 #include "product_test_bases.h"
-#include "typing.h"
+#include "support/typing.h"
 
 #include "data/product_cursor.h"
 

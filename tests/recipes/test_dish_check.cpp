@@ -117,7 +117,10 @@ private slots:
         QTest::newRow("good") << Good_Dish() << QString() << 0 << 0 << QString();
         QTest::newRow("no lines") << with([](Dish& d) { d.Lines.clear(); }) << QString() << 0 << 0 << QString();
         QTest::newRow("empty name") << with([](Dish& d) { d.Name = "  "; }) << QString() << int(Dish_Field::Name) << 0
-                                    << "Не указано наименование блюда.";
+                                    << "«Наименование блюда»: наименование не указано.";
+        QTest::newRow("name of 1001 characters") << with([](Dish& d) { d.Name = QString(1001, u'щ'); }) << QString()
+                                                 << int(Dish_Field::Name) << 0
+                                                 << "«Наименование блюда»: наименование длиннее 1000 знаков (1001).";
         QTest::newRow("name taken") << with([](Dish& d) { d.Name = "БОРЩ"; }) << QString() << int(Dish_Field::Name) << 0
                                     << "Блюдо «Борщ» уже есть в базе «Супы».";
         QTest::newRow("own name") << with([](Dish& d) { d.Name = "ЩИ"; }) << "Щи" << 0 << 0 << QString();

@@ -5,8 +5,10 @@
 #include "recipe_test_bases.h"
 #include "sheet_fixtures.h"
 #include "support/layout_fault.h"
+#include "support/typing.h"
 
 #include "controls/grid_adapter.h"
+#include "controls/number_edit.h"
 #include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
 #include "menu/frm_menu.h"
@@ -123,19 +125,19 @@ class tstFrm_Recipes : public QObject
         }
     }
 
-    // Types into a cell of the grid as the user would: the first character starts the edit.
-    // An empty text empties the cell.
+    // Types into a cell of the grid as the user would, each key to the widget that has the
+    // focus: the first character starts the edit. An empty text empties the cell.
     static void Type_Cell(frmRecipes* w, int row, int column, const QString& text, bool enter = true)
     {
-        w->Lines_Grid()->Select_Cell(row, column);
+        QVERIFY(Go_To_Cell(w->sgrLines(), row, column));
         if (text.isEmpty()) {
-            QTest::keyClick(w->sgrLines(), Qt::Key_F2);
-            w->txtEdit()->clear();
+            QVERIFY(Type_Keys(QStringLiteral("✎")));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QVERIFY(Type_Keys(QStringLiteral("⌫")));
         } else {
-            Send_Text(w->sgrLines(), text.left(1));
-            Send_Text(w->txtEdit(), text.mid(1));
+            QVERIFY(Type_Keys(text));
         }
-        QTest::keyClick(w->txtEdit(), enter ? Qt::Key_Return : Qt::Key_Escape);
+        QVERIFY(Type_Keys(enter ? QStringLiteral("⏎") : QStringLiteral("⎋")));
     }
 
     void Use_Test_Picker()
@@ -172,6 +174,12 @@ private slots:
         QVERIFY(m_Files.isValid());
         Register_Window(Main_Command::Recipes, [] { return new frmRecipes; });
         Register_Window(Main_Command::Menu, [] { return new frmMenu; });
+        // The main window's F2 opens the product window: a stand-in shows whether it did.
+        Register_Window(Main_Command::Products, [] {
+            auto* stand_in = new QWidget;
+            stand_in->setObjectName(QStringLiteral("Products_Stand_In"));
+            return stand_in;
+        });
     }
 
     void cleanupTestCase()
@@ -253,9 +261,10 @@ private slots:
         m_Messages->Type(QStringLiteral("  Вторые   блюда "));
         w->cmdAddBase()->click();
         QCOMPARE(Boxes(), QStringList{"-|prompt|Рецептуры|Наименование новой базы рецептур:"});
-        QCOMPARE(Load_Bases().last().Name, QStringLiteral("Вторые блюда"));
+        // Blanks around the name dropped, those inside kept as typed.
+        QCOMPARE(Load_Bases().last().Name, QStringLiteral("Вторые   блюда"));
         QCOMPARE(Load_Bases().last().Table, QStringLiteral("bl03"));
-        QCOMPARE(w->Selected_Base()->Name, QStringLiteral("Вторые блюда"));
+        QCOMPARE(w->Selected_Base()->Name, QStringLiteral("Вторые   блюда"));
 
         m_Messages->Clear();
         m_Messages->Type(QStringLiteral("СУПЫ"));
@@ -267,7 +276,10 @@ private slots:
         Select(w, Base_Key(2));
         m_Messages->Clear();
         m_Messages->Type(QStringLiteral("Салаты и закуски"));
+        w->trvBl()->setFocus();
         QTest::keyClick(w->trvBl(), Qt::Key_F2);
+        // The tree's own key: the main window's F2 does not open the product window.
+        QVERIFY(!m_Main->findChild<QWidget*>(QStringLiteral("Products_Stand_In")));
         QCOMPARE(m_Messages->Boxes.first().Preset, QStringLiteral("Салаты"));
         QCOMPARE(Load_Bases()[1].Name, QStringLiteral("Салаты и закуски"));
         QCOMPARE(clsTree_Adapter::Node_Text(w->Browser()->Tree()->Selected_Node()), QStringLiteral("Салаты и закуски"));
@@ -321,18 +333,73 @@ private slots:
                  QStringLiteral("Жаркое «По-домашнему»     [200/50]"));
     }
 
+    // The gross and net masses of a line typed as a user types them, the dish stored and its
+    // masses read back from the base: the cases every number cell is typed with.
+    void Typed_Masses_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("gross");  // stored afterwards
+        QTest::addColumn<double>("net");
+        QTest::addColumn<bool>("refused");
+        for (const int column : {int(frmRecipes::Col_Gross), int(frmRecipes::Col_Net)}) {
+            const bool gross = column == frmRecipes::Col_Gross;
+            for (const Number_Case& c : Number_Cases(Number_Kind::Mass)) {
+                const double typed = c.Stored.value_or(gross ? 100 : 75);
+                QTest::addRow("%s, %s", gross ? "gross" : "net", qPrintable(c.Name))
+                    << column << c.Keys << (gross ? typed : 100.0) << (gross ? 75.0 : typed) << c.Refused;
+            }
+        }
+        // Tab closes the gross mass's editor before the net mass is typed: never 307.
+        QTest::newRow("gross, Tab, net") << int(frmRecipes::Col_Gross) << QStringLiteral("30⇥7⏎") << 30.0 << 7.0 << false;
+        QTest::newRow("gross, Tab, net of the same digits")
+            << int(frmRecipes::Col_Gross) << QStringLiteral("30⇥30⏎") << 30.0 << 30.0 << false;
+    }
+    void Typed_Masses()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, keys);
+        QFETCH(double, gross);
+        QFETCH(double, net);
+        QFETCH(bool, refused);
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        QVERIFY(Go_To_Cell(w->sgrLines(), 1, column));
+        QVERIFY(Type_Keys(keys));
+        // A net mass above the gross one is stored when the question is answered Да.
+        m_Messages->Answer(Msg_Answer::Yes);
+        QVERIFY(w->Save_Command());
+        const QString field = column == frmRecipes::Col_Gross ? QStringLiteral("«Брутто»: ") : QStringLiteral("«Нетто»: ");
+        bool told = false;
+        for (const clsTest_Messages::Box& box : std::as_const(m_Messages->Boxes))
+            told = told || (box.Text.startsWith(field) && box.Icon == Msg_Icon::Exclamation && box.Title == Title);
+        QCOMPARE(told, refused);
+        const auto lines = Read_Recipe_Products(Soups, QStringLiteral("Щи"));
+        QVERIFY(!lines.empty());
+        QCOMPARE(Mass_Of_Text(lines[0].l17.toString()), std::optional<double>(gross));
+        QCOMPARE(Mass_Of_Text(lines[0].l18.toString()), std::optional<double>(net));
+    }
+
     void Cell_Editing()
     {
         frmRecipes* w = Open();
         Select(w, Dish_Key(1, 1));
-        // Enter keeps what was typed, Esc drops it; letters never reach a mass.
+        // A mass with letters is refused, naming the cell, and the cell keeps its mass.
         Type_Cell(w, 1, frmRecipes::Col_Gross, QStringLiteral("1а2x,5"));
+        QCOMPARE(Boxes(), QStringList{Refusal("«Брутто»: «1а2x,5» не является числом (допускаются цифры, запятая или "
+                                              "точка, пробелы между разрядами).")});
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("100"));
+        QVERIFY(!w->txtMass()->isVisible());
+        QVERIFY(!w->Modified());
+        m_Messages->Clear();
+        // Tab keeps what was typed and goes to the net mass, whose Enter keeps it; Esc drops it.
+        QVERIFY(Go_To_Cell(w->sgrLines(), 1, frmRecipes::Col_Gross));
+        QVERIFY(Type_Keys(QStringLiteral("12,5⇥7⏎")));
         QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("12,5"));
-        QVERIFY(!w->txtEdit()->isVisible());
-        // The net mass is typed next.
-        QCOMPARE(w->Lines_Grid()->Selected_Column(), int(frmRecipes::Col_Net));
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("7"));
         Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("99"), false);
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("75"));
+        QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("7"));
+        QVERIFY(m_Messages->Boxes.isEmpty());
         QVERIFY(w->Modified());
         w->cmdRevert()->click();
         QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("100"));
@@ -398,7 +465,7 @@ private slots:
         QTest::addColumn<QString>("field");  // what is changed: name, out, gross, net, product
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty name") << "name" << "" << "Не указано наименование блюда.";
+        QTest::newRow("empty name") << "name" << "" << "«Наименование блюда»: наименование не указано.";
         QTest::newRow("name taken") << "name" << "щи" << "Блюдо «Щи» уже есть в базе «Супы».";
         QTest::newRow("no output") << "out" << "" << "Блюдо «Борщ»: не указан выход.";
         QTest::newRow("output in words")

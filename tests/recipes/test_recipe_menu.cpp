@@ -2,6 +2,7 @@
 // menu window's own code and costed as the figures worked out by hand say.
 
 #include "recipe_test_bases.h"
+#include "support/typing.h"
 #include "sheet_fixtures.h"
 
 #include "controls/grid_adapter.h"
@@ -117,10 +118,10 @@ private slots:
         w->txtOut()->setText(QStringLiteral("100/50"));
         w->cmdAddLine()->click();
         w->cmdAddLine()->click();
+        // Typed into the cell, each key to the widget that has the focus.
         const auto type = [w](int row, int column, const QString& text) {
-            QVERIFY(w->Lines_Grid()->Request_Edit(row, column, Qt::Key_F2));
-            w->txtEdit()->setText(text);
-            w->Lines_Grid()->End_Edit();
+            QVERIFY(Go_To_Cell(w->sgrLines(), row, column));
+            QVERIFY(Type_Keys(text + QStringLiteral("⏎")));
         };
         type(1, frmRecipes::Col_Gross, QStringLiteral("120"));
         w->Lines_Grid()->Select_Cell(1, frmRecipes::Col_Net);

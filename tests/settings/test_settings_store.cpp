@@ -4,7 +4,10 @@
 #include "support/test_support.h"
 
 #include <QSettings>
+#include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -263,6 +266,83 @@ private slots:
 
     // A settings file that cannot be written: the user is told once, with the file, and the
     // program goes on.
+    // A file the store cannot read whole: what is kept, what is named lost.
+    void Repair_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QStringList>("lost");
+        QTest::addColumn<int>("unreadable");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray good = "[Calc]\nMenu1=Основное меню\n";
+        QTest::newRow("written by the store") << good << false << QStringList{} << 0 << good;
+        QTest::newRow("a comment without its line break") << good + "; конец" << false << QStringList{} << 0
+                                                          << good + "; конец";
+        QTest::newRow("written by hand with CR LF") << QByteArray("[Calc]\r\nMenu1=Основное меню\r\n") << false
+                                                   << QStringList{} << 0 << QByteArray("[Calc]\r\nMenu1=Основное меню\r\n");
+        QTest::newRow("cut in a value") << good + "Menu2=Ди" << true << QStringList{"Calc/Menu2"} << 0 << good;
+        QTest::newRow("cut in a key") << good + "Men" << true << QStringList{"Calc/Men…"} << 0 << good;
+        QTest::newRow("cut in a group's name") << good + "[Da" << true << QStringList{} << 1 << good;
+        QTest::newRow("bytes of no text in the middle")
+            << good + "\x01\x02\n[Data]\nDir_book=/home/повар/Базы\n" << true << QStringList{"Data/Dir_book"} << 1 << good;
+        QTest::newRow("no text at all") << QByteArray("\xff\xfe[Calc]\nMenu1=A\n") << true << QStringList{"Menu1"}
+                                        << 1 << QByteArray();
+    }
+    void Repair()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, damaged);
+        QFETCH(QStringList, lost);
+        QFETCH(int, unreadable);
+        QFETCH(QByteArray, kept);
+        const QString ini = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт")).fileName();
+        QDir().mkpath(QFileInfo(ini).absolutePath());
+        const auto write = [&](const QByteArray& bytes) {
+            QFile file(ini);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+        };
+        const auto read = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+        };
+        QVERIFY(write(content));
+        clsTest_Messages messages;
+        const clsSettings_Repair repair = Repair_Settings_File();
+        QCOMPARE(repair.Damaged, damaged);
+        QCOMPARE(repair.File, ini);
+        QCOMPARE(repair.Lost_Keys, lost);
+        QCOMPARE(repair.Unreadable_Lines, unreadable);
+        QCOMPARE(read(ini), kept);
+        const QString day = ini + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(repair.Kept_As, damaged ? day : QString());
+        QCOMPARE(read(day), damaged ? content : QByteArray("(none)"));
+        // The store asks nothing.
+        QVERIFY(messages.Boxes.isEmpty());
+        if (!damaged)
+            return;
+        // Damaged again the same day: the first copy stays, the second is numbered.
+        QVERIFY(write(content));
+        QCOMPARE(Repair_Settings_File().Kept_As, day + QStringLiteral("-2"));
+        QCOMPARE(read(day), content);
+    }
+
+    // A file read with faults is written whole by the next change: nothing to tell.
+    void Rewritten_Damaged_File_Not_Told()
+    {
+        const QString ini = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт")).fileName();
+        QDir().mkpath(QFileInfo(ini).absolutePath());
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Calc\nMenu1=A\n");
+        file.close();
+        QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт")).status(),
+                 QSettings::FormatError);
+        clsTest_Messages messages;
+        Reg_Save(Sections::User, QStringLiteral("Name_Org"), QStringLiteral("Столовая"));
+        QVERIFY(messages.Boxes.isEmpty());
+        QCOMPARE(Reg_Get(Sections::User, QStringLiteral("Name_Org")), QStringLiteral("Столовая"));
+    }
+
     void Failed_Write_Told_Once()
     {
         clsTemp_Settings settings;

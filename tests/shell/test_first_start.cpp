@@ -234,14 +234,23 @@ private slots:
         const auto before = Folder_Snapshot(user);
         clsTest_Messages messages;
         messages.Answer(Msg_Answer::Yes);
-        QVERIFY(!m_Install->Start({}));
-        QCOMPARE(messages.Texts(),
-                 QStringList{QStringLiteral("Нет полного комплекта баз\nВ папке %1/DB нет: %2.\nПоложите туда "
-                                            "недостающие базы или уберите из неё остальные, чтобы программа создала "
-                                            "демонстрационные.\nStart_UP\nMain\nКод: 0")
-                                 .arg(user, missing)});
-        QCOMPARE(messages.Boxes[0].Icon, Msg_Icon::Critical);
-        QCOMPARE(messages.Boxes[0].Title, QStringLiteral("Колмирт"));
+        // Nothing is asked or laid out: the check that follows names the bases the folder lacks.
+        QVERIFY(m_Install->Start({}));
+        QVERIFY(messages.Boxes.isEmpty());
+        QCOMPARE(Bases_Dir, user);
+        QVERIFY(!Start_UP::Check_Base_Files());
+        QCOMPARE(Folder_Snapshot(user), before);
+        QCOMPARE(Reg_Get(0, QStringLiteral("Dir_book"), QStringLiteral("(none)")), QStringLiteral("(none)"));
+        // The box of the way on names them, and refuses demo bases beside the user's own.
+        messages.Choose(1);
+        QVERIFY(!First_Start::Choose_Base_Folder(m_Install->Program_Folder(), false));
+        QCOMPARE(messages.Boxes.size(), 3);
+        QCOMPARE(messages.Boxes[0].Text, QStringLiteral("Нет полного комплекта баз в папке\n%1\nНет файлов: %2.")
+                                             .arg(user, QStringLiteral("DB/") + QString(missing).replace(QStringLiteral(", "), QStringLiteral(", DB/"))));
+        QCOMPARE(messages.Boxes[1].Text, QStringLiteral("В папке %1/DB уже есть базы, но не все: нет %2.\nДемонстрационные "
+                                                        "базы рядом с ними не создаются.")
+                                             .arg(user, missing));
+        QCOMPARE(messages.Boxes[2].Choices.last(), QStringLiteral("Выход"));
         QCOMPARE(Folder_Snapshot(user), before);
         QCOMPARE(Reg_Get(0, QStringLiteral("Dir_book"), QStringLiteral("(none)")), QStringLiteral("(none)"));
 
@@ -308,8 +317,8 @@ private slots:
         QVERIFY(Start_UP::Check_Base_Files());
     }
 
-    // A data folder that cannot be made: the standard error box, nothing stored, and the program
-    // ends.
+    // A data folder that cannot be made: the standard error box and nothing stored; the start goes
+    // on to the box of the way on.
     void Layout_Fails()
     {
         const QString blocker = m_Install->Data_Home() + QStringLiteral("/blocker");

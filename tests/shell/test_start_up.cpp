@@ -12,11 +12,13 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,8 +150,11 @@ public:
     {
         static bool own_namespace = false;
         if (!own_namespace) {
+            // Where "/" is no mount point (a chroot, some containers) no namespace of our own can
+            // be made private, whoever the user is.
             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
                 Failed();
+                m_No_Namespace = true;
                 return;
             }
             own_namespace = true;
@@ -171,8 +176,9 @@ public:
     clsRead_Only_Mount& operator=(const clsRead_Only_Mount&) = delete;
     // Why the folder could not be made read-only; empty when it is.
     const QString& Error() const { return m_Error; }
-    // The operating system does not let this user mount at all.
-    bool Not_Permitted() const { return m_Errno == EPERM; }
+    // This environment gives no read-only share to test with: the user may not mount at all, or
+    // no mount namespace of the test's own can be made here.
+    bool Not_Permitted() const { return m_Errno == EPERM || m_No_Namespace; }
 
 private:
     void Failed()
@@ -183,6 +189,7 @@ private:
 
     QByteArray m_Path;
     bool m_Mounted = false;
+    bool m_No_Namespace = false;
     int m_Errno = 0;
     QString m_Error;
 };
@@ -247,7 +254,6 @@ QList<QList<QVariantMap>> Rows_Of_Indexed_Tables(const QString& data)
             Read_Table(data + u'/' + Prod_Base_File, Prod_Table), Read_Table(data + u'/' + Bl_List_File, "bl_own")};
 }
 
-const QString Missing_Bases = QStringLiteral("Нет полного комплекта баз\nStart_UP\nMain\nКод: 0");
 
 QString Start_Up_Error(const QString& text) { return text + QStringLiteral("\nStart_UP\nMain\nКод: 0"); }
 
@@ -545,6 +551,7 @@ private slots:
         QCOMPARE(messages.Boxes[0].Title, QStringLiteral("Ошибка"));
         QCOMPARE(messages.Boxes[0].Icon, Msg_Icon::Critical);
         QCOMPARE(messages.Boxes[0].Buttons, Msg_Buttons::Yes_No);
+        QCOMPARE(messages.Boxes[0].Default, std::optional<Msg_Answer>(Msg_Answer::No));
         // No ends the copy before any setting is read.
         QCOMPARE(Bases_Dir, go_on ? bases->Root() : QStringLiteral("untouched"));
         QCOMPARE(Build_Number, go_on ? Start_UP::Build : 0);
@@ -571,28 +578,179 @@ private slots:
         QVERIFY(messages.Boxes.isEmpty());
     }
 
-    void Missing_Base_File_data()
+    // Every start-up state leaves a way in: a base folder missing or incomplete gives one box
+    // naming it and the files it lacks, with the choice of a folder, of demo bases or of leaving;
+    // a settings file that cannot be read whole is kept beside it, told once, and the base
+    // folder asked for when it was lost with it.
+    //  stored: the base folder stored before the start: "missing", "incomplete" (only the
+    //    costing base), "complete", "read-only" (complete, the costing base read-only), "none";
+    //  settings: the settings file as a power cut leaves it: "" (written by the program),
+    //    "random" (4 KB of random bytes), "NULs" (300), "cut in a group", "cut in a key";
+    //  choices and picks: the answers to the boxes of choices and to the folder choices
+    //    ("complete", "other" an empty folder, "" cancelled);
+    //  boxes: what is shown, in order; dir_book: the stored folder after the start.
+    void Way_In_data()
     {
-        QTest::addColumn<int>("file");
-        QTest::newRow("costing") << 0;
-        QTest::newRow("products") << 1;
-        QTest::newRow("recipe bases") << 2;
-    }
-    void Missing_Base_File()
-    {
-        QFETCH(int, file);
-        auto bases = Make_Bases();
-        QVERIFY(bases->Is_Valid());
-        const QStringList names = {Calc_Base_File, Prod_Base_File, Bl_List_File};
-        QVERIFY(QFile::remove(bases->File_Path(names[file])));
-        Expect_Refused({QStringLiteral("/DIR:") + bases->Root()}, bases->Root(), Missing_Bases);
-    }
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QList<int>>("choices");
+        QTest::addColumn<QStringList>("picks");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<QString>("dir_book");
 
-    void Unreachable_Base_Folder()
+        QTest::newRow("stored folder missing, Выход") << "missing" << "" << QList<int>{2} << QStringList{}
+                                                      << QStringList{"missing"} << false << "missing";
+        QTest::newRow("stored folder missing, the box closed") << "missing" << "" << QList<int>{-1} << QStringList{}
+                                                               << QStringList{"missing"} << false << "missing";
+        QTest::newRow("stored folder missing, a folder chosen")
+            << "missing" << "" << QList<int>{0} << QStringList{"complete"} << QStringList{"missing", "folder"} << true
+            << "complete";
+        QTest::newRow("folder choice cancelled, then Выход")
+            << "missing" << "" << QList<int>{0, 2} << QStringList{""} << QStringList{"missing", "folder", "missing"}
+            << false << "missing";
+        QTest::newRow("incomplete folder, an incomplete one chosen, then a complete one")
+            << "incomplete" << "" << QList<int>{0, 0} << QStringList{"other", "complete"}
+            << QStringList{"incomplete", "folder", "other", "folder"} << true << "complete";
+        QTest::newRow("incomplete folder, demo bases") << "incomplete" << "" << QList<int>{1} << QStringList{}
+                                                       << QStringList{"incomplete"} << true << "demo";
+        QTest::newRow("a base read-only") << "read-only" << "" << QList<int>{} << QStringList{}
+                                          << QStringList{"read-only"} << true << "complete";
+        QTest::newRow("settings of random bytes") << "none" << "random" << QList<int>{0} << QStringList{"complete"}
+                                                  << QStringList{"damaged", "lost", "folder"} << true << "complete";
+        QTest::newRow("settings of NULs, Выход") << "none" << "NULs" << QList<int>{2} << QStringList{}
+                                                 << QStringList{"damaged", "lost"} << false << "none";
+        QTest::newRow("settings cut in a group") << "none" << "cut in a group" << QList<int>{} << QStringList{}
+                                                 << QStringList{"damaged"} << true << "complete";
+        QTest::newRow("settings cut in the base folder's key")
+            << "none" << "cut in a key" << QList<int>{1} << QStringList{} << QStringList{"damaged", "lost"} << true
+            << "demo";
+    }
+    void Way_In()
     {
+        QFETCH(QString, stored);
+        QFETCH(QString, settings);
+        QFETCH(QList<int>, choices);
+        QFETCH(QStringList, picks);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, window);
+        QFETCH(QString, dir_book);
+
         auto bases = Make_Bases();
         QVERIFY(bases->Is_Valid());
-        Expect_Refused({QStringLiteral("/DIR:/nonexistent/kolmirt/bases")}, bases->Root(), Missing_Bases);
+        const QString complete = bases->Root();
+        const QString missing = QStringLiteral("/nonexistent/kolmirt/bases");
+        QTemporaryDir incomplete, other, data_home;
+        QVERIFY(QDir().mkpath(incomplete.filePath(QStringLiteral("DB"))));
+        QVERIFY(QFile::copy(bases->File_Path(Calc_Base_File), incomplete.filePath(QStringLiteral("DB/")) + Calc_Base_File));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_home.path()));
+        const QString demo = data_home.path() + QStringLiteral("/Колмирт/Kolmirt_Bases");
+        const clsWritable_Again writable(bases->Data_Folder(), {bases->File_Path(Calc_Base_File)});
+        const QMap<QString, QString> folders{{"missing", missing}, {"incomplete", incomplete.path()},
+                                             {"complete", complete}, {"read-only", complete},
+                                             {"other", other.path()}, {"demo", demo}};
+        if (stored != u"none")
+            Reg_Save(Sections::Data, QStringLiteral("Dir_book"), folders[stored]);
+        if (stored == u"read-only")
+            QVERIFY(QFile::setPermissions(bases->File_Path(Calc_Base_File), QFile::ReadOwner | QFile::ReadUser));
+
+        const QString ini = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт")).fileName();
+        QByteArray damaged;
+        if (settings == u"random") {
+            QRandomGenerator random(24);
+            for (int i = 0; i < 4096; ++i)
+                damaged += char(random.bounded(256));
+            // One line of them, beginning with a byte no text has.
+            damaged.replace('\n', '\xff');
+            damaged[0] = '\xff';
+        } else if (settings == u"NULs") {
+            damaged = QByteArray(300, '\0');
+        } else if (settings == u"cut in a group") {
+            damaged = "[Data]\nDir_book=" + complete.toUtf8() + "\n[Calc]\nMenu1=Основное меню\nMenu2=Диет";
+        } else if (settings == u"cut in a key") {
+            damaged = "[Calc]\nMenu1=Основное меню\n[Data]\nDir_bo";
+        }
+        if (!damaged.isEmpty()) {
+            QDir().mkpath(QFileInfo(ini).absolutePath());
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(damaged);
+        }
+        const QString kept = ini + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+
+        const QStringList choice_texts{QStringLiteral("Выбрать папку баз…"), QStringLiteral("Создать демонстрационные базы"),
+                                       QStringLiteral("Выход")};
+        const QString all_files = QStringLiteral("DB/db101.mdb, DB/db011.MDB, DB/bl_base.mdb");
+        const QMap<QString, QString> damage{
+            {"random", QStringLiteral("\nНечитаемых строк: 1.\nНи одна настройка не прочитана: все взяты по умолчанию.")},
+            {"NULs", QStringLiteral("\nНечитаемых строк: 1.\nНи одна настройка не прочитана: все взяты по умолчанию.")},
+            {"cut in a group", QStringLiteral("\nПотеряны настройки: Calc/Menu2.\nПотерянные настройки взяты по умолчанию.")},
+            {"cut in a key", QStringLiteral("\nПотеряны настройки: Data/Dir_bo….\nПотерянные настройки взяты по умолчанию.")}};
+        const QMap<QString, QString> texts{
+            {"missing", QStringLiteral("Нет папки баз\n%1\nВ ней должны быть файлы: %2.").arg(missing, all_files)},
+            {"incomplete", QStringLiteral("Нет полного комплекта баз в папке\n%1\nНет файлов: DB/db011.MDB, DB/bl_base.mdb.")
+                               .arg(incomplete.path())},
+            {"other", QStringLiteral("Нет полного комплекта баз в папке\n%1\nНет файлов: %2.").arg(other.path(), all_files)},
+            {"lost", QStringLiteral("Папка баз не сохранилась в повреждённых настройках.\nУкажите папку баз или создайте "
+                                    "демонстрационные базы.")},
+            {"read-only", QStringLiteral("Базы доступны только для чтения, изменения в них сохранить нельзя:\n")
+                              + bases->File_Path(Calc_Base_File)},
+            {"damaged", QStringLiteral("Файл настроек повреждён и прочитан не целиком:\n%1\nПовреждённый файл сохранён как\n%2")
+                                .arg(ini, kept)
+                            + damage.value(settings)},
+            {"folder", QString()}};
+
+        clsTest_Messages messages;
+        for (int choice : choices)
+            messages.Choose(choice);
+        for (const QString& pick : picks)
+            messages.Pick(pick.isEmpty() ? QString() : folders[pick]);
+        const Start_UP::Start_Result result = Start_UP::Main({});
+        qunsetenv("XDG_DATA_HOME");
+
+        QStringList shown;
+        for (const auto& box : messages.Boxes)
+            shown << box.Text;
+        QStringList expected;
+        for (const QString& box : boxes)
+            expected << texts[box];
+        QCOMPARE(shown, expected);
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            const auto& box = messages.Boxes[i];
+            QCOMPARE(box.Is_Folder, boxes[i] == u"folder");
+            // The folder choice starts in the folder named, when it is there; one lost with the
+            // settings is not looked for beside the program.
+            if (box.Is_Folder)
+                QCOMPARE(box.Preset, stored == u"incomplete" ? incomplete.path() : QDir::homePath());
+            QCOMPARE(box.Choices, QStringList(QStringList{"missing", "incomplete", "other", "lost"}.contains(boxes[i])
+                                                  ? choice_texts
+                                                  : QStringList{}));
+            if (!box.Is_Folder) {
+                QCOMPARE(box.Icon, Msg_Icon::Exclamation);
+                QCOMPARE(box.Title, QStringLiteral("Колмирт"));
+            }
+        }
+        QCOMPARE(bool(result.Window), window);
+        QCOMPARE(result.Exit_Code, window ? 0 : 1);
+        QCOMPARE(Reg_Get(Sections::Data, QStringLiteral("Dir_book"), QStringLiteral("none")),
+                 dir_book == u"none" ? QStringLiteral("none") : folders[dir_book]);
+        if (window)
+            QCOMPARE(Bases_Dir, folders[dir_book]);
+        if (dir_book == u"demo")
+            for (const QString& name : {Calc_Base_File, Prod_Base_File, Bl_List_File})
+                QVERIFY(QFileInfo(demo + QStringLiteral("/DB/") + name).isFile());
+
+        // The damaged file is kept as it was; what the store keeps reads without a fault.
+        QCOMPARE(QFileInfo::exists(kept), !damaged.isEmpty());
+        if (!damaged.isEmpty()) {
+            QFile copy(kept);
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), damaged);
+            QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт")).status(),
+                     QSettings::NoError);
+        }
+        if (settings.startsWith(u"cut") && window)
+            QCOMPARE(::Menu_Names, QStringList{QStringLiteral("Основное меню")});
     }
 
     void Not_A_Database_data()
@@ -772,8 +930,9 @@ private slots:
         } else {
             mount = std::make_unique<clsRead_Only_Mount>(folder);
             if (mount->Not_Permitted())
-                QSKIP("this user may not mount a folder (root with the right to mount may); the rows marked "
-                      "read-only cover the rest");
+                QSKIP(qPrintable(QStringLiteral("no read-only share can be made here (%1); the rows marked "
+                                                "read-only cover the rest")
+                                     .arg(mount->Error())));
             QVERIFY2(mount->Error().isEmpty(), qPrintable(mount->Error()));
             // Not even root can write there.
             QFile probe(paths[0]);
@@ -846,15 +1005,16 @@ private slots:
         const QString price = QStringLiteral("dt102(KodProd, ID_Real)");
         const QString menu = QStringLiteral("Menu(Date, ID_Real, NameMenu)");
         const QString product = QStringLiteral("dt010(Код)");
-        const QString dishes = QStringLiteral("bl_own(l1)");
-        QTest::newRow("made by the program") << true << QString() << QStringList{dishes};
-        QTest::newRow("made elsewhere") << false << QString() << QStringList{price, menu, product, dishes};
+        // A dish's rows by its name, the dishes by their rows' kind.
+        const QStringList dishes = {QStringLiteral("bl_own(l1)"), QStringLiteral("bl_own(l15, l1, l2)")};
+        QTest::newRow("made by the program") << true << QString() << dishes;
+        QTest::newRow("made elsewhere") << false << QString() << QStringList{price, menu, product} + dishes;
         QTest::newRow("own index beginning with the columns")
             << false << QStringLiteral("CREATE INDEX mine ON dt102 (kodprod, ID_REAL, Date)")
-            << QStringList{menu, product, dishes};
+            << QStringList{menu, product} + dishes;
         QTest::newRow("own index in another order")
             << false << QStringLiteral("CREATE INDEX mine ON dt102 (ID_Real, KodProd)")
-            << QStringList{price, menu, product, dishes};
+            << QStringList{price, menu, product} + dishes;
     }
     void Indexes_Added_To_Bases_Made_Elsewhere()
     {
@@ -946,7 +1106,8 @@ private slots:
         // The other bases got theirs; the busy one is as it was and is indexed at the next start.
         QCOMPARE(Indexes_Of(calc), QStringList());
         QCOMPARE(Indexes_Of(data + u'/' + Prod_Base_File), QStringList{QStringLiteral("dt010(Код)")});
-        QCOMPARE(Indexes_Of(data + u'/' + Bl_List_File), QStringList{QStringLiteral("bl_own(l1)")});
+        QCOMPARE(Indexes_Of(data + u'/' + Bl_List_File),
+                 QStringList({QStringLiteral("bl_own(l1)"), QStringLiteral("bl_own(l15, l1, l2)")}));
         Start_UP::Ensure_Indexes();
         QCOMPARE(Indexes_Of(calc),
                  QStringList({QStringLiteral("Menu(Date, ID_Real, NameMenu)"), QStringLiteral("dt102(KodProd, ID_Real)")}));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -140,6 +141,77 @@ private slots:
         QCOMPARE(title, QStringLiteral("Папка для копии баз"));
         QCOMPARE(opened_in, QDir(start.path()).absolutePath());
         QCOMPARE(answer, choose ? chosen : QString());
+    }
+
+    // Enter takes the default button: the question's "Нет" when it is asked with it.
+    void Default_Button_data()
+    {
+        QTest::addColumn<bool>("with_default");
+        QTest::addColumn<Msg_Answer>("answer");
+        QTest::newRow("no default given") << false << Msg_Answer::Yes;
+        QTest::newRow("Нет the default") << true << Msg_Answer::No;
+    }
+    void Default_Button()
+    {
+        QFETCH(bool, with_default);
+        QFETCH(Msg_Answer, answer);
+        QString default_text;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !default_text.isEmpty())
+                return;
+            default_text = box->defaultButton() ? box->defaultButton()->text().remove(QLatin1Char('&')) : QStringLiteral("-");
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start();
+        clsWidget_Messages messages;
+        const QString text = QStringLiteral("Программа уже запущена! Продолжить загрузку дополнительнй копии?");
+        const Msg_Answer got =
+            with_default ? messages.Msg_Box_Default(text, Msg_Buttons::Yes_No, Msg_Icon::Critical, QStringLiteral("Ошибка"), Msg_Answer::No)
+                         : messages.Msg_Box(text, Msg_Buttons::Yes_No, Msg_Icon::Critical, QStringLiteral("Ошибка"));
+        QCOMPARE(got, answer);
+        if (with_default)
+            QCOMPARE(default_text, QStringLiteral("Нет"));
+    }
+
+    // A box of choices shows them as its buttons in their order; Enter takes the first, Esc the
+    // last, a click the one clicked.
+    void Choices_data()
+    {
+        QTest::addColumn<int>("key");     // 0: click the second
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << 2;
+        QTest::newRow("the second clicked") << 0 << 1;
+    }
+    void Choices()
+    {
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        const QStringList choices{QStringLiteral("Выбрать папку баз…"), QStringLiteral("Создать демонстрационные базы"),
+                                  QStringLiteral("Выход")};
+        QStringList shown;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !shown.isEmpty())
+                return;
+            for (QAbstractButton* button : box->buttons())
+                shown << button->text();
+            if (key != 0)
+                QTest::keyClick(box, Qt::Key(key));
+            else
+                box->buttons().at(1)->click();
+        });
+        poll.start();
+        clsWidget_Messages messages;
+        QCOMPARE(messages.Choice_Box(QStringLiteral("Нет полного комплекта баз"), choices, Msg_Icon::Exclamation,
+                                     QStringLiteral("Колмирт")),
+                 answer);
+        QCOMPARE(shown, choices);
     }
 
     void Text_Box_Menu_In_Russian()

@@ -52,6 +52,22 @@ QString clsTest_Messages::Folder_Box(const QString& title, const QString& start_
     return m_Picked.isEmpty() ? QString() : m_Picked.takeFirst();
 }
 
+Msg_Answer clsTest_Messages::Msg_Box_Default(const QString& text, Msg_Buttons buttons, Msg_Icon icon,
+                                             const QString& title, Msg_Answer default_answer)
+{
+    const Msg_Answer answer = Msg_Box(text, buttons, icon, title);
+    Boxes.last().Default = default_answer;
+    return answer;
+}
+
+int clsTest_Messages::Choice_Box(const QString& text, const QStringList& choices, Msg_Icon icon, const QString& title)
+{
+    Box box{text, Msg_Buttons::OK, icon, title, false, {}};
+    box.Choices = choices;
+    Boxes.append(box);
+    return m_Choices.isEmpty() ? int(choices.size()) - 1 : m_Choices.takeFirst();
+}
+
 QStringList clsTest_Messages::Texts() const
 {
     QStringList texts;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 // A message sink for tests: records every box and prompt and answers them from a queue of
 // preset answers (the first button when the queue is empty). It installs itself on
@@ -26,6 +27,10 @@ public:
         QString Preset;
         // A folder choice: Preset is the folder it starts in.
         bool Is_Folder = false;
+        // The default button of a question asked with one.
+        std::optional<Msg_Answer> Default;
+        // A box of choices: their texts.
+        QStringList Choices;
     };
 
     clsTest_Messages();
@@ -35,8 +40,14 @@ public:
     QString Input_Box(const QString& text, const QString& title, const QString& preset) override;
     // Answers from the queue of picked folders; cancelled when it is empty.
     QString Folder_Box(const QString& title, const QString& start_folder) override;
+    Msg_Answer Msg_Box_Default(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title,
+                               Msg_Answer default_answer) override;
+    // Answers from the queue of choices (an index, -1 closes the box); the last choice when it
+    // is empty.
+    int Choice_Box(const QString& text, const QStringList& choices, Msg_Icon icon, const QString& title) override;
 
     void Answer(Msg_Answer answer) { m_Answers.append(answer); }
+    void Choose(int choice) { m_Choices.append(choice); }
     void Type(const QString& text) { m_Typed.append(text); }
     void Pick(const QString& folder) { m_Picked.append(folder); }
 
@@ -49,6 +60,7 @@ private:
     QList<Msg_Answer> m_Answers;
     QStringList m_Typed;
     QStringList m_Picked;
+    QList<int> m_Choices;
 };
 
 // A box's icon by letter, for tests that write boxes as text: C critical, E exclamation,
