@@ -380,11 +380,11 @@ bool Report(const clsRecipe_Reporter& reporter)
                  && within;
         const std::string preview = "BM_Preview_" + kind;
         reporter.Print_Time("preview of the import of 1000 dishes from the " + kind + " file", preview);
+        // Print_Time has said "not measured" when it was not.
         const auto median = reporter.Median_Time(preview);
-        if (!median || *median > 1000) {
+        if (median && *median > 1000)
             std::printf("the preview of the %s file: OVER 1 s\n", kind.c_str());
-            within = false;
-        }
+        within = within && median && *median <= 1000;
     }
     // The preview reads and plans every row of the file to list every dish.
     within = reporter.Check_Ratio("preview of the import of 1000 dishes from the xlsx file / the file read by liborcus alone",

@@ -567,8 +567,8 @@ Import_Plan Plan_Import(const Sheet_Table& table, const Import_Layout& layout, c
                 info.Missing = missing;
             }
         }
-        dish.Recipe.Lines.append(line);
-        dish.Lines.append(info);
+        dish.Recipe.Lines.append(std::move(line));
+        dish.Lines.append(std::move(info));
     }
 
     for (Import_Dish& dish : plan.Dishes)

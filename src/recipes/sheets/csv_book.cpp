@@ -8,6 +8,8 @@
 #include <iconv.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -17,21 +19,38 @@ class clsCsv_Handler
 public:
     void begin_parse() {}
     void end_parse() {}
-    void begin_row() { m_Rows.emplace_back(); }
+    void begin_row()
+    {
+        m_Above.swap(m_Current);
+        m_Current.clear();
+        m_Rows.emplace_back();
+        if (m_Rows.size() > 1)
+            m_Rows.back().reserve(m_Rows[m_Rows.size() - 2].size());
+    }
     void end_row() {}
-    void cell(const char* p, std::size_t n, bool)
+    void cell(const char* p, std::size_t n, bool transient)
     {
         Sheet_Cell cell;
+        const std::string_view bytes(p, n);
+        const std::size_t column = m_Rows.back().size();
         if (n > 0) {
             cell.Type = Sheet_Cell::Kind::Text;
-            cell.Text = QString::fromUtf8(p, qsizetype(n));
+            // A column that repeats the row above (a dish's name on each of its lines) shares its
+            // text rather than converting it again.
+            if (column < m_Above.size() && !m_Above[column].empty() && m_Above[column] == bytes)
+                cell.Text = m_Rows[m_Rows.size() - 2][column].Text;
+            else
+                cell.Text = QString::fromUtf8(p, qsizetype(n));
         }
+        // A transient cell's bytes do not outlive the call.
+        m_Current.push_back(transient ? std::string_view() : bytes);
         m_Rows.back().push_back(std::move(cell));
     }
     std::vector<std::vector<Sheet_Cell>>& Rows() { return m_Rows; }
 
 private:
     std::vector<std::vector<Sheet_Cell>> m_Rows;
+    std::vector<std::string_view> m_Above, m_Current;
 };
 
 bool Valid_Utf8(const QByteArray& bytes) { return QUtf8StringView(bytes).isValidUtf8(); }
