@@ -19,7 +19,7 @@
 #include "menu/menu_workspace.h"
 #include "menu/price_correction.h"
 #include "menu/recipe_browser.h"
-#include "menu/sale_point_store.h"
+#include "data/sale_points_store.h"
 #include "model/busy_pointer.h"
 #include "model/list_changes.h"
 #include "model/messages.h"
@@ -222,8 +222,8 @@ void frmMenu::Fill_Menu_Dates()
     if (menus.empty())
         return;
     QHash<qlonglong, QString> names;
-    for (const Sale_Point& point : Load_Sale_Points())
-        names.insert(point.ID, point.l1);
+    for (const Sale_Point_Row& point : Read_Sale_Point_Rows())
+        names.insert(point.ID, point.Name);
     for (const Stored_Menu_Entry& menu : menus) {
         const auto name = names.constFind(menu.ID_Real);
         // A sale point removed from its list since is named by its code.
@@ -606,15 +606,15 @@ void frmMenu::Button()
 
 void frmMenu::ShowSel(QComboBox* list)
 {
-    const QList<Sale_Point> points = Load_Sale_Points();
+    const QList<Sale_Point_Row> points = Read_Sale_Point_Rows();
     list->clear();
     if (points.isEmpty()) {
         Msg_Box(QStringLiteral("Нет точек реализации\nПеред работой необходимо их добавить"), Msg_Buttons::OK,
                 Msg_Icon::Critical, QStringLiteral("Точки реализации"));
         return;
     }
-    for (const Sale_Point& point : points)
-        list->addItem(point.l1, point.ID);
+    for (const Sale_Point_Row& point : points)
+        list->addItem(point.Name, point.ID);
     if (list->count() > 0)
         list->setCurrentIndex(0);
 }
@@ -623,8 +623,8 @@ void frmMenu::Refill_Sale_Points()
 {
     const QVariant chosen = m_cboReal->currentData();
     m_cboReal->clear();
-    for (const Sale_Point& point : Load_Sale_Points())
-        m_cboReal->addItem(point.l1, point.ID);
+    for (const Sale_Point_Row& point : Read_Sale_Point_Rows())
+        m_cboReal->addItem(point.Name, point.ID);
     // The chosen one deleted while the menu holds dishes priced for it, none is chosen.
     const int again = m_cboReal->findData(chosen);
     m_cboReal->setCurrentIndex(again >= 0 || !m_cboReal->isEnabled() ? again : 0);
@@ -632,7 +632,7 @@ void frmMenu::Refill_Sale_Points()
 
 qlonglong frmMenu::ShowKodReal(int position)
 {
-    const QList<Sale_Point> points = Load_Sale_Points();
+    const QList<Sale_Point_Row> points = Read_Sale_Point_Rows();
     if (position < 1 || position > points.size()) {
         Msg_Box(QStringLiteral("Ошибка, точка реализации отсутствует в списке"), Msg_Buttons::OK, Msg_Icon::None,
                 App_Title);
@@ -808,7 +808,7 @@ void frmMenu::cmdReadMenu_Click()
 bool frmMenu::Menu_Sale_Point_Chosen(int entry)
 {
     const qlonglong code = m_cboMenu->itemData(entry, Menu_Sale_Point_Role).toLongLong();
-    const QList<Sale_Point> points = Load_Sale_Points();
+    const QList<Sale_Point_Row> points = Read_Sale_Point_Rows();
     int position = 0;
     for (int n = 1; n <= points.size() && position == 0; ++n)
         if (points[n - 1].ID == code)
