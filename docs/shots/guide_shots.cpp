@@ -10,6 +10,7 @@
 
 #include "controls/popup_menu.h"
 #include "menu/frm_menu.h"
+#include "menu/menu_commands.h"
 #include "products/frm_prod_new.h"
 #include "products/product_store.h"
 #include "recipes/frm_import.h"
@@ -479,7 +480,7 @@ void Menu_Window(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
     Wait(2000);
 
     dialogs.Expect(QStringLiteral("price-correction"));
-    QTimer::singleShot(0, &menu, [&menu] { Commands_Of(menu)->cPMenu_Click(frmMenu::Item_CorPrice); });
+    QTimer::singleShot(0, &menu, [&menu] { Commands_Of(menu)->cPMenu_Click(clsMenu_Commands::Item_CorPrice); });
     Wait(2000);
 
     // The list of stored menus, open; taken before the office's windows cover the screen.
@@ -491,15 +492,15 @@ void Menu_Window(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
     // The costing cards of the first dish and of the dish without a price, and the menu sheets:
     // the office stores them as PDF in the export folder, where the script renders them.
     Select(Tree_Of(menu, "trvMenu"), First_Dish(Tree_Of(menu, "trvMenu")));
-    Commands_Of(menu)->cPMenu_Click(frmMenu::Item_Export_Calc_Excel);
+    Commands_Of(menu)->cPMenu_Click(clsMenu_Commands::Item_Export_Calc_Excel);
     Wait(3000);
     Save(Screen_Part(main.screen()->geometry()), QStringLiteral("card-in-calc"));
     if (QTreeWidgetItem* no_price = Menu_Dish_Named(Tree_Of(menu, "trvMenu"), Dish_Without_Price)) {
         Select(Tree_Of(menu, "trvMenu"), no_price);
-        Commands_Of(menu)->cPMenu_Click(frmMenu::Item_Export_Calc_Excel);
+        Commands_Of(menu)->cPMenu_Click(clsMenu_Commands::Item_Export_Calc_Excel);
         Wait(3000);
     }
-    Commands_Of(menu)->cPMenu_Click(frmMenu::Item_Export_Menu_Excel);
+    Commands_Of(menu)->cPMenu_Click(clsMenu_Commands::Item_Export_Menu_Excel);
     Wait(3000);
 
     Recost(main, menu, dialogs);

@@ -4,6 +4,7 @@
 #include "controls/date_picker.h"
 #include "controls/guard.h"
 #include "controls/twips.h"
+#include "menu/menu_commands.h"
 #include "menu/menu_navigation.h"
 #include "menu/menu_tree_view.h"
 #include "menu/recipe_browser.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controls/child_window.h"
-#include "menu/menu_commands.h"
 
 #include <QString>
 
@@ -11,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class clsDate_Picker;
+class clsMenu_Commands;
 class clsMenu_Navigation;
 class clsMenu_Tree_View;
 class clsRecipe_Browser;
@@ -34,9 +34,6 @@ public:
 
     // The settings section of the window's geometry and pop-up look: its caption.
     static const QString Caption;
-
-    // Positions of the pop-up menu's items.
-    using enum clsMenu_Commands::Popup_Item;
 
 protected:
     // Places the controls by the layout rules. A rule that cannot be applied (a negative size)

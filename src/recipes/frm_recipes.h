@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controls/child_window.h"
-#include "recipes/recipe_lines.h"
 
 #include <QString>
 
@@ -25,14 +24,6 @@ public:
     // The window's caption, also the settings section of its geometry and grid.
     static const QString Caption;
 
-    // How a product is picked for a line (clsRecipe_Lines).
-    using Product_Chooser = clsRecipe_Lines::Product_Chooser;
-    static void Set_Product_Chooser(Product_Chooser chooser) { clsRecipe_Lines::Set_Product_Chooser(std::move(chooser)); }
-    using enum clsRecipe_Lines::Column;
-
-    void Import_Command();
-    void Export_Command();
-
 protected:
     // Asks about a changed dish; the main window closes its child windows through here, so
     // closing the program asks once.
@@ -44,6 +35,10 @@ private:
     void Build_Controls();
     void Form_Load();
     void Enable_Commands();
+    // "Импорт..." and "Экспорт..." of the selected base; each reports its own refusals and
+    // errors.
+    void Import_Command();
+    void Export_Command();
 
     QSplitter* m_Splitter = nullptr;
     QPushButton* m_cmdImport = nullptr;

@@ -154,7 +154,7 @@ class tstFrm_Menu : public QObject
         if (Menu_Tree(menu)->Node_Count() == Menu_Tree(menu)->Child_Count(nullptr))
             return;
         m_Messages.Answer(Msg_Answer::Yes);
-        Commands(menu)->cPMenu_Click(frmMenu::Item_Clear);
+        Commands(menu)->cPMenu_Click(clsMenu_Commands::Item_Clear);
     }
 
     // Removes a menu a test stored from the copy of the demo bases.
@@ -668,7 +668,7 @@ private slots:
         Navigation(menu)->Button();
         QVERIFY(!List(menu, "cboReal")->isEnabled());
         Date(menu)->Set_Value(QDate(2030, 1, 9));
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Save));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         QVERIFY(!List(menu, "cboReal")->isEnabled());
 
         // A dish in the first variant as well; removing it leaves the second variant's dish,
@@ -746,7 +746,7 @@ private slots:
         bool opened = false;
         When_Popup_Opens([&](QMenu* popup) {
             opened = popup == Popup(menu)->Menu();
-            QCOMPARE(Popup(menu)->Item_Enabled(frmMenu::Item_CorPrice), correction);
+            QCOMPARE(Popup(menu)->Item_Enabled(clsMenu_Commands::Item_CorPrice), correction);
         });
         QTest::mouseClick(Tree_Widget(menu, "trvMenu")->viewport(), Qt::RightButton, Qt::NoModifier, at);
         QVERIFY(opened);
@@ -763,7 +763,7 @@ private slots:
     void Clear_Empty_Menu()
     {
         frmMenu* menu = Open_Menu();
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Clear));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Clear));
         QCOMPARE(m_Messages.Boxes.size(), 1);
         clsTree_Adapter* tree = Menu_Tree(menu);
         QCOMPARE(Child_Texts(*tree, nullptr), Menu_Names);
@@ -781,7 +781,7 @@ private slots:
         m_Messages.Clear();
 
         m_Messages.Answer(Msg_Answer::No);
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Clear));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Clear));
         QCOMPARE(m_Messages.Boxes.size(), 1);
         QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Активное меню удалится,\nпродолжить?"));
         QCOMPARE(m_Messages.Boxes[0].Buttons, Msg_Buttons::Yes_No);
@@ -791,7 +791,7 @@ private slots:
         QVERIFY(!List(menu, "cboReal")->isEnabled());
 
         m_Messages.Answer(Msg_Answer::Yes);
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Clear));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Clear));
         QCOMPARE(m_Messages.Boxes.size(), 2);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
         QCOMPARE(Menu_Dishes.Upper(), 1);
@@ -840,7 +840,7 @@ private slots:
         const QString shown = clsTree_Adapter::Node_Text(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")));
         m_Messages.Clear();
         QVERIFY(Commands(menu)->Menu_Changed());
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Save));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         // The empty variants are passed over without a word; the status line says what was stored.
         QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(Main()->Status_Label()->text(), QStringLiteral("Меню на 14.03.2031 сохранено: 1 вариант, 1 блюдо"));
@@ -877,7 +877,7 @@ private slots:
             Clear_Empty(menu);
             List(menu, "cboReal")->setCurrentIndex(point);
             Add_Dish(menu, 1, point == 2 ? QStringLiteral("щи") : QStringLiteral("борщ"), QString());
-            QVERIFY(Popup(menu)->Choose(frmMenu::Item_Save));
+            QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         }
         Close_Menu();
 
@@ -1004,17 +1004,17 @@ private slots:
             Add_Dish(menu, 1, QStringLiteral("щи"), QString());
         }
         if (change == "save" || change == "reprice" || change == "remove" || change == "read")
-            QVERIFY(Popup(menu)->Choose(frmMenu::Item_Save));
+            QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         if (change == "reprice") {
             Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")));
             m_Messages.Type(QStringLiteral("99"));
-            Commands(menu)->cPMenu_Click(frmMenu::Item_CorPrice);
+            Commands(menu)->cPMenu_Click(clsMenu_Commands::Item_CorPrice);
         } else if (change == "remove") {
             Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010002")));
             Button(menu, "cmdDel")->click();
         } else if (change == "clear") {
             m_Messages.Answer(Msg_Answer::Yes);
-            Commands(menu)->cPMenu_Click(frmMenu::Item_Clear);
+            Commands(menu)->cPMenu_Click(clsMenu_Commands::Item_Clear);
         } else if (change == "read") {
             Close_Menu();
             menu = Open_Menu();
@@ -1140,7 +1140,7 @@ private slots:
         default:
             When_Popup_Opens([](QMenu*) {});
             QTest::mouseClick(Tree_Widget(menu, "trvMenu")->viewport(), Qt::RightButton, Qt::NoModifier, place.center());
-            QVERIFY(Popup(menu)->Choose(frmMenu::Item_CorPrice));
+            QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_CorPrice));
             break;
         }
         QCOMPARE(m_Messages.Boxes.size(), 1);
@@ -1159,7 +1159,7 @@ private slots:
         Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("smn00010001")));
         m_Messages.Clear();
         QTest::keyClick(Tree_Widget(menu, "trvMenu"), Qt::Key_Return);
-        Commands(menu)->cPMenu_Click(frmMenu::Item_CorPrice);
+        Commands(menu)->cPMenu_Click(clsMenu_Commands::Item_CorPrice);
         QCOMPARE(m_Messages.Texts(), QStringList());
     }
 
@@ -1169,7 +1169,7 @@ private slots:
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("smn00010001")));
         m_Messages.Clear();
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Export_Calc_Excel));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Export_Calc_Excel));
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Просмотр группы недоступен")});
     }
 
@@ -1185,7 +1185,7 @@ private slots:
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")));
         m_Messages.Clear();
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Export_Calc_Excel));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Export_Calc_Excel));
         Reg_Delete(Sections::Documents, QStringLiteral("Export_Folder"));
         QCOMPARE(m_Messages.Texts(), QStringList());
         const QStringList cards = QDir(out.path()).entryList({QStringLiteral("calc_*.xlsx")}, QDir::Files, QDir::Name);

@@ -178,7 +178,7 @@ private slots:
         // Saving it would store the menu under sale point -1: it is refused with the same
         // message, and nothing is stored.
         m_Messages.Clear();
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Save));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Ошибка, точка реализации отсутствует в списке")});
         QCOMPARE(Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu")).size(), 0);
     }
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(List(menu, "cboReal")->count(), 2);
         Add_First_Dish(menu);
         Date(menu)->Set_Value(QDate(2031, 5, 6));
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Save));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 1.5 * 100);
         const QList<QVariantMap> rows = Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu"));
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(m_Main->Status_Label()->text(), QString());
 
         Date(menu)->Set_Value(QDate(2027, 1, 20));
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Save));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         menu->close();
         QTRY_VERIFY(!m_Main->Child_Window(Main_Command::Menu));
         menu = Open();
@@ -327,7 +327,7 @@ private slots:
         // 100 g of potatoes at 20 with the cafe's 50 %.
         QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))), QStringLiteral("Пюре [3000,00] [100]"));
         Date(menu)->Set_Value(QDate(2027, 1, 20));
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Save));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         QVERIFY(!Commands(menu)->Menu_Changed());
         {
             clsTransaction trans(1);
@@ -335,7 +335,7 @@ private slots:
             trans.Commit();
         }
         m_Messages.Clear();
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Recost));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Recost));
         QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))),
                  QStringLiteral("Пюре [3000,00 → 3300,00] [100]"));
@@ -346,7 +346,7 @@ private slots:
         // A dish with a product without a price: named once the re-costing is done.
         Add_First_Dish(menu, 3);
         m_Messages.Clear();
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Recost));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Recost));
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Нет цены у продуктов:\nСуп с солью: Соль (полн.)")});
         QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Пересчет по текущим ценам"));
         QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Exclamation);
@@ -355,7 +355,7 @@ private slots:
 
         // Saved, the new prices are the stored ones.
         m_Messages.Answer(Msg_Answer::Yes);
-        QVERIFY(Popup(menu)->Choose(frmMenu::Item_Save));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))), QStringLiteral("Пюре [3300,00] [100]"));
     }
 

@@ -146,7 +146,7 @@ class tstFrm_Recipes : public QObject
 
     void Use_Test_Picker()
     {
-        frmRecipes::Set_Product_Chooser([this](QWidget*, const QPoint&) -> std::optional<clsPicked_Product> {
+        clsRecipe_Lines::Set_Product_Chooser([this](QWidget*, const QPoint&) -> std::optional<clsPicked_Product> {
             if (m_Picks.isEmpty())
                 return std::nullopt;
             return m_Picks.takeFirst();
@@ -166,10 +166,10 @@ class tstFrm_Recipes : public QObject
         m_Picks = {Product(20, "Картофель", "Картофель свежий"), Product(22, "Мясо", "Говядина")};
         Button(w, "cmdAddLine")->click();
         Button(w, "cmdAddLine")->click();
-        Type_Cell(w, 1, frmRecipes::Col_Gross, QStringLiteral("120"));
-        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("90,5"));
-        Type_Cell(w, 2, frmRecipes::Col_Gross, QStringLiteral("80.4"));
-        Type_Cell(w, 2, frmRecipes::Col_Net, QStringLiteral("60"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Gross, QStringLiteral("120"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Net, QStringLiteral("90,5"));
+        Type_Cell(w, 2, clsRecipe_Lines::Col_Gross, QStringLiteral("80.4"));
+        Type_Cell(w, 2, clsRecipe_Lines::Col_Net, QStringLiteral("60"));
     }
 
 private slots:
@@ -188,7 +188,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        frmRecipes::Set_Product_Chooser(nullptr);
+        clsRecipe_Lines::Set_Product_Chooser(nullptr);
         Set_File_Chooser(nullptr);
     }
 
@@ -253,9 +253,9 @@ private slots:
         QCOMPARE(Box(w, "txtOut")->text(), QStringLiteral("250"));
         QCOMPARE(Box(w, "txtCode")->text(), QStringLiteral("124"));
         QCOMPARE(Lines_Grid(w)->Row_Count(), 2);
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Code), QStringLiteral("21"));
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Full_Name), QStringLiteral("Морковь (полн.)"));
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Gross), QStringLiteral("40"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Code), QStringLiteral("21"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Full_Name), QStringLiteral("Морковь (полн.)"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Gross), QStringLiteral("40"));
         QVERIFY(!Dish_Part(w)->Modified());
     }
 
@@ -312,10 +312,10 @@ private slots:
         Write_Dish(w, QStringLiteral("Жаркое «По-домашнему»"));
         QVERIFY(Dish_Part(w)->Modified());
         QCOMPARE(w->windowTitle(), Title + QStringLiteral(" *"));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("90,5"));
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Gross), QStringLiteral("80,4"));
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Full_Name), QStringLiteral("Говядина"));
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Short_Name), QStringLiteral("Мясо"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Net), QStringLiteral("90,5"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Gross), QStringLiteral("80,4"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Full_Name), QStringLiteral("Говядина"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Short_Name), QStringLiteral("Мясо"));
         QTest::keyClick(Box(w, "txtName"), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Boxes(), QStringList());
         QVERIFY(!Dish_Part(w)->Modified());
@@ -346,8 +346,8 @@ private slots:
         QTest::addColumn<double>("gross");  // stored afterwards
         QTest::addColumn<double>("net");
         QTest::addColumn<bool>("refused");
-        for (const int column : {int(frmRecipes::Col_Gross), int(frmRecipes::Col_Net)}) {
-            const bool gross = column == frmRecipes::Col_Gross;
+        for (const int column : {int(clsRecipe_Lines::Col_Gross), int(clsRecipe_Lines::Col_Net)}) {
+            const bool gross = column == clsRecipe_Lines::Col_Gross;
             for (const Number_Case& c : Number_Cases(Number_Kind::Mass)) {
                 const double typed = c.Stored.value_or(gross ? 100 : 75);
                 QTest::addRow("%s, %s", gross ? "gross" : "net", qPrintable(c.Name))
@@ -355,9 +355,9 @@ private slots:
             }
         }
         // Tab closes the gross mass's editor before the net mass is typed: never 307.
-        QTest::newRow("gross, Tab, net") << int(frmRecipes::Col_Gross) << QStringLiteral("30⇥7⏎") << 30.0 << 7.0 << false;
+        QTest::newRow("gross, Tab, net") << int(clsRecipe_Lines::Col_Gross) << QStringLiteral("30⇥7⏎") << 30.0 << 7.0 << false;
         QTest::newRow("gross, Tab, net of the same digits")
-            << int(frmRecipes::Col_Gross) << QStringLiteral("30⇥30⏎") << 30.0 << 30.0 << false;
+            << int(clsRecipe_Lines::Col_Gross) << QStringLiteral("30⇥30⏎") << 30.0 << 30.0 << false;
     }
     void Typed_Masses()
     {
@@ -373,7 +373,7 @@ private slots:
         // A net mass above the gross one is stored when the question is answered Да.
         m_Messages->Answer(Msg_Answer::Yes);
         QVERIFY(Dish_Part(w)->Save());
-        const QString field = column == frmRecipes::Col_Gross ? QStringLiteral("«Брутто»: ") : QStringLiteral("«Нетто»: ");
+        const QString field = column == clsRecipe_Lines::Col_Gross ? QStringLiteral("«Брутто»: ") : QStringLiteral("«Нетто»: ");
         bool told = false;
         for (const clsTest_Messages::Box& box : std::as_const(m_Messages->Boxes))
             told = told || (box.Text.startsWith(field) && box.Icon == Msg_Icon::Exclamation && box.Title == Title);
@@ -389,39 +389,39 @@ private slots:
         frmRecipes* w = Open();
         Select(w, Dish_Key(1, 1));
         // A mass with letters is refused, naming the cell, and the cell keeps its mass.
-        Type_Cell(w, 1, frmRecipes::Col_Gross, QStringLiteral("1а2x,5"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Gross, QStringLiteral("1а2x,5"));
         QCOMPARE(Boxes(), QStringList{Refusal("«Брутто»: «1а2x,5» не является числом (допускаются цифры, запятая или "
                                               "точка, пробелы между разрядами).")});
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("100"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Gross), QStringLiteral("100"));
         QVERIFY(!Mass_Editor(w)->isVisible());
         QVERIFY(!Dish_Part(w)->Modified());
         m_Messages->Clear();
         // Tab keeps what was typed and goes to the net mass, whose Enter keeps it; Esc drops it.
-        QVERIFY(Go_To_Cell(Grid_Widget(w), 1, frmRecipes::Col_Gross));
+        QVERIFY(Go_To_Cell(Grid_Widget(w), 1, clsRecipe_Lines::Col_Gross));
         QVERIFY(Type_Keys(QStringLiteral("12,5⇥7⏎")));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("12,5"));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("7"));
-        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("99"), false);
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("7"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Gross), QStringLiteral("12,5"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Net), QStringLiteral("7"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Net, QStringLiteral("99"), false);
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Net), QStringLiteral("7"));
         QVERIFY(m_Messages->Boxes.isEmpty());
         QVERIFY(Dish_Part(w)->Modified());
         Button(w, "cmdRevert")->click();
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("100"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Gross), QStringLiteral("100"));
         QVERIFY(!Dish_Part(w)->Modified());
 
         // A code typed in its cell takes that product's names; an unknown code changes nothing.
-        Type_Cell(w, 1, frmRecipes::Col_Code, QStringLiteral("22"));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Full_Name), QStringLiteral("Говядина"));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Short_Name), QStringLiteral("Мясо"));
-        Type_Cell(w, 1, frmRecipes::Col_Code, QStringLiteral("99"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Code, QStringLiteral("22"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Full_Name), QStringLiteral("Говядина"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Short_Name), QStringLiteral("Мясо"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Code, QStringLiteral("99"));
         QCOMPARE(Boxes(), QStringList{Refusal("Продукта с кодом «99» нет в базе продуктов.")});
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Code), QStringLiteral("22"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Code), QStringLiteral("22"));
 
         // A name cell opens the picker; a product taken there replaces the line's.
         m_Picks = {Product(20, "Картофель", "Картофель свежий")};
-        QVERIFY(!Lines_Grid(w)->Request_Edit(1, frmRecipes::Col_Full_Name, 0));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Code), QStringLiteral("20"));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Full_Name), QStringLiteral("Картофель свежий"));
+        QVERIFY(!Lines_Grid(w)->Request_Edit(1, clsRecipe_Lines::Col_Full_Name, 0));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Code), QStringLiteral("20"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Full_Name), QStringLiteral("Картофель свежий"));
 
         // Lines removed and moved with the keys.
         m_Picks = {Product(22, "Мясо", "Говядина")};
@@ -429,14 +429,14 @@ private slots:
         QCOMPARE(Lines_Grid(w)->Row_Count(), 3);
         QCOMPARE(Lines_Grid(w)->Selected_Row(), 3);
         QTest::keyClick(Grid_Widget(w), Qt::Key_Up, Qt::ControlModifier);
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Code), QStringLiteral("22"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Code), QStringLiteral("22"));
         QCOMPARE(Lines_Grid(w)->Selected_Row(), 2);
         Lines_Grid(w)->Select_Cell(1, 1);
         QTest::keyClick(Grid_Widget(w), Qt::Key_Delete);
         QCOMPARE(Lines_Grid(w)->Row_Count(), 2);
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Code), QStringLiteral("22"));
-        Type_Cell(w, 1, frmRecipes::Col_Gross, QStringLiteral("50"));
-        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("40"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Code), QStringLiteral("22"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Gross, QStringLiteral("50"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Net, QStringLiteral("40"));
         QVERIFY(Dish_Part(w)->Save());
         const auto lines = Read_Recipe_Products(Soups, QStringLiteral("Щи"));
         QCOMPARE(int(lines.size()), 2);
@@ -449,7 +449,7 @@ private slots:
     {
         frmRecipes* w = Open();
         Select(w, Dish_Key(1, 1));
-        frmRecipes::Set_Product_Chooser(nullptr);
+        clsRecipe_Lines::Set_Product_Chooser(nullptr);
         QTimer::singleShot(0, this, [] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (auto* picker = qobject_cast<clsProduct_Picker*>(top)) {
@@ -460,8 +460,8 @@ private slots:
         });
         Button(w, "cmdAddLine")->click();
         QCOMPARE(Lines_Grid(w)->Row_Count(), 3);
-        QCOMPARE(Cell(w, 3, frmRecipes::Col_Code), QStringLiteral("22"));
-        QCOMPARE(Cell(w, 3, frmRecipes::Col_Full_Name), QStringLiteral("Говядина"));
+        QCOMPARE(Cell(w, 3, clsRecipe_Lines::Col_Code), QStringLiteral("22"));
+        QCOMPARE(Cell(w, 3, clsRecipe_Lines::Col_Full_Name), QStringLiteral("Говядина"));
     }
 
     void Refusals_data()
@@ -494,7 +494,7 @@ private slots:
         else if (field == QLatin1String("out"))
             Box(w, "txtOut")->setText(value);
         else
-            Type_Cell(w, 2, field == QLatin1String("gross") ? frmRecipes::Col_Gross : frmRecipes::Col_Net, value);
+            Type_Cell(w, 2, field == QLatin1String("gross") ? clsRecipe_Lines::Col_Gross : clsRecipe_Lines::Col_Net, value);
         const QMap<QString, QByteArray> before = Folder_Snapshot(B().File_Path(QString()));
         Button(w, "cmdSave")->click();
         QCOMPARE(Boxes(), QStringList{Refusal(text)});
@@ -503,7 +503,7 @@ private slots:
         if (field == QLatin1String("name"))
             QCOMPARE(QApplication::focusWidget(), Box(w, "txtName"));
         if (field == QLatin1String("gross"))
-            QCOMPARE(Lines_Grid(w)->Selected_Column(), int(frmRecipes::Col_Gross));
+            QCOMPARE(Lines_Grid(w)->Selected_Column(), int(clsRecipe_Lines::Col_Gross));
     }
 
     // A stored line without a product, as other programs may leave it, is refused too.
@@ -524,7 +524,7 @@ private slots:
     {
         frmRecipes* w = Open();
         Write_Dish(w, QStringLiteral("Борщ"));
-        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("130"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Net, QStringLiteral("130"));
         m_Messages->Answer(Msg_Answer::No);
         QVERIFY(!Dish_Part(w)->Save());
         const QString question = Question(
@@ -532,7 +532,7 @@ private slots:
         QCOMPARE(Boxes(), QStringList{question});
         QVERIFY(!Read_Recipe_Header(Soups, QStringLiteral("Борщ")));
         QCOMPARE(Lines_Grid(w)->Selected_Row(), 1);
-        QCOMPARE(Lines_Grid(w)->Selected_Column(), int(frmRecipes::Col_Net));
+        QCOMPARE(Lines_Grid(w)->Selected_Column(), int(clsRecipe_Lines::Col_Net));
         m_Messages->Clear();
         m_Messages->Answer(Msg_Answer::Yes);
         QVERIFY(Dish_Part(w)->Save());
@@ -725,8 +725,8 @@ private slots:
         Write_Dish(w, QStringLiteral("Борщ"));
         m_Picks = {Product(21, "Морковь", "Морковь столовая")};
         Button(w, "cmdAddLine")->click();
-        Type_Cell(w, 3, frmRecipes::Col_Gross, QStringLiteral("10"));
-        Lines_Grid(w)->Select_Cell(line, frmRecipes::Col_Net);
+        Type_Cell(w, 3, clsRecipe_Lines::Col_Gross, QStringLiteral("10"));
+        Lines_Grid(w)->Select_Cell(line, clsRecipe_Lines::Col_Net);
         QVERIFY(Lines_Part(w)->Prepare_Net_Menu());
         QStringList captions;
         for (int n = 1; n <= Net_Menu(w)->Item_Count(); ++n)
@@ -736,10 +736,10 @@ private slots:
         for (int n = 1; n <= items.size(); ++n)
             QCOMPARE(Net_Menu(w)->Item_Enabled(n), !items[n - 1].endsWith(QStringLiteral("не задана")));
         QVERIFY(Net_Menu(w)->Choose(chosen));
-        QCOMPARE(Cell(w, line, frmRecipes::Col_Net), net);
+        QCOMPARE(Cell(w, line, clsRecipe_Lines::Col_Net), net);
         // And the net mass may still be typed instead.
-        Type_Cell(w, line, frmRecipes::Col_Net, QStringLiteral("7"));
-        QCOMPARE(Cell(w, line, frmRecipes::Col_Net), QStringLiteral("7"));
+        Type_Cell(w, line, clsRecipe_Lines::Col_Net, QStringLiteral("7"));
+        QCOMPARE(Cell(w, line, clsRecipe_Lines::Col_Net), QStringLiteral("7"));
     }
 
     void Net_Refused_Without_Gross()

@@ -95,7 +95,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        frmRecipes::Set_Product_Chooser(nullptr);
+        clsRecipe_Lines::Set_Product_Chooser(nullptr);
         m_Bases.reset();
         m_Messages.reset();
         m_Settings.reset();
@@ -111,7 +111,7 @@ private slots:
         auto* w = qobject_cast<frmRecipes*>(main.Open_Window(Main_Command::Recipes));
         QVERIFY(w);
         QList<clsPicked_Product> picks{{22, "Мясо", "Говядина"}, {20, "Картофель", "Картофель свежий"}};
-        frmRecipes::Set_Product_Chooser([&picks](QWidget*, const QPoint&) -> std::optional<clsPicked_Product> {
+        clsRecipe_Lines::Set_Product_Chooser([&picks](QWidget*, const QPoint&) -> std::optional<clsPicked_Product> {
             return picks.isEmpty() ? std::nullopt : std::optional<clsPicked_Product>(picks.takeFirst());
         });
         clsTree_Adapter* tree = Browser(w)->Tree();
@@ -126,12 +126,12 @@ private slots:
             QVERIFY(Go_To_Cell(Grid_Widget(w), row, column));
             QVERIFY(Type_Keys(text + QStringLiteral("⏎")));
         };
-        type(1, frmRecipes::Col_Gross, QStringLiteral("120"));
-        Lines_Grid(w)->Select_Cell(1, frmRecipes::Col_Net);
+        type(1, clsRecipe_Lines::Col_Gross, QStringLiteral("120"));
+        Lines_Grid(w)->Select_Cell(1, clsRecipe_Lines::Col_Net);
         QVERIFY(Lines_Part(w)->Prepare_Net_Menu());
         QVERIFY(Net_Menu(w)->Choose(1));
-        type(2, frmRecipes::Col_Gross, QStringLiteral("100"));
-        type(2, frmRecipes::Col_Net, QStringLiteral("75"));
+        type(2, clsRecipe_Lines::Col_Gross, QStringLiteral("100"));
+        type(2, clsRecipe_Lines::Col_Net, QStringLiteral("75"));
         QVERIFY(Dish_Part(w)->Save());
         QCOMPARE(m_Messages->Texts(), QStringList());
 
