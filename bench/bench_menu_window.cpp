@@ -16,6 +16,7 @@
 #include "data/tables.h"
 #include "menu/frm_menu.h"
 #include "menu/menu_tree_nodes.h"
+#include "menu/menu_tree_view.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"
@@ -192,17 +193,18 @@ void BM_Menu_Tree_Rebuild(benchmark::State& state)
         state.SkipWithError("the menu window did not open");
         return;
     }
+    clsMenu_Tree_View* view = menu->findChild<clsMenu_Tree_View*>();
     Fill_Workspace(dishes);
-    menu->Generate_Tree_Menu();
+    view->Generate_Tree_Menu();
     for (const char* key : {"mmn0001", "smn00010001"}) {
-        if (QTreeWidgetItem* node = menu->Menu_Tree()->Node_By_Key(QString::fromLatin1(key)))
+        if (QTreeWidgetItem* node = view->Tree()->Node_By_Key(QString::fromLatin1(key)))
             node->setExpanded(true);
     }
     const QHash<QString, bool> expanded = {{QStringLiteral("mmn0001"), true}, {QStringLiteral("smn00010001"), true}};
     // The same size, clear of the menu window, so that neither paints over the other.
     QTreeWidget bare(g_Main->Mdi_Area());
     bare.setHeaderHidden(true);
-    bare.resize(menu->trvMenu()->size());
+    bare.resize(view->Tree()->Tree()->size());
     bare.move(g_Main->Mdi_Area()->width() - bare.width(), g_Main->Mdi_Area()->height() - bare.height());
     bare.show();
     Settle();
@@ -210,7 +212,7 @@ void BM_Menu_Tree_Rebuild(benchmark::State& state)
     clsPair& pair = g_Pairs["tree " + std::to_string(dishes)];
     for (auto _ : state) {
         pair.Measured.push_back(Milliseconds([&] {
-            menu->Generate_Tree_Menu();
+            view->Generate_Tree_Menu();
             Settle();
         }));
         pair.Floor.push_back(Milliseconds([&] {

@@ -4,6 +4,7 @@
 #include "export/calc_card.h"
 #include "pricing/menu_figures.h"
 #include "pricing/price_lookup.h"
+#include "settings/card_texts.h"
 #include "settings/helpers.h"
 #include "settings/settings_store.h"
 #include "model/error.h"
@@ -102,7 +103,7 @@ clsHeading_Cells Read_Heading_Cells()
                        cell("ЯчейкаОрганизация", "D3"), cell("ЯчейкаПодразделение", "D4"), cell("ЯчейкаРуководитель", "I6")};
     c.Name_Org = Reg_Get(Sections::User, QStringLiteral("Name_Org"));
     c.Name_Pop = Reg_Get(Sections::User, QStringLiteral("Name_Pop"));
-    c.Approver_Title = Approver_Title(Reg_Get(Sections::Calc, QStringLiteral("DirTit"), QStringLiteral("УТВЕРЖДАЮ: Директор")));
+    c.Approver_Title = Approver_Title(Stored_Card_Text(QStringLiteral("DirTit")));
     return c;
 }
 
