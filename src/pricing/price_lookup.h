@@ -11,9 +11,11 @@
 class colBludo;
 
 // The price of a product per unit of the recipe masses, as bought from a supplier and raised
-// by the markups that apply to it, and the cost of a dish of the menu workspace. Nothing is
-// cached: every call reads the costing database (connection 1) and the settings afresh.
-// After a call connection 1 is current and holds the last query opened here.
+// by the markups that apply to it, and the cost of a dish of the menu workspace. Every lookup
+// reads the costing database (connection 1) afresh through a read of its own, one product or
+// many alike: the current connection and its record set stay as the caller left them. The
+// global markup is read from the settings where a function says so; the functions that price
+// many lines take it from their caller, who reads it once for all of them.
 
 // The unit price of a product.
 //  supplier: 0 = the price rows of any supplier; otherwise those of that supplier. Of several
