@@ -224,6 +224,11 @@ std::optional<long long> Code_Or_None(const QVariant& value)
 
 std::optional<QDate> Date_Or_None(const QVariant& value)
 {
+    // A stored text, trimmed once: the newest delivery is looked for on every price row.
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        return text.isEmpty() ? std::nullopt : Parse_Date(text);
+    }
     if (No_Value(value))
         return std::nullopt;
     if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
