@@ -46,7 +46,7 @@ const QRegularExpression& Whole_Pattern()
     return pattern;
 }
 
-// The form most stored numbers, masses, codes and dates take, read without the patterns below:
+// The form most stored numbers, masses, codes and dates take, read without the patterns:
 // an import checks tens of thousands of masses and codes, and the newest delivery is looked for
 // on every price row of each product shown or costed. Any other text goes to the patterns,
 // which give the same value for these (both convert with correct rounding).
@@ -115,10 +115,10 @@ std::optional<long long> Parse_Whole(const QString& trimmed)
     return value;
 }
 
-// "dd.mm.yyyy" with its leading zeros: the form deliveries and menus are written in.
-std::optional<QDate> Plain_Date(const QString& text, bool& plain)
+// "dd.mm.yyyy" with its leading zeros, the form deliveries and menus are written in; nothing
+// for any other text (an impossible day among them, which the pattern refuses as well).
+std::optional<QDate> Plain_Date(const QString& text)
 {
-    plain = false;
     if (text.size() != 10 || text.at(2) != u'.' || text.at(5) != u'.')
         return std::nullopt;
     const auto digits = [&text](int from, int n) {
@@ -134,17 +134,14 @@ std::optional<QDate> Plain_Date(const QString& text, bool& plain)
     const int day = digits(0, 2), month = digits(3, 2), year = digits(6, 4);
     if (day < 0 || month < 0 || year < 0)
         return std::nullopt;
-    plain = true;
     const QDate date(year, month, day);
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
 std::optional<QDate> Parse_Date(const QString& trimmed)
 {
-    bool plain = false;
-    const std::optional<QDate> quick = Plain_Date(trimmed, plain);
-    if (plain)
-        return quick;
+    if (const std::optional<QDate> plain = Plain_Date(trimmed))
+        return plain;
     static const QRegularExpression pattern(
         QStringLiteral("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$|^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
     const QRegularExpressionMatch m = pattern.match(trimmed);
