@@ -135,29 +135,19 @@ std::map<long long, clsDeliveries> Read_Deliveries(clsRead& read, const std::vec
     return deliveries;
 }
 
-// What a lookup asks: the supplier (0: any), the markups and the unit coefficient to apply,
-// and whether the coefficient is wanted at all (applied or asked for).
+// What a lookup asks: the supplier (0: any), the markups and the unit coefficient to apply.
 struct clsPrice_Ask
 {
     long long Supplier = 0;
     bool Row_Markup = true;
     long long Sale_Point = 0;
     bool Apply_Koef = true;
-    bool Koef_Wanted = true;
     double Global_Nac = 0;
-};
-
-// A product's price and the coefficient of the unit of the delivery that prices it (nothing
-// when no delivery does).
-struct clsProduct_Price
-{
-    std::optional<double> Price;
-    std::optional<double> Koef;
 };
 
 // The one lookup, of one product or of many: for each code of `codes` (each a key of the
 // result), in a few reads of the costing database.
-std::map<long long, clsProduct_Price> Look_Up(const std::vector<long long>& codes, const clsPrice_Ask& ask)
+std::map<long long, std::optional<double>> Look_Up(const std::vector<long long>& codes, const clsPrice_Ask& ask)
 {
     const std::vector<long long> keys = Keys_Of(codes);
     clsRead read(1);
@@ -172,23 +162,23 @@ std::map<long long, clsProduct_Price> Look_Up(const std::vector<long long>& code
                       all, [&](const clsSelect_Row& r) { rules[Code_Or_None(r.Value(0)).value_or(0)].push_back(r.Value(1)); });
         });
     }
-    // A coefficient that is neither applied nor asked for need not be read.
-    const clsUnits units = ask.Koef_Wanted ? Read_Units(read) : clsUnits();
+    // A coefficient that is not applied need not be read.
+    const clsUnits units = ask.Apply_Koef ? Read_Units(read) : clsUnits();
 
-    std::map<long long, clsProduct_Price> prices;
+    std::map<long long, std::optional<double>> prices;
     for (long long code : codes) {
         const long long key = Key_Of(code);
         const auto found = deliveries.find(key);
         const int newest = found == deliveries.end() ? -1 : Newest_Delivery(found->second.Rows);
         if (newest < 0) {
-            prices[code] = {};
+            prices[code] = std::nullopt;
             continue;
         }
         // A delivery without a unit, or with one not found once, prices per unit of the recipe mass.
         const double k = Delivery_Unit(found->second.Units[std::size_t(newest)], units).value_or(clsPrice_Unit{}).Koef;
         const auto rule = rules.find(key);
         const std::optional<double> sale_nac = rule == rules.end() ? std::nullopt : Rule_Nac(rule->second);
-        prices[code] = {Unit_Price(found->second.Rows[newest], ask.Row_Markup, sale_nac, k, ask.Apply_Koef, ask.Global_Nac), k};
+        prices[code] = Unit_Price(found->second.Rows[newest], ask.Row_Markup, sale_nac, k, ask.Apply_Koef, ask.Global_Nac);
     }
     return prices;
 }
@@ -259,30 +249,21 @@ double Get_Prod_Price(long long supplier, long long product_code, bool apply_row
 }
 
 double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup, long long sale_point,
-                      bool apply_unit_koef, double global_nac, std::optional<double>* unit_koef)
+                      bool apply_unit_koef, double global_nac)
 {
-    return Find_Prod_Price(supplier, product_code, apply_row_markup, sale_point, apply_unit_koef, global_nac, unit_koef)
-        .value_or(0);
+    return Find_Prod_Price(supplier, product_code, apply_row_markup, sale_point, apply_unit_koef, global_nac).value_or(0);
 }
 
 std::optional<double> Find_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
-                                      long long sale_point, bool apply_unit_koef, double global_nac,
-                                      std::optional<double>* unit_koef)
+                                      long long sale_point, bool apply_unit_koef, double global_nac)
 {
-    const clsPrice_Ask ask{supplier, apply_row_markup, sale_point, apply_unit_koef, apply_unit_koef || unit_koef, global_nac};
-    const clsProduct_Price found = Look_Up({product_code}, ask).at(product_code);
-    if (unit_koef)
-        *unit_koef = found.Koef;
-    return found.Price;
+    return Look_Up({product_code}, {supplier, apply_row_markup, sale_point, apply_unit_koef, global_nac}).at(product_code);
 }
 
 std::map<long long, std::optional<double>> Find_Prod_Prices(const std::vector<long long>& codes, long long sale_point,
                                                             double global_nac)
 {
-    std::map<long long, std::optional<double>> prices;
-    for (const auto& [code, found] : Look_Up(codes, {0, true, sale_point, true, true, global_nac}))
-        prices[code] = found.Price;
-    return prices;
+    return Look_Up(codes, {0, true, sale_point, true, global_nac});
 }
 
 std::map<long long, std::optional<clsPrice_Unit>> Find_Price_Units(const std::vector<long long>& codes)
