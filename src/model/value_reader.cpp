@@ -221,10 +221,14 @@ std::optional<long long> Code_Or_None(const QVariant& value)
 
 std::optional<QDate> Date_Or_None(const QVariant& value)
 {
-    // A stored text, trimmed once: the newest delivery is looked for on every price row.
+    // A stored text, read in place in its plain form: the newest delivery is looked for on
+    // every price row.
     if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString().trimmed();
-        return text.isEmpty() ? std::nullopt : Parse_Date(text);
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (const std::optional<QDate> plain = Plain_Date(text))
+            return plain;
+        const QString trimmed = text.trimmed();
+        return trimmed.isEmpty() ? std::nullopt : Parse_Date(trimmed);
     }
     if (No_Value(value))
         return std::nullopt;
