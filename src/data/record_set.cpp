@@ -94,7 +94,7 @@ bool Is_Number_Type(const QVariant& v)
     case QMetaType::ULongLong:
     case QMetaType::Float:
     case QMetaType::Double: return true;
-    default: return Engine::Is_Whole_Type(v);
+    default: return Engine::Is_Whole_Or_Flag(v);
     }
 }
 
@@ -103,32 +103,13 @@ bool Is_Text_Type(const QVariant& v)
     return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar || v.typeId() == QMetaType::QByteArray;
 }
 
-// A number written with "," or "." as the decimal separator.
-bool Read_Number(const QString& text, double& number)
-{
-    const std::optional<double> value = Text_To_Number(text);
-    number = value.value_or(0);
-    return value.has_value();
-}
-
 // A date as "dd.mm.yyyy" (the program's short date) or in ISO form, with or without a time.
 QVariant Read_Date(const QString& text)
 {
-    try {
-        if (const std::optional<QDate> date = ::Read_Date(text))
-            return *date;
-    } catch (const clsError&) {
-        // Perhaps a date with a time.
-    }
-    const QString plain = text.trimmed();
-    for (const char* format : {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm"}) {
-        const QDateTime moment = QDateTime::fromString(plain, QLatin1String(format));
-        if (moment.isValid())
-            return moment;
-    }
-    const QDateTime moment = QDateTime::fromString(plain, Qt::ISODate);
-    if (moment.isValid())
-        return moment;
+    if (const std::optional<QDate> date = Date_Or_None(text))
+        return *date;
+    if (const std::optional<QDateTime> moment = Moment_Or_None(text))
+        return *moment;
     return {};
 }
 
@@ -156,7 +137,7 @@ QVariant clsRecord_Set::Converted(const Field& field, const QVariant& value)
     switch (field.Kind) {
     case Field_Kind::Any: break;
     case Field_Kind::Text:
-        if (Engine::Is_Whole_Type(value) && value.typeId() != QMetaType::Bool)
+        if (Is_Whole_Type(value))
             return QString::number(value.toLongLong());
         if (Is_Number_Type(value) && value.typeId() != QMetaType::Bool) {
             QLocale locale;
@@ -180,15 +161,12 @@ QVariant clsRecord_Set::Converted(const Field& field, const QVariant& value)
     case Field_Kind::Integer:
     case Field_Kind::Real:
     case Field_Kind::Number: {
-        if (Engine::Is_Whole_Type(value))
+        if (Engine::Is_Whole_Or_Flag(value))
             return field.Kind == Field_Kind::Real ? QVariant(value.toDouble()) : QVariant(value.toLongLong());
-        double number = 0;
-        if (Is_Number_Type(value))
-            number = value.toDouble();
-        else if (!text || !Read_Number(value.toString(), number))
+        const std::optional<double> read = Number_Or_None(value);
+        if (!read)
             Refuse_Value(field.Name, value, false);
-        if (!std::isfinite(number))
-            Refuse_Value(field.Name, value, false);
+        const double number = *read;
         if (field.Kind == Field_Kind::Real)
             return number;
         // Whole numbers are kept whole; a whole-number field rounds half to even.

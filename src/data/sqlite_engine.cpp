@@ -4,6 +4,7 @@
 #include "data/tables.h"
 
 #include "model/error.h"
+#include "model/value_reader.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -675,21 +676,9 @@ void clsStatement::Bind(const QVariantList& values, int first)
         Bind_Value(first + k, values[k]);
 }
 
-bool Is_Whole_Type(const QVariant& value)
+bool Is_Whole_Or_Flag(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return true;
-    default: return false;
-    }
+    return ::Is_Whole_Type(value) || value.typeId() == QMetaType::Bool;
 }
 
 void clsStatement::Bind_Value(int index, const QVariant& value)
@@ -698,7 +687,7 @@ void clsStatement::Bind_Value(int index, const QVariant& value)
     if (value.isNull()) {
         rc = sqlite3_bind_null(m_Stmt, index);
     } else {
-        switch (Is_Whole_Type(value) ? QMetaType::LongLong : value.typeId()) {
+        switch (Is_Whole_Or_Flag(value) ? QMetaType::LongLong : value.typeId()) {
         case QMetaType::LongLong: rc = sqlite3_bind_int64(m_Stmt, index, value.toLongLong()); break;
         case QMetaType::ULong:
         case QMetaType::ULongLong:

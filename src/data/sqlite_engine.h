@@ -38,8 +38,8 @@ constexpr int Busy_Timeout_Ms = 3000;
 // The last error of the connection, numbered from its SQLite result code, described in
 // Russian with the engine's own text after it.
 [[noreturn]] void Raise_Sqlite(sqlite3* db, int result_code);
-// Whether the value holds a whole number (bool and the integer types), bound and stored as one.
-bool Is_Whole_Type(const QVariant& value);
+// A flag (bool) is bound and stored as the whole number 0 or 1.
+bool Is_Whole_Or_Flag(const QVariant& value);
 
 // The Russian description of an SQLite result code (primary or extended) with the engine's
 // text in brackets after it.

@@ -28,39 +28,13 @@ const QString Menu_Title = QStringLiteral("Меню");
 const QString Out_Field = QStringLiteral("Пересчет на выход");
 constexpr int Max_Slot = 9999;
 
-// The output as decimal text in the user's number format, as Sum_Out_Parts reads it back.
+// The output as decimal text in the user's number format, as the value reader reads it back.
 QString Out_Text(double out)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(out, 'g', 15);
 }
-
-
-// An output text summed by its parts; nothing when a part is not a finite number.
-std::optional<double> Output_Sum(const QString& text)
-{
-    QString marked = text;
-    try {
-        const double sum = Sum_Out_Parts(marked);
-        if (!std::isfinite(sum))
-            return std::nullopt;
-        return sum;
-    } catch (const clsError&) {
-        return std::nullopt;
-    }
-}
-
-// A mass text: "." and "," both taken as the decimal separator; empty (or null) is 0.
-std::optional<double> Mass_Of(const QVariant& value)
-{
-    try {
-        return Read_Mass(value);
-    } catch (const clsError&) {
-        return std::nullopt;
-    }
-}
-
 
 // What a dish's building tells the user: its refusals and warnings as boxes; in a quiet build
 // (re-costing) nothing is shown and the refusal's text is kept for the caller.
@@ -181,14 +155,10 @@ bool Read_Requested_Out(const QString& text, double& out)
 
 void Add_Product_Codes(const std::vector<clsRecipe_Product>& rows, std::vector<long long>& codes)
 {
-    for (const clsRecipe_Product& row : rows) {
-        try {
-            if (const std::optional<long long> code = Read_Code(row.l14))
-                codes.push_back(*code);
-        } catch (const clsError&) {
-            // Building the dish refuses it, naming the code.
-        }
-    }
+    // A code that is no whole number is left out: building the dish refuses it, naming the code.
+    for (const clsRecipe_Product& row : rows)
+        if (const std::optional<long long> code = Code_Or_None(row.l14))
+            codes.push_back(*code);
 }
 
 std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& dish_name, const QString& table_name,
@@ -214,21 +184,22 @@ std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& d
         return std::nullopt;
     }
 
-    const auto recipe_out = Output_Sum(header_row->l2);
-    if (!recipe_out) {
+    // Parts that add up to 0 state no output: the node's text may.
+    const Dish_Output recipe_out = Read_Dish_Output(header_row->l2);
+    if (recipe_out.Fault != Output_Fault::None && recipe_out.Fault != Output_Fault::Zero) {
         talk.Refuse_Number(dish_name, header_row->l2);
         return std::nullopt;
     }
-    double b = *recipe_out;
+    double b = recipe_out.Sum;
     if (b == 0) {
         const QString bracket = Bracket_Text(options.Node_Text);
         if (!bracket.trimmed().isEmpty()) {
-            const auto node_out = Output_Sum(bracket);
-            if (!node_out) {
+            const Dish_Output node_out = Read_Dish_Output(bracket);
+            if (node_out.Fault != Output_Fault::None && node_out.Fault != Output_Fault::Zero) {
                 talk.Refuse_Number(dish_name, bracket);
                 return std::nullopt;
             }
-            b = *node_out;
+            b = node_out.Sum;
         }
     }
     if (b == 0) {
@@ -256,19 +227,19 @@ std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& d
     masses.reserve(rows.size());
     codes.reserve(rows.size());
     for (const auto& row : rows) {
-        const auto brutto = Mass_Of(row.l17);
-        const auto netto = Mass_Of(row.l18);
+        const auto brutto = Mass_Or_None(row.l17);
+        const auto netto = Mass_Or_None(row.l18);
         if (!brutto || !netto) {
             talk.Refuse_Number(dish_name, (!brutto ? row.l17 : row.l18).toString());
             return std::nullopt;
         }
         masses.emplace_back(*brutto * o / b, *netto * o / b);
-        try {
-            codes.push_back(Read_Code(row.l14));
-        } catch (const clsError&) {
+        const std::optional<long long> code = Code_Or_None(row.l14);
+        if (!code && !Is_No_Value(row.l14)) {
             talk.Refuse_Code(dish_name, row.l21, row.l14.toString());
             return std::nullopt;
         }
+        codes.push_back(code);
     }
 
     const QString out_text = Out_Text(o);
@@ -315,8 +286,9 @@ std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& d
         const clsProduct_Season season = source.Season(*code, month);
         if (!season.Seasonal)
             continue;
-        const double retention = season.Retention.isNull() ? 0 : season.Retention.toDouble();
-        if (retention == 0 || !std::isfinite(retention)) {
+        // Stored by hand or by an older program, "85,5" is 85,5 % as the recipe editor reads it.
+        const double retention = Number_Or_None(season.Retention).value_or(0);
+        if (retention == 0) {
             talk.Warn([&] {
                 Show_Error(QStringLiteral("Для продукта: ") + line->FullName + QLatin1Char('\n')
                                + QStringLiteral("Имеется нулевое значение выхода"),

@@ -124,13 +124,7 @@ clsRecost_Result Recost_Menu(long long sale_point, int month)
     std::vector<std::optional<clsBuilt_Dish>> built;
     built.reserve(dishes.size());
     for (const clsMenu_Dish_Ref& dish : dishes) {
-        const std::optional<double> out = [&]() -> std::optional<double> {
-            try {
-                return Read_Number(dish.Header->out);
-            } catch (const clsError&) {
-                return std::nullopt;
-            }
-        }();
+        const std::optional<double> out = Number_Or_None(dish.Header->out);
         if (!dish.Table || !out || !Menu_Dishes.Has(dish.Slot) || Menu_Dishes(dish.Slot)->Count() == 0) {
             built.emplace_back();
             continue;

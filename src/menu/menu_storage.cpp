@@ -151,15 +151,9 @@ void Insert_Lines(clsTransaction& trans, const std::vector<Line_To_Store>& lines
     }
 }
 
-// A stored date text as a date; an invalid date for a text that is none.
-QDate Date_Of_Text(const QString& text)
-{
-    try {
-        return Read_Date(text).value_or(QDate());
-    } catch (const clsError&) {
-        return {};
-    }
-}
+// A stored number of a menu row. The program writes them as numbers; one that is not (a
+// hand-edited row) reads as 0, as such rows always did.
+double Stored_Number(const clsSelect_Row& r, int column) { return Number_Or_None(r.Value(column)).value_or(0); }
 
 // One stored row of a menu, as it is read.
 struct Stored_Row
@@ -226,9 +220,9 @@ Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const
             variant = last;
         }
         variant_of.push_back(variant);
-        menu.Rows.push_back({r.Text(1), r.Text(2), r.Text(3), r.Number(4), r.Number(5), r.Value(6), r.Number(7),
-                             r.Number(8), r.Number(9), r.Text(10), r.Text(11),
-                             r.Is_Null(12) ? 0 : qlonglong(r.Number(12))});
+        menu.Rows.push_back({r.Text(1), r.Text(2), r.Text(3), Stored_Number(r, 4), Stored_Number(r, 5), r.Value(6),
+                             Stored_Number(r, 7), Stored_Number(r, 8), Stored_Number(r, 9), r.Text(10), r.Text(11),
+                             Code_Or_None(r.Value(12)).value_or(0)});
     });
     menu.Variants.resize(std::size_t(menu.Names.size()));
     for (std::size_t i = 0; i < menu.Rows.size(); ++i)
@@ -439,13 +433,14 @@ std::vector<Stored_Menu_Entry> Load_Stored_Menus()
     {
         QString Text;
         QDate Date;
-        QVariant ID_Real;
+        qlonglong ID_Real;
     };
     std::vector<Entry> entries;
     entries.reserve(std::size_t(rows.size()));
     for (const QVariantList& r : rows) {
         const QString text = Text_Of(r[0]);
-        entries.push_back({text, Date_Of_Text(text), r[1]});
+        // A text that is no date keeps an invalid date.
+        entries.push_back({text, Date_Or_None(text).value_or(QDate()), Code_Or_None(r[1]).value_or(0)});
     }
     // Texts that are no date come first, by their text; then by the real date and the code.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -455,12 +450,12 @@ std::vector<Stored_Menu_Entry> Load_Stored_Menus()
             return a.Date < b.Date;
         if (!a.Date.isValid() && a.Text != b.Text)
             return a.Text < b.Text;
-        return a.ID_Real.toLongLong() < b.ID_Real.toLongLong();
+        return a.ID_Real < b.ID_Real;
     });
     std::vector<Stored_Menu_Entry> menus;
     menus.reserve(entries.size());
     for (const Entry& e : entries)
-        menus.push_back({e.Text, e.ID_Real.toLongLong()});
+        menus.push_back({e.Text, e.ID_Real});
     return menus;
 }
 
@@ -510,14 +505,14 @@ Read_Menu_Result Read_Menu(const Read_Menu_Request& request)
     Read_Menu_Result result;
     if (request.Menu_Text.isEmpty() || request.Menu_Index < 0)
         return result;
-    const QDate date = Date_Of_Text(request.Entry_Text);
-    if (!date.isValid())
+    const std::optional<QDate> date = Date_Or_None(request.Entry_Text);
+    if (!date)
         return result;
 
     // The whole menu in one read, so that its variants and their rows are one state of the
     // file and a failing read leaves the workspace as it was. The names are those
     // MenuReadNames gives.
-    const Stored_Menu menu = Read_Stored_Menu(Menu_Date_Text(date), request.Kod_Real);
+    const Stored_Menu menu = Read_Stored_Menu(Menu_Date_Text(*date), request.Kod_Real);
     result.Read_Menu_Names = menu.Names;
     if (menu.Names.isEmpty()) {
         result.Read_Menu_Names << QString();
@@ -541,6 +536,6 @@ Read_Menu_Result Read_Menu(const Read_Menu_Request& request)
     for (int j = 1; j <= count; ++j)
         Fill_Variant(j, dishes[std::size_t(j - 1)]);
     result.Replaced = true;
-    result.Date = date;
+    result.Date = *date;
     return result;
 }

@@ -3,6 +3,7 @@
 #include "model/error.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -42,10 +43,39 @@ std::optional<long long> Read_Code(const QVariant& value);
 std::optional<QDate> Read_Date(const QVariant& value);
 
 // The same without a refusal, for a value that is shown as it is or passed over when it is not
-// read: nothing for no value and for one the reader above would refuse alike.
+// read: nothing for one the reader above would refuse, and for no value (a mass: 0, as Read_Mass
+// counts it).
 std::optional<double> Number_Or_None(const QVariant& value);
+std::optional<double> Mass_Or_None(const QVariant& value);
 std::optional<long long> Code_Or_None(const QVariant& value);
 std::optional<QDate> Date_Or_None(const QVariant& value);
+
+// Whether a value is no value: null or a blank text.
+bool Is_No_Value(const QVariant& value);
+
+// A date with its time of day, for a field that keeps the time it is given: a date and time
+// value, or a text "d.m.yyyy H:mm", "d.m.yyyy H:mm:ss" or an ISO 8601 date and time
+// ("2024-01-05T13:45:00"). Nothing for no value and for anything else, a date alone included.
+std::optional<QDateTime> Moment_Or_None(const QVariant& value);
+
+// A dish output, written in parts separated by "/" or "\" (a dish with its garnish: "250/10"
+// is 260, "200/0" is 200). Every part is a mass as Read_Mass reads a text, none is negative, and
+// the sum is more than 0. Otherwise Fault tells what the text is: blank; a part that is blank,
+// no mass or negative (or a sum beyond the numbers); or parts that add up to 0, which leave the
+// dish without a stated output.
+enum class Output_Fault { None, Blank, Not_Mass, Zero };
+struct Dish_Output
+{
+    double Sum = 0;
+    Output_Fault Fault = Output_Fault::None;
+};
+Dish_Output Read_Dish_Output(const QString& text);
+// The sum alone: nothing for any fault.
+std::optional<double> Output_Or_None(const QString& text);
+
+// Whether a value is held as a whole number: any of the integer types, a char among them. A flag
+// (bool) is not one.
+bool Is_Whole_Type(const QVariant& value);
 
 // The same for texts that fall back to a default: nothing for a blank text or one that is not
 // read.

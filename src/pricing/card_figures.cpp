@@ -1,7 +1,6 @@
 #include "pricing/card_figures.h"
 
 #include "model/busy_pointer.h"
-#include "model/error.h"
 #include "model/messages.h"
 #include "model/value_reader.h"
 #include "pricing/price_lookup.h"
@@ -78,11 +77,7 @@ std::vector<std::optional<clsPrice_Unit>> Line_Units(const colBludo& lines)
     std::vector<std::optional<long long>> codes;
     std::vector<long long> known;
     for (const auto& item : lines) {
-        std::optional<long long> code;
-        try {
-            code = Read_Code(item->clsProds()->Kod);
-        } catch (const clsError&) {
-        }
+        const std::optional<long long> code = Code_Or_None(item->clsProds()->Kod);
         codes.push_back(code);
         if (code)
             known.push_back(*code);

@@ -11,9 +11,11 @@
 class colBludo;
 
 // The price of a product per unit of the recipe masses, as bought from a supplier and raised
-// by the markups that apply to it, and the cost of a dish of the menu workspace. Nothing is
-// cached: every call reads the costing database (connection 1) and the settings afresh.
-// After a call connection 1 is current and holds the last query opened here.
+// by the markups that apply to it, and the cost of a dish of the menu workspace. Every lookup
+// reads the costing database (connection 1) afresh through a read of its own, one product or
+// many alike: the current connection and its record set stay as the caller left them. The
+// global markup is read from the settings where a function says so; the functions that price
+// many lines take it from their caller, who reads it once for all of them.
 
 // The unit price of a product.
 //  supplier: 0 = the price rows of any supplier; otherwise those of that supplier. Of several
@@ -57,24 +59,20 @@ std::optional<double> Purchase_Price(const QList<clsDelivery_Row>& deliveries, d
 double Raised_Price(double price, double markup);
 
 // The same with the global markup given, for callers that price many lines at once and read
-// the setting once for all of them. unit_koef, when given, receives the coefficient of the unit
-// of the price row that prices the product (1 for a row without a unit or with a unit not found
-// once), or nothing when no row prices it.
+// the setting once for all of them.
 double Get_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
-                      long long sale_point, bool apply_unit_koef, double global_nac,
-                      std::optional<double>* unit_koef = nullptr);
+                      long long sale_point, bool apply_unit_koef, double global_nac);
 
 // The same, telling a product without a price from one that costs 0: nothing where
 // Get_Prod_Price gives 0 for want of a price (no price row to take, or the "Price" of the
 // delivery that prices it empty or not a number).
 std::optional<double> Find_Prod_Price(long long supplier, long long product_code, bool apply_row_markup,
-                                      long long sale_point, bool apply_unit_koef, double global_nac,
-                                      std::optional<double>* unit_koef = nullptr);
+                                      long long sale_point, bool apply_unit_koef, double global_nac);
 
 // Find_Prod_Price of many products at once as adding a dish asks it (any supplier, the row's
 // markup, the sale point's rule, the unit coefficient, the global markup given), in a few
-// reads of the costing database: for re-costing a whole menu. Each code of `codes` is a key of
-// the result.
+// reads of the costing database: for a dish's lines and for re-costing a whole menu. Each code
+// of `codes` is a key of the result. Find_Prod_Price is this lookup of one product.
 std::map<long long, std::optional<double>> Find_Prod_Prices(const std::vector<long long>& codes, long long sale_point,
                                                             double global_nac);
 

@@ -55,17 +55,17 @@ inline const QString Product_Kind = QStringLiteral("prod");
 QString Stored_Mass(double mass);
 // A mass as it is shown: the Russian format with the same digits ("12,5").
 QString Shown_Mass(double mass);
-// A mass text typed by the user or stored, read by the program's value reader (either decimal
-// separator, no exponent); nothing for a blank text or one that is no number.
+// A mass text typed by the user or stored, as the value reader reads it (Mass_Or_None: either
+// decimal separator, no exponent); nothing for a blank text or one that is no number.
 std::optional<double> Mass_Of_Text(const QString& text);
-// A product code text read by the value reader; nothing for a blank text or one that is no
-// whole number.
+// A product code text as the value reader reads it (Code_Or_None); nothing for a blank text or
+// one that is no whole number.
 std::optional<long long> Code_Of_Text(const QString& text);
 // A stored mass text as the editor shows it: the number in the Russian format, or the text
 // as it is when it is not a number.
 QString Shown_Stored_Mass(const QString& stored);
 
-// The sum of an output written in parts separated by "/" or "\" ("250/10" is 260); nothing
-// when the text is empty, a part is empty, negative or not a mass as Mass_Of_Text reads it,
-// or the sum is 0.
+// The sum of an output written in parts, by the value reader's one rule for outputs
+// (Output_Or_None: "250/10" is 260; nothing when the text is empty, a part is empty, negative
+// or not a mass, or the sum is 0).
 std::optional<double> Read_Output(const QString& text);

@@ -85,22 +85,6 @@ QString Month_Name(const QVariant& month, bool capitalise, bool genitive)
     return name;
 }
 
-double Sum_Out_Parts(QString& out)
-{
-    const QString marker = QStringLiteral("<DR>");
-    out.replace(QLatin1Char('/'), marker);
-    out.replace(QLatin1Char('\\'), marker);
-
-    double sum = 0;
-    for (const QString& part : out.split(marker)) {
-        const std::optional<double> value = Text_To_Number(part);
-        if (!value)
-            throw Value_Refused(part, Value_Kind::Number);
-        sum += *value;
-    }
-    return sum;
-}
-
 bool Is_Number_Key(int key_code)
 {
     if (key_code < 27)

@@ -17,10 +17,6 @@ int Key_Last_Num(const QString& key);
 // Month 1 to 12 (a number or a numeric text) by name; an empty text for anything else.
 QString Month_Name(const QVariant& month, bool capitalise, bool genitive);
 
-// The sum of an output written in parts ("150/50"); the text is changed in place to its
-// marked form. A part that is not a number throws clsError.
-double Sum_Out_Parts(QString& out);
-
 bool Is_Number_Key(int key_code);
 
 // n followed by the form of the noun Russian gives that number: one ("1 вариант", "21

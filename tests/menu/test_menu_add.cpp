@@ -118,6 +118,9 @@ void tstMenu_Add::initTestCase()
     b.Product(23, QStringLiteral("Лук"), true, {{3, 50.0}});
     b.Price_Row(24, 1, 51.45, QVariant(), 3);
     b.Product(24, QStringLiteral("Картофель сезонный"), true, {{12, 70.0}});
+    // A retention stored as text with a decimal comma, as a hand-edited or older base holds it.
+    b.Price_Row(25, 1, 40.0, QVariant(), 3);
+    b.Product(25, QStringLiteral("Свёкла"), true, {{3, QStringLiteral("85,5")}});
 
     b.Base(QStringLiteral("Супы"), Soups);
     b.Dish(Soups, QStringLiteral("Борщ"), QStringLiteral("150/50"), QStringLiteral("К-12"));
@@ -143,6 +146,10 @@ void tstMenu_Add::initTestCase()
     b.Line(Soups, QStringLiteral("Суп с брутто 0"), QStringLiteral("20"), QStringLiteral("0,0"), QStringLiteral(""), QStringLiteral("Картофель"));
     b.Dish(Soups, QStringLiteral("Суп кривой"), QStringLiteral("150/абв"));
     b.Line(Soups, QStringLiteral("Суп кривой"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Картофель"));
+    b.Dish(Soups, QStringLiteral("Свекольник"), QStringLiteral("200"));
+    b.Line(Soups, QStringLiteral("Свекольник"), QStringLiteral("25"), QStringLiteral("15"), QStringLiteral("17,1"), QStringLiteral("Свёкла"));
+    b.Dish(Soups, QStringLiteral("Суп с минусом"), QStringLiteral("250/-50"));
+    b.Line(Soups, QStringLiteral("Суп с минусом"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Картофель"));
     b.Dish(Soups, QStringLiteral("Суп с хвостом"), QStringLiteral("150/"));
     b.Line(Soups, QStringLiteral("Суп с хвостом"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("Картофель"));
     b.Dish(Soups, QStringLiteral("Суп с массой"), QStringLiteral("100"));
@@ -269,6 +276,10 @@ void tstMenu_Add::added_dish_data()
     QTest::newRow("seasonal product in March")
         << QStringLiteral("Суп сезонный") << 0.0 << 1LL << 3 << QString() << "100" << ""
         << QStringList{"23|20|10|0.4"} << QStringList();
+    // 17,1 g net at 85,5 % retention: 20 g gross, at 40 a kilogram 0,8.
+    QTest::newRow("seasonal retention stored with a comma")
+        << QStringLiteral("Свекольник") << 0.0 << 1LL << 3 << QString() << "200" << ""
+        << QStringList{"25|20|17.1|0.8"} << QStringList();
     QTest::newRow("seasonal product in another month")
         << QStringLiteral("Суп сезонный") << 0.0 << 1LL << 7 << QString() << "100" << ""
         << QStringList{"23|20|10|0.4"}
@@ -357,6 +368,10 @@ void tstMenu_Add::failed_addition_data()
     QTest::newRow("output with a part that is not a number")
         << QStringLiteral("Суп кривой") << Soups << QString()
         << QStringList{QStringLiteral("E|Меню|Блюдо Суп кривой: текст 150/абв не является числом\nДобавление невозможно")};
+    // A negative part is refused as the recipe editor refuses it, not taken off the sum.
+    QTest::newRow("output with a negative part")
+        << QStringLiteral("Суп с минусом") << Soups << QString()
+        << QStringList{QStringLiteral("E|Меню|Блюдо Суп с минусом: текст 250/-50 не является числом\nДобавление невозможно")};
     QTest::newRow("output with an empty last part")
         << QStringLiteral("Суп с хвостом") << Soups << QString()
         << QStringList{QStringLiteral("E|Меню|Блюдо Суп с хвостом: текст 150/ не является числом\nДобавление невозможно")};

@@ -2,6 +2,7 @@
 #include "model/value_reader.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTest>
 
 #include <optional>
@@ -123,6 +124,73 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, outcome);
         QCOMPARE(Outcome([&] { return Read_Mass(value); }), outcome);
+        QCOMPARE(Outcome([&] { return Mass_Or_None(value); }), Without_Refusal(outcome));
+    }
+
+    // The plain form ("130", "130,5") is read apart from the patterns: it must give what they give.
+    void Plain_Texts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("digits") << "130" << "130" << "130";
+        QTest::newRow("comma") << "130,5" << "130.5" << "нет значения";
+        QTest::newRow("point") << "0.1" << "0.10000000000000001" << "нет значения";
+        QTest::newRow("leading separator") << ",5" << "0.5" << "нет значения";
+        QTest::newRow("trailing separator") << "5," << "5" << "нет значения";
+        QTest::newRow("a separator alone") << "," << "нет значения" << "нет значения";
+        QTest::newRow("24 digits") << "123456789012345678901234" << "1.2345678901234569e+23" << "нет значения";
+        QTest::newRow("25 digits") << "1234567890123456789012345" << "1.2345678901234568e+24" << "нет значения";
+        QTest::newRow("a long code") << "123456789012345" << "123456789012345" << "123456789012345";
+        QTest::newRow("beyond the codes") << "9223372036854775808" << "9.2233720368547758e+18" << "нет значения";
+        QTest::newRow("two separators") << "1,2.3" << "нет значения" << "нет значения";
+    }
+    void Plain_Texts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, number);
+        QFETCH(QString, code);
+        QCOMPARE(Outcome([&] { return Mass_Or_None(text); }), number);
+        QCOMPARE(Outcome([&] { return Number_Or_None(text); }), number);
+        QCOMPARE(Outcome([&] { return Code_Or_None(text); }), code);
+    }
+
+    // One rule for a dish output in parts wherever it is read: no part negative, the sum more
+    // than 0; a sum of 0 is told apart, for the menu to look for the output elsewhere.
+    void Dish_Outputs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("sum");
+        QTest::addColumn<int>("fault");
+        const int none = int(Output_Fault::None), blank = int(Output_Fault::Blank);
+        const int not_mass = int(Output_Fault::Not_Mass), zero = int(Output_Fault::Zero);
+        QTest::newRow("three parts") << "150/50\\30" << 230.0 << none;
+        QTest::newRow("one") << "200" << 200.0 << none;
+        QTest::newRow("decimal comma") << "1,5/2" << 3.5 << none;
+        QTest::newRow("spaces") << " 100 / 50 " << 150.0 << none;
+        QTest::newRow("decimal point") << "1.5/2,25" << 3.75 << none;
+        QTest::newRow("a zero part") << "200/0" << 200.0 << none;
+        QTest::newRow("empty") << "" << 0.0 << blank;
+        QTest::newRow("blank") << "  " << 0.0 << blank;
+        QTest::newRow("trailing separator") << "150/" << 0.0 << not_mass;
+        QTest::newRow("letters") << "150/гарнир" << 0.0 << not_mass;
+        QTest::newRow("two separators") << "1,5.0" << 0.0 << not_mass;
+        QTest::newRow("grouped") << "1,500,5" << 0.0 << not_mass;
+        QTest::newRow("exponent") << "1e3" << 0.0 << not_mass;
+        QTest::newRow("negative") << "-200" << 0.0 << not_mass;
+        QTest::newRow("a negative part") << "250/-50" << 0.0 << not_mass;
+        QTest::newRow("zero") << "0" << 0.0 << zero;
+        QTest::newRow("zero parts") << "0/0,0" << 0.0 << zero;
+    }
+    void Dish_Outputs()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, sum);
+        QFETCH(int, fault);
+        const Dish_Output out = Read_Dish_Output(text);
+        QCOMPARE(int(out.Fault), fault);
+        QCOMPARE(out.Sum, sum);
+        QCOMPARE(Output_Or_None(text), fault == int(Output_Fault::None) ? std::optional<double>(sum) : std::nullopt);
     }
 
     void Codes_data()
@@ -170,6 +238,38 @@ private slots:
         QFETCH(QString, outcome);
         QCOMPARE(Outcome([&] { return Read_Date(value); }), outcome);
         QCOMPARE(Outcome([&] { return Date_Or_None(value); }), Without_Refusal(outcome));
+    }
+
+    void Moments_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("moment");  // empty: none
+        QTest::newRow("short date and time") << QVariant(QStringLiteral("05.01.2024 13:45:00")) << "2024-01-05T13:45:00";
+        QTest::newRow("no seconds, no leading zeros") << QVariant(QStringLiteral("5.1.2024 9:05")) << "2024-01-05T09:05:00";
+        QTest::newRow("ISO") << QVariant(QStringLiteral("2024-01-05T13:45:00")) << "2024-01-05T13:45:00";
+        QTest::newRow("a value") << QVariant(QDateTime(QDate(2024, 1, 5), QTime(8, 0))) << "2024-01-05T08:00:00";
+        QTest::newRow("a date alone") << QVariant(QStringLiteral("2024-01-05")) << "";
+        QTest::newRow("a short date alone") << QVariant(QStringLiteral("05.01.2024")) << "";
+        QTest::newRow("no such hour") << QVariant(QStringLiteral("05.01.2024 25:00")) << "";
+        QTest::newRow("a word") << QVariant(QStringLiteral("утром")) << "";
+        QTest::newRow("null") << QVariant() << "";
+    }
+    void Moments()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, moment);
+        const std::optional<QDateTime> read = Moment_Or_None(value);
+        QCOMPARE(read ? read->toString(Qt::ISODate) : QString(), moment);
+    }
+
+    // The types held as whole numbers, as the engine binds them and the readers take them.
+    void Whole_Types()
+    {
+        for (const QVariant& v : {QVariant(int(3)), QVariant(uint(3)), QVariant(qlonglong(3)), QVariant(qulonglong(3)),
+                                  QVariant::fromValue(short(3)), QVariant::fromValue(char(3))})
+            QCOMPARE(Is_Whole_Type(v), v.typeId() != QMetaType::ULongLong);
+        for (const QVariant& v : {QVariant(true), QVariant(3.0), QVariant(QStringLiteral("3")), QVariant()})
+            QVERIFY(!Is_Whole_Type(v));
     }
 
     void Settings_Texts_Fall_Back_data()

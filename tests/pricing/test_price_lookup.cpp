@@ -159,12 +159,14 @@ void tstPrice_Lookup::prod_price()
     QFETCH(double, expected);
     Reg_Save(15, QStringLiteral("GlobalNac"), global);
     Set_Active_Base(QStringLiteral("3"));
+    Open_Query(QStringLiteral("SELECT 7 AS caller"));
     const double price = Get_Prod_Price(supplier, code, row_markup, sale_point, unit);
     QVERIFY2(std::fabs(price - expected) < 1e-12, qPrintable(QString::number(price, 'g', 17)));
     QCOMPARE(m_Messages->Texts(), QStringList());
-    // Connection 1 is left current, even when the caller had another one.
-    Open_Query(QStringLiteral("SELECT count(*) AS n FROM ") + Quote_Ident(EDI_Table));
-    QCOMPARE(Get_Field(QStringLiteral("n")).Value().toInt(), 4);
+    // The caller's connection and its record set are left as they were.
+    QCOMPARE(Get_Field(QStringLiteral("caller")).Value().toInt(), 7);
+    Open_Query(QStringLiteral("SELECT count(*) AS n FROM ") + Quote_Ident(Bl_Bases_Table_Name()));
+    QCOMPARE(Get_Field(QStringLiteral("n")).Value().toInt(), 0);
 }
 
 // A product without a price is told from one that costs 0, one at a time and many at once

@@ -144,46 +144,6 @@ private slots:
         QCOMPARE(Month_Name(month, capitalise, genitive), name);
     }
 
-    void Output_Parts_data()
-    {
-        QTest::addColumn<QString>("out");
-        QTest::addColumn<double>("sum");
-        QTest::addColumn<QString>("marked");
-        QTest::newRow("three parts") << "150/50\\30" << 230.0 << "150<DR>50<DR>30";
-        QTest::newRow("one") << "200" << 200.0 << "200";
-        QTest::newRow("decimal comma") << "1,5/2" << 3.5 << "1,5<DR>2";
-        QTest::newRow("spaces") << " 100 / 50 " << 150.0 << " 100 <DR> 50 ";
-        QTest::newRow("decimal point") << "1.5/2,25" << 3.75 << "1.5<DR>2,25";
-    }
-    void Output_Parts()
-    {
-        QFETCH(QString, out);
-        QFETCH(double, sum);
-        QFETCH(QString, marked);
-        QCOMPARE(Sum_Out_Parts(out), sum);
-        QCOMPARE(out, marked);
-    }
-
-    void Output_Parts_Not_A_Number_data()
-    {
-        QTest::addColumn<QString>("out");
-        QTest::newRow("trailing separator") << "150/";
-        QTest::newRow("letters") << "150/гарнир";
-        QTest::newRow("empty") << "";
-        QTest::newRow("two separators") << "1,5.0";
-        QTest::newRow("grouped") << "1,500,5";
-    }
-    void Output_Parts_Not_A_Number()
-    {
-        QFETCH(QString, out);
-        try {
-            Sum_Out_Parts(out);
-            QFAIL("no error");
-        } catch (const clsError& error) {
-            QCOMPARE(error.Number(), Err::Type_Mismatch);
-        }
-    }
-
     void Counts_With_Nouns_data()
     {
         QTest::addColumn<long long>("n");

@@ -1,4 +1,5 @@
 #include "settings/helpers.h"
+#include "model/value_reader.h"
 #include "settings/program_locale.h"
 #include "pricing/card_figures.h"
 #include "support/test_support.h"
@@ -54,8 +55,7 @@ private slots:
 
     void Typed_Numbers_Read()
     {
-        QString out = QStringLiteral("1,5/0.5");
-        QCOMPARE(Sum_Out_Parts(out), 2.0);
+        QCOMPARE(Output_Or_None(QStringLiteral("1,5/0.5")), std::optional<double>(2.0));
         QCOMPARE(Card_Figure_Settings(QStringLiteral("0"), QStringLiteral("1,5"), QStringLiteral("0"),
                                       QStringLiteral("0")).dKoefPrice,
                  1.5);
