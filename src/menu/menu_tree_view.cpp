@@ -23,7 +23,8 @@ clsMenu_Tree_View::clsMenu_Tree_View(QTreeWidget* trvMenu)
     setObjectName(QStringLiteral("Menu_Tree_View"));
     m_Tree->setObjectName(QStringLiteral("trvMenu_Adapter"));
     // Installed after the adapter's, so it sees the mouse first.
-    m_trvMenu->viewport()->installEventFilter(this);
+    m_Viewport = m_trvMenu->viewport();
+    m_Viewport->installEventFilter(this);
     connect(m_Tree, &clsTree_Adapter::Node_Expanded, this, [this](QTreeWidgetItem* node) { Menu_Node_Expanded(node, true); });
     connect(m_Tree, &clsTree_Adapter::Node_Collapsed, this,
             [this](QTreeWidgetItem* node) { Menu_Node_Expanded(node, false); });
@@ -31,7 +32,7 @@ clsMenu_Tree_View::clsMenu_Tree_View(QTreeWidget* trvMenu)
 
 bool clsMenu_Tree_View::eventFilter(QObject* watched, QEvent* event)
 {
-    return watched == m_trvMenu->viewport()
+    return watched == m_Viewport
            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
            && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
 }

@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 #include <utility>
 
 class QTreeWidget;
+class QWidget;
 class QTreeWidgetItem;
 class clsProds;
 class clsTree_Adapter;
@@ -65,6 +67,9 @@ private:
     void Menu_Node_Expanded(QTreeWidgetItem* node, bool expanded);
 
     QTreeWidget* m_trvMenu;
+    // Kept apart: the filter still sees events while the tree is being destroyed, when the tree
+    // can no longer be asked for its viewport.
+    QPointer<QWidget> m_Viewport;
     clsTree_Adapter* m_Tree;
     QTreeWidgetItem* m_Last_Added_Node = nullptr;
     QList<std::pair<QString, QString>> m_Expand_States;
