@@ -232,10 +232,11 @@ void clsChild_Window::setVisible(bool visible)
 void clsChild_Window::showEvent(QShowEvent* event)
 {
     QMdiSubWindow::showEvent(event);
-    // Maximising shows the window again: the icon is given once, its children told once.
+    // Maximising shows the window again: the icon is given once (until the main window's
+    // changes), its children told once.
     if (mdiArea()) {
         const QIcon icon = mdiArea()->window()->windowIcon();
-        if (icon.cacheKey() != windowIcon().cacheKey())
+        if (!testAttribute(Qt::WA_SetWindowIcon) || icon.cacheKey() != windowIcon().cacheKey())
             setWindowIcon(icon);
     }
     if (m_Geometry_Applied)

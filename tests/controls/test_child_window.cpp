@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -193,6 +194,14 @@ private slots:
         QCOMPARE(window->trvList->width(), window->Client()->width() - 2 * window->trvList->x());
         QCOMPARE(window->windowIcon().cacheKey(), m_Main->windowIcon().cacheKey());
         QVERIFY(watcher.Icons <= 1);
+        // Maximised in the main window, the window's icon is shown in its menu bar.
+        QWidget* shown = nullptr;
+        for (QWidget* w : m_Main->findChildren<QWidget*>())
+            if (QByteArray(w->metaObject()->className()) == "QMdi::ControlLabel" && w->isVisible())
+                shown = w;
+        QVERIFY(shown);
+        const QImage label = shown->grab().toImage();
+        QCOMPARE(label.pixelColor(label.width() / 2, label.height() / 2), QColor(Qt::red));
 
         window->showNormal();
         QCOMPARE(window->geometry(), QRect(0, 0, Twips_To_Pixels(5655), Twips_To_Pixels(4755)));
