@@ -5,11 +5,13 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMoveEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -116,10 +118,20 @@ int clsChild_Window::Window_Height() const { return Pixels_To_Twips(height()); }
 int clsChild_Window::Client_Width() const { return Pixels_To_Twips(m_Client->width()); }
 int clsChild_Window::Client_Height() const { return Pixels_To_Twips(m_Client->height()); }
 
-void clsChild_Window::Lay_Out()
+void clsChild_Window::Lay_Out() { Run_Layout_Rules(true); }
+
+void clsChild_Window::Lay_Out_After_Change() { Run_Layout_Rules(false); }
+
+void clsChild_Window::Run_Layout_Rules(bool always)
 {
-    Guarded(m_Module.constData(), "Form_Resize", [this] {
-        Form_Resize();
+    Guarded(m_Module.constData(), "Form_Resize", [this, always] {
+        const clsLaid_Out now{size(), m_Client->size(),
+                              windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)};
+        if (always || m_Laid_Out != now) {
+            // Set first: a rule that fails is not run again, with its box, at every activation.
+            m_Laid_Out = now;
+            Form_Resize();
+        }
         // Until the first showing has put the window where it belongs, its geometry is still
         // being loaded.
         if (m_Geometry_Applied && m_Stores_Geometry)
@@ -207,17 +219,34 @@ bool clsChild_Window::eventFilter(QObject* watched, QEvent* event)
     return QMdiSubWindow::eventFilter(watched, event);
 }
 
+void clsChild_Window::setVisible(bool visible)
+{
+    if (visible && m_Open_Maximised && !m_Geometry_Applied && !isVisible() && mdiArea() && parentWidget()) {
+        const clsWindow_Loading loading;
+        // The area maximises a window to its viewport's contents.
+        resize(parentWidget()->contentsRect().size());
+    }
+    QMdiSubWindow::setVisible(visible);
+}
+
 void clsChild_Window::showEvent(QShowEvent* event)
 {
     QMdiSubWindow::showEvent(event);
-    if (mdiArea())
-        setWindowIcon(mdiArea()->window()->windowIcon());
+    // Maximising shows the window again: the icon is given once (until the main window's
+    // changes), its children told once.
+    if (mdiArea()) {
+        const QIcon icon = mdiArea()->window()->windowIcon();
+        if (!testAttribute(Qt::WA_SetWindowIcon) || icon.cacheKey() != windowIcon().cacheKey())
+            setWindowIcon(icon);
+    }
     if (m_Geometry_Applied)
         return;
     const clsWindow_Loading loading;
     // Shown in the area, the window has its frame; the area has placed it where it likes.
     if (Normal_State())
         m_Frame = Current_Frame();
+    // Rules that work from the frame run again, now that it is known.
+    m_Laid_Out.reset();
     // A window that restores no geometry keeps the size it was given, where the area put it.
     if (!m_Normal_Geometry.isValid())
         m_Normal_Geometry = geometry();
@@ -227,14 +256,16 @@ void clsChild_Window::showEvent(QShowEvent* event)
     }
     if (Normal_State()) {
         m_Normal_Geometry = Fitted(m_Normal_Geometry);
-        setGeometry(m_Normal_Geometry);
+        // Opening maximised, it keeps the area's size it was given to be shown at.
+        if (!m_Open_Maximised)
+            setGeometry(m_Normal_Geometry);
     }
     m_Geometry_Applied = true;
     if (m_Open_Maximised) {
         m_Open_Maximised = false;
         showMaximized();
     }
-    Lay_Out();
+    Lay_Out_After_Change();
 }
 
 void clsChild_Window::changeEvent(QEvent* event)
@@ -244,15 +275,18 @@ void clsChild_Window::changeEvent(QEvent* event)
         return;
     }
     const Qt::WindowStates old_state = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-    m_State_Changing = true;
-    QMdiSubWindow::changeEvent(event);
-    m_State_Changing = false;
+    {
+        // The area changes the state again inside a change (restoring goes through the normal
+        // state): the geometry it passes through meanwhile is not the window's own.
+        const QScopedValueRollback changing(m_State_Changing, true);
+        QMdiSubWindow::changeEvent(event);
+    }
     // Back from maximised or minimised: the geometry the window had, which the area may not
     // know when the window was maximised before it was first shown.
     if (m_Geometry_Applied && Normal_State() && (old_state & (Qt::WindowMinimized | Qt::WindowMaximized))
         && m_Normal_Geometry.isValid())
         setGeometry(Fitted(m_Normal_Geometry));
-    Lay_Out();
+    Lay_Out_After_Change();
 }
 
 void clsChild_Window::resizeEvent(QResizeEvent* event)
@@ -260,7 +294,7 @@ void clsChild_Window::resizeEvent(QResizeEvent* event)
     QMdiSubWindow::resizeEvent(event);
     if (m_Geometry_Applied && !m_State_Changing && Normal_State())
         m_Normal_Geometry = geometry();
-    Lay_Out();
+    Lay_Out_After_Change();
 }
 
 void clsChild_Window::moveEvent(QMoveEvent* event)

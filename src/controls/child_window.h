@@ -134,8 +134,25 @@ protected:
     void changeEvent(QEvent* event) override;
     // The access keys; a derived window that filters events of its own passes the rest here.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A window to open maximised is given the area's size before it is first shown: its
+    // controls are laid out once, at the size they are shown at, not at the normal size first.
+    void setVisible(bool visible) override;
 
 private:
+    // What the layout rules work from: the outer and the client size and the window state.
+    struct clsLaid_Out
+    {
+        QSize Outer;
+        QSize Client;
+        Qt::WindowStates State;
+        bool operator==(const clsLaid_Out&) const = default;
+    };
+    // The layout rules after a change of size or state (unless what they work from is as they
+    // last left it: activating a window changes its state and nothing else), and the geometry
+    // stored as Lay_Out stores it.
+    void Lay_Out_After_Change();
+    void Run_Layout_Rules(bool always);
+
     bool Access_Key(QEvent* event);
     bool Normal_State() const;
     // The normal geometry grown to Smallest_Size where it is smaller.
@@ -154,6 +171,7 @@ private:
     // minimised; not followed while a change of state moves the window.
     QRect m_Normal_Geometry;
     bool m_State_Changing = false;
+    std::optional<clsLaid_Out> m_Laid_Out;
     QSize m_Frame;
     // Alt + letter, and what it does.
     QHash<int, std::function<void()>> m_Access_Keys;

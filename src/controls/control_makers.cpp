@@ -1,5 +1,6 @@
 #include "controls/control_makers.h"
 
+#include "controls/cached_scroll_bar.h"
 #include "controls/child_window.h"
 
 #include <QHeaderView>
@@ -64,6 +65,7 @@ QTableWidget* Make_Grid(QWidget* parent, const char* name, const QString& tip)
         grid->setToolTip(tip);
     // One line of text a row, as tall as an editor placed over it.
     grid->setWordWrap(false);
+    grid->setVerticalScrollBar(new clsCached_Scroll_Bar(Qt::Vertical, grid));
     grid->verticalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     // A bold header over the selected cell would no longer fit its column.

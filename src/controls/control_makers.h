@@ -30,7 +30,8 @@ QLineEdit* Make_Text(QWidget* parent, const char* name, const QString& tip = {})
 // its column kept as wide as its longest row in sight (clsChild_Window::Fit_Tree_Column).
 QTreeWidget* Make_Tree(QWidget* parent, const char* name, const QString& tip);
 
-// A grid of one line of text a row, as tall as an editor placed over a cell.
+// A grid of one line of text a row, as tall as an editor placed over a cell; its vertical scroll
+// bar keeps its picture (clsCached_Scroll_Bar).
 QTableWidget* Make_Grid(QWidget* parent, const char* name, const QString& tip = {});
 
 // An editor a window places over a grid's cell: hidden until an edit starts, in front of the

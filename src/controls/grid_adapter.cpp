@@ -36,18 +36,30 @@ clsGrid_Adapter::clsGrid_Adapter(QTableWidget* grid) : QObject(grid), m_Grid(gri
 int clsGrid_Adapter::Add_Column(const QString& key, const QString& header, Align align, int width_twips, bool visible,
                                 bool resizable)
 {
-    const int index = m_Grid->columnCount();
-    m_Grid->insertColumn(index);
-    auto* item = new QTableWidgetItem(header);
-    const Qt::Alignment alignment = (align == Align::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    item->setTextAlignment(alignment);
-    m_Grid->setHorizontalHeaderItem(index, item);
-    m_Grid->horizontalHeader()->setSectionResizeMode(index, resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
-    m_Grid->setColumnWidth(index, Twips_To_Pixels(width_twips));
-    m_Grid->setColumnHidden(index, !visible);
-    m_Keys.append(key);
-    m_Alignments.append(alignment);
-    return index + 1;
+    return Add_Columns({{key, header, align, width_twips, visible, resizable}});
+}
+
+int clsGrid_Adapter::Add_Columns(const QList<clsColumn>& columns)
+{
+    if (columns.isEmpty())
+        return 0;
+    const int first = m_Grid->columnCount();
+    m_Grid->setColumnCount(first + int(columns.size()));
+    QHeaderView* header = m_Grid->horizontalHeader();
+    for (int i = 0; i < columns.size(); ++i) {
+        const clsColumn& column = columns[i];
+        const int index = first + i;
+        auto* item = new QTableWidgetItem(column.Header);
+        const Qt::Alignment alignment = (column.Alignment == Align::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        item->setTextAlignment(alignment);
+        m_Grid->setHorizontalHeaderItem(index, item);
+        header->setSectionResizeMode(index, column.Resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+        m_Grid->setColumnWidth(index, Twips_To_Pixels(column.Width_Twips));
+        m_Grid->setColumnHidden(index, !column.Visible);
+        m_Keys.append(column.Key);
+        m_Alignments.append(alignment);
+    }
+    return first + 1;
 }
 
 int clsGrid_Adapter::Column_Count() const { return m_Grid->columnCount(); }

@@ -34,8 +34,22 @@ public:
 
     QTableWidget* Grid() const { return m_Grid; }
 
+    // A column as it is added.
+    struct clsColumn
+    {
+        QString Key;
+        QString Header;
+        Align Alignment = Align::Left;
+        int Width_Twips = 0;
+        bool Visible = true;
+        bool Resizable = true;
+    };
+
     int Add_Column(const QString& key, const QString& header, Align align, int width_twips, bool visible = true,
                    bool resizable = true);
+    // Adds the columns at the end in one change of the grid (a column at a time, the grid
+    // works its layout out again for each); the number of the first, 0 for none.
+    int Add_Columns(const QList<clsColumn>& columns);
     int Column_Count() const;
     QString Column_Key(int column) const;
     // The column with that key; 0 when none has it.

@@ -36,14 +36,14 @@ bool Flag(const QString& text, bool default_value)
     return default_value;
 }
 
-// The pixels a header caption needs to be read whole, with the style's margins.
+// The pixels a header caption needs to be read whole, with the style's margins. The style
+// measures the caption of the option itself, as it does for the header's own sections.
 int Header_Pixels(const QTableWidget& grid, const QString& caption)
 {
     QStyleOptionHeader option;
     option.initFrom(grid.horizontalHeader());
     option.text = caption;
-    const QSize text = grid.horizontalHeader()->fontMetrics().size(Qt::TextSingleLine, caption);
-    const QSize size = grid.horizontalHeader()->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, text,
+    const QSize size = grid.horizontalHeader()->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(),
                                                                           grid.horizontalHeader());
     return size.width();
 }
@@ -77,13 +77,23 @@ int Stored_Column_Width(const QString& section, const QString& key, int default_
 
 int Add_Stored_Column(clsGrid_Adapter& grid, const QString& section, const clsStored_Column& column)
 {
-    int width = column.Default_Width;
-    if (const auto stored = Stored_Width(section, column.Width_Key))
-        width = *stored;
-    else if (column.Visible)
-        width = std::max({width, Pixels_To_Twips(Header_Pixels(*grid.Grid(), column.Header)),
-                          Pixels_To_Twips(Cell_Pixels(*grid.Grid(), column.Sample))});
-    return grid.Add_Column(column.Key, column.Header, column.Align, width, column.Visible, true);
+    return Add_Stored_Columns(grid, section, {column});
+}
+
+int Add_Stored_Columns(clsGrid_Adapter& grid, const QString& section, const QList<clsStored_Column>& columns)
+{
+    QList<clsGrid_Adapter::clsColumn> added;
+    added.reserve(columns.size());
+    for (const clsStored_Column& column : columns) {
+        int width = column.Default_Width;
+        if (const auto stored = Stored_Width(section, column.Width_Key))
+            width = *stored;
+        else if (column.Visible)
+            width = std::max({width, Pixels_To_Twips(Header_Pixels(*grid.Grid(), column.Header)),
+                              Pixels_To_Twips(Cell_Pixels(*grid.Grid(), column.Sample))});
+        added.append({column.Key, column.Header, column.Align, width, column.Visible, true});
+    }
+    return grid.Add_Columns(added);
 }
 
 void Keep_Column_Widths(clsGrid_Adapter& grid, const QString& section, const QString& prefix)

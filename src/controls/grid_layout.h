@@ -37,6 +37,8 @@ int Stored_Column_Width(const QString& section, const QString& key, int default_
 // would hide what the column holds from a new user. A stored width is applied as it is.
 // Returns the column's number.
 int Add_Stored_Column(clsGrid_Adapter& grid, const QString& section, const clsStored_Column& column);
+// The same for several columns, added in one change of the grid; the number of the first.
+int Add_Stored_Columns(clsGrid_Adapter& grid, const QString& section, const QList<clsStored_Column>& columns);
 
 // From now on every width the user gives column N of the grid is stored at once, as text in
 // twips, under prefix + N ("col" gives "col1", "col2", ...) of the section.

@@ -13,6 +13,7 @@
 #include "pricing/price_lookup.h"
 #include "products/product_picker.h"
 #include "settings/helpers.h"
+#include "settings/settings_store.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -38,6 +40,9 @@ const QString Short_Name_Field = QStringLiteral("Продукт (сокраще�
 
 frmProdNew::frmProdNew(QWidget* parent) : clsChild_Window(Caption, Module, {9885, 6555}, parent)
 {
+    // The geometry, the columns' widths, the menus' look and the display settings: some twenty
+    // values, read in one reading of the settings.
+    const clsSettings_Reading reading;
     Build_Controls();
     Place_Controls();
     Connect_Handlers();
@@ -68,7 +73,10 @@ void frmProdNew::Build_Controls()
     m_chkSez->setObjectName(QStringLiteral("chkSez"));
     m_lblPrice = Make_Label(c, "lblPrice", QStringLiteral("&Цены"));
     m_lblNoPrice = Make_Label(c, "lblNoPrice", No_Price_Note, nullptr, No_Price_Note);
-    m_lblNoPrice->setStyleSheet(QStringLiteral("color: #b00000;"));
+    // Its own palette rather than a style sheet, which would give the label a style of its own.
+    QPalette warning = m_lblNoPrice->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+    m_lblNoPrice->setPalette(warning);
     m_lblNoPrice->hide();
     m_Price = new clsPrice_Grid(this, m_Shown);
     m_lblMeh = Make_Label(c, "lblMeh", QStringLiteral("&Мех. обработка"));
@@ -164,6 +172,7 @@ void frmProdNew::Load_Menu_Form()
 
 void frmProdNew::Read_Settings()
 {
+    const clsSettings_Reading reading;
     m_Shown.Loss = Loss_Display_Mode();
     m_Shown.Global_Nac = Get_Global_Nac();
     m_Shown.Locale = Price_Locale();

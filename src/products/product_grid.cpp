@@ -71,8 +71,7 @@ void clsProduct_Grid::Load_Menu()
 void clsProduct_Grid::Add_Columns()
 {
     m_Adapter->Set_Editable(true);
-    for (const clsStored_Column& column : Columns())
-        Add_Stored_Column(*m_Adapter, m_Window->Caption(), column);
+    Add_Stored_Columns(*m_Adapter, m_Window->Caption(), Columns());
     Keep_Column_Widths(*m_Adapter, m_Window->Caption(), QString::fromLatin1(m_Design.Width_Prefix));
 }
 

@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <memory>
+
 namespace {
 
 const QString Application_Name = QStringLiteral("Колмирт");
@@ -52,8 +54,13 @@ QString Read(const QSettings& store, const QString& group, const QString& key, c
     return As_Text(value);
 }
 
+// The store a clsSettings_Reading of this thread holds open; none when none lives.
+thread_local std::unique_ptr<const QSettings> Held_Store;
+
 QString Read(const QString& group, const QString& key, const QString& default_value)
 {
+    if (Held_Store)
+        return Read(*Held_Store, group, key, default_value);
     const QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
     return Read(store, group, key, default_value);
 }
@@ -172,12 +179,26 @@ QString Reg_Get(int section, const QString& key, const QString& default_value)
 QStringList Reg_Get_Keys(int section, const QStringList& keys, const QString& default_value)
 {
     const QString group = Group_Of(section);
-    const QSettings store(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+    // One reading of the store for all the keys.
+    const clsSettings_Reading reading;
     QStringList values;
     values.reserve(keys.size());
     for (const QString& key : keys)
-        values << Read(store, group, key, default_value);
+        values << Read(group, key, default_value);
     return values;
+}
+
+clsSettings_Reading::clsSettings_Reading() : m_Outer(!Held_Store)
+{
+    // Another instance on the same file sees what this one, or any other of this process, writes.
+    if (m_Outer)
+        Held_Store = std::make_unique<const QSettings>(QSettings::IniFormat, QSettings::UserScope, Application_Name);
+}
+
+clsSettings_Reading::~clsSettings_Reading()
+{
+    if (m_Outer)
+        Held_Store.reset();
 }
 
 void Reg_Save(int section, const QString& key, const QVariant& value) { Write(Group_Of(section), key, value); }

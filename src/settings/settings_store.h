@@ -42,6 +42,23 @@ QStringList Reg_Get_Keys(int section, const QStringList& keys, const QString& de
 // throws clsError and keeps its old values.
 void Reg_Save_Keys(int section, const QStringList& removed, const QList<std::pair<QString, QVariant>>& values);
 
+// While one lives, the reads of the store in this thread (Reg_Get, Reg_Get_Keys,
+// Reg_Get_Section) go through one reading of it rather than one each, which looks at the file
+// again: a window that reads many values while it opens holds one for its opening. What is
+// written meanwhile is read back as written; what another program writes to the file is seen
+// once the last one has ended. Ones made while another lives add nothing.
+class clsSettings_Reading
+{
+public:
+    clsSettings_Reading();
+    ~clsSettings_Reading();
+    clsSettings_Reading(const clsSettings_Reading&) = delete;
+    clsSettings_Reading& operator=(const clsSettings_Reading&) = delete;
+
+private:
+    bool m_Outer = false;
+};
+
 // The same by section name, for the windows that keep values under their caption.
 QString Reg_Get_Section(const QString& section, const QString& key, const QString& default_value = {});
 void Reg_Save_Section(const QString& section, const QString& key, const QVariant& value);

@@ -14,7 +14,10 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -154,6 +157,76 @@ private slots:
         // Opened again, it comes back where the user left it, maximised.
         frmSample* again = Open();
         QVERIFY(again->isMaximized());
+    }
+
+    // Left maximised, the window opens at the area's size without passing through its normal
+    // size, its controls laid out for that size, with the main window's icon (its controls told
+    // of it once at most, not at every showing maximising makes);
+    // restored, it comes back to its normal geometry.
+    void Maximised_At_Opening()
+    {
+        struct clsWatcher : QObject
+        {
+            QList<QSize> Sizes;
+            int Icons = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Resize && watched->inherits("QMdiSubWindow"))
+                    Sizes << static_cast<QResizeEvent*>(event)->size();
+                if (event->type() == QEvent::WindowIconChange && !watched->inherits("QMdiSubWindow"))
+                    ++Icons;
+                return false;
+            }
+        } watcher;
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        m_Main->setWindowIcon(QIcon(red));
+        Reg_Save_Section(Sample_Caption, QStringLiteral("WindowState"), QStringLiteral("2"));
+        auto* window = new frmSample;
+        window->installEventFilter(&watcher);
+        window->Client()->installEventFilter(&watcher);
+        m_Area->addSubWindow(window);
+        window->show();
+        QVERIFY(window->isMaximized());
+        QCOMPARE(window->size(), m_Area->viewport()->size());
+        for (const QSize& size : std::as_const(watcher.Sizes))
+            QCOMPARE(size, m_Area->viewport()->size());
+        QCOMPARE(window->trvList->width(), window->Client()->width() - 2 * window->trvList->x());
+        QCOMPARE(window->windowIcon().cacheKey(), m_Main->windowIcon().cacheKey());
+        QVERIFY(watcher.Icons <= 1);
+        // Maximised in the main window, the window's icon is shown in its menu bar.
+        QWidget* shown = nullptr;
+        for (QWidget* w : m_Main->findChildren<QWidget*>())
+            if (QByteArray(w->metaObject()->className()) == "QMdi::ControlLabel" && w->isVisible())
+                shown = w;
+        QVERIFY(shown);
+        const QImage label = shown->grab().toImage();
+        QCOMPARE(label.pixelColor(label.width() / 2, label.height() / 2), QColor(Qt::red));
+
+        window->showNormal();
+        QCOMPARE(window->geometry(), QRect(0, 0, Twips_To_Pixels(5655), Twips_To_Pixels(4755)));
+        QCOMPARE(window->trvList->width(), window->Client()->width() - 2 * window->trvList->x());
+        QCOMPARE(Stored(QStringLiteral("WindowState")), QStringLiteral("0"));
+        QCOMPARE(Stored(QStringLiteral("Width")), QStringLiteral("5655"));
+        QVERIFY(watcher.Icons <= 1);
+        QCOMPARE(window->windowIcon().cacheKey(), m_Main->windowIcon().cacheKey());
+    }
+
+    // Activating the window or another changes no size: the rules do not run again for it,
+    // but a position the window was moved to is stored then, as before.
+    void Activation_Lays_Out_Nothing()
+    {
+        frmSample* window = Open();
+        m_Area->setActiveSubWindow(window);
+        const int layouts = window->Layouts;
+        window->move(Twips_To_Pixels(600), Twips_To_Pixels(300));
+        m_Area->setActiveSubWindow(nullptr);
+        m_Area->setActiveSubWindow(window);
+        QCOMPARE(window->Layouts, layouts);
+        QCOMPARE(Stored(QStringLiteral("Left")), QStringLiteral("600"));
+        QCOMPARE(Stored(QStringLiteral("Top")), QStringLiteral("300"));
+        window->resize(Twips_To_Pixels(7000), Twips_To_Pixels(5000));
+        QCOMPARE(window->Layouts, layouts + 1);
     }
 
     // A layout rule that fails shows the standard error box with the window's module and

@@ -63,6 +63,34 @@ private slots:
         QCOMPARE(f.adapter->Column_Count(), 3);
     }
 
+    // Several columns added at once after those there are: each as Add_Column would make it.
+    void Columns_Added_At_Once()
+    {
+        Fixture f;
+        QCOMPARE(f.adapter->Add_Columns({}), 0);
+        QCOMPARE(f.adapter->Add_Columns({{"Kol", "Количество", clsGrid_Adapter::Align::Right, 900},
+                                         {"Row", "Код строки", clsGrid_Adapter::Align::Left, 500, false},
+                                         {"Unit", "Ед.", clsGrid_Adapter::Align::Left, 700, true, false}}),
+                 4);
+        QCOMPARE(f.adapter->Column_Count(), 6);
+        QCOMPARE(f.adapter->Column_By_Key("Kol"), 4);
+        QCOMPARE(f.adapter->Column_Key(6), QStringLiteral("Unit"));
+        QCOMPARE(f.grid.horizontalHeaderItem(4)->text(), QStringLiteral("Код строки"));
+        QCOMPARE(f.adapter->Column_Width(4), Pixels_To_Twips(Twips_To_Pixels(900)));
+        QCOMPARE(f.adapter->Column_Width(6), Pixels_To_Twips(Twips_To_Pixels(700)));
+        QVERIFY(!f.adapter->Column_Visible(5));
+        QVERIFY(f.adapter->Column_Visible(6));
+        QCOMPARE(f.grid.horizontalHeader()->sectionResizeMode(3), QHeaderView::Interactive);
+        QCOMPARE(f.grid.horizontalHeader()->sectionResizeMode(5), QHeaderView::Fixed);
+        // The rows there are have the new columns; their cells take the column's alignment.
+        f.adapter->Set_Cell_Text(2, 4, "12,5");
+        f.adapter->Set_Cell_Text(2, 6, "кг");
+        QCOMPARE(f.adapter->Cell_Text(2, 4), QStringLiteral("12,5"));
+        QVERIFY(f.grid.item(1, 3)->textAlignment() & Qt::AlignRight);
+        QVERIFY(f.grid.item(1, 5)->textAlignment() & Qt::AlignLeft);
+        QCOMPARE(f.adapter->Cell_Text(1, 1), QStringLiteral("Поставщик А"));
+    }
+
     void Selection_And_Positions()
     {
         Fixture f;

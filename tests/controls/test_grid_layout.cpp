@@ -99,6 +99,34 @@ private slots:
         QCOMPARE(f.grid->Column_Width(2), Pixels_To_Twips(Twips_To_Pixels(705)));
     }
 
+    // A grid's columns added in one go come out as added one at a time: stored widths as
+    // stored, the others at least as wide as their header and sample.
+    void Columns_Added_At_Once()
+    {
+        clsTemp_Settings settings;
+        Reg_Save_Section(Products, "col3", "705");
+        Reg_Save_Section(Products, "col2", "много");
+        const QList<clsStored_Column> columns{
+            {"pro01", "Поставщик", clsGrid_Adapter::Align::Left, "col1", 200, true, "ООО \"Мясокомбинат Заречный\""},
+            {"kol01", "Количество", clsGrid_Adapter::Align::Right, "col2", 50, true, "00000,0"},
+            {"prc01", "Цена за 1 ед.", clsGrid_Adapter::Align::Right, "col3", 50, true, "000000,00"},
+            {"idd01", "Код строки", clsGrid_Adapter::Align::Right, "col7", 50, false}};
+        Fixture one_by_one(columns);
+        Fixture at_once(QList<clsStored_Column>{});
+        QCOMPARE(Add_Stored_Columns(*at_once.grid, Products, columns), 1);
+        QCOMPARE(at_once.grid->Column_Count(), 4);
+        for (int column = 1; column <= 4; ++column) {
+            QCOMPARE(at_once.grid->Column_Key(column), one_by_one.grid->Column_Key(column));
+            QCOMPARE(at_once.grid->Column_Width(column), one_by_one.grid->Column_Width(column));
+            QCOMPARE(at_once.grid->Column_Visible(column), one_by_one.grid->Column_Visible(column));
+            QCOMPARE(at_once.table.horizontalHeaderItem(column - 1)->text(), columns[column - 1].Header);
+        }
+        QCOMPARE(at_once.grid->Column_Width(3), Pixels_To_Twips(Twips_To_Pixels(705)));
+        QVERIFY(at_once.table.columnWidth(1) >= at_once.table.horizontalHeader()->fontMetrics().horizontalAdvance("Количество"));
+        QVERIFY(at_once.table.columnWidth(0) >= at_once.table.fontMetrics().horizontalAdvance(columns[0].Sample));
+        QVERIFY(!at_once.grid->Column_Visible(4));
+    }
+
     void Widths_Kept_When_Changed()
     {
         clsTemp_Settings settings;

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -432,6 +433,26 @@ private slots:
         QCOMPARE(Find<QCheckBox>(w, "chkSez")->x(), Find<QTableWidget>(w, "sgrMeh")->x());
     }
 
+    // Left maximised, it opens maximised with the grids sharing the main window's area as the
+    // rules say; restored, it comes back to a normal size with every control whole.
+    void Maximised_At_Opening()
+    {
+        clsProduct_Window_Test t;
+        Reg_Save_Section(frmProdNew::Caption, "WindowState", "2");
+        frmProdNew* w = t.Open();
+        QVERIFY(w->isMaximized());
+        QCOMPARE(w->size(), t.Main()->Mdi_Area()->viewport()->size());
+        QCOMPARE(Layout_Fault(w), QString());
+        const int width = Pixels_To_Twips(w->width());
+        QVERIFY(std::abs(Pixels_To_Twips(Find<QTableWidget>(w, "sgrPrice")->width()) - (width - 360) / 3 * 2) <= 15);
+        QVERIFY(std::abs(Pixels_To_Twips(Line(w, "txtFN")->width()) - (width - 480) / 2) <= 15);
+        w->showNormal();
+        QVERIFY(!w->isMaximized());
+        QCOMPARE(w->height(), Twips_To_Pixels(4755));
+        QCOMPARE(Layout_Fault(w), QString());
+        QCOMPARE(Reg_Get_Section(frmProdNew::Caption, "WindowState"), QStringLiteral("0"));
+    }
+
     // Nothing stored, or a size too small for the controls stored: the window opens as small as
     // it can be with every control whole and every caption in full, the stored position kept.
     void Opens_Whole_data()
@@ -470,6 +491,19 @@ private slots:
         QCOMPARE(Card(w), QStringLiteral("Молоко 3,2%|Молоко|20"));
         QVERIFY(!Label(w, "lblNoPrice")->isHidden());
         QCOMPARE(Label(w, "lblNoPrice")->text(), QStringLiteral("Нет цены: блюда с этим продуктом оцениваются в 0"));
+        // In red, as a warning, where the captions are black.
+        const auto reddest = [](QWidget* label) {
+            const QImage shown = label->grab().toImage();
+            int red = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    red = std::max(red, c.red() - std::max(c.green(), c.blue()));
+                }
+            return red;
+        };
+        QVERIFY(reddest(Label(w, "lblNoPrice")) >= 0xa0);
+        QVERIFY(reddest(Label(w, "lblPrice")) < 0x20);
         QCOMPARE(Layout_Fault(w), QString());
         // The price and markup grids show their headings and two rows above a scroll bar.
         for (const QTableWidget* grid : {Find<QTableWidget>(w, "sgrPrice"), Find<QTableWidget>(w, "sgrNac")})

@@ -114,6 +114,39 @@ private slots:
                  QStringLiteral("5655"));
     }
 
+    // Reads made while a reading lives give what is stored, what is written meanwhile too;
+    // once it has ended, what another program wrote to the file is read.
+    void One_Reading()
+    {
+        const QString section = QStringLiteral("Продукты");
+        Reg_Save_Section(section, QStringLiteral("col1"), QStringLiteral("2400"));
+        Reg_Save(Sections::Calc, QStringLiteral("GlobalNac"), QStringLiteral("15"));
+        const QString file = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Колмирт")).fileName();
+        {
+            const clsSettings_Reading reading;
+            QCOMPARE(Reg_Get_Section(section, QStringLiteral("col1")), QStringLiteral("2400"));
+            QCOMPARE(Reg_Get(Sections::Calc, QStringLiteral("GlobalNac")), QStringLiteral("15"));
+            QCOMPARE(Reg_Get_Section(section, QStringLiteral("col2"), QStringLiteral("нет")), QStringLiteral("нет"));
+            {
+                const clsSettings_Reading inner;
+                Reg_Save_Section(section, QStringLiteral("col2"), 705);
+                QCOMPARE(Reg_Get_Section(section, QStringLiteral("col2")), QStringLiteral("705"));
+            }
+            Reg_Delete(Sections::Calc, QStringLiteral("GlobalNac"));
+            QCOMPARE(Reg_Get(Sections::Calc, QStringLiteral("GlobalNac"), QStringLiteral("0")), QStringLiteral("0"));
+            QCOMPARE(Reg_Get_Keys(Sections::Calc, {QStringLiteral("GlobalNac")}, QStringLiteral("нет")),
+                     QStringList{QStringLiteral("нет")});
+            QCOMPARE(Reg_Get_Section(section, QStringLiteral("col2")), QStringLiteral("705"));
+        }
+        // Another program rewrites the file (shorter: the store sees the change by its size too).
+        QFile ini(file);
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[%1]\ncol1=3000\n").arg(section).toUtf8());
+        ini.close();
+        QCOMPARE(Reg_Get_Section(section, QStringLiteral("col1")), QStringLiteral("3000"));
+        QCOMPARE(Reg_Get_Section(section, QStringLiteral("col2"), QStringLiteral("нет")), QStringLiteral("нет"));
+    }
+
     void Fresh_Installation()
     {
         Resolve_Folders();
