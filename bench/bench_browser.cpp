@@ -10,7 +10,7 @@
 #include "bench/dish_list_floor.h"
 #include "data/connection_layer.h"
 #include "data/tables.h"
-#include "menu/recipe_browser.h"
+#include "widgets/recipe_browser.h"
 #include "model/shared_values.h"
 
 #include <QApplication>

@@ -25,7 +25,7 @@
 #include "model/shared_values.h"
 #include "pricing/price_correction_figures.h"
 #include "products/frm_prod_new.h"
-#include "products/product_picker.h"
+#include "widgets/product_picker.h"
 #include "settings/program_locale.h"
 
 #include <QApplication>

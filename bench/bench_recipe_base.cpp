@@ -8,10 +8,10 @@
 #include "bench/recipe_bench.h"
 #include "controls/tree_adapter.h"
 #include "data/tables.h"
-#include "menu/recipe_browser.h"
+#include "widgets/recipe_browser.h"
 #include "model/shared_values.h"
-#include "recipes/frm_recipes.h"
-#include "recipes/recipe_tree.h"
+#include "recipe_editor/frm_recipes.h"
+#include "recipe_editor/recipe_tree.h"
 #include "recipes/recipe_edit_store.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "bench/recipe_bench.h"
 #include "data/tables.h"
 #include "model/shared_values.h"
-#include "recipes/frm_import.h"
+#include "recipe_editor/frm_import.h"
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_export.h"
 #include "recipes/recipe_import.h"

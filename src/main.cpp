@@ -4,7 +4,7 @@
 #include "lists/frm_rename_menu.h"
 #include "menu/frm_menu.h"
 #include "products/frm_prod_new.h"
-#include "recipes/frm_recipes.h"
+#include "recipe_editor/frm_recipes.h"
 #include "export/exit_check.h"
 #include "shell/application.h"
 #include "shell/mdi_main.h"

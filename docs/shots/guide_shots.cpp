@@ -12,8 +12,8 @@
 #include "menu/frm_menu.h"
 #include "menu/menu_commands.h"
 #include "products/frm_prod_new.h"
-#include "products/product_store.h"
-#include "recipes/frm_import.h"
+#include "product_base/product_store.h"
+#include "recipe_editor/frm_import.h"
 #include "recipes/recipe_edit_store.h"
 #include "shell/mdi_main.h"
 

@@ -2,7 +2,7 @@
 
 #include "model/busy_pointer.h"
 #include "export/calc_card.h"
-#include "menu/menu_keys.h"
+#include "widgets/menu_keys.h"
 #include "settings/helpers.h"
 #include "model/messages.h"
 #include "model/workspace.h"

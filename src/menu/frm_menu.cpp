@@ -7,7 +7,7 @@
 #include "menu/menu_commands.h"
 #include "menu/menu_navigation.h"
 #include "menu/menu_tree_view.h"
-#include "menu/recipe_browser.h"
+#include "widgets/recipe_browser.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"
 

@@ -1,9 +1,9 @@
 #include "menu/menu_add.h"
 
 #include "data/connection_layer.h"
-#include "menu/browser_store.h"
-#include "menu/menu_keys.h"
-#include "menu/recipe_store.h"
+#include "recipes/browser_store.h"
+#include "widgets/menu_keys.h"
+#include "recipes/recipe_store.h"
 #include "model/error.h"
 #include "model/messages.h"
 #include "model/number_rules.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menu/recipe_store.h"
+#include "recipes/recipe_store.h"
 
 #include <QString>
 
@@ -39,7 +39,7 @@ class clsDish_Source
 public:
     virtual ~clsDish_Source() = default;
     // As Missing_Recipe_Column, Read_Recipe_Header, Read_Recipe_Products, Read_Product_Season
-    // (menu/recipe_store.h) and Base_Name_By_Table do.
+    // (recipes/recipe_store.h) and Base_Name_By_Table do.
     virtual std::optional<QString> Missing_Column(const QString& table) = 0;
     virtual std::optional<clsRecipe_Header> Header(const QString& table, const QString& dish) = 0;
     virtual std::vector<clsRecipe_Product> Products(const QString& table, const QString& dish) = 0;

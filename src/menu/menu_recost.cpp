@@ -1,8 +1,8 @@
 #include "menu/menu_recost.h"
 
-#include "menu/browser_store.h"
+#include "recipes/browser_store.h"
 #include "menu/menu_add.h"
-#include "menu/recipe_store.h"
+#include "recipes/recipe_store.h"
 #include "model/value_reader.h"
 #include "model/workspace.h"
 #include "pricing/price_correction_figures.h"

@@ -3,7 +3,7 @@
 #include "controls/guard.h"
 #include "controls/image_lists.h"
 #include "controls/tree_adapter.h"
-#include "menu/menu_keys.h"
+#include "widgets/menu_keys.h"
 #include "menu/menu_tree_nodes.h"
 #include "model/workspace.h"
 #include "settings/helpers.h"

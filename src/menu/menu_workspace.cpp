@@ -1,6 +1,6 @@
 #include "menu/menu_workspace.h"
 
-#include "menu/menu_keys.h"
+#include "widgets/menu_keys.h"
 #include "model/messages.h"
 #include "model/workspace.h"
 #include "pricing/price_lookup.h"

@@ -1,6 +1,6 @@
 #include "menu/price_correction.h"
 
-#include "menu/menu_keys.h"
+#include "widgets/menu_keys.h"
 #include "model/messages.h"
 #include "model/workspace.h"
 #include "pricing/price_correction_figures.h"

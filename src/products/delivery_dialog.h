@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/number_edit.h"
-#include "products/product_store.h"
+#include "product_base/product_store.h"
 
 #include <QDialog>
 

@@ -11,7 +11,7 @@
 #include "model/name_rules.h"
 #include "pricing/price_correction_figures.h"
 #include "pricing/price_lookup.h"
-#include "products/product_picker.h"
+#include "widgets/product_picker.h"
 #include "settings/helpers.h"
 #include "settings/settings_store.h"
 

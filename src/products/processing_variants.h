@@ -1,6 +1,6 @@
 #pragma once
 
-#include "products/product_store.h"
+#include "product_base/product_store.h"
 
 #include <QList>
 #include <QString>

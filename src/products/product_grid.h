@@ -1,7 +1,7 @@
 #pragma once
 
 #include "products/product_figures.h"
-#include "products/product_store.h"
+#include "product_base/product_store.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "data/read_rows.h"
 #include "data/tables.h"
 #include "model/value_reader.h"
-#include "products/import_products.h"
+#include "product_base/import_products.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "lists/frm_postavshiki.h"
 #include "lists/frm_rename_menu.h"
 #include "lists/menu_variants_store.h"
-#include "menu/recipe_browser.h"
-#include "recipes/frm_recipes.h"
+#include "widgets/recipe_browser.h"
+#include "recipe_editor/frm_recipes.h"
 #include "recipes/recipe_edit_store.h"
 #include "shell/mdi_main.h"
 

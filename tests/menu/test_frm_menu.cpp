@@ -10,7 +10,7 @@
 #include "menu/frm_menu.h"
 #include "menu/menu_storage.h"
 #include "menu/menu_tree_nodes.h"
-#include "menu/recipe_browser.h"
+#include "widgets/recipe_browser.h"
 #include "model/shared_values.h"
 #include "model/value_reader.h"
 #include "model/workspace.h"

@@ -14,7 +14,7 @@
 #include "controls/window_geometry.h"
 #include "menu/frm_menu.h"
 #include "menu/menu_tree_nodes.h"
-#include "menu/recipe_browser.h"
+#include "widgets/recipe_browser.h"
 #include "settings/helpers.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"

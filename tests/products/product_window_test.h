@@ -12,7 +12,7 @@
 #include "data/product_cursor.h"
 #include "products/delivery_dialog.h"
 #include "products/frm_prod_new.h"
-#include "products/product_picker.h"
+#include "widgets/product_picker.h"
 #include "shell/mdi_main.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // output.
 
 #include "product_write_kill.h"
-#include "products/product_store.h"
+#include "product_base/product_store.h"
 
 #include "data/product_cursor.h"
 #include "support/kill_child.h"

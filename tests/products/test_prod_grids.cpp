@@ -10,7 +10,7 @@
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
 #include "menu/frm_menu.h"
-#include "menu/recipe_browser.h"
+#include "widgets/recipe_browser.h"
 #include "model/workspace.h"
 #include "pricing/price_lookup.h"
 #include "settings/settings_store.h"

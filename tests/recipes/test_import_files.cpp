@@ -8,8 +8,8 @@
 #include "sheets/book_writers.h"
 
 #include "data/read_rows.h"
-#include "menu/recipe_store.h"
-#include "products/import_products.h"
+#include "recipes/recipe_store.h"
+#include "product_base/import_products.h"
 #include "recipes/import_store.h"
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_import.h"

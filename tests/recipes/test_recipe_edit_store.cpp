@@ -3,8 +3,8 @@
 
 #include "recipe_test_bases.h"
 
-#include "menu/browser_store.h"
-#include "menu/recipe_store.h"
+#include "recipes/browser_store.h"
+#include "recipes/recipe_store.h"
 #include "recipes/recipe_edit_store.h"
 
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "recipe_test_bases.h"
 #include "sheet_fixtures.h"
 
-#include "menu/recipe_store.h"
+#include "recipes/recipe_store.h"
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_import.h"
 #include "recipes/sheets/sheet_file.h"

@@ -5,10 +5,10 @@
 #include "controls/grid_adapter.h"
 #include "controls/number_edit.h"
 #include "controls/popup_menu.h"
-#include "menu/recipe_browser.h"
-#include "recipes/dish_panel.h"
-#include "recipes/recipe_lines.h"
-#include "recipes/recipe_tree.h"
+#include "widgets/recipe_browser.h"
+#include "recipe_editor/dish_panel.h"
+#include "recipe_editor/recipe_lines.h"
+#include "recipe_editor/recipe_tree.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,17 +1,17 @@
-#include "recipes/recipe_tree.h"
+#include "recipe_editor/recipe_tree.h"
 
 #include "controls/control_makers.h"
 #include "controls/guard.h"
 #include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
-#include "menu/menu_keys.h"
-#include "menu/recipe_browser.h"
+#include "widgets/menu_keys.h"
+#include "widgets/recipe_browser.h"
 #include "model/list_changes.h"
 #include "model/messages.h"
 #include "model/name_lists.h"
 #include "recipes/dish_check.h"
-#include "recipes/dish_panel.h"
-#include "recipes/recipe_lines.h"
+#include "recipe_editor/dish_panel.h"
+#include "recipe_editor/recipe_lines.h"
 #include "settings/helpers.h"
 
 #include <QLabel>

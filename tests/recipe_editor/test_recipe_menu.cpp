@@ -1,8 +1,8 @@
 // Dishes written in the recipe editor and imported from a file are added to a menu by the
 // menu window's own code and costed as the figures worked out by hand say.
 
-#include "recipe_test_bases.h"
-#include "sheet_fixtures.h"
+#include "recipes/recipe_test_bases.h"
+#include "recipes/sheet_fixtures.h"
 #include "support/recipe_window_parts.h"
 #include "support/typing.h"
 
@@ -11,9 +11,9 @@
 #include "controls/tree_adapter.h"
 #include "menu/menu_add.h"
 #include "menu/menu_workspace.h"
-#include "menu/recipe_browser.h"
+#include "widgets/recipe_browser.h"
 #include "model/workspace.h"
-#include "recipes/frm_recipes.h"
+#include "recipe_editor/frm_recipes.h"
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_import.h"
 #include "recipes/sheets/sheet_file.h"

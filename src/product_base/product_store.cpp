@@ -1,4 +1,4 @@
-#include "products/product_store.h"
+#include "product_base/product_store.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "recipes/frm_import.h"
+#include "recipe_editor/frm_import.h"
 
 #include "controls/control_makers.h"
 #include "controls/guard.h"
 #include "model/busy_pointer.h"
 #include "model/messages.h"
-#include "products/import_products.h"
-#include "products/product_picker.h"
+#include "product_base/import_products.h"
+#include "widgets/product_picker.h"
 #include "recipes/dish_check.h"
-#include "recipes/file_choice.h"
+#include "recipe_editor/file_choice.h"
 #include "recipes/import_store.h"
 
 #include <QCheckBox>

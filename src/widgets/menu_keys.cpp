@@ -1,4 +1,4 @@
-#include "menu/menu_keys.h"
+#include "widgets/menu_keys.h"
 
 #include "settings/helpers.h"
 

@@ -1,4 +1,4 @@
-#include "menu/browser_store.h"
+#include "recipes/browser_store.h"
 
 #include "data/read_rows.h"
 #include "data/row_kinds.h"

@@ -1,4 +1,4 @@
-#include "recipes/recipe_lines.h"
+#include "recipe_editor/recipe_lines.h"
 
 #include "controls/cell_editor.h"
 #include "controls/control_makers.h"

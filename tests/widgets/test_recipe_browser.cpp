@@ -1,4 +1,4 @@
-#include "menu/recipe_browser.h"
+#include "widgets/recipe_browser.h"
 
 #include "controls/image_lists.h"
 #include "data/connection_layer.h"

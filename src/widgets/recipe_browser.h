@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/tree_adapter.h"
-#include "menu/browser_store.h"
+#include "recipes/browser_store.h"
 
 #include <QObject>
 #include <QPointer>

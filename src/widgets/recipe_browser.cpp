@@ -1,8 +1,8 @@
-#include "menu/recipe_browser.h"
+#include "widgets/recipe_browser.h"
 
 #include "controls/guard.h"
 #include "controls/image_lists.h"
-#include "menu/menu_keys.h"
+#include "widgets/menu_keys.h"
 #include "model/list_changes.h"
 #include "model/messages.h"
 #include "model/value_reader.h"

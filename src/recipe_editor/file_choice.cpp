@@ -1,4 +1,4 @@
-#include "recipes/file_choice.h"
+#include "recipe_editor/file_choice.h"
 
 #include "model/messages.h"
 

@@ -1,4 +1,4 @@
-#include "products/product_picker.h"
+#include "widgets/product_picker.h"
 
 #include "controls/guard.h"
 #include "controls/twips.h"

@@ -2,12 +2,12 @@
 // errors in plain words, the products the base lacks settled by the buttons and the picker,
 // "Импортировать" enabled only when something can be added, the lower grid following the file.
 
-#include "recipe_test_bases.h"
-#include "sheets/book_writers.h"
+#include "recipes/recipe_test_bases.h"
+#include "recipes/sheets/book_writers.h"
 
-#include "menu/recipe_store.h"
-#include "products/product_picker.h"
-#include "recipes/frm_import.h"
+#include "recipes/recipe_store.h"
+#include "widgets/product_picker.h"
+#include "recipe_editor/frm_import.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The product picker on a real product file: what it lists, type-ahead, the arrow keys, Esc
 // twice, taking a product and leaving it, and the call that returns the product picked.
 
-#include "products/product_picker.h"
-#include "product_test_bases.h"
+#include "widgets/product_picker.h"
+#include "products/product_test_bases.h"
 #include "support/typing.h"
 
 #include "data/product_cursor.h"

@@ -1,8 +1,8 @@
 // The product store on real files: what it reads, what each change stores and leaves alone,
 // and changes refused whole.
 
-#include "products/product_store.h"
-#include "product_test_bases.h"
+#include "product_base/product_store.h"
+#include "products/product_test_bases.h"
 
 #include "data/product_cursor.h"
 #include "model/error.h"

@@ -1,4 +1,4 @@
-#include "products/import_products.h"
+#include "product_base/import_products.h"
 
 #include "data/product_cursor.h"
 #include "data/read_rows.h"

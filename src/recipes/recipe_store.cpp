@@ -1,4 +1,4 @@
-#include "menu/recipe_store.h"
+#include "recipes/recipe_store.h"
 
 #include "data/product_cursor.h"
 #include "data/read_rows.h"

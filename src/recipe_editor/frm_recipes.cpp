@@ -1,4 +1,4 @@
-#include "recipes/frm_recipes.h"
+#include "recipe_editor/frm_recipes.h"
 
 #include "controls/control_makers.h"
 #include "controls/guard.h"
@@ -6,11 +6,11 @@
 #include "model/busy_pointer.h"
 #include "model/messages.h"
 #include "recipes/dish_check.h"
-#include "recipes/dish_panel.h"
-#include "recipes/file_choice.h"
-#include "recipes/frm_import.h"
+#include "recipe_editor/dish_panel.h"
+#include "recipe_editor/file_choice.h"
+#include "recipe_editor/frm_import.h"
 #include "recipes/recipe_export.h"
-#include "recipes/recipe_tree.h"
+#include "recipe_editor/recipe_tree.h"
 #include "settings/settings_store.h"
 
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
-#include "recipes/dish_panel.h"
+#include "recipe_editor/dish_panel.h"
 
 #include "controls/control_makers.h"
 #include "controls/guard.h"
 #include "model/messages.h"
 #include "recipes/dish_check.h"
-#include "recipes/recipe_lines.h"
+#include "recipe_editor/recipe_lines.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

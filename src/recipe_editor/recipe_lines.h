@@ -1,6 +1,6 @@
 #pragma once
 
-#include "products/product_picker.h"
+#include "widgets/product_picker.h"
 #include "recipes/dish.h"
 
 #include <QHash>
