@@ -11,6 +11,7 @@
 #include "recipes/dish_check.h"
 #include "recipes/recipe_edit_store.h"
 #include "settings/helpers.h"
+#include "model/value_reader.h"
 
 #include <QDate>
 #include <QKeyEvent>
@@ -288,9 +289,8 @@ void clsRecipe_Lines::On_Edit_Requested(int row, int column, int key, bool& canc
 
 bool clsRecipe_Lines::Commit_Code(int row, const QString& text)
 {
-    bool whole = false;
-    const qint64 code = text.toLongLong(&whole);
-    const std::optional<Product_Row> product = whole ? Product_By_Code(code) : std::nullopt;
+    const std::optional<long long> code = Code_Or_None(text);
+    const std::optional<Product_Row> product = code ? Product_By_Code(*code) : std::nullopt;
     if (!product) {
         Refuse(QStringLiteral("Продукта с кодом «%1» нет в базе продуктов.").arg(text));
         m_Cells->Refuse_Commit();
@@ -345,9 +345,8 @@ bool clsRecipe_Lines::Prepare_Net_Menu()
         const Dish_Line& line = m_Lines[row - 1];
         const QString name = m_Dish_Name ? m_Dish_Name() : QString();
         const QString prefix = QStringLiteral("Блюдо «%1», строка %2").arg(name, QString::number(row));
-        bool whole = false;
-        const qint64 code = line.Code.toLongLong(&whole);
-        const std::optional<Product_Retention> retention = whole ? Load_Retention(code) : std::nullopt;
+        const std::optional<long long> code = Code_Or_None(line.Code);
+        const std::optional<Product_Retention> retention = code ? Load_Retention(*code) : std::nullopt;
         if (!retention) {
             Refuse(prefix + QStringLiteral(": продукта с кодом «%1» нет в базе продуктов.").arg(line.Code));
             return;

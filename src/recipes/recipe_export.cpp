@@ -1,6 +1,7 @@
 #include "recipes/recipe_export.h"
 
 #include "model/error.h"
+#include "model/value_reader.h"
 #include "recipes/recipe_import.h"
 
 #include <QDir>
@@ -90,10 +91,9 @@ void Write_Mass(lxw_worksheet* sheet, int row, int column, const QString& text, 
 
 void Write_Code(lxw_worksheet* sheet, int row, int column, const QString& text, const QString& path)
 {
-    bool whole = false;
-    const qint64 code = text.trimmed().toLongLong(&whole);
-    if (whole && std::abs(double(code)) < 1e15)
-        Check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), double(code), nullptr), path);
+    const std::optional<long long> code = Code_Or_None(text);
+    if (code && std::abs(double(*code)) < 1e15)
+        Check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), double(*code), nullptr), path);
     else
         Write_Text(sheet, row, column, text.trimmed(), path);
 }

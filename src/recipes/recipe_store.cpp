@@ -6,6 +6,7 @@
 #include "data/tables.h"
 #include "model/error.h"
 #include "model/shared_values.h"
+#include "model/value_reader.h"
 
 #include <algorithm>
 
@@ -89,8 +90,7 @@ clsProduct_Season Read_Product_Season(long long code, int month)
     clsProduct_Cursor& cursor = Product_Cursor();
     if (!cursor.Find(code))
         return s;
-    bool ok = false;
-    s.Seasonal = cursor.Field(QStringLiteral("l72")).toInt(&ok) == 1 && ok;
+    s.Seasonal = Code_Or_None(cursor.Field(QStringLiteral("l72"))) == 1;
     s.Retention = cursor.Field(QStringLiteral("Потери%1").arg(month));
     return s;
 }
@@ -153,8 +153,7 @@ std::map<long long, clsProduct_Season> Read_Product_Seasons(const std::vector<lo
                 return;
             seen[code] = true;
             clsProduct_Season& s = seasons[code];
-            bool ok = false;
-            s.Seasonal = r.Value(1).toInt(&ok) == 1 && ok;
+            s.Seasonal = Code_Or_None(r.Value(1)) == 1;
             s.Retention = r.Value(2);
         });
     }
