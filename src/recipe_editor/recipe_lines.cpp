@@ -8,10 +8,10 @@
 #include "controls/number_edit.h"
 #include "controls/popup_menu.h"
 #include "model/messages.h"
+#include "model/value_reader.h"
 #include "recipes/dish_check.h"
 #include "recipes/recipe_edit_store.h"
 #include "settings/helpers.h"
-#include "model/value_reader.h"
 
 #include <QDate>
 #include <QKeyEvent>
