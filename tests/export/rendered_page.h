@@ -87,3 +87,27 @@ inline int Line_Thickness(const clsRendered_Page& page, int x, int y)
     return bottom - top + 1;
 }
 
+// The table of a printed form: the widest thing on its page. Its full-width lines (the first
+// pixel row of each, from the top) are the top and bottom of its heading and the line below
+// each of its rows, the last of them its bottom; Left is where they start.
+struct clsTable_Lines
+{
+    int Width = 0;
+    int Left = 0;
+    QList<int> Rows;
+};
+inline clsTable_Lines Table_Lines(const clsRendered_Page& page)
+{
+    clsTable_Lines table;
+    for (int y = 0; y < page.Height; ++y)
+        table.Width = std::max(table.Width, page.Longest_Run(y).first);
+    for (int y = 0; y < page.Height; ++y) {
+        const auto [run, start] = page.Longest_Run(y);
+        if (run < table.Width - 3)
+            continue;
+        if (table.Rows.isEmpty() || y > table.Rows.last() + 4)
+            table.Rows << y;
+        table.Left = start;
+    }
+    return table;
+}

@@ -316,21 +316,10 @@ void tstPreview_Calc::card_prints_closed()
     const clsRendered_Page page = Render_First_Page(m_Out + QLatin1Char('/') + pdfs.first(), m_Base->Path());
     QVERIFY2(page.Width > 0, "pdftoppm did not render the card");
 
-    // The table is the widest thing on the page: its full-width lines are the top and bottom of
-    // the heading and the line below each product row, the last of them the table's bottom.
-    int table_width = 0;
-    for (int y = 0; y < page.Height; ++y)
-        table_width = std::max(table_width, page.Longest_Run(y).first);
-    QList<int> full_lines;   // the first pixel row of each line
-    int left = 0;
-    for (int y = 0; y < page.Height; ++y) {
-        const auto [run, start] = page.Longest_Run(y);
-        if (run < table_width - 3)
-            continue;
-        if (full_lines.isEmpty() || y > full_lines.last() + 4)
-            full_lines << y;
-        left = start;
-    }
+    // The top and bottom of the heading and the line below each product row.
+    const clsTable_Lines table = Table_Lines(page);
+    const QList<int>& full_lines = table.Rows;
+    const int table_width = table.Width, left = table.Left;
     QCOMPARE(full_lines.size(), 2 + lines);
     // The left and right edges run from the top of the heading down to the table's bottom.
     const int top = full_lines.first();

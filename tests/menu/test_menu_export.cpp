@@ -222,19 +222,9 @@ private slots:
         const clsRendered_Page page = Render_First_Page(m_Menu->Out() + QLatin1Char('/') + pdfs.first(), pictures.path());
         QVERIFY2(page.Width > 0, "pdftoppm did not render the menu sheet");
 
-        int table_width = 0;
-        for (int y = 0; y < page.Height; ++y)
-            table_width = std::max(table_width, page.Longest_Run(y).first);
-        QList<int> full_lines;
-        int left = 0;
-        for (int y = 0; y < page.Height; ++y) {
-            const auto [run, start] = page.Longest_Run(y);
-            if (run < table_width - 3)
-                continue;
-            if (full_lines.isEmpty() || y > full_lines.last() + 4)
-                full_lines << y;
-            left = start;
-        }
+        const clsTable_Lines table = Table_Lines(page);
+        const QList<int>& full_lines = table.Rows;
+        const int table_width = table.Width, left = table.Left;
         // The heading's top and bottom, then one under each row.
         QCOMPARE(full_lines.size(), 2 + rows);
         // The columns whose lines run from the heading's top to the table's bottom, each line a
