@@ -314,8 +314,11 @@ void BM_Plain_Inserts(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const std::string table = "plain_" + std::to_string(++table_number);
+        // The same indexes as a dish table of the program's own: by dish name, and by row kind,
+        // name and output for the recipe browser; each insert keeps both up to date.
         const std::string create = "CREATE TABLE " + table + " (l1 TEXT, l2 TEXT, l3 TEXT, l13 TEXT, l14 TEXT, l15 TEXT, "
-                                   "l17 TEXT, l18 TEXT, l20 TEXT, l21 TEXT); CREATE INDEX " + table + "_l1 ON " + table + " (l1)";
+                                   "l17 TEXT, l18 TEXT, l20 TEXT, l21 TEXT); CREATE INDEX " + table + "_l1 ON " + table
+                                   + " (l1); CREATE INDEX " + table + "_kind ON " + table + " (l15, l1, l2)";
         sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
         const std::string insert = "INSERT INTO " + table
                                    + " (l1, l2, l3, l13, l14, l15, l17, l18, l20, l21) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
