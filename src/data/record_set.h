@@ -54,7 +54,6 @@ public:
 
     int Field_Count() const { return int(m_Fields.size()); }
     const QString& Field_Name(int index) const { return m_Fields[std::size_t(index)].Name; }
-    bool Updatable() const { return m_Plan.Editable; }
 
 private:
     enum class Cell_Type : std::uint8_t { Null, Integer, Real, Text, Blob };

@@ -215,8 +215,6 @@ public:
 
     void Set_Param1(const QVariant& value) { Param1 = value; Param1_Object.reset(); }
     void Set_Param1(std::shared_ptr<void> object) { Param1_Object = std::move(object); Param1.clear(); }
-    void Set_Param2(const QVariant& value) { Param2 = value; Param2_Object.reset(); }
-    void Set_Param2(std::shared_ptr<void> object) { Param2_Object = std::move(object); Param2.clear(); }
 };
 
 class colBaseBlud : public clsKeyed_List<clsBaseBlud>
