@@ -179,6 +179,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_Copy + QStringLiteral("-journal")));
     }
 
+    // A base damaged on the disk (a power cut, a failing stick) is copied page by page, and the
+    // check of the copy finds the damage: the copy is refused with what the check said, and no
+    // copy is left to be taken for a good one.
+    void Damaged_Base()
+    {
+        // Garbage over the middle of a page of the table, the file's header left whole.
+        QFile base(m_Base);
+        QVERIFY(base.open(QIODevice::ReadWrite));
+        const qint64 page = 4096;
+        QVERIFY(base.size() > 8 * page);
+        QVERIFY(base.seek(5 * page + 200));
+        base.write(QByteArray(1500, char(0x5a)));
+        base.close();
+        QVERIFY(Integrity(m_Base) != QLatin1String("ok"));
+        QString description;
+        QCOMPARE(Error_Number([&] { Engine::Copy_Base(m_Base, m_Copy); }, &description),
+                 Engine_Error_Offset + SQLITE_CORRUPT);
+        QVERIFY2(description.startsWith(QStringLiteral("Копия базы ") + m_Copy + QStringLiteral(" не прошла проверку: ")),
+                 qPrintable(description));
+        QVERIFY(!QFileInfo::exists(m_Copy));
+        QVERIFY(!QFileInfo::exists(m_Copy + QStringLiteral("-journal")));
+    }
+
     void Refusals_data()
     {
         QTest::addColumn<QString>("source");
