@@ -335,6 +335,34 @@ private slots:
         QCOMPARE(messages.Boxes[1].Icon, Msg_Icon::Critical);
         QCOMPARE(Reg_Get(0, QStringLiteral("Dir_book"), QStringLiteral("(none)")), QStringLiteral("(none)"));
     }
+
+    // A layout that fails after its first base was made takes that base away again: a folder
+    // left with some of the bases would be refused as the user's own at every later start. Once
+    // the cause is gone, the next start asks again and lays them all out.
+    void Layout_Fails_Half_Way()
+    {
+        const QString user = m_Install->User_Bases();
+        // The products base cannot be made: a folder stands where its copy is written.
+        const QString blocker = user + QStringLiteral("/DB/") + Prod_Base_File + QStringLiteral(".part");
+        QVERIFY(QDir().mkpath(blocker));
+        clsTest_Messages messages;
+        messages.Answer(Msg_Answer::Yes);
+        QVERIFY(!m_Install->Start({}));
+        QCOMPARE(messages.Boxes.size(), 2);
+        QVERIFY2(messages.Boxes[1].Text.startsWith(QStringLiteral("Базы не созданы.\nНе удалось скопировать ")),
+                 qPrintable(messages.Boxes[1].Text));
+        for (const QString& name : {Calc_Base_File, Prod_Base_File, Bl_List_File})
+            QVERIFY2(!QFileInfo::exists(user + QStringLiteral("/DB/") + name), qPrintable(name));
+        QCOMPARE(Reg_Get(0, QStringLiteral("Dir_book"), QStringLiteral("(none)")), QStringLiteral("(none)"));
+
+        QVERIFY(QDir(blocker).removeRecursively());
+        messages.Clear();
+        messages.Answer(Msg_Answer::Yes);
+        QVERIFY(m_Install->Start({}));
+        QCOMPARE(messages.Texts(), QStringList{Question(user)});
+        QCOMPARE(Reg_Get(0, QStringLiteral("Dir_book")), user);
+        QCOMPARE(Folder_Snapshot(user), Folder_Snapshot(m_Install->Packaged()));
+    }
 };
 
 QTEST_GUILESS_MAIN(tstFirst_Start)
