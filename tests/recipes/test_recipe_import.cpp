@@ -240,6 +240,40 @@ private slots:
         QCOMPARE(Plan_Text(Plan_Of(path)), Expected_Plan);
     }
 
+    // What a text file's bytes are read as, cell by cell: a byte-order mark before a row of data
+    // belongs to no cell, and a delimiter inside quotes is part of its cell, whichever delimiter
+    // the file is found to use.
+    void Text_File_Cells_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("first_row");
+        QTest::newRow("byte-order mark before a data row")
+            << QByteArray("\xEF\xBB\xBF") + QStringLiteral("Борщ;250;1;20;Картофель;100;75\n").toUtf8()
+            << QStringList{"Борщ", "250", "1", "20", "Картофель", "100", "75"};
+        // More commas than semicolons on every line, all but the decimal ones inside quotes.
+        QTest::newRow("commas inside quotes in a ; file")
+            << QStringLiteral("\"Салат (картофель, морковь, горошек, яйцо, огурец, лук, укроп, майонез)\";150;1;21;\"Соль, йодированная\";"
+                              "2,5;2,5\n"
+                              "\"Салат (картофель, морковь, горошек, яйцо, огурец, лук, укроп, майонез)\";150;1;20;Картофель;100;75\n")
+                   .toUtf8()
+            << QStringList{"Салат (картофель, морковь, горошек, яйцо, огурец, лук, укроп, майонез)", "150", "1", "21", "Соль, йодированная",
+                           "2,5", "2,5"};
+    }
+    void Text_File_Cells()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, first_row);
+        QVERIFY(Write_Bytes(Path(QStringLiteral("ячейки.csv")), bytes));
+        const Sheet_Table table = Read_Sheet_File(Path(QStringLiteral("ячейки.csv")));
+        QCOMPARE(table.Column_Count, int(first_row.size()));
+        QStringList read;
+        for (int column = 1; column <= table.Column_Count; ++column) {
+            const Sheet_Cell& cell = table.Cell(1, column);
+            read << (cell.Type == Sheet_Cell::Kind::Number ? QString::number(cell.Number) : cell.Text);
+        }
+        QCOMPARE(read, first_row);
+    }
+
     void Layout_Errors_data()
     {
         QTest::addColumn<int>("field");   // -1: none changed
