@@ -392,9 +392,21 @@ void clsCalc_App::Show(const std::function<bool()>& pdf_wanted, const std::funct
     std::vector<Workbook> workbooks;
     workbooks.swap(m_Workbooks);
     m_Selection.clear();
+    // Each part of each workbook is tried, and the first failure thrown at the end, unless the
+    // office is lost.
     std::optional<clsError> failure;
-    for (const Workbook& workbook : workbooks) {
+    const auto attempt = [&failure](const std::function<void()>& part) {
         try {
+            part();
+        } catch (const clsError& e) {
+            if (e.Number() == Err::Office_Gone)
+                throw;
+            if (!failure)
+                failure = e;
+        }
+    };
+    for (const Workbook& workbook : workbooks) {
+        attempt([&] {
             Call(QStringLiteral("Не удалось пересчитать книгу"), [&] {
                 if (m_Visible)
                     Reference<css::frame::XModel>(workbook.Document, UNO_QUERY_THROW)->unlockControllers();
@@ -402,41 +414,26 @@ void clsCalc_App::Show(const std::function<bool()>& pdf_wanted, const std::funct
                     Reference<css::document::XActionLockable>(workbook.Document, UNO_QUERY_THROW)->removeActionLock();
                 Reference<css::sheet::XCalculatable>(workbook.Document, UNO_QUERY_THROW)->enableAutomaticCalculation(true);
             });
-        } catch (const clsError& e) {
-            if (e.Number() == Err::Office_Gone)
-                throw;
-            if (!failure)
-                failure = e;
-        }
-        try {
+        });
+        attempt([&] {
             if (!m_Options.Store_Folder.isEmpty()) {
                 Store(workbook, pdf_wanted);
                 if (stored)
                     stored();
             }
-        } catch (const clsError& e) {
-            if (e.Number() == Err::Office_Gone)
-                throw;
-            if (!failure)
-                failure = e;
-        }
-        try {
-            if (m_Visible) {
-                Call(QStringLiteral("Не удалось показать книгу"), [&] {
-                    Reference<css::frame::XModel> model(workbook.Document, UNO_QUERY_THROW);
-                    model->getCurrentController()->getFrame()->getContainerWindow()->setVisible(true);
-                    // A filled workbook is unsaved work: the office asks before it is closed.
-                    Reference<css::util::XModifiable>(workbook.Document, UNO_QUERY_THROW)->setModified(true);
-                });
-            } else {
+        });
+        attempt([&] {
+            if (!m_Visible) {
                 Close(workbook);
+                return;
             }
-        } catch (const clsError& e) {
-            if (e.Number() == Err::Office_Gone)
-                throw;
-            if (!failure)
-                failure = e;
-        }
+            Call(QStringLiteral("Не удалось показать книгу"), [&] {
+                Reference<css::frame::XModel> model(workbook.Document, UNO_QUERY_THROW);
+                model->getCurrentController()->getFrame()->getContainerWindow()->setVisible(true);
+                // A filled workbook is unsaved work: the office asks before it is closed.
+                Reference<css::util::XModifiable>(workbook.Document, UNO_QUERY_THROW)->setModified(true);
+            });
+        });
     }
     if (failure)
         throw *failure;
