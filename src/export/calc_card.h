@@ -33,7 +33,7 @@ struct clsCalc_Session
 // The program's session, released when the offices end.
 clsCalc_Session& Calc_Session();
 
-// The program's application, as the commands of the menu window and the benchmarks name it.
+// The program's application, as the tests and the benchmarks name it.
 inline std::unique_ptr<clsSpreadsheet_App>& Excel_App = Calc_Session().App;
 
 // Replaces the session's application by a new application object (one more try on failure).
