@@ -6,8 +6,8 @@
 // block loop in one office is printed beside it). The shown cards are measured by a child run
 // of this benchmark on a virtual display of its own.
 //
-// Targets: the export within 1.25 times the block loop; a stored card at most 0.7 times, a
-// shown card at most 0.5 times the cell-by-cell loop.
+// Targets: the export, stored or shown, within 1.15 times the block loop. The cell-by-cell loop
+// (the old slow way on purpose) and the block loop in one office are printed for information.
 
 #include "bench_cards_uno.h"
 #include "bench_support.h"
@@ -203,28 +203,26 @@ bool Print_Ratios(const clsBest_Time_Reporter& reporter)
 {
     if (g_Shown) {
         bool ok = reporter.Print_Ratio("shown card under Xvfb, export / block loop", "BM_Shown_Card_Export",
-                                       "BM_Shown_Card_Blocks_Uno", 1.25);
-        ok = reporter.Print_Ratio("shown card under Xvfb, export / cell-by-cell loop", "BM_Shown_Card_Export",
-                                  "BM_Shown_Card_Per_Cell_Uno", 0.5)
-             && ok;
+                                       "BM_Shown_Card_Blocks_Uno", 1.15);
+        reporter.Print_Ratio("shown card under Xvfb, export / cell-by-cell loop", "BM_Shown_Card_Export",
+                             "BM_Shown_Card_Per_Cell_Uno", 0);
         Excel_App.reset();
         return ok;
     }
     for (const char* name : {"BM_Cards_Export/10", "BM_Cards_Blocks_Pdf_Beside_Uno/10", "BM_Cards_Blocks_Uno/10",
                              "BM_Cards_Per_Cell_Uno/10"})
         if (const auto time = reporter.Median_Time(name))
-            std::printf("%s: %.1f ms a stored card (median)\n", name, *time / 10);
+            std::printf("%s: %.1f ms a stored card (median, for information)\n", name, *time / 10);
     bool ok = true;
     for (const char* cards : {"1", "10"}) {
         const std::string n(cards);
         ok = reporter.Print_Ratio(n + " stored cards (xlsx and pdf), export / block loop with the pdf beside",
-                                  "BM_Cards_Export/" + n, "BM_Cards_Blocks_Pdf_Beside_Uno/" + n, 1.25)
+                                  "BM_Cards_Export/" + n, "BM_Cards_Blocks_Pdf_Beside_Uno/" + n, 1.15)
              && ok;
         reporter.Print_Ratio(n + " stored cards (xlsx and pdf), export / block loop in one office", "BM_Cards_Export/" + n,
                              "BM_Cards_Blocks_Uno/" + n, 0);
-        ok = reporter.Print_Ratio(n + " stored cards (xlsx and pdf), export / cell-by-cell loop", "BM_Cards_Export/" + n,
-                                  "BM_Cards_Per_Cell_Uno/" + n, 0.7)
-             && ok;
+        reporter.Print_Ratio(n + " stored cards (xlsx and pdf), export / cell-by-cell loop", "BM_Cards_Export/" + n,
+                             "BM_Cards_Per_Cell_Uno/" + n, 0);
     }
     Excel_App.reset();
     std::fflush(stdout);

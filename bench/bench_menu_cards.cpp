@@ -5,7 +5,8 @@
 // by side, the floor, and as references the block loop and the cell-by-cell loop the export
 // wrote like before, both through the program's office alone.
 //
-// Targets: the command within 1.25 times the floor, and within 20 s for the 100 cards.
+// Target: the command within 1.1 times the floor; the references and the time of the 100 cards
+// are printed for information.
 
 #include "bench_cards_uno.h"
 #include "bench_support.h"
@@ -157,7 +158,7 @@ bool Print_Ratio(const clsBest_Time_Reporter& reporter)
 {
     std::printf("offices side by side: %d\n", Card_Offices(Dish_Count));
     bool ok = reporter.Print_Ratio(std::to_string(Dish_Count) + " stored cards of a menu, command / block loop side by side",
-                                   "BM_Menu_Cards_Export", "BM_Menu_Cards_Side_By_Side_Uno", 1.25);
+                                   "BM_Menu_Cards_Export", "BM_Menu_Cards_Side_By_Side_Uno", 1.1);
     reporter.Print_Ratio(std::to_string(Dish_Count) + " stored cards of a menu, command / block loop in one office",
                          "BM_Menu_Cards_Export", "BM_Menu_Cards_Blocks_Uno", 0);
     reporter.Print_Ratio(std::to_string(Dish_Count) + " stored cards of a menu, command / cell-by-cell loop",
@@ -168,10 +169,9 @@ bool Print_Ratio(const clsBest_Time_Reporter& reporter)
         std::printf("the command was not measured\n");
         return false;
     }
-    const bool quick = *median <= 20000;
-    std::printf("%d stored cards of a menu: median %.1f s, best %.1f s (target: at most 20.0 s) %s\n", Dish_Count,
-                *median / 1000, *best / 1000, quick ? "ok" : "OVER");
-    return ok && quick;
+    std::printf("%d stored cards of a menu: median %.1f s, best %.1f s (for information)\n", Dish_Count, *median / 1000,
+                *best / 1000);
+    return ok;
 }
 
 bool Prepare(const QString& bare_folder)

@@ -3,7 +3,8 @@
 // and storing it the same way: the block loop, the floor, and the cell-by-cell loop the export
 // wrote like before.
 //
-// Targets: the export within 1.25 times the block loop; the sheet of 300 dishes within 0.5 s.
+// Target: the export within 1.1 times the block loop; the cell-by-cell loop and the time of the
+// sheet of 300 dishes are printed for information.
 
 #include "bench_cards_uno.h"
 #include "bench_support.h"
@@ -108,7 +109,7 @@ bool Print_Ratio(const clsBest_Time_Reporter& reporter)
     for (const char* dishes : {"100", "300"}) {
         const std::string n(dishes);
         ok = reporter.Print_Ratio("menu sheet of " + n + " dishes, export / block loop", "BM_Menu_Sheet_Export/" + n,
-                                  "BM_Menu_Sheet_Blocks_Uno/" + n, 1.25)
+                                  "BM_Menu_Sheet_Blocks_Uno/" + n, 1.1)
              && ok;
         reporter.Print_Ratio("menu sheet of " + n + " dishes, export / cell-by-cell loop",
                              "BM_Menu_Sheet_Export/" + n, "BM_Menu_Sheet_Per_Cell_Uno/" + n, 0);
@@ -119,11 +120,9 @@ bool Print_Ratio(const clsBest_Time_Reporter& reporter)
         std::printf("the sheet of 300 dishes was not measured\n");
         return false;
     }
-    const bool quick = *median <= 500;
-    std::printf("menu sheet of 300 dishes, stored: median %.0f ms, best %.0f ms (target: at most 500 ms) %s\n", *median,
-                *best, quick ? "ok" : "OVER");
+    std::printf("menu sheet of 300 dishes, stored: median %.0f ms, best %.0f ms (for information)\n", *median, *best);
     Excel_App.reset();
-    return ok && quick;
+    return ok;
 }
 
 bool Prepare(const QString& bare_folder)

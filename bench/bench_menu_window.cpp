@@ -1,10 +1,11 @@
-// The menu window: rebuilding its menu tree from the workspace for 300 and for 3,000 dishes in 3
-// variants, against a floor that works out the same node texts from the workspace with plain
-// string code and fills a bare QTreeWidget with the same texts, icons, keys and expanded states;
+// The menu window: rebuilding its menu tree widget from the workspace for 300 and for 3,000
+// dishes in 3 variants (the node texts worked out and the tree filled, laid out and painted),
+// against a floor that works out the same node texts from the workspace with plain string code
+// and fills a bare QTreeWidget with the same texts, icons, keys and expanded states;
 // and opening the window on the large set against opening it on the demo bases. Each pair is
 // measured in turns in the same run.
 //
-// Targets: the rebuild within 2 times its floor; the window on the large set within 1.5 times
+// Targets: the rebuild within 1.5 times its floor; the window on the large set within 1.5 times
 // the demo bases.
 
 #include "bench/bench_support.h"
@@ -15,6 +16,7 @@
 #include "data/tables.h"
 #include "menu/frm_menu.h"
 #include "menu/menu_tree_nodes.h"
+#include "menu/menu_tree_view.h"
 #include "model/messages.h"
 #include "model/shared_values.h"
 #include "model/workspace.h"
@@ -191,17 +193,18 @@ void BM_Menu_Tree_Rebuild(benchmark::State& state)
         state.SkipWithError("the menu window did not open");
         return;
     }
+    clsMenu_Tree_View* view = menu->findChild<clsMenu_Tree_View*>();
     Fill_Workspace(dishes);
-    menu->Generate_Tree_Menu();
+    view->Generate_Tree_Menu();
     for (const char* key : {"mmn0001", "smn00010001"}) {
-        if (QTreeWidgetItem* node = menu->Menu_Tree()->Node_By_Key(QString::fromLatin1(key)))
+        if (QTreeWidgetItem* node = view->Tree()->Node_By_Key(QString::fromLatin1(key)))
             node->setExpanded(true);
     }
     const QHash<QString, bool> expanded = {{QStringLiteral("mmn0001"), true}, {QStringLiteral("smn00010001"), true}};
     // The same size, clear of the menu window, so that neither paints over the other.
     QTreeWidget bare(g_Main->Mdi_Area());
     bare.setHeaderHidden(true);
-    bare.resize(menu->trvMenu()->size());
+    bare.resize(view->Tree()->Tree()->size());
     bare.move(g_Main->Mdi_Area()->width() - bare.width(), g_Main->Mdi_Area()->height() - bare.height());
     bare.show();
     Settle();
@@ -209,7 +212,7 @@ void BM_Menu_Tree_Rebuild(benchmark::State& state)
     clsPair& pair = g_Pairs["tree " + std::to_string(dishes)];
     for (auto _ : state) {
         pair.Measured.push_back(Milliseconds([&] {
-            menu->Generate_Tree_Menu();
+            view->Generate_Tree_Menu();
             Settle();
         }));
         pair.Floor.push_back(Milliseconds([&] {
@@ -297,8 +300,8 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     const bool tree_ok =
-        Print_Ratio("menu tree rebuild, 300 dishes in 3 variants / plain texts in a bare tree", "tree 300", 2.0)
-        & Print_Ratio("menu tree rebuild, 3,000 dishes in 3 variants / plain texts in a bare tree", "tree 3000", 2.0);
+        Print_Ratio("menu tree widget filled, 300 dishes in 3 variants / plain texts in a bare tree", "tree 300", 1.5)
+        & Print_Ratio("menu tree widget filled, 3,000 dishes in 3 variants / plain texts in a bare tree", "tree 3000", 1.5);
     const bool open_ok = Print_Ratio("opening the window, large set / demo bases", "open", 1.5);
     g_Main.reset();
     Init_Base_List();

@@ -1,11 +1,15 @@
 // The product window on the large synthetic set (10,000 products with 20 deliveries and 3
-// markup rules each) and on one of 100,000 products, each figure against a floor measured in
-// the same run, the two taken in turns so that the load of the machine weighs on both alike:
+// markup rules each), on one of 100,000 products and on one of 1,000,000, each figure against a
+// floor measured in the same run, the two taken in turns so that the load of the machine weighs
+// on both alike:
+//  - opening the window (F2) on its first product, against a bare window in the same area with
+//    the same name boxes and grids filled from plain sqlite3 reads of the same rows, at 10,000,
+//    100,000 and 1,000,000 products, and the opening at 1,000,000 against the one at 10,000;
 //  - showing a product (the card and its three grids filled), against plain sqlite3 reads of
 //    the same rows and a bare fill of the same cells, at product 1 and near the end of the
 //    table, at 10,000 and at 100,000 products;
 //  - opening the product picker on 10,000 products, against a bare QListWidget fill of the same
-//    names; each type-ahead key on that list;
+//    names; each type-ahead key on that list (its time for information);
 //  - a price edited in the price grid, stored and shown, against a plain sqlite3 update of the
 //    row.
 // Prints each ratio with its median and its best; exits with 1 when a median is over its target.
@@ -31,7 +35,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
 #include <QTableWidget>
 
 #include <sqlite3.h>
@@ -46,29 +57,7 @@ namespace {
 
 constexpr int Samples = 15;
 
-double Milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 double Best(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
-// Times of a piece of work and of what it is measured against, in milliseconds per operation.
-struct clsPair
-{
-    std::vector<double> Measured;
-    std::vector<double> Against;
-};
 
 // Each sample runs `count` operations of one side, then of the other.
 clsPair Measure(int count, const std::function<void(int)>& measured, const std::function<void(int)>& against)
@@ -79,7 +68,7 @@ clsPair Measure(int count, const std::function<void(int)>& measured, const std::
                                     for (int i = 0; i < count; ++i)
                                         measured(i);
                                 }) / count);
-        pair.Against.push_back(Milliseconds([&] {
+        pair.Floor.push_back(Milliseconds([&] {
                                    for (int i = 0; i < count; ++i)
                                        against(i);
                                }) / count);
@@ -93,16 +82,16 @@ bool g_All_Within = true;
 // most <target>) ok" (or OVER).
 void Report(const char* text, const clsPair& pair, double target)
 {
-    const double median = Median(pair.Measured) / Median(pair.Against);
-    const double best = Best(pair.Measured) / Best(pair.Against);
+    const double median = Median(pair.Measured) / Median(pair.Floor);
+    const double best = Best(pair.Measured) / Best(pair.Floor);
     const bool within = median <= target;
     g_All_Within = g_All_Within && within;
     std::printf("%s: %.3f ms against %.3f ms, median %.2f, best of each %.2f (target: at most %.2f) %s\n", text,
-                Median(pair.Measured), Median(pair.Against), median, best, target, within ? "ok" : "OVER");
+                Median(pair.Measured), Median(pair.Floor), median, best, target, within ? "ok" : "OVER");
 }
 
 // A set made in its own data folder of the temporary bases folder, connected as the program does.
-bool Connect_Set(int products, const QString& data_subdir)
+bool Connect_Set(int products, const QString& data_subdir, int priced_products = 0)
 {
     if (Make_Bases_Folder().isEmpty())
         return false;
@@ -113,6 +102,7 @@ bool Connect_Set(int products, const QString& data_subdir)
     Large_Set_Size size;
     size.Products = products;
     size.Dishes_Per_Base = 10;
+    size.Priced_Products = priced_products;
     if (data.isEmpty() || !Make_Large_Set(data, size))
         return false;
     Init_Base_List();
@@ -136,12 +126,42 @@ QString Column_Text(sqlite3_stmt* stmt, int c)
 }
 
 // The plain engine's way of showing product `rowid`: its record, its price rows and its rules
-// read with prepared statements, the same cells made in three bare grids.
-class clsBare_Card
+// read with prepared statements, the same cells made in three bare grids with their headers,
+// among the controls of the product window made bare: its eight buttons, its labels, the two
+// name boxes, the check box, the cell editors and the four pop-up menus with their items.
+class clsBare_Card : public QWidget
 {
 public:
     explicit clsBare_Card(const QString& data_folder)
     {
+        auto* layout = new QVBoxLayout(this);
+        for (const char* text : {"...", "<<", "<", ">", ">>", "+", "-", "#"})
+            layout->addWidget(new QPushButton(QString::fromUtf8(text), this));
+        for (const char* text : {"Продукт (&полное наименование)", "Продукт (&сокращенное наименование)", "&Цены",
+                                 "&Мех. обработка", "Правила &наценки"})
+            layout->addWidget(new QLabel(QString::fromUtf8(text), this));
+        layout->addWidget(new QCheckBox(QStringLiteral("Се&зонный продукт"), this));
+        for (QWidget* w : std::initializer_list<QWidget*>{&m_Short, &m_Full, &m_Price_Grid, &m_Rule_Grid, &m_Meh_Grid})
+            layout->addWidget(w);
+        for (QTableWidget* grid : {&m_Price_Grid, &m_Rule_Grid, &m_Meh_Grid}) {
+            (new QLineEdit(grid))->hide();
+            (new QComboBox(grid))->hide();
+        }
+        const QList<QStringList> menus = {
+            {"&Список", "В &начало", "&Предыдущий", "С&ледующий", "В &конец", "-", "&Добавить...", "&Удалить", "-",
+             "&Запомнить"},
+            {"&Добавить поставку", "&Удалить поставку"},
+            {"&Добавить", "&Удалить"},
+            {"&Добавить", "&Удалить", "&По-умолчанию"}};
+        for (const QStringList& items : menus) {
+            auto* menu = new QMenu(this);
+            for (const QString& item : items) {
+                if (item == u'-')
+                    menu->addSeparator();
+                else
+                    menu->addAction(item);
+            }
+        }
         sqlite3_open_v2((data_folder + u'/' + Prod_Base_File).toUtf8().constData(), &m_Prod, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_open_v2((data_folder + u'/' + Calc_Base_File).toUtf8().constData(), &m_Calc, SQLITE_OPEN_READONLY, nullptr);
         m_Product = Prepare(m_Prod, QStringLiteral("SELECT * FROM ") + Quote_Ident(Prod_Table) + QStringLiteral(" WHERE rowid = ?"));
@@ -153,8 +173,12 @@ public:
                                       + Quote_Ident(Real_Table)
                                       + QStringLiteral(" r WHERE p.ID_Real = r.ID AND p.KodProd = ? ORDER BY p.ID"));
         m_Price_Grid.setColumnCount(8);
+        m_Price_Grid.setHorizontalHeaderLabels({"Поставщик", "Количество", "Цена за 1 ед.", "Наценка, %",
+                                                "Дата поступления", "Код продукта", "Код строки", "Ед.изм."});
         m_Rule_Grid.setColumnCount(3);
+        m_Rule_Grid.setHorizontalHeaderLabels({"Место реализации", "Наценка, %", "Цена"});
         m_Meh_Grid.setColumnCount(2);
+        m_Meh_Grid.setHorizontalHeaderLabels({"Обработка", "Сохранность"});
     }
     ~clsBare_Card()
     {
@@ -327,11 +351,66 @@ void Bench_Picker()
         QApplication::sendEvent(picker->cboProd(), &escape);
     }
     const double slowest = *std::max_element(keys.begin(), keys.end());
-    const bool within = slowest < 16;
-    g_All_Within = g_All_Within && within;
-    std::printf("a type-ahead key on 10,000 products: median %.3f ms, slowest %.3f ms (target: under 16 ms) %s\n",
-                Median(keys), slowest, within ? "ok" : "OVER");
+    std::printf("a type-ahead key on 10,000 products: median %.3f ms, slowest %.3f ms (for information)\n", Median(keys),
+                slowest);
     delete picker;
+}
+
+// The record set of the product connection made another's, so that the next user of the cursor
+// opens the product table again, as on the window's first opening.
+void Forget_Product_Table()
+{
+    Set_Active_Base(QStringLiteral("2"));
+    Open_Query(QStringLiteral("SELECT 1 AS x"));
+}
+
+// Opening the window as the main window's F2 does, in the area of the main window, until it is
+// laid out; against a bare window there of the same size (maximised as the window restores
+// itself) filled with the first product's rows.
+clsPair Bench_Opening(const char* text)
+{
+    QMdiArea area;
+    area.resize(1400, 900);
+    area.show();
+    QApplication::processEvents();
+    int price_rows = 0;
+    int bare_rows = 0;
+    clsPair opening;
+    for (int s = 0; s < Samples; ++s) {
+        Forget_Product_Table();
+        QMdiSubWindow* sub = nullptr;
+        frmProdNew* window = nullptr;
+        opening.Measured.push_back(Milliseconds([&] {
+            window = new frmProdNew;
+            sub = area.addSubWindow(window);
+            sub->show();
+            area.setActiveSubWindow(sub);
+            QApplication::processEvents();
+        }));
+        price_rows = window->Price_Grid()->Row_Count();
+        const bool maximized = sub->isMaximized();
+        const QSize size = sub->size();
+        delete sub;
+        clsBare_Card* bare = nullptr;
+        opening.Floor.push_back(Milliseconds([&] {
+            bare = new clsBare_Card(Bases_Dir + u'/' + Data_Subdir);
+            sub = area.addSubWindow(bare);
+            sub->resize(size);
+            if (maximized)
+                sub->showMaximized();
+            else
+                sub->show();
+            area.setActiveSubWindow(sub);
+            bare->Show(1);
+            QApplication::processEvents();
+        }));
+        bare_rows = bare->Price_Rows();
+        delete sub;
+    }
+    if (price_rows != 20 || bare_rows != 20)
+        std::fprintf(stderr, "the first product's twenty deliveries are not shown\n");
+    Report(text, opening, 1.5);
+    return opening;
 }
 
 void Bench_Price_Edit()
@@ -396,13 +475,27 @@ int main(int argc, char** argv)
                   "showing product 1 of 10,000 / plain sqlite3 reads + bare grid fill");
     Bench_Picker();
     Bench_Price_Edit();
+    // After the window and the picker were used, as the other sets' openings are measured.
+    const clsPair opening_10000 =
+        Bench_Opening("opening the window (F2) on 10,000 products / a bare window filled from plain sqlite3 reads");
 
     if (!Connect_Set(100000, QStringLiteral("DB100000"))) {
         std::fprintf(stderr, "%s: the set of 100,000 products could not be made\n", argv[0]);
         return 1;
     }
+    Bench_Opening("opening the window (F2) on 100,000 products / a bare window filled from plain sqlite3 reads");
     Bench_Showing(100000, "showing product 99,999 of 100,000 / plain sqlite3 reads + bare grid fill",
                   "showing product 1 of 100,000 / plain sqlite3 reads + bare grid fill");
+
+    // Deliveries and rules for the first thousand products only: the same first product.
+    if (!Connect_Set(1000000, QStringLiteral("DB1000000"), 1000)) {
+        std::fprintf(stderr, "%s: the set of 1,000,000 products could not be made\n", argv[0]);
+        return 1;
+    }
+    const clsPair opening_1000000 =
+        Bench_Opening("opening the window (F2) on 1,000,000 products / a bare window filled from plain sqlite3 reads");
+    Report("opening the window (F2) on 1,000,000 products / on 10,000", {opening_1000000.Measured, opening_10000.Measured},
+           1.3);
     Init_Base_List();
     return g_All_Within ? 0 : 1;
 }

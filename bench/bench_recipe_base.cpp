@@ -11,6 +11,7 @@
 #include "menu/recipe_browser.h"
 #include "model/shared_values.h"
 #include "recipes/frm_recipes.h"
+#include "recipes/recipe_tree.h"
 #include "recipes/recipe_edit_store.h"
 
 #include <QApplication>
@@ -47,11 +48,11 @@ bool Set_Up()
 void BM_Editor_Selects_Base(benchmark::State& state)
 {
     auto window = std::make_unique<frmRecipes>();
-    clsTree_Adapter* tree = window->Browser()->Tree();
+    clsTree_Adapter* tree = window->findChild<clsRecipe_Browser*>()->Tree();
     int nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        window->Browser()->Prepare_Tree_Bl();
+        window->findChild<clsRecipe_Browser*>()->Prepare_Tree_Bl();
         QTreeWidgetItem* base = tree->Node_By_Key(QStringLiteral("bbl00010001"));
         state.ResumeTiming();
 
@@ -61,7 +62,7 @@ void BM_Editor_Selects_Base(benchmark::State& state)
         nodes = base->childCount();
         state.ResumeTiming();
     }
-    if (nodes != Dishes || !window->Selected_Base())
+    if (nodes != Dishes || !window->findChild<clsRecipe_Tree*>()->Selected_Base())
         state.SkipWithError("the base did not get its dishes");
     state.counters["nodes"] = nodes;
 }

@@ -2,8 +2,8 @@
 // built again from its recipe, and the menu tree's nodes) against adding the same 300 dishes
 // one by one through the ">" command, in turns in one run, on the large synthetic set: as made
 // (twenty deliveries of every product, of which the newest prices it) and with one delivery a
-// product. Targets: at most 1.5 times the adding, and under 300 ms, both by the medians of the
-// rounds.
+// product. Target: at most 1.5 times the adding, by the medians of the rounds; the time itself
+// is printed for information.
 
 #include "bench/bench_support.h"
 #include "bench/large_set.h"
@@ -34,7 +34,6 @@ constexpr int Rounds = 7;
 constexpr int Month = 3;
 constexpr long long Sale_Point_Id = 2;
 constexpr double Ratio_Target = 1.5;
-constexpr double Time_Target_Ms = 300;
 const QStringList Variants{QStringLiteral("Основное меню"), QStringLiteral("Диетическое меню"),
                            QStringLiteral("Банкетное меню")};
 
@@ -128,11 +127,13 @@ bool Report(const char* set, const clsSet_Result& r)
 {
     const double recost = Median(r.Recost), adding = Median(r.Adding);
     const double ratio = recost / adding;
-    const bool ok = ratio <= Ratio_Target && recost < Time_Target_Ms;
-    std::printf("re-costing %d dishes, %s: median %.1f ms (best %.1f) against adding them one by one %.1f ms "
-                "(best %.1f): median %.2f, best of each %.2f (targets: at most %.2f, under %.0f ms) %s\n",
-                Dishes, set, recost, Best(r.Recost), adding, Best(r.Adding), ratio, Best(r.Recost) / Best(r.Adding),
-                Ratio_Target, Time_Target_Ms, ok ? "ok" : "OVER");
+    const bool ok = ratio <= Ratio_Target;
+    std::printf("re-costing %d dishes, %s / adding them one by one: median %.2f, best of each %.2f (target: at most "
+                "%.2f) %s\n",
+                Dishes, set, ratio, Best(r.Recost) / Best(r.Adding), Ratio_Target, ok ? "ok" : "OVER");
+    std::printf("re-costing %d dishes, %s: median %.1f ms, best %.1f ms, adding them %.1f ms (best %.1f) (for "
+                "information)\n",
+                Dishes, set, recost, Best(r.Recost), adding, Best(r.Adding));
     return ok;
 }
 

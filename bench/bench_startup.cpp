@@ -2,10 +2,11 @@
 // on copies of the demo bases and on a large set of years of stored menus, against a floor that
 // makes the same reads through plain sqlite3 and Qt and shows a plain main window of the same
 // menus; then the same as whole processes, and the resident memory of a fresh process after one
-// start-up on either set.
+// start-up on either set; then whole processes under a virtual X server (Xvfb) of their own, up
+// to the main window mapped on its screen, against the floor's plain window mapped there.
 //
 // Targets: the large set within 1.3 times the demo bases, in time and in memory; the program
-// within 1.5 times its floor.
+// within 1.5 times its floor, offscreen and under the X server.
 
 #include "bench_support.h"
 #include "data/tables.h"
@@ -21,6 +22,8 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -229,7 +232,18 @@ BENCHMARK(BM_Floor_Start_Up)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // ---- Whole processes, started by the benchmark itself: program start included.
 
-// kind: "program" or "floor", each followed by "-memory" to print the resident kilobytes.
+// Whether the window came onto the screen of the X server within ten seconds.
+bool Mapped(QWidget* window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return window->windowHandle() && window->windowHandle()->isExposed();
+}
+
+// kind: "program" or "floor", each followed by "-memory" to print the resident kilobytes or by
+// "-mapped" to end only once the window is on the X server's screen.
 int Run_Child(const QString& kind, const QString& root)
 {
     bool shown = false;
@@ -239,16 +253,25 @@ int Run_Child(const QString& kind, const QString& root)
         shown = Program_Start_Up(root, result);
     else
         shown = Floor_Start_Up(root, window);
+    if (shown && kind.endsWith(QLatin1String("-mapped")))
+        shown = Mapped(result.Window ? static_cast<QWidget*>(result.Window.get()) : window.get());
     if (kind.endsWith(QLatin1String("-memory")))
         std::printf("%ld\n", Resident_Kilobytes());
     return shown ? 0 : 1;
 }
 
-// One child process; its wall time in milliseconds, or its output when output is given; -1
-// when it failed.
-double Child(const QString& kind, const QString& root, QByteArray* output = nullptr)
+// One child process, on the X server of display when given; its wall time in milliseconds, or
+// its output when output is given; -1 when it failed.
+double Child(const QString& kind, const QString& root, QByteArray* output = nullptr,
+             const QByteArray& display = QByteArray())
 {
     QProcess child;
+    if (!display.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        child.setProcessEnvironment(environment);
+    }
     const double ms = Milliseconds([&] {
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), kind, root, g_Settings_Path});
         child.waitForFinished(120000);
@@ -292,6 +315,31 @@ bool Whole_Processes()
     return ok;
 }
 
+// Whole processes under an X server of their own, on the first free display number from 140.
+bool Mapped_Processes()
+{
+    clsBench_Display server;
+    const QByteArray display = server.Start(140, 160);
+    if (display.isEmpty()) {
+        std::printf("whole process under Xvfb: no virtual X server could be started\n");
+        return false;
+    }
+    constexpr int Runs = 9;
+    clsPair program_floor;
+    for (int run = 0; run < Runs; ++run) {
+        const double program = Child(QStringLiteral("program-mapped"), g_Roots[0], nullptr, display);
+        const double floor = Child(QStringLiteral("floor-mapped"), g_Roots[0], nullptr, display);
+        if (program < 0 || floor < 0) {
+            std::printf("whole process under Xvfb: a child process failed\n");
+            return false;
+        }
+        program_floor.Measured.push_back(program);
+        program_floor.Floor.push_back(floor);
+    }
+    return Print_Pair("whole process under Xvfb to the mapped main window, demo bases / plain sqlite3 and Qt",
+                      program_floor, 1.5);
+}
+
 }
 
 int main(int argc, char** argv)
@@ -333,7 +381,8 @@ int main(int argc, char** argv)
         ok = reporter.Print_Ratio("start-up in process on the demo bases / plain sqlite3 and Qt", "BM_Start_Up/set:0",
                                   "BM_Floor_Start_Up", 1.5)
              && ok;
-        return Whole_Processes() && ok;
+        ok = Whole_Processes() && ok;
+        return Mapped_Processes() && ok;
     };
     const int code = Run_Benchmarks(argc, argv, set_up, "the bases could not be made or started on", report);
     Set_Messages(nullptr);

@@ -60,7 +60,7 @@ namespace {
 bool Print_Line(const std::string& text, double median, double best, double target)
 {
     if (target <= 0) {
-        std::printf("%s: median %.2f, best of each %.2f\n", text.c_str(), median, best);
+        std::printf("%s: median %.2f, best of each %.2f (for information)\n", text.c_str(), median, best);
         return true;
     }
     const bool ok = median <= target;

@@ -28,7 +28,8 @@ public:
     std::optional<double> Median_Time(const std::string& function, const std::string& args = std::string()) const;
     // Prints "<text>: median <ours / floor>, best of each <ratio> (target: at most <target>) ok"
     // (or OVER); true when the median ratio is within the target, false (saying "not measured")
-    // when either side is not measured. A target of 0 prints the ratio alone, for information.
+    // when either side is not measured. A target of 0 prints the ratio marked "(for
+    // information)": a reference, judged by nothing.
     bool Print_Ratio(const std::string& text, const std::string& ours, const std::string& floor, double target) const;
 
 private:

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -111,7 +112,8 @@ bool Fill(const QString& data_folder, const Large_Set_Size& size, QString& error
         }
         const QStringList price_columns = {"KodProd", "ID_Sel", "Kol", "Price", "Nac", "Date", "EdI"};
         const QStringList markup_columns = {"KodProd", "ID_Real", "Nac", "Date"};
-        for (int code = 1; ok && code <= size.Products; ++code) {
+        const int priced = size.Priced_Products > 0 ? std::min(size.Priced_Products, size.Products) : size.Products;
+        for (int code = 1; ok && code <= priced; ++code) {
             for (int r = 0; ok && r < size.Price_Rows; ++r) {
                 const double price = random.Between(1000, 99999) / 100.0;
                 // One delivery a fortnight or so, the newest last.
@@ -162,14 +164,16 @@ bool Fill(const QString& data_folder, const Large_Set_Size& size, QString& error
     }
     const QStringList dish_columns = {"l1", "l2", "l3", "l13", "l15"};
     const QStringList line_columns = {"l1", "l14", "l15", "l17", "l18", "l20", "l21"};
-    for (int b = 1; b <= size.Bases; ++b) {
+    const int bases = size.Dishes_Of_Bases.isEmpty() ? size.Bases : int(size.Dishes_Of_Bases.size());
+    for (int b = 1; b <= bases; ++b) {
+        const int dishes = size.Dishes_Of_Bases.isEmpty() ? size.Dishes_Per_Base : size.Dishes_Of_Bases[b - 1];
         const QString table = QStringLiteral("bl_large_%1").arg(b);
         if (bl.Insert(Bl_Bases_Table_Name(), {"BD_Name", "BD_Table"}, {QStringLiteral("Сборник рецептур №%1").arg(b), table}) < 0
             || !bl.Create_Dish_Table(table, size.Indexed)) {
             error = bl.Error();
             return false;
         }
-        for (int d = 1; d <= size.Dishes_Per_Base; ++d) {
+        for (int d = 1; d <= dishes; ++d) {
             const QString name = QStringLiteral("Блюдо %1-%2").arg(b).arg(d, 4, 10, QChar(u'0'));
             const QString output = d % 3 == 0 ? QStringLiteral("150/50") : QString::number(random.Between(10, 30) * 10);
             if (bl.Insert(table, dish_columns, {name, output, QString::number(d), "0", "bld"}) < 0) {

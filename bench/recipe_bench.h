@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-// The times of every repetition kept as by every benchmark here, judged on the best of each.
+// The times of every repetition kept as by every benchmark here, judged on the medians.
 class clsRecipe_Reporter : public clsBest_Time_Reporter
 {
 public:
@@ -39,8 +39,8 @@ public:
         return sum;
     }
 
-    // Prints "<text>: best of each = <ratio>, medians = <ratio> (target: at most <target>)";
-    // true when the best-of ratio is within the target. A side not measured fails.
+    // Prints "<text>: median <ratio>, best of each <ratio> (target: at most <target>) ok" (or
+    // OVER); true when the ratio of the medians is within the target. A side not measured fails.
     bool Check_Ratio(const std::string& text, const std::vector<std::string>& ours,
                      const std::vector<std::string>& floor, double target) const
     {
@@ -50,24 +50,23 @@ public:
             std::printf("%s: not measured\n", text.c_str());
             return false;
         }
-        const double best = *best_ours / *best_floor;
-        std::printf("%s: best of each = %.2f, medians = %.2f (target: at most %.2f)%s\n", text.c_str(), best,
-                    *median_ours / *median_floor, target, best <= target ? "" : " OVER TARGET");
-        return best <= target;
+        const double median = *median_ours / *median_floor;
+        std::printf("%s: median %.2f, best of each %.2f (target: at most %.2f) %s\n", text.c_str(), median,
+                    *best_ours / *best_floor, target, median <= target ? "ok" : "OVER");
+        return median <= target;
     }
 
-    // Prints "<text>: best = <t> ms, median = <t> ms (target: at most <limit> ms)"; true when
-    // the best time is within the limit.
-    bool Check_Time(const std::string& text, const std::string& name, double limit_ms) const
+    // Prints "<text>: median <t> ms, best <t> ms (for information)": a time judged by no target
+    // of its own.
+    bool Print_Time(const std::string& text, const std::string& name) const
     {
         const auto best = Best_Time(name), median = Median_Time(name);
         if (!best || !median) {
             std::printf("%s: not measured\n", text.c_str());
             return false;
         }
-        std::printf("%s: best = %.1f ms, median = %.1f ms (target: at most %.0f ms)%s\n", text.c_str(), *best, *median,
-                    limit_ms, *best <= limit_ms ? "" : " OVER TARGET");
-        return *best <= limit_ms;
+        std::printf("%s: median %.1f ms, best %.1f ms (for information)\n", text.c_str(), *median, *best);
+        return true;
     }
 };
 

@@ -72,6 +72,8 @@ case "$mode" in
     # transactions, which the ordinary run does, and is too slow under the sanitizers.
     # The package is made and tried from the ordinary build.
     ctest --output-on-failure --parallel "$jobs" -LE 'reliability|package' "${@:2}"
+    # The import files changed at random are what the sanitizers are for.
+    ctest --output-on-failure --parallel "$jobs" -L fuzz "${@:2}"
     ;;
   package)
     bash "$top/scripts/make-package.sh" "$build"

@@ -10,6 +10,7 @@
 
 #include "controls/popup_menu.h"
 #include "menu/frm_menu.h"
+#include "menu/menu_commands.h"
 #include "products/frm_prod_new.h"
 #include "products/product_store.h"
 #include "recipes/frm_import.h"
@@ -199,14 +200,18 @@ const QString General_Base = QStringLiteral("Сборник рецептур (о
 const QString School_Base = QStringLiteral("Школьное питание");
 const QString Dish_Without_Price = QStringLiteral("Салат фруктовый");
 
+// The menu window's trees and commands, found by their object names.
+QTreeWidget* Tree_Of(const frmMenu& menu, const char* name) { return menu.findChild<QTreeWidget*>(QString::fromLatin1(name)); }
+clsMenu_Commands* Commands_Of(const frmMenu& menu) { return menu.findChild<clsMenu_Commands*>(QStringLiteral("Menu_Commands")); }
+
 // A menu as the first steps of the guide compose it: two dishes of the first base and one of
 // the school base in the first variant, one dish in the second, and last the school's fruit
 // salad, whose mint has never been delivered, so that the tree and the status line show a dish
 // without a price.
 void Compose_Menu(frmMenu& menu)
 {
-    QTreeWidget* browser = menu.trvBl();
-    QTreeWidget* tree = menu.trvMenu();
+    QTreeWidget* browser = Tree_Of(menu, "trvBl");
+    QTreeWidget* tree = Tree_Of(menu, "trvMenu");
     if (browser->topLevelItemCount() == 0 || tree->topLevelItemCount() < 2)
         return;
     QTreeWidgetItem* root = browser->topLevelItem(0);
@@ -235,7 +240,7 @@ void Compose_Menu(frmMenu& menu)
         }
         Select(browser, dish);
         Select(tree, tree->topLevelItem(pick.Variant));
-        menu.cmdAdd()->click();
+        menu.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
         Wait(300);
     }
     tree->expandAll();
@@ -321,17 +326,17 @@ QPixmap Status_Line_Shot(mdiMain& main)
 // one the menu was costed with, and the menu re-costed at today's prices.
 void Recost(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
 {
-    menu.Clear_Menu(false);
+    Commands_Of(menu)->Clear_Menu(false);
     Wait(300);
-    QComboBox* dates = menu.cboMenu();
+    QComboBox* dates = menu.findChild<QComboBox*>(QStringLiteral("cboMenu"));
     if (dates->count() == 0) {
         Say(QStringLiteral("no stored menu to read back"));
         return;
     }
     dates->setCurrentIndex(0);
-    menu.cmdReadMenu_Click();
+    Commands_Of(menu)->cmdReadMenu_Click();
     Wait(500);
-    menu.trvMenu()->expandAll();
+    Tree_Of(menu, "trvMenu")->expandAll();
 
     std::optional<qlonglong> supplier, unit;
     for (const clsNamed_Row& row : Read_Suppliers())
@@ -354,11 +359,11 @@ void Recost(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
     Add_Delivery(beef);
 
     dialogs.Expect(QStringLiteral("frmMenu-recost-message"));
-    QTimer::singleShot(0, &menu, [&menu] { menu.Recost_Command(); });
+    QTimer::singleShot(0, &menu, [&menu] { Commands_Of(menu)->Recost_Command(); });
     Wait(1500);
-    menu.trvMenu()->expandAll();
-    if (QTreeWidgetItem* dish = Menu_Dish_Named(menu.trvMenu(), QStringLiteral("Гуляш из говядины")))
-        Select(menu.trvMenu(), dish);
+    Tree_Of(menu, "trvMenu")->expandAll();
+    if (QTreeWidgetItem* dish = Menu_Dish_Named(Tree_Of(menu, "trvMenu"), QStringLiteral("Гуляш из говядины")))
+        Select(Tree_Of(menu, "trvMenu"), dish);
     Wait(300);
     Save(menu.grab(), QStringLiteral("frmMenu-recost"));
     Save(Status_Line_Shot(main), QStringLiteral("status-recost"));
@@ -368,7 +373,7 @@ void Recost(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
     dialogs.Expect(QStringLiteral("frmMenu-close-question"));
     QTimer::singleShot(0, &menu, [&menu] { menu.close(); });
     Wait(2000);
-    menu.Clear_Menu(false);
+    Commands_Of(menu)->Clear_Menu(false);
     Wait(300);
 }
 
@@ -451,8 +456,8 @@ void Menu_Window(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
     Save(Status_Line_Shot(main), QStringLiteral("status-no-price"));
 
     // The dish without a price, with the tooltip that names its products.
-    if (QTreeWidgetItem* dish = Menu_Dish_Named(menu.trvMenu(), Dish_Without_Price)) {
-        QTreeWidget* tree = menu.trvMenu();
+    if (QTreeWidgetItem* dish = Menu_Dish_Named(Tree_Of(menu, "trvMenu"), Dish_Without_Price)) {
+        QTreeWidget* tree = Tree_Of(menu, "trvMenu");
         Select(tree, dish);
         tree->scrollToItem(dish);
         const QRect rect = tree->visualItemRect(dish);
@@ -464,38 +469,38 @@ void Menu_Window(mdiMain& main, frmMenu& menu, clsDialog_Taker& dialogs)
         Wait(300);
     }
 
-    QTreeWidgetItem* dish = First_Dish(menu.trvMenu());
+    QTreeWidgetItem* dish = First_Dish(Tree_Of(menu, "trvMenu"));
     if (!dish)
         return;
-    Select(menu.trvMenu(), dish);
+    Select(Tree_Of(menu, "trvMenu"), dish);
     // The pop-up menu of the menu tree, open where the dish is.
-    const QPoint at = menu.trvMenu()->visualItemRect(dish).center();
+    const QPoint at = Tree_Of(menu, "trvMenu")->visualItemRect(dish).center();
     dialogs.Expect(QStringLiteral("frmMenu-popup"), &menu);
-    QTimer::singleShot(0, &menu, [&menu, at] { menu.Show_Popup(at); });
+    QTimer::singleShot(0, &menu, [&menu, at] { Commands_Of(menu)->Show_Popup(at); });
     Wait(2000);
 
     dialogs.Expect(QStringLiteral("price-correction"));
-    QTimer::singleShot(0, &menu, [&menu] { menu.cPMenu_Click(frmMenu::Item_CorPrice); });
+    QTimer::singleShot(0, &menu, [&menu] { Commands_Of(menu)->cPMenu_Click(clsMenu_Commands::Item_CorPrice); });
     Wait(2000);
 
     // The list of stored menus, open; taken before the office's windows cover the screen.
-    QComboBox* dates = menu.cboMenu();
+    QComboBox* dates = menu.findChild<QComboBox*>(QStringLiteral("cboMenu"));
     dialogs.Expect(QStringLiteral("frmMenu-dates"), &menu);
     QTimer::singleShot(0, dates, [dates] { dates->showPopup(); });
     Wait(2000);
 
     // The costing cards of the first dish and of the dish without a price, and the menu sheets:
     // the office stores them as PDF in the export folder, where the script renders them.
-    Select(menu.trvMenu(), First_Dish(menu.trvMenu()));
-    menu.cPMenu_Click(frmMenu::Item_Export_Calc_Excel);
+    Select(Tree_Of(menu, "trvMenu"), First_Dish(Tree_Of(menu, "trvMenu")));
+    Commands_Of(menu)->cPMenu_Click(clsMenu_Commands::Item_Export_Calc_Excel);
     Wait(3000);
     Save(Screen_Part(main.screen()->geometry()), QStringLiteral("card-in-calc"));
-    if (QTreeWidgetItem* no_price = Menu_Dish_Named(menu.trvMenu(), Dish_Without_Price)) {
-        Select(menu.trvMenu(), no_price);
-        menu.cPMenu_Click(frmMenu::Item_Export_Calc_Excel);
+    if (QTreeWidgetItem* no_price = Menu_Dish_Named(Tree_Of(menu, "trvMenu"), Dish_Without_Price)) {
+        Select(Tree_Of(menu, "trvMenu"), no_price);
+        Commands_Of(menu)->cPMenu_Click(clsMenu_Commands::Item_Export_Calc_Excel);
         Wait(3000);
     }
-    menu.cPMenu_Click(frmMenu::Item_Export_Menu_Excel);
+    Commands_Of(menu)->cPMenu_Click(clsMenu_Commands::Item_Export_Menu_Excel);
     Wait(3000);
 
     Recost(main, menu, dialogs);

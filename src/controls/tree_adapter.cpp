@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 constexpr int Key_Role = Qt::UserRole;
 constexpr int Image_Role = Qt::UserRole + 1;
@@ -63,42 +65,74 @@ QTreeWidgetItem* clsTree_Adapter::Add_Node(QTreeWidgetItem* parent, const QStrin
 
 QList<QTreeWidgetItem*> clsTree_Adapter::Add_Nodes(const std::vector<clsNode>& nodes)
 {
-    QHash<QString, QTreeWidgetItem*> added;
+    // Every key is checked before a node is made; each new key stands for its place in the list.
+    QHash<QString, qsizetype> added;
     added.reserve(qsizetype(nodes.size()));
-    for (const clsNode& n : nodes) {
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const clsNode& n = nodes[i];
         if (m_By_Key.contains(n.Key) || added.contains(n.Key))
             throw clsError(Err::Key_Already_Used, QStringLiteral("Ключ не уникален: ") + n.Key);
         if (!n.Parent_Key.isEmpty() && !added.contains(n.Parent_Key) && !m_By_Key.contains(n.Parent_Key))
             throw clsError(Err::Invalid_Argument, QStringLiteral("Нет узла с ключом: ") + n.Parent_Key);
-        added.insert(n.Key, nullptr);
+        added.insert(n.Key, qsizetype(i));
     }
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(nodes.size()));
     // Branches are put together outside the tree, where adding a child costs nothing, and go in
     // under the top level or under the nodes already there at the end.
     QList<QTreeWidgetItem*> top_level;
-    std::vector<std::pair<QTreeWidgetItem*, QTreeWidgetItem*>> under_old;
+    // The new children of each node already there, in their order, each list put in at once.
+    std::vector<std::pair<QTreeWidgetItem*, QList<QTreeWidgetItem*>>> under_old;
+    // Nodes one after the other mostly share their parent and their image.
+    const QString* last_parent_key = nullptr;
+    QList<QTreeWidgetItem*>* last_children = nullptr;
+    QTreeWidgetItem* last_parent = nullptr;
+    int last_image = 0;
+    QIcon icon;
     for (const clsNode& n : nodes) {
         auto* node = new QTreeWidgetItem(QStringList{n.Text});
         node->setData(0, Key_Role, n.Key);
         node->setData(0, Image_Role, n.Image);
-        if (m_Images && n.Image > 0)
-            node->setIcon(0, Image_Of(*m_Images, n.Image));
-        if (n.Parent_Key.isEmpty())
+        if (m_Images && n.Image > 0) {
+            if (n.Image != last_image) {
+                icon = Image_Of(*m_Images, n.Image);
+                last_image = n.Image;
+            }
+            node->setIcon(0, icon);
+        }
+        if (n.Parent_Key.isEmpty()) {
             top_level.append(node);
-        else if (QTreeWidgetItem* parent = added.value(n.Parent_Key))
-            parent->addChild(node);
-        else
-            under_old.emplace_back(m_By_Key.value(n.Parent_Key), node);
-        added[n.Key] = node;
+        } else {
+            if (!last_parent_key || *last_parent_key != n.Parent_Key) {
+                last_parent_key = &n.Parent_Key;
+                last_children = nullptr;
+                last_parent = nullptr;
+                const qsizetype at = added.value(n.Parent_Key, -1);
+                if (at >= 0) {
+                    last_parent = items[at];
+                } else {
+                    QTreeWidgetItem* old = m_By_Key.value(n.Parent_Key);
+                    auto list = std::find_if(under_old.begin(), under_old.end(),
+                                             [old](const auto& entry) { return entry.first == old; });
+                    if (list == under_old.end())
+                        list = under_old.insert(under_old.end(), {old, {}});
+                    last_children = &list->second;
+                }
+            }
+            if (last_parent)
+                last_parent->addChild(node);
+            else
+                last_children->append(node);
+        }
         items.append(node);
     }
     m_Tree->addTopLevelItems(top_level);
-    for (const auto& [parent, node] : under_old)
-        parent->addChild(node);
-    for (QTreeWidgetItem* node : std::as_const(items)) {
-        m_By_Key.insert(Node_Key(node), node);
-        m_Nodes.append(node);
+    for (const auto& [parent, children] : under_old)
+        parent->addChildren(children);
+    m_By_Key.reserve(m_By_Key.size() + items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        m_By_Key.insert(nodes[std::size_t(i)].Key, items[i]);
+        m_Nodes.append(items[i]);
     }
     return items;
 }

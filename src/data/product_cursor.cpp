@@ -66,6 +66,16 @@ int clsProduct_Cursor::Count()
     return Rec_Count();
 }
 
+bool clsProduct_Cursor::Has_Next()
+{
+    if (Position() == 0)
+        return false;
+    ::Move_Next();
+    const bool next = Rec_Position() > 0;
+    ::Move_Prev();
+    return next;
+}
+
 void clsProduct_Cursor::Move_First()
 {
     Activate();

@@ -27,6 +27,9 @@ public:
     // record in a table that still has products is put on the first one by Count.
     int Position();
     int Count();
+    // Whether a product follows the current one, told by a step forward and back: counting the
+    // products reads the key of every one of them.
+    bool Has_Next();
 
     void Move_First();
     void Move_Last();

@@ -3,6 +3,8 @@
 #include "data/connection_handle.h"
 #include "data/sqlite_engine.h"
 
+#include <QStringList>
+
 #include <sqlite3.h>
 
 namespace {
@@ -79,4 +81,9 @@ QList<QVariantList> Read_Rows(int connection, const QString& query, const QVaria
 {
     clsRead read(connection);
     return read.Rows(query, params);
+}
+
+QString In_Places(qsizetype n)
+{
+    return QStringLiteral(" IN (") + QStringList(n, QStringLiteral("?")).join(u',') + u')';
 }

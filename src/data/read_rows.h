@@ -63,3 +63,6 @@ private:
 
 // The rows of one query on the connection (a read of its own).
 QList<QVariantList> Read_Rows(int connection, const QString& query, const QVariantList& params = {});
+
+// " IN (?, ...)" with a place for each of n bound values; with none it matches no row.
+QString In_Places(qsizetype n);

@@ -173,6 +173,11 @@ QList<Table_Layout> Prod_Tables(bool indexed = true)
     return {{Prod_Table_Name(), columns}};
 }
 
+Table_Layout Import_Names_Table()
+{
+    return {Import_Names_Table_Name(), {Auto_Key(), Col("Name", "TEXT"), Col("KodProd", "INTEGER")}};
+}
+
 QList<Table_Layout> Bl_Tables()
 {
     return {{Bl_Bases_Table_Name(), {Col("BD_Name", "TEXT"), Col("BD_Table", "TEXT")}}};
@@ -180,7 +185,11 @@ QList<Table_Layout> Bl_Tables()
 
 Table_Layout Dish_Table(const QString& name)
 {
-    Table_Layout table{name, {}, {{QStringLiteral("l1")}}};
+    // A dish's rows by its name; the names and outputs of a base's dishes by their rows' kind,
+    // in name order, without a visit to the rows themselves.
+    Table_Layout table{name,
+                       {},
+                       {{QStringLiteral("l1")}, {QStringLiteral("l15"), QStringLiteral("l1"), QStringLiteral("l2")}}};
     for (int n = 1; n <= Dish_Table_Columns; ++n)
         table.Columns << Col(QStringLiteral("l%1").arg(n), QStringLiteral("TEXT"));
     return table;
@@ -335,6 +344,14 @@ bool Create_Base_Files(const QString& data_folder, QString* error, const Create_
     return true;
 }
 
+QString Import_Names_Table_Name() { return QStringLiteral("Import_Names"); }
+
+QString Import_Names_Create_Sql()
+{
+    QString sql = Create_Sql(Import_Names_Table(), false).first();
+    return sql.replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "));
+}
+
 QList<Required_Table> Required_Tables(Base_File file)
 {
     QList<Table_Layout> layout;
@@ -371,7 +388,7 @@ QList<Required_Index> Required_Indexes(Base_File file)
     return indexes;
 }
 
-QStringList Dish_Table_Index() { return Dish_Table(QString()).Indexes.value(0); }
+QList<QStringList> Dish_Table_Indexes() { return Dish_Table(QString()).Indexes; }
 
 QString Create_Index_Sql(const Required_Index& index) { return Index_Sql(index.Table, index.Columns, true); }
 
@@ -655,7 +672,8 @@ void Add_Lookup_Indexes(int connection)
     case 2: wanted = Required_Indexes(Base_File::Prod); break;
     default:
         for (const QString& table : Listed_Dish_Tables())
-            wanted << Required_Index{table, Dish_Table_Index()};
+            for (const QStringList& columns : Dish_Table_Indexes())
+                wanted << Required_Index{table, columns};
     }
     Create_Indexes(connection, Missing_Indexes(connection, wanted));
 }

@@ -84,12 +84,21 @@ struct Required_Index
 
 // The indexes the lookups of a file go by, under the names the shared values give: a product's
 // prices and sale-point markups, a stored menu, a product by its code. Each dish table of the
-// recipe-base file wants the index Dish_Table_Index gives.
+// recipe-base file wants the indexes Dish_Table_Indexes gives: a dish's rows by its name, the
+// rows of a kind by their name and output.
 QList<Required_Index> Required_Indexes(Base_File file);
-QStringList Dish_Table_Index();
+QList<QStringList> Dish_Table_Indexes();
 // The statement that makes the index, named after its table and columns, unless an index of
 // that name is there.
 QString Create_Index_Sql(const Required_Index& index);
+
+// The file names of products that imports matched by the user's choice, with the product
+// chosen ("Name" as the file writes it, "KodProd"), in the product database. A set gets the
+// table when the first choice is stored: sets made before it work without it, and the start-up
+// checks do not ask for it.
+QString Import_Names_Table_Name();
+// The statement that makes the table unless it is there.
+QString Import_Names_Create_Sql();
 
 // The number of text columns "l1", "l2", ... of a dish-base table made here.
 inline constexpr int Dish_Table_Columns = 25;

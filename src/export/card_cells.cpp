@@ -1,6 +1,7 @@
 #include "export/card_cells.h"
 
 #include "export/calc_card.h"
+#include "settings/card_texts.h"
 #include "settings/helpers.h"
 #include "settings/settings_store.h"
 #include "model/error.h"
@@ -193,13 +194,13 @@ clsCard_Layout Read_Card_Layout()
     c.lPrice = Calc_Setting("lPrice", QStringLiteral("J"));
     c.lSumm = Calc_Setting("lSumm", QStringLiteral("L"));
     c.lFSTr = Calc_Number("lFSTr", 7);
-    c.summ100bl = Calc_Setting("summ100bl", QStringLiteral("Общая стоимость сырьевого набора на 100 блюд"));
+    c.summ100bl = Stored_Card_Text(QStringLiteral("summ100bl"));
     c.Nac = Calc_Setting("Nac", QStringLiteral("Наценка"));
-    c.sale1bl = Calc_Setting("sale1bl", QStringLiteral("Продажная цена одного блюда"));
-    c.out = Calc_Setting("out", QStringLiteral("Выход в готовом виде"));
-    c.ZavTit = Calc_Setting("ZavTit", QStringLiteral("Зав. производством"));
-    c.EconTit = Calc_Setting("EconTit", QStringLiteral("Экономист по ценам"));
-    c.DirTit = Calc_Setting("DirTit", QStringLiteral("УТВЕРЖДАЮ: Директор"));
+    c.sale1bl = Stored_Card_Text(QStringLiteral("sale1bl"));
+    c.out = Stored_Card_Text(QStringLiteral("out"));
+    c.ZavTit = Stored_Card_Text(QStringLiteral("ZavTit"));
+    c.EconTit = Stored_Card_Text(QStringLiteral("EconTit"));
+    c.DirTit = Stored_Card_Text(QStringLiteral("DirTit"));
     c.Name_Org = Reg_Get(Sections::User, QStringLiteral("Name_Org"), QString());
     c.Name_Pop = Reg_Get(Sections::User, QStringLiteral("Name_Pop"), QString());
     return c;

@@ -4,6 +4,7 @@
 #include "export/card_parts.h"
 #include "pricing/menu_figures.h"
 #include "pricing/price_lookup.h"
+#include "settings/card_texts.h"
 #include "settings/helpers.h"
 #include "settings/settings_store.h"
 #include "model/error.h"
@@ -71,10 +72,11 @@ clsHeading_Cells Read_Heading_Cells()
         return Reg_Get(Sections::Menu_Template, QString::fromUtf8(key), QString::fromLatin1(default_cell)).trimmed();
     };
     clsHeading_Cells c{cell("ЯчейкаДата", "A8"), cell("ЯчейкаВариант", "B6"), cell("ЯчейкаТочка", "D4"),
-                       cell("ЯчейкаОрганизация", "D3"), cell("ЯчейкаПодразделение", "D4"), cell("ЯчейкаРуководитель", "I6")};
+                       cell("ЯчейкаОрганизация", "D3"), cell("ЯчейкаПодразделение", "D4"), cell("ЯчейкаРуководитель", "I6"),
+                       {}, {}, {}};
     c.Name_Org = Reg_Get(Sections::User, QStringLiteral("Name_Org"));
     c.Name_Pop = Reg_Get(Sections::User, QStringLiteral("Name_Pop"));
-    c.Approver_Title = Approver_Title(Reg_Get(Sections::Calc, QStringLiteral("DirTit"), QStringLiteral("УТВЕРЖДАЮ: Директор")));
+    c.Approver_Title = Approver_Title(Stored_Card_Text(QStringLiteral("DirTit")));
     return c;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lists/name_list_window.h"
-#include "lists/sale_points_store.h"
+#include "data/sale_points_store.h"
 
 #include <QList>
 

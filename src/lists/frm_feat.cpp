@@ -9,6 +9,7 @@
 #include "model/messages.h"
 #include "pricing/price_correction_figures.h"
 #include "pricing/price_lookup.h"
+#include "settings/card_texts.h"
 #include "settings/helpers.h"
 #include "settings/program_locale.h"
 #include "settings/settings_store.h"
@@ -42,18 +43,17 @@ struct Card_Text
 {
     const char* Key;
     const char* Caption;
-    const char* Default;
 };
 
-// The six costing-card boxes from top to bottom: the key (and the box's name), the caption and
-// the default.
+// The six costing-card boxes from top to bottom: the key (and the box's name) and the caption;
+// their defaults are the card's own (settings/card_texts.h).
 const Card_Text Card_Texts[] = {
-    {"summ100bl", "Строка - '&Общая стоимость 100 блюд':", "Общая стоимость сырьевого набора на 100 блюд"},
-    {"sale1bl", "Строка '&Продажная цена 1 блюда':", "Продажная цена одного блюда"},
-    {"out", "Строка - 'В&ыход в готовом виде':", "Выход в готовом виде"},
-    {"ZavTit", "Строка - '&Зав. производством':", "Зав. производством"},
-    {"EconTit", "Строка - '&Экономист по ценам':", "Экономист по ценам"},
-    {"DirTit", "Строка - '&Директор':", "УТВЕРЖДАЮ: Директор"},
+    {"summ100bl", "Строка - '&Общая стоимость 100 блюд':"},
+    {"sale1bl", "Строка '&Продажная цена 1 блюда':"},
+    {"out", "Строка - 'В&ыход в готовом виде':"},
+    {"ZavTit", "Строка - '&Зав. производством':"},
+    {"EconTit", "Строка - '&Экономист по ценам':"},
+    {"DirTit", "Строка - '&Директор':"},
 };
 
 }
@@ -236,8 +236,7 @@ void frmFeat::Form_Load()
     m_chkBrutto->setChecked(Reg_Get(Sections::Calc, QStringLiteral("boolProcUseInBase"), QStringLiteral("True"))
                             != QLatin1String("True"));
     for (int n = 0; n < m_Card_Boxes.size(); ++n)
-        m_Card_Boxes[n]->setPlainText(
-            Reg_Get(Sections::Calc, QString::fromLatin1(Card_Texts[n].Key), QString::fromUtf8(Card_Texts[n].Default)));
+        m_Card_Boxes[n]->setPlainText(Stored_Card_Text(QString::fromLatin1(Card_Texts[n].Key)));
     m_tOrgName->setText(Reg_Get(Sections::User, QStringLiteral("Name_Org")));
     m_txtName_Pop->setText(Reg_Get(Sections::User, QStringLiteral("Name_Pop")));
     m_GlobalNac->setText(Price_Text(Get_Global_Nac()));

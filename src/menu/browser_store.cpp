@@ -1,10 +1,12 @@
 #include "menu/browser_store.h"
 
 #include "data/read_rows.h"
+#include "data/row_kinds.h"
 #include "data/tables.h"
 #include "model/shared_values.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -27,6 +29,20 @@ bool Same_Table_Name(const QString& a, const QString& b)
             return false;
     }
     return true;
+}
+
+// The order of two names without regard to letter case, compared as such only from where they
+// differ: names of one base mostly share their beginning.
+int Compare_Without_Case(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype same = 0;
+    while (same < n && a[same] == b[same])
+        ++same;
+    // A character of two units is folded whole.
+    if (same > 0 && a[same - 1].isHighSurrogate())
+        --same;
+    return QStringView(a).mid(same).compare(QStringView(b).mid(same), Qt::CaseInsensitive);
 }
 
 }
@@ -57,17 +73,46 @@ std::optional<QList<Recipe_Dish_Row>> Load_Base_Dishes(const QString& recipe_tab
     clsRead read(Recipe_Base_Connection);
     if (!Recipe_Table_Exists(recipe_table))
         return std::nullopt;
+    const clsRow_Kinds kinds = Read_Row_Kinds(read, recipe_table);
     QList<Recipe_Dish_Row> rows;
-    read.Each(QStringLiteral("SELECT l1, l2 FROM ") + Quote_Ident(recipe_table)
-                  + QStringLiteral(" WHERE l15 LIKE ?"),
-              {QStringLiteral("*bld*")},
-              [&rows](const clsSelect_Row& r) { rows.append({r.Text(0), r.Text(1)}); });
+    std::vector<qint64> rowids;
+    read.Each(QStringLiteral("SELECT l1, l2, rowid FROM ") + Quote_Ident(recipe_table) + QStringLiteral(" WHERE l15")
+                  + In_Places(kinds.Dish.size()),
+              kinds.Dish, [&](const clsSelect_Row& r) {
+                  rows.append({r.Text(0), r.Text(1)});
+                  rowids.push_back(qint64(r.Number(2)));
+              });
     // Names in any letter case sort together, as people read them; dishes of one name keep
-    // their stored order.
-    std::stable_sort(rows.begin(), rows.end(), [](const Recipe_Dish_Row& a, const Recipe_Dish_Row& b) {
-        return a.l1.compare(b.l1, Qt::CaseInsensitive) < 0;
+    // their stored order. The index hands the names over in the order of their letters' codes,
+    // which is already that order when the names are written alike.
+    bool ordered = true;
+    for (qsizetype i = 1; i < rows.size() && ordered; ++i) {
+        const int order = Compare_Without_Case(rows[i - 1].l1, rows[i].l1);
+        ordered = order < 0 || (order == 0 && rowids[std::size_t(i - 1)] < rowids[std::size_t(i)]);
+    }
+    if (ordered)
+        return rows;
+    // Each name folded once: folded names compared as they are order as the names compared
+    // without regard to case.
+    struct Sort_Key
+    {
+        QString Folded;
+        qint64 Rowid;
+        qsizetype Row;
+    };
+    std::vector<Sort_Key> keys;
+    keys.reserve(std::size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keys.push_back({rows[i].l1.toCaseFolded(), rowids[std::size_t(i)], i});
+    std::sort(keys.begin(), keys.end(), [](const Sort_Key& a, const Sort_Key& b) {
+        const int order = QString::compare(a.Folded, b.Folded);
+        return order != 0 ? order < 0 : a.Rowid < b.Rowid;
     });
-    return rows;
+    QList<Recipe_Dish_Row> sorted;
+    sorted.reserve(rows.size());
+    for (const Sort_Key& key : keys)
+        sorted.append(std::move(rows[key.Row]));
+    return sorted;
 }
 
 std::optional<QList<Recipe_Product_Row>> Load_Dish_Products(const QString& recipe_table, const QString& dish_name)
@@ -75,10 +120,12 @@ std::optional<QList<Recipe_Product_Row>> Load_Dish_Products(const QString& recip
     clsRead read(Recipe_Base_Connection);
     if (!Recipe_Table_Exists(recipe_table))
         return std::nullopt;
+    const clsRow_Kinds kinds = Read_Row_Kinds(read, recipe_table);
     QList<Recipe_Product_Row> rows;
     read.Each(QStringLiteral("SELECT l1, l18, l21 FROM ") + Quote_Ident(recipe_table)
-                  + QStringLiteral(" WHERE l1 = ? AND l15 LIKE ?"),
-              {dish_name, QStringLiteral("pro*")},
+                  + QStringLiteral(" WHERE l1 = ? AND l15") + In_Places(kinds.Product.size())
+                  + QStringLiteral(" ORDER BY rowid"),
+              QVariantList{dish_name} + kinds.Product,
               [&rows](const clsSelect_Row& r) { rows.append({r.Text(0), r.Text(1), r.Text(2)}); });
     return rows;
 }

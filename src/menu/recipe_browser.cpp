@@ -168,16 +168,19 @@ void clsRecipe_Browser::Load_Dishes(QTreeWidgetItem* base_node)
         return;
     }
     const QString prefix = QStringLiteral("blu") + Code4(i);
-    trvBl()->setUpdatesEnabled(false);
-    for (int k = 1; k <= dishes->size(); ++k) {
-        if (k > Max_Key_Number) {
-            Code4(k);
-            break;
-        }
+    const QString base_key = clsTree_Adapter::Node_Key(base_node);
+    std::vector<clsTree_Adapter::clsNode> nodes;
+    nodes.reserve(std::size_t(std::min<qsizetype>(dishes->size(), Max_Key_Number)));
+    for (int k = 1; k <= dishes->size() && k <= Max_Key_Number; ++k) {
         const Recipe_Dish_Row& row = (*dishes)[k - 1];
-        m_Tree->Add_Node(base_node, prefix + Code4(k), Dish_Text(row.l1, row.l2), Tree_Image::Dish);
+        nodes.push_back({prefix + Code4(k), base_key, Dish_Text(row.l1, row.l2), Tree_Image::Dish});
     }
+    trvBl()->setUpdatesEnabled(false);
+    m_Tree->Add_Nodes(nodes);
     trvBl()->setUpdatesEnabled(true);
+    // Dishes past the last number a key can hold are not listed; Code4 tells the user so.
+    if (dishes->size() > Max_Key_Number)
+        Code4(Max_Key_Number + 1);
 }
 
 void clsRecipe_Browser::Show_Spis_Prod(QTreeWidgetItem* dish_node)

@@ -2,6 +2,7 @@
 
 #include "data/product_cursor.h"
 #include "data/read_rows.h"
+#include "data/row_kinds.h"
 #include "data/tables.h"
 #include "model/error.h"
 #include "model/shared_values.h"
@@ -16,11 +17,6 @@ QString Text_Of(const QVariant& value) { return value.isNull() ? QString() : val
 
 // Values go into a query as bound values, a few hundred a query.
 constexpr qsizetype Chunk = 500;
-
-QString In_List(qsizetype n)
-{
-    return QStringLiteral(" IN (") + QStringList(n, QStringLiteral("?")).join(u',') + u')';
-}
 
 // A product row read as the columns l14, l17, l18, l20, l21 from the row's column `first` on.
 clsRecipe_Product Product_Of(const clsSelect_Row& r, int first)
@@ -78,9 +74,11 @@ std::vector<clsRecipe_Product> Read_Recipe_Products(const QString& table_name, c
 {
     std::vector<clsRecipe_Product> rows;
     clsRead read(Recipe_Connection);
+    const clsRow_Kinds kinds = Read_Row_Kinds(read, table_name);
     read.Each(QStringLiteral("SELECT l14, l17, l18, l20, l21 FROM ") + Quote_Ident(table_name)
-                  + QStringLiteral(" WHERE l1 = ? AND l15 LIKE 'pro*' ORDER BY rowid"),
-              {dish_name}, [&rows](const clsSelect_Row& r) { rows.push_back(Product_Of(r, 0)); });
+                  + QStringLiteral(" WHERE l1 = ? AND l15") + In_Places(kinds.Product.size())
+                  + QStringLiteral(" ORDER BY rowid"),
+              QVariantList{dish_name} + kinds.Product, [&rows](const clsSelect_Row& r) { rows.push_back(Product_Of(r, 0)); });
     return rows;
 }
 
@@ -105,15 +103,17 @@ std::map<QString, clsRecipe_Dish> Read_Recipe_Dishes(const QString& table_name, 
         if (dishes.emplace(name, clsRecipe_Dish{}).second)
             names << name;
     clsRead read(Recipe_Connection);
+    const clsRow_Kinds kinds = Read_Row_Kinds(read, table_name);
     // The rows are told apart by the very conditions of the one-dish reads.
-    const QString query = QStringLiteral("SELECT l1, l2 <> '' AND l13 = '0', l15 LIKE 'pro*', l2, l3, l14, l17, l18, l20, l21 FROM ")
-                          + Quote_Ident(table_name) + QStringLiteral(" WHERE l1");
+    const QString query = QStringLiteral("SELECT l1, l2 <> '' AND l13 = '0', l15") + In_Places(kinds.Product.size())
+                          + QStringLiteral(", l2, l3, l14, l17, l18, l20, l21 FROM ") + Quote_Ident(table_name)
+                          + QStringLiteral(" WHERE l1");
     for (qsizetype from = 0; from < names.size(); from += Chunk) {
         const QStringList part = names.mid(from, Chunk);
-        QVariantList params;
+        QVariantList params = kinds.Product;
         for (const QString& name : part)
             params << name;
-        read.Each(query + In_List(part.size()) + QStringLiteral(" ORDER BY rowid"), params, [&](const clsSelect_Row& r) {
+        read.Each(query + In_Places(part.size()) + QStringLiteral(" ORDER BY rowid"), params, [&](const clsSelect_Row& r) {
             clsRecipe_Dish& dish = dishes[r.Text(0)];
             if (!dish.Header && !r.Is_Null(1) && r.Number(1) != 0) {
                 clsRecipe_Header h;
@@ -147,7 +147,7 @@ std::map<long long, clsProduct_Season> Read_Product_Seasons(const std::vector<lo
         QVariantList params;
         for (std::size_t i = 0; i < n; ++i)
             params << keys[from + i];
-        read.Each(query + In_List(qsizetype(n)) + QStringLiteral(" ORDER BY rowid"), params, [&](const clsSelect_Row& r) {
+        read.Each(query + In_Places(qsizetype(n)) + QStringLiteral(" ORDER BY rowid"), params, [&](const clsSelect_Row& r) {
             const long long code = qlonglong(r.Number(0));
             if (seen[code])
                 return;

@@ -131,10 +131,9 @@ void frmProdNew::Form_Load()
     Guarded(Module, "Form_Load", [] {
         clsProduct_Cursor& cursor = Product_Cursor();
         cursor.Activate();
-        if (cursor.Count() > 0) {
-            cursor.Move_Last();
+        // On the first product without counting them: a count reads every product's key.
+        if (cursor.Position() > 0 || cursor.Count() > 0)
             cursor.Move_First();
-        }
     });
     m_Price->Adapter()->Set_Editable(true);
     Guarded(Module, "Load_Menu_Meh", [this] { m_Meh->Load_Menu(); });
@@ -228,14 +227,13 @@ void frmProdNew::Button()
 {
     clsProduct_Cursor& cursor = Product_Cursor();
     const int p = cursor.Position();
-    const int n = cursor.Count();
     // Without a product there is nothing to move to, delete, change or store.
     const bool product = p > 0 && m_Shown.Card;
     sgr_Enabed(product);
     m_txtFN->setEnabled(product);
     m_txtSN->setEnabled(product);
     const bool back = product && p != 1;
-    const bool forward = product && p != n;
+    const bool forward = product && cursor.Has_Next();
     m_cmdFirst->setEnabled(back);
     m_cmdBack->setEnabled(back);
     m_cPMe->Enable_Item(Item_First, back);

@@ -23,7 +23,7 @@ QString Ask_For_File(QWidget* parent, const QString& title, const QString& sugge
     return save ? QFileDialog::getSaveFileName(parent, title, suggested, QStringLiteral("Книга Excel (*.xlsx)"),
                                                nullptr, QFileDialog::DontConfirmOverwrite)
                 : QFileDialog::getOpenFileName(parent, title, suggested,
-                                               QStringLiteral("Таблицы (*.xlsx *.ods *.csv);;Все файлы (*)"));
+                                               QStringLiteral("Таблицы (*.xlsx *.ods *.xls *.csv);;Все файлы (*)"));
 }
 
 }

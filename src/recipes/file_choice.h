@@ -13,7 +13,7 @@ using File_Chooser = std::function<QString(QWidget* parent, const QString& title
 // Sets the chooser; an empty one restores the file dialog.
 void Set_File_Chooser(File_Chooser chooser);
 
-// A spreadsheet to read (.xlsx, .ods, .csv) or an .xlsx file to write. A file to write is
+// A spreadsheet to read (.xlsx, .ods, .xls, .csv) or an .xlsx file to write. A file to write is
 // returned with its ".xlsx" (added when the user typed the name without it), and only after
 // the user has agreed, through the message interface with the dialog's title, to replace a file
 // of that name; No to that question offers the file dialog again.

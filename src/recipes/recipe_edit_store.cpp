@@ -1,6 +1,7 @@
 #include "recipes/recipe_edit_store.h"
 
 #include "data/read_rows.h"
+#include "data/row_kinds.h"
 #include "data/tables.h"
 #include "data/transaction.h"
 #include "model/error.h"
@@ -19,9 +20,6 @@ constexpr int Product_Connection = 2;
 
 // What the user is told when a write finds the rows other than the window showed them.
 constexpr long Refused_Write = 0;
-
-const QString Header_Kind_Pattern = QStringLiteral("*bld*");
-const QString Product_Kind_Pattern = QStringLiteral("pro*");
 
 // Columns of a recipe table the editor reads and writes itself; the others of a product row
 // are carried through unchanged.
@@ -49,9 +47,6 @@ bool Is_Edited(const QString& column)
 {
     return Edited_Columns.contains(column, Qt::CaseInsensitive);
 }
-
-bool Is_Product_Row(const QString& kind) { return kind.startsWith(QLatin1String("pro"), Qt::CaseInsensitive); }
-bool Is_Dish_Row(const QString& kind) { return kind.contains(QLatin1String("bld"), Qt::CaseInsensitive); }
 
 struct Table_Column
 {
@@ -84,9 +79,12 @@ QStringList Unique_Names(const QList<QVariantList>& rows)
     return names;
 }
 
-QString Dish_Names_Query(const QString& table)
+QStringList Stored_Dish_Names(clsRead& read, const QString& table)
 {
-    return QStringLiteral("SELECT l1 FROM ") + Q(table) + QStringLiteral(" WHERE l15 LIKE ? ORDER BY rowid");
+    const clsRow_Kinds kinds = Read_Row_Kinds(read, table);
+    return Unique_Names(read.Rows(QStringLiteral("SELECT l1 FROM ") + Q(table) + QStringLiteral(" WHERE l15")
+                                      + In_Places(kinds.Dish.size()) + QStringLiteral(" ORDER BY rowid"),
+                                  kinds.Dish));
 }
 
 bool Table_Exists(clsRead& read, const QString& table)
@@ -237,7 +235,7 @@ QStringList Dish_Names(const QString& table)
     clsRead read(Recipe_Connection);
     if (!Table_Exists(read, table))
         return {};
-    return Unique_Names(read.Rows(Dish_Names_Query(table), {Header_Kind_Pattern}));
+    return Stored_Dish_Names(read, table);
 }
 
 int Dish_Count(const QString& table)
@@ -245,8 +243,9 @@ int Dish_Count(const QString& table)
     clsRead read(Recipe_Connection);
     if (!Table_Exists(read, table))
         return 0;
-    return read.Rows(QStringLiteral("SELECT count(*) FROM ") + Q(table) + QStringLiteral(" WHERE l15 LIKE ?"),
-                     {Header_Kind_Pattern})
+    const clsRow_Kinds kinds = Read_Row_Kinds(read, table);
+    return read.Rows(QStringLiteral("SELECT count(*) FROM ") + Q(table) + QStringLiteral(" WHERE l15") + In_Places(kinds.Dish.size()),
+                     kinds.Dish)
         .value(0)
         .value(0)
         .toInt();
@@ -373,23 +372,26 @@ void Save_Dish(const QString& table, const QString& original_name, const Dish& d
     clsRead read(Recipe_Connection);
     // A dish that keeps its name cannot take another's.
     if (dish.Name != original_name || original_name.isEmpty()) {
-        const QStringList names = Unique_Names(read.Rows(Dish_Names_Query(table), {Header_Kind_Pattern}));
+        const QStringList names = Stored_Dish_Names(read, table);
         if (const auto clash = Name_Clash(dish.Name, names, original_name))
             Refuse(Name_Taken(*clash));
     }
 
     std::optional<qint64> header;
     if (!original_name.isEmpty()) {
-        t.Execute(QStringLiteral("DELETE FROM ") + Q(table) + QStringLiteral(" WHERE l1 = ? AND l15 LIKE ?"),
-                  {original_name, Product_Kind_Pattern});
+        const clsRow_Kinds kinds = Read_Row_Kinds(read, table);
+        t.Execute(QStringLiteral("DELETE FROM ") + Q(table) + QStringLiteral(" WHERE l1 = ? AND l15")
+                      + In_Places(kinds.Product.size()),
+                  QVariantList{original_name} + kinds.Product);
         if (dish.Name != original_name)
             t.Execute(QStringLiteral("UPDATE ") + Q(table) + QStringLiteral(" SET l1 = ? WHERE l1 = ?"),
                       {dish.Name, original_name});
         // The header row the menu window reads, as Load_Dish chose it.
         const QList<QVariantList> headers =
             read.Rows(QStringLiteral("SELECT rowid, l2, l13 FROM ") + Q(table)
-                         + QStringLiteral(" WHERE l1 = ? AND l15 LIKE ? ORDER BY rowid"),
-                     {dish.Name, Header_Kind_Pattern});
+                         + QStringLiteral(" WHERE l1 = ? AND l15") + In_Places(kinds.Dish.size())
+                         + QStringLiteral(" ORDER BY rowid"),
+                     QVariantList{dish.Name} + kinds.Dish);
         for (const QVariantList& row : headers) {
             if (!Text_Of(row[1]).isEmpty() && Text_Of(row[2]) == QLatin1String("0")) {
                 header = row[0].toLongLong();
@@ -413,7 +415,7 @@ void Copy_Dish(const QString& table, const QString& name, const QString& new_nam
 {
     clsTransaction t(Recipe_Connection);
     clsRead read(Recipe_Connection);
-    const QStringList names = Unique_Names(read.Rows(Dish_Names_Query(table), {Header_Kind_Pattern}));
+    const QStringList names = Stored_Dish_Names(read, table);
     if (const auto clash = Name_Clash(new_name, names))
         Refuse(Name_Taken(*clash));
     if (read.Rows(QStringLiteral("SELECT 1 FROM ") + Q(table) + QStringLiteral(" WHERE l1 = ?"), {name}).isEmpty())
@@ -444,7 +446,7 @@ void Store_Dishes(const QString& table, const QList<Dish>& dishes, const QString
     clsTransaction t(Recipe_Connection);
     clsRead read(Recipe_Connection);
     QSet<QString> taken;
-    for (const QString& name : Unique_Names(read.Rows(Dish_Names_Query(table), {Header_Kind_Pattern})))
+    for (const QString& name : Stored_Dish_Names(read, table))
         if (!replaced.contains(name))
             taken.insert(name.toCaseFolded());
     for (const QString& name : replaced)

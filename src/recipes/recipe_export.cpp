@@ -117,8 +117,8 @@ void Export_Dishes(const QString& path, const QString& sheet_name, const QList<D
             Refuse(path, QStringLiteral("не удалось создать лист"));
         lxw_format* bold = workbook_add_format(book.Get());
         format_set_bold(bold);
-        const double widths[Import_Field_Count] = {40, 10, 11, 13, 40, 10, 10};
-        for (int f = 0; f < Import_Field_Count; ++f) {
+        const double widths[Card_Field_Count] = {40, 10, 11, 13, 40, 10, 10};
+        for (int f = 0; f < Card_Field_Count; ++f) {
             Check(worksheet_set_column(sheet, lxw_col_t(f), lxw_col_t(f), widths[f], nullptr), path);
             Write_Text(sheet, 0, f, Field_Caption(Import_Field(f)), path, bold);
         }

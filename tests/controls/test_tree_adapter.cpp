@@ -69,6 +69,10 @@ private slots:
             << QStringList{"mmn0003<<Третий<24", "smn00030001<mmn0003<Группа<28", "blu00030007<smn00030001<Суп<23",
                            "bbl00010003<mbl0001<Третья<0", "blu00030008<smn00030001<Чай<23"}
             << QString();
+        QTest::newRow("children of old nodes in turns")
+            << QStringList{"mmn0003<<Третий<24", "blu00010002<bbl00010001<Суп<23", "blu00020001<bbl00010002<Чай<23",
+                           "blu00010003<bbl00010001<Каша<23", "smn00030001<mmn0003<Группа<28"}
+            << QString();
         QTest::newRow("a key of the tree") << QStringList{"mmn0003<<Третий<24", "blu00010001<mmn0003<Копия<23"}
                                            << QStringLiteral("Ключ не уникален: blu00010001");
         QTest::newRow("a key given twice") << QStringList{"mmn0003<<Третий<24", "mmn0003<<Снова<24"}

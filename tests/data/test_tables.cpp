@@ -356,6 +356,8 @@ void tstTables::Lookups_Use_Indexes_data()
     QTest::newRow("stored menu of a date") << "db101.mdb"
                                            << "SELECT * FROM Menu WHERE Date = '01.02.2026' AND ID_Real = 1";
     QTest::newRow("lines of a dish") << "bl_base.mdb" << "SELECT * FROM \"Сборник\" WHERE l1 = 'Борщ'";
+    QTest::newRow("dishes of a base") << "bl_base.mdb" << "SELECT l1, l2 FROM \"Сборник\" WHERE l15 IN ('bld', 'BLD')";
+    QTest::newRow("next kind of row") << "bl_base.mdb" << "SELECT min(l15) FROM \"Сборник\" WHERE l15 > 'bld'";
 }
 
 // A lookup that scans the whole table grows with the base; each of these must go by an index.

@@ -6,7 +6,7 @@
 #include "support/layout_fault.h"
 
 #include "lists/f_real.h"
-#include "lists/sale_points_store.h"
+#include "data/sale_points_store.h"
 #include "model/list_changes.h"
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"

@@ -3,6 +3,7 @@
 // menu variant shows in a menu window opened afterwards, its name exactly as typed.
 
 #include "lists_test_bases.h"
+#include "support/menu_window_parts.h"
 
 #include "controls/tree_adapter.h"
 #include "lists/f_real.h"
@@ -20,6 +21,8 @@
 
 #include <memory>
 
+using namespace Menu_Window;
+
 namespace {
 
 QStringList Entries(const QComboBox* list)
@@ -33,7 +36,7 @@ QStringList Entries(const QComboBox* list)
 QStringList Variant_Nodes(const frmMenu& menu)
 {
     QStringList texts;
-    const clsTree_Adapter& tree = *menu.Menu_Tree();
+    const clsTree_Adapter& tree = *Menu_Tree(&menu);
     for (int i = 1; i <= tree.Child_Count(nullptr); ++i)
         texts << clsTree_Adapter::Node_Text(tree.Child(nullptr, i));
     return texts;
@@ -92,36 +95,36 @@ private slots:
     {
         auto* menu = Open<frmMenu>(Main_Command::Menu);
         QVERIFY(menu);
-        menu->cboReal()->setCurrentIndex(1);
+        List(menu, "cboReal")->setCurrentIndex(1);
         auto* points = Open<fReal>(Main_Command::Sale_Points);
         QVERIFY(points);
 
         m_Messages->Type(QStringLiteral("Бар \"Уют\""));
         points->Rename_Command(1);
-        QCOMPARE(Entries(menu->cboReal()), QStringList({"Столовая", "Бар \"Уют\"", "Кафе"}));
-        QCOMPARE(menu->cboReal()->currentText(), QStringLiteral("Бар \"Уют\""));
+        QCOMPARE(Entries(List(menu, "cboReal")), QStringList({"Столовая", "Бар \"Уют\"", "Кафе"}));
+        QCOMPARE(List(menu, "cboReal")->currentText(), QStringLiteral("Бар \"Уют\""));
 
         // The sale point before the chosen one goes: the chosen one stays chosen, not its place.
         points->lReal()->setCurrentRow(0);
         points->Delete_Command();
-        QCOMPARE(Entries(menu->cboReal()), QStringList({"Бар \"Уют\"", "Кафе"}));
-        QCOMPARE(menu->cboReal()->currentText(), QStringLiteral("Бар \"Уют\""));
+        QCOMPARE(Entries(List(menu, "cboReal")), QStringList({"Бар \"Уют\"", "Кафе"}));
+        QCOMPARE(List(menu, "cboReal")->currentText(), QStringLiteral("Бар \"Уют\""));
 
         m_Messages->Type(QStringLiteral("Школа"));
         points->Add_Command();
-        QCOMPARE(Entries(menu->cboReal()), QStringList({"Бар \"Уют\"", "Кафе", "Школа"}));
-        QCOMPARE(menu->cboReal()->currentText(), QStringLiteral("Бар \"Уют\""));
+        QCOMPARE(Entries(List(menu, "cboReal")), QStringList({"Бар \"Уют\"", "Кафе", "Школа"}));
+        QCOMPARE(List(menu, "cboReal")->currentText(), QStringLiteral("Бар \"Уют\""));
 
         // The chosen one itself goes: the first is chosen while the menu is empty...
         points->lReal()->setCurrentRow(0);
         points->Delete_Command();
-        QCOMPARE(menu->cboReal()->currentText(), QStringLiteral("Кафе"));
+        QCOMPARE(List(menu, "cboReal")->currentText(), QStringLiteral("Кафе"));
         // ...and none while the menu holds dishes priced for the sale point that went.
-        menu->cboReal()->setEnabled(false);
+        List(menu, "cboReal")->setEnabled(false);
         points->lReal()->setCurrentRow(0);
         points->Delete_Command();
-        QCOMPARE(Entries(menu->cboReal()), QStringList({"Школа"}));
-        QCOMPARE(menu->cboReal()->currentIndex(), -1);
+        QCOMPARE(Entries(List(menu, "cboReal")), QStringList({"Школа"}));
+        QCOMPARE(List(menu, "cboReal")->currentIndex(), -1);
     }
 
     void Renamed_Variant_Reaches_A_Menu_Window_Opened_Afterwards()
@@ -139,7 +142,7 @@ private slots:
         variants->Add_Command();
         QCOMPARE(Variant_Nodes(*menu).size(), 3);
         m_Messages->Answer(Msg_Answer::Yes);
-        menu->Clear_Menu(true);
+        Commands(menu)->Clear_Menu(true);
         QCOMPARE(Variant_Nodes(*menu), QStringList({"Основное меню", "Меню \"Д'Артаньян\"", "Банкетное меню", "Детское"}));
     }
 
@@ -166,12 +169,12 @@ private slots:
         auto* menu = Open<frmMenu>(Main_Command::Menu);
         QVERIFY(menu);
         QCOMPARE(Variant_Nodes(*menu), names);
-        menu->cboMenu()->setCurrentIndex(menu->cboMenu()->findText(QStringLiteral("05.03.2024"), Qt::MatchStartsWith));
-        menu->cboReal()->setCurrentIndex(0);
-        menu->cmdReadMenu()->click();
+        List(menu, "cboMenu")->setCurrentIndex(List(menu, "cboMenu")->findText(QStringLiteral("05.03.2024"), Qt::MatchStartsWith));
+        List(menu, "cboReal")->setCurrentIndex(0);
+        Button(menu, "cmdReadMenu")->click();
         QCOMPARE(Variant_Nodes(*menu), names);
         // Each variant holds its own dish only.
-        const clsTree_Adapter& tree = *menu->Menu_Tree();
+        const clsTree_Adapter& tree = *Menu_Tree(menu);
         for (int i = 1; i <= 3; ++i) {
             QTreeWidgetItem* variant = tree.Child(nullptr, i);
             QCOMPARE(tree.Child_Count(variant), 1);

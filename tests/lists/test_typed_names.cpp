@@ -3,6 +3,7 @@
 // read back from where it is stored: one table of the cases that matter for a name.
 
 #include "support/connected_test_bases.h"
+#include "support/recipe_window_parts.h"
 #include "support/test_support.h"
 #include "support/typing.h"
 
@@ -24,6 +25,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace Recipe_Window;
 
 namespace {
 
@@ -113,22 +116,22 @@ class tstTyped_Names : public QObject
             if (!window)
                 return false;
             m_Messages->Type(typed);
-            window->cmdAddBase()->click();
+            Button(window, "cmdAddBase")->click();
             return true;
         }
         case Place::Dishes: {
             auto* window = qobject_cast<frmRecipes*>(Open(Main_Command::Recipes));
             if (!window)
                 return false;
-            clsTree_Adapter* tree = window->Browser()->Tree();
+            clsTree_Adapter* tree = Browser(window)->Tree();
             tree->Select_Node(tree->Node_By_Key(QStringLiteral("bbl00010001")));
             QCoreApplication::processEvents();
-            window->cmdAddDish()->click();
-            if (!window->txtName()->hasFocus())
+            Button(window, "cmdAddDish")->click();
+            if (!Box(window, "txtName")->hasFocus())
                 return false;
             if (!Type_Keys(typed))
                 return false;
-            window->txtOut()->setFocus(Qt::TabFocusReason);
+            Box(window, "txtOut")->setFocus(Qt::TabFocusReason);
             if (!Type_Keys(QStringLiteral("250")))
                 return false;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);

@@ -19,6 +19,7 @@
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"
 #include "shell/start_up.h"
+#include "support/menu_window_parts.h"
 #include "support/test_support.h"
 #include "support/typing.h"
 
@@ -38,6 +39,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+using namespace Menu_Window;
 
 namespace {
 
@@ -110,7 +113,7 @@ class tstFrm_Menu : public QObject
     {
         if (QMdiSubWindow* open = Main()->Child_Window(Main_Command::Menu)) {
             const auto* menu = qobject_cast<frmMenu*>(open);
-            if (menu && menu->Menu_Changed() && menu->Menu_Tree()->Node_Count() > menu->Menu_Tree()->Child_Count(nullptr))
+            if (menu && Commands(menu)->Menu_Changed() && Menu_Tree(menu)->Node_Count() > Menu_Tree(menu)->Child_Count(nullptr))
                 m_Messages.Answer(Msg_Answer::No);
             open->close();
             QTRY_VERIFY(!Main()->Child_Window(Main_Command::Menu));
@@ -121,9 +124,9 @@ class tstFrm_Menu : public QObject
     // dish is found by a part of its name (the base's first dish without one).
     void Pick_Dish(frmMenu* menu, int base, const QString& part)
     {
-        QTreeWidget* trvBl = menu->trvBl();
+        QTreeWidget* trvBl = Tree_Widget(menu, "trvBl");
         trvBl->setFocus();
-        clsTree_Adapter* tree = menu->Browser()->Tree();
+        clsTree_Adapter* tree = Browser(menu)->Tree();
         QTreeWidgetItem* base_node = tree->Node_By_Key(QStringLiteral("bbl0001") + Code4(base));
         tree->Select_Node(base_node);
         clsTree_Adapter::Set_Expanded(base_node, false);
@@ -138,20 +141,20 @@ class tstFrm_Menu : public QObject
     void Add_Dish(frmMenu* menu, int base, const QString& part, const QString& out)
     {
         Pick_Dish(menu, base, part);
-        QTest::keyClick(menu->trvBl(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), menu->txtOut());
-        menu->txtOut()->clear();
-        Type(menu->txtOut(), out);
-        QTest::keyClick(menu->txtOut(), Qt::Key_Return);
+        QTest::keyClick(Tree_Widget(menu, "trvBl"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), Box(menu, "txtOut"));
+        Box(menu, "txtOut")->clear();
+        Type(Box(menu, "txtOut"), out);
+        QTest::keyClick(Box(menu, "txtOut"), Qt::Key_Return);
     }
 
     // Clears the menu, answering the question.
     void Clear_Empty(frmMenu* menu)
     {
-        if (menu->Menu_Tree()->Node_Count() == menu->Menu_Tree()->Child_Count(nullptr))
+        if (Menu_Tree(menu)->Node_Count() == Menu_Tree(menu)->Child_Count(nullptr))
             return;
         m_Messages.Answer(Msg_Answer::Yes);
-        menu->cPMenu_Click(frmMenu::Item_Clear);
+        Commands(menu)->cPMenu_Click(clsMenu_Commands::Item_Clear);
     }
 
     // Removes a menu a test stored from the copy of the demo bases.
@@ -163,7 +166,7 @@ class tstFrm_Menu : public QObject
         trans.Commit();
     }
 
-    QTreeWidgetItem* Variant_Node(frmMenu* menu, int j) const { return menu->Menu_Tree()->Child(nullptr, j); }
+    QTreeWidgetItem* Variant_Node(frmMenu* menu, int j) const { return Menu_Tree(menu)->Child(nullptr, j); }
 
 private slots:
     void initTestCase()
@@ -201,26 +204,26 @@ private slots:
         QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
         QCOMPARE(menu->windowTitle(), QStringLiteral("Меню"));
         QCOMPARE(menu->mdiArea(), Main()->Mdi_Area());
-        QCOMPARE(menu->dtpDate()->Value(), QDate::currentDate());
+        QCOMPARE(Date(menu)->Value(), QDate::currentDate());
 
         QStringList points;
-        for (int i = 0; i < menu->cboReal()->count(); ++i)
-            points << menu->cboReal()->itemText(i);
+        for (int i = 0; i < List(menu, "cboReal")->count(); ++i)
+            points << List(menu, "cboReal")->itemText(i);
         QCOMPARE(points, (QStringList{QStringLiteral("Столовая №1"), QStringLiteral("Буфет"), QStringLiteral("Школа №5")}));
-        QCOMPARE(menu->cboReal()->currentIndex(), 0);
-        QVERIFY(menu->cboReal()->isEnabled());
-        QVERIFY(!menu->cboReal()->isEditable());
-        QCOMPARE(menu->cboMenu()->count(), 1);
-        QCOMPARE(menu->cboMenu()->itemText(0), QStringLiteral("02.09.2024 — Столовая №1"));
+        QCOMPARE(List(menu, "cboReal")->currentIndex(), 0);
+        QVERIFY(List(menu, "cboReal")->isEnabled());
+        QVERIFY(!List(menu, "cboReal")->isEditable());
+        QCOMPARE(List(menu, "cboMenu")->count(), 1);
+        QCOMPARE(List(menu, "cboMenu")->itemText(0), QStringLiteral("02.09.2024 — Столовая №1"));
 
-        clsTree_Adapter* browser = menu->Browser()->Tree();
+        clsTree_Adapter* browser = Browser(menu)->Tree();
         QTreeWidgetItem* root = browser->Node_By_Number(1);
         QCOMPARE(clsTree_Adapter::Node_Text(root), QStringLiteral("Основная база Колмирт"));
         QVERIFY(clsTree_Adapter::Expanded(root));
         QCOMPARE(Child_Texts(*browser, root), (QStringList{Base_1, QStringLiteral("Школьное питание")}));
 
         // The first filling: the bare variant nodes, the first one selected.
-        clsTree_Adapter* tree = menu->Menu_Tree();
+        clsTree_Adapter* tree = Menu_Tree(menu);
         QCOMPARE(tree->Node_Count(), Menu_Names.size());
         QCOMPARE(Child_Texts(*tree, nullptr), Menu_Names);
         for (int j = 1; j <= tree->Node_Count(); ++j) {
@@ -229,9 +232,9 @@ private slots:
         }
         QCOMPARE(tree->Selected_Node(), tree->Node_By_Number(1));
 
-        QCOMPARE(menu->Expand_States(), (QList<std::pair<QString, QString>>{{QString(), QString()}}));
-        QCOMPARE(menu->Read_Menu_Names(), QStringList{QString()});
-        QVERIFY(!menu->Tree_Building());
+        QCOMPARE(Tree_View(menu)->Expand_States(), (QList<std::pair<QString, QString>>{{QString(), QString()}}));
+        QCOMPARE(Commands(menu)->Read_Menu_Names(), QStringList{QString()});
+        QVERIFY(!Tree_View(menu)->Tree_Building());
         QCOMPARE(Menu_Dishes.Upper(), 1);
         QVERIFY(!Menu_Dishes.Has(1) || Menu_Dishes(1)->Count() == 0);
         QCOMPARE(Variant_Dishes.Upper(), int(Menu_Names.size()));
@@ -286,7 +289,7 @@ private slots:
         if (name == QLatin1String("LblBuff"))
             QVERIFY(!control->isEnabled());
         if (name == QLatin1String("lblBl"))
-            QCOMPARE(qobject_cast<QLabel*>(control)->buddy(), menu->trvBl());
+            QCOMPARE(qobject_cast<QLabel*>(control)->buddy(), Tree_Widget(menu, "trvBl"));
     }
 
     void Access_Keys_data()
@@ -304,7 +307,7 @@ private slots:
         QFETCH(QString, letter);
         QFETCH(QString, target);
         frmMenu* menu = Open_Menu();
-        menu->cmdAdd()->setFocus();
+        Button(menu, "cmdAdd")->setFocus();
         auto* control = menu->findChild<QWidget*>(target);
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(letter.at(0).unicode()),
                             letter.toLower(), Qt::AltModifier);
@@ -316,9 +319,9 @@ private slots:
     {
         frmMenu* menu = Open_Menu();
         int clicks = 0;
-        connect(menu->cmdReadMenu(), &QPushButton::clicked, menu, [&clicks] { ++clicks; });
-        menu->txtOut()->setFocus();
-        QTest::sendKeyEvent(QTest::Click, menu->txtOut(), Qt::Key(QChar(u'З').unicode()), QStringLiteral("з"),
+        connect(Button(menu, "cmdReadMenu"), &QPushButton::clicked, menu, [&clicks] { ++clicks; });
+        Box(menu, "txtOut")->setFocus();
+        QTest::sendKeyEvent(QTest::Click, Box(menu, "txtOut"), Qt::Key(QChar(u'З').unicode()), QStringLiteral("з"),
                             Qt::AltModifier);
         QTRY_COMPARE(clicks, 1);
     }
@@ -326,7 +329,7 @@ private slots:
     void Popup_Items()
     {
         frmMenu* menu = Open_Menu();
-        clsPopup_Menu* popup = menu->Popup();
+        clsPopup_Menu* popup = Popup(menu);
         struct Item
         {
             QString Caption, Help;
@@ -363,7 +366,7 @@ private slots:
             QCOMPARE(popup->Item_Enabled(n), e.Enabled);
             QCOMPARE(popup->Item_Key(n), e.Key);
         }
-        QCOMPARE(popup->Owner(), menu->trvMenu());
+        QCOMPARE(popup->Owner(), Tree_Widget(menu, "trvMenu"));
         QVERIFY(!popup->Flat());
         QVERIFY(!popup->Gradient_Highlight());
 
@@ -381,8 +384,8 @@ private slots:
         Reg_Save_Section(frmMenu::Caption, QStringLiteral("Popup_Meh_XP"), QStringLiteral("True"));
         Reg_Save_Section(frmMenu::Caption, QStringLiteral("Popup_Meh_GradientHighlight"), QStringLiteral("True"));
         frmMenu* menu = Open_Menu();
-        QVERIFY(menu->Popup()->Flat());
-        QVERIFY(menu->Popup()->Gradient_Highlight());
+        QVERIFY(Popup(menu)->Flat());
+        QVERIFY(Popup(menu)->Gradient_Highlight());
         Close_Menu();
         Reg_Save_Section(frmMenu::Caption, QStringLiteral("Popup_Meh_XP"), QStringLiteral("False"));
         Reg_Save_Section(frmMenu::Caption, QStringLiteral("Popup_Meh_GradientHighlight"), QStringLiteral("False"));
@@ -394,12 +397,12 @@ private slots:
         frmMenu* menu = Open_Menu();
         QVERIFY(menu);
         // A menu for September, whose retentions the demo recipes' gross masses follow.
-        menu->dtpDate()->Set_Value(QDate(2024, 9, 2));
+        Date(menu)->Set_Value(QDate(2024, 9, 2));
         Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
         QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
-        QCOMPARE(QApplication::focusWidget(), menu->trvBl());
+        QCOMPARE(QApplication::focusWidget(), Tree_Widget(menu, "trvBl"));
 
-        clsTree_Adapter* tree = menu->Menu_Tree();
+        clsTree_Adapter* tree = Menu_Tree(menu);
         QTreeWidgetItem* variant = Variant_Node(menu, 1);
         QCOMPARE(Child_Texts(*tree, variant), QStringList{Base_1});
         QTreeWidgetItem* group = tree->Child(variant, 1);
@@ -418,10 +421,10 @@ private slots:
 
         // The new dish is selected and can be seen; the sale point is locked.
         QCOMPARE(tree->Selected_Node(), dish);
-        QCOMPARE(menu->Last_Added_Node(), dish);
+        QCOMPARE(Tree_View(menu)->Last_Added_Node(), dish);
         QVERIFY(clsTree_Adapter::Expanded(variant));
         QVERIFY(clsTree_Adapter::Expanded(group));
-        QVERIFY(!menu->cboReal()->isEnabled());
+        QVERIFY(!List(menu, "cboReal")->isEnabled());
 
         // Its masses are those of 150 out of the recipe's 250/10.
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
@@ -432,12 +435,12 @@ private slots:
         QCOMPARE(lines->Item(1)->clsProds()->ID, Base_1);
 
         // "<" takes it away again.
-        menu->cmdDel()->click();
+        Button(menu, "cmdDel")->click();
         QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
         QCOMPARE(tree->Child_Count(Variant_Node(menu, 1)), 0);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
         QCOMPARE(Menu_Dishes.Upper(), 1);
-        QVERIFY(menu->cboReal()->isEnabled());
+        QVERIFY(List(menu, "cboReal")->isEnabled());
     }
 
     void Enter_In_Empty_Output()
@@ -445,7 +448,7 @@ private slots:
         frmMenu* menu = Open_Menu();
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
-        QCOMPARE(QApplication::focusWidget(), menu->trvBl());
+        QCOMPARE(QApplication::focusWidget(), Tree_Widget(menu, "trvBl"));
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->out, QStringLiteral("260"));
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->Netto, 40.0);
@@ -472,7 +475,7 @@ private slots:
         QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->out, out);
         QVERIFY(std::fabs(Menu_Dishes(1)->Item(1)->clsProds()->Netto - netto) < 1e-9);
-        QVERIFY(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")))
+        QVERIFY(clsTree_Adapter::Node_Text(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")))
                     .endsWith(QStringLiteral(" [") + out + QLatin1Char(']')));
     }
 
@@ -494,9 +497,9 @@ private slots:
         QFETCH(bool, refused);
         frmMenu* menu = Open_Menu();
         Pick_Dish(menu, 1, QStringLiteral("борщ"));
-        QTest::keyClick(menu->trvBl(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), menu->txtOut());
-        QTest::keyClick(menu->txtOut(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Tree_Widget(menu, "trvBl"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), Box(menu, "txtOut"));
+        QTest::keyClick(Box(menu, "txtOut"), Qt::Key_A, Qt::ControlModifier);
         QVERIFY(Type_Keys(QStringLiteral("⌫") + keys));
         QCOMPARE(m_Messages.Boxes.size(), refused ? 1 : 0);
         if (refused) {
@@ -512,8 +515,8 @@ private slots:
         // The next dish: Enter in the browser selects the output typed before, so that the keys
         // replace it.
         Pick_Dish(menu, 1, QStringLiteral("щи"));
-        QTest::keyClick(menu->trvBl(), Qt::Key_Return);
-        QCOMPARE(menu->txtOut()->selectedText(), menu->txtOut()->text());
+        QTest::keyClick(Tree_Widget(menu, "trvBl"), Qt::Key_Return);
+        QCOMPARE(Box(menu, "txtOut")->selectedText(), Box(menu, "txtOut")->text());
         QVERIFY(Type_Keys(QStringLiteral("120⏎")));
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 2);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Item(2)->clsProds()->out, QStringLiteral("120"));
@@ -536,8 +539,8 @@ private slots:
         QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Меню"));
         QVERIFY(m_Messages.Boxes[0].Text.startsWith(QStringLiteral("«Пересчет на выход»: ")));
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
-        QCOMPARE(menu->Menu_Tree()->Child_Count(Variant_Node(menu, 1)), 0);
-        QVERIFY(menu->cboReal()->isEnabled());
+        QCOMPARE(Menu_Tree(menu)->Child_Count(Variant_Node(menu, 1)), 0);
+        QVERIFY(List(menu, "cboReal")->isEnabled());
     }
 
     void Add_Refusals_data()
@@ -563,30 +566,30 @@ private slots:
         QFETCH(QString, title);
         frmMenu* menu = Open_Menu();
         // The refusal refreshes the lock: on an empty menu the list is free again.
-        menu->cboReal()->setEnabled(false);
+        List(menu, "cboReal")->setEnabled(false);
         m_Messages.Clear();
 
-        clsTree_Adapter* browser = menu->Browser()->Tree();
+        clsTree_Adapter* browser = Browser(menu)->Tree();
         browser->Select_Node(browser->Node_By_Number(browser_node));
-        menu->Menu_Tree()->Select_Node(menu_selected ? Variant_Node(menu, 1) : nullptr);
-        menu->cmdAdd()->click();
+        Menu_Tree(menu)->Select_Node(menu_selected ? Variant_Node(menu, 1) : nullptr);
+        Button(menu, "cmdAdd")->click();
         QCOMPARE(m_Messages.Boxes.size(), 1);
         QCOMPARE(m_Messages.Boxes[0].Text, text);
         QCOMPARE(int(m_Messages.Boxes[0].Icon), icon);
         QCOMPARE(m_Messages.Boxes[0].Title, title);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
-        QVERIFY(menu->cboReal()->isEnabled());
+        QVERIFY(List(menu, "cboReal")->isEnabled());
     }
 
     void Product_Selected_Adds_Its_Dish()
     {
         frmMenu* menu = Open_Menu();
         Pick_Dish(menu, 1, QStringLiteral("борщ"));
-        clsTree_Adapter* browser = menu->Browser()->Tree();
+        clsTree_Adapter* browser = Browser(menu)->Tree();
         QTreeWidgetItem* dish = browser->Selected_Node();
         QVERIFY(browser->Child_Count(dish) > 0);
         browser->Select_Node(browser->Child(dish, 2));
-        menu->cmdAdd()->click();
+        Button(menu, "cmdAdd")->click();
         QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
         QCOMPARE(browser->Selected_Node(), dish);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->FullName, Borsch);
@@ -595,7 +598,7 @@ private slots:
     void Groups_And_Variants()
     {
         frmMenu* menu = Open_Menu();
-        clsTree_Adapter* tree = menu->Menu_Tree();
+        clsTree_Adapter* tree = Menu_Tree(menu);
         Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("200"));
         // The selected dish's variant takes the next one, in the same group.
         Add_Dish(menu, 1, QStringLiteral("щи"), QStringLiteral("200"));
@@ -610,7 +613,7 @@ private slots:
         // Removing the dish of slot 2 moves slot 3 down, with its price.
         const QString third_text = clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010003")));
         tree->Select_Node(tree->Node_By_Key(QStringLiteral("blu00010002")));
-        menu->cmdDel()->click();
+        Button(menu, "cmdDel")->click();
         QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
         QVERIFY(!tree->Node_By_Key(QStringLiteral("blu00010003")));
         QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010002"))), third_text);
@@ -630,25 +633,25 @@ private slots:
         frmMenu* menu = Open_Menu();
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         m_Messages.Clear();
-        menu->Menu_Tree()->Select_Node(key.isEmpty() ? nullptr : menu->Menu_Tree()->Node_By_Key(key));
-        menu->cmdDel()->click();
+        Menu_Tree(menu)->Select_Node(key.isEmpty() ? nullptr : Menu_Tree(menu)->Node_By_Key(key));
+        Button(menu, "cmdDel")->click();
         QCOMPARE(m_Messages.Boxes.size(), 1);
         QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Удалить можно только блюдо"));
         QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Critical);
         QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Меню"));
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
-        QVERIFY(!menu->cboReal()->isEnabled());
+        QVERIFY(!List(menu, "cboReal")->isEnabled());
     }
 
     void Same_Named_Variants()
     {
         frmMenu* menu = Open_Menu();
-        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
+        Menu_Tree(menu)->Select_Node(Variant_Node(menu, 2));
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         // The variant is found by its name: with the first one named alike, the dish is not in it.
         Menu_Variants[0].Name = Menu_Variants[1].Name.toUpper();
         m_Messages.Clear();
-        menu->cmdDel()->click();
+        Button(menu, "cmdDel")->click();
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Не удалось идентифицировать рецептуру")});
         QCOMPARE(Variant_Dishes(2)->colBludo()->Count(), 1);
     }
@@ -659,62 +662,62 @@ private slots:
         // Dishes only in the second variant, priced for the first sale point: the list stays
         // locked through the refresh of a save, so the menu cannot be stored under another
         // sale point with these prices.
-        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
+        Menu_Tree(menu)->Select_Node(Variant_Node(menu, 2));
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
-        QVERIFY(!menu->cboReal()->isEnabled());
-        menu->Button();
-        QVERIFY(!menu->cboReal()->isEnabled());
-        menu->dtpDate()->Set_Value(QDate(2030, 1, 9));
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
-        QVERIFY(!menu->cboReal()->isEnabled());
+        QVERIFY(!List(menu, "cboReal")->isEnabled());
+        Navigation(menu)->Button();
+        QVERIFY(!List(menu, "cboReal")->isEnabled());
+        Date(menu)->Set_Value(QDate(2030, 1, 9));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
+        QVERIFY(!List(menu, "cboReal")->isEnabled());
 
         // A dish in the first variant as well; removing it leaves the second variant's dish,
         // which keeps the list locked; removing that one frees it.
-        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 1));
+        Menu_Tree(menu)->Select_Node(Variant_Node(menu, 1));
         Add_Dish(menu, 1, QStringLiteral("щи"), QString());
-        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010002")));
-        menu->cmdDel()->click();
-        QVERIFY(!menu->cboReal()->isEnabled());
-        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00020001")));
-        menu->cmdDel()->click();
-        QVERIFY(menu->cboReal()->isEnabled());
+        Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010002")));
+        Button(menu, "cmdDel")->click();
+        QVERIFY(!List(menu, "cboReal")->isEnabled());
+        Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00020001")));
+        Button(menu, "cmdDel")->click();
+        QVERIFY(List(menu, "cboReal")->isEnabled());
 
         // Clearing frees it too.
-        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 3));
+        Menu_Tree(menu)->Select_Node(Variant_Node(menu, 3));
         Add_Dish(menu, 1, QStringLiteral("щи"), QString());
-        QVERIFY(!menu->cboReal()->isEnabled());
-        menu->Clear_Menu(false);
-        QVERIFY(menu->cboReal()->isEnabled());
+        QVERIFY(!List(menu, "cboReal")->isEnabled());
+        Commands(menu)->Clear_Menu(false);
+        QVERIFY(List(menu, "cboReal")->isEnabled());
     }
 
     void Expanded_States()
     {
         frmMenu* menu = Open_Menu();
-        clsTree_Adapter* tree = menu->Menu_Tree();
-        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 2));
+        clsTree_Adapter* tree = Menu_Tree(menu);
+        Menu_Tree(menu)->Select_Node(Variant_Node(menu, 2));
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         // The user folds the new dish's group and variant away again and opens the third variant.
         clsTree_Adapter::Set_Expanded(tree->Node_By_Key(QStringLiteral("smn00020001")), false);
         clsTree_Adapter::Set_Expanded(Variant_Node(menu, 2), false);
-        menu->Menu_Tree()->Select_Node(Variant_Node(menu, 3));
+        Menu_Tree(menu)->Select_Node(Variant_Node(menu, 3));
         Add_Dish(menu, 2, QString(), QString());
-        QCOMPARE(menu->ShowExpandByKey(QStringLiteral("mmn0003")), true);
-        QCOMPARE(menu->ShowExpandByKey(QStringLiteral("mmn0002")), false);
-        QCOMPARE(menu->ShowExpandByKey(QStringLiteral("unknown")), false);
+        QCOMPARE(Tree_View(menu)->ShowExpandByKey(QStringLiteral("mmn0003")), true);
+        QCOMPARE(Tree_View(menu)->ShowExpandByKey(QStringLiteral("mmn0002")), false);
+        QCOMPARE(Tree_View(menu)->ShowExpandByKey(QStringLiteral("unknown")), false);
 
         // A rebuild keeps what the user left.
-        menu->Generate_Tree_Menu();
+        Tree_View(menu)->Generate_Tree_Menu();
         QVERIFY(!clsTree_Adapter::Expanded(Variant_Node(menu, 2)));
         QVERIFY(!clsTree_Adapter::Expanded(tree->Node_By_Key(QStringLiteral("smn00020001"))));
         QVERIFY(clsTree_Adapter::Expanded(Variant_Node(menu, 3)));
         QVERIFY(clsTree_Adapter::Expanded(tree->Node_By_Key(QStringLiteral("smn00030001"))));
-        QCOMPARE(frmMenu::GetIndexByKey(QStringLiteral("mmn0002"), *tree), 2);
-        QCOMPARE(frmMenu::GetIndexByKey(QStringLiteral("blu00030002"), *tree),
+        QCOMPARE(clsMenu_Tree_View::GetIndexByKey(QStringLiteral("mmn0002"), *tree), 2);
+        QCOMPARE(clsMenu_Tree_View::GetIndexByKey(QStringLiteral("blu00030002"), *tree),
                  tree->Node_Count());
-        QCOMPARE(frmMenu::GetIndexByKey(QStringLiteral("blu0003000"), *tree), -1);
+        QCOMPARE(clsMenu_Tree_View::GetIndexByKey(QStringLiteral("blu0003000"), *tree), -1);
         // States are remembered once per key.
         QStringList keys;
-        for (const auto& [key, flag] : menu->Expand_States())
+        for (const auto& [key, flag] : Tree_View(menu)->Expand_States())
             keys << key;
         QCOMPARE(keys.removeDuplicates(), 0);
     }
@@ -733,26 +736,26 @@ private slots:
         QFETCH(bool, correction);
         frmMenu* menu = Open_Menu();
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
-        clsTree_Adapter* tree = menu->Menu_Tree();
+        clsTree_Adapter* tree = Menu_Tree(menu);
         QTreeWidgetItem* node = tree->Node_By_Key(selected);
         tree->Select_Node(node);
 
         // A right click on another node opens the menu for the selected one and selects nothing.
         QTreeWidgetItem* other = Variant_Node(menu, 3);
-        const QPoint at = menu->trvMenu()->visualItemRect(other).center();
+        const QPoint at = Tree_Widget(menu, "trvMenu")->visualItemRect(other).center();
         bool opened = false;
         When_Popup_Opens([&](QMenu* popup) {
-            opened = popup == menu->Popup()->Menu();
-            QCOMPARE(menu->Popup()->Item_Enabled(frmMenu::Item_CorPrice), correction);
+            opened = popup == Popup(menu)->Menu();
+            QCOMPARE(Popup(menu)->Item_Enabled(clsMenu_Commands::Item_CorPrice), correction);
         });
-        QTest::mouseClick(menu->trvMenu()->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseClick(Tree_Widget(menu, "trvMenu")->viewport(), Qt::RightButton, Qt::NoModifier, at);
         QVERIFY(opened);
         QCOMPARE(tree->Selected_Node(), node);
 
         // The context-menu key opens it as well.
         opened = false;
-        When_Popup_Opens([&](QMenu* popup) { opened = popup == menu->Popup()->Menu(); });
-        QTest::keyClick(menu->trvMenu(), Qt::Key_Menu);
+        When_Popup_Opens([&](QMenu* popup) { opened = popup == Popup(menu)->Menu(); });
+        QTest::keyClick(Tree_Widget(menu, "trvMenu"), Qt::Key_Menu);
         QVERIFY(opened);
         QCOMPARE(tree->Selected_Node(), node);
     }
@@ -760,15 +763,15 @@ private slots:
     void Clear_Empty_Menu()
     {
         frmMenu* menu = Open_Menu();
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Clear));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Clear));
         QCOMPARE(m_Messages.Boxes.size(), 1);
-        clsTree_Adapter* tree = menu->Menu_Tree();
+        clsTree_Adapter* tree = Menu_Tree(menu);
         QCOMPARE(Child_Texts(*tree, nullptr), Menu_Names);
         QCOMPARE(tree->Node_Count(), Menu_Names.size());
         QCOMPARE(clsTree_Adapter::Node_Image(Variant_Node(menu, 1)), Menu_Icon_Variant);
         QCOMPARE(tree->Selected_Node(), Variant_Node(menu, 1));
         QCOMPARE(Menu_Dishes.Upper(), 1);
-        QVERIFY(menu->cboReal()->isEnabled());
+        QVERIFY(List(menu, "cboReal")->isEnabled());
     }
 
     void Clear_Asks()
@@ -778,30 +781,30 @@ private slots:
         m_Messages.Clear();
 
         m_Messages.Answer(Msg_Answer::No);
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Clear));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Clear));
         QCOMPARE(m_Messages.Boxes.size(), 1);
         QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Активное меню удалится,\nпродолжить?"));
         QCOMPARE(m_Messages.Boxes[0].Buttons, Msg_Buttons::Yes_No);
         QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Information);
         QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Разработка меню"));
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
-        QVERIFY(!menu->cboReal()->isEnabled());
+        QVERIFY(!List(menu, "cboReal")->isEnabled());
 
         m_Messages.Answer(Msg_Answer::Yes);
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Clear));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Clear));
         QCOMPARE(m_Messages.Boxes.size(), 2);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
         QCOMPARE(Menu_Dishes.Upper(), 1);
-        QCOMPARE(menu->Menu_Tree()->Node_Count(), Menu_Names.size());
-        QCOMPARE(menu->Menu_Tree()->Selected_Node(), Variant_Node(menu, 1));
-        QVERIFY(menu->cboReal()->isEnabled());
+        QCOMPARE(Menu_Tree(menu)->Node_Count(), Menu_Names.size());
+        QCOMPARE(Menu_Tree(menu)->Selected_Node(), Variant_Node(menu, 1));
+        QVERIFY(List(menu, "cboReal")->isEnabled());
 
         // Clearing after a menu with fewer variants brings them all back.
         Menu_Variants.resize(1);
         Variant_Dishes.Resize(1);
-        menu->Generate_Tree_Menu();
-        menu->Clear_Menu(false);
-        QCOMPARE(menu->Menu_Tree()->Node_Count(), Menu_Names.size());
+        Tree_View(menu)->Generate_Tree_Menu();
+        Commands(menu)->Clear_Menu(false);
+        QCOMPARE(Menu_Tree(menu)->Node_Count(), Menu_Names.size());
         QCOMPARE(int(Menu_Variants.size()), int(Menu_Names.size()));
     }
 
@@ -818,7 +821,7 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(qlonglong, code);
-        QCOMPARE(frmMenu::ShowKodReal(position), code);
+        QCOMPARE(clsMenu_Navigation::ShowKodReal(position), code);
         if (code == -1) {
             QCOMPARE(m_Messages.Boxes.size(), 1);
             QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Ошибка, точка реализации отсутствует в списке"));
@@ -831,36 +834,36 @@ private slots:
     void Save_And_Read()
     {
         frmMenu* menu = Open_Menu();
-        menu->dtpDate()->Set_Value(QDate(2031, 3, 14));
-        menu->cboReal()->setCurrentIndex(1);
+        Date(menu)->Set_Value(QDate(2031, 3, 14));
+        List(menu, "cboReal")->setCurrentIndex(1);
         Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
-        const QString shown = clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
+        const QString shown = clsTree_Adapter::Node_Text(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")));
         m_Messages.Clear();
-        QVERIFY(menu->Menu_Changed());
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QVERIFY(Commands(menu)->Menu_Changed());
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         // The empty variants are passed over without a word; the status line says what was stored.
         QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(Main()->Status_Label()->text(), QStringLiteral("Меню на 14.03.2031 сохранено: 1 вариант, 1 блюдо"));
-        QVERIFY(!menu->Menu_Changed());
-        QVERIFY(!menu->cboReal()->isEnabled());
+        QVERIFY(!Commands(menu)->Menu_Changed());
+        QVERIFY(!List(menu, "cboReal")->isEnabled());
         Close_Menu();
 
         // The stored date is listed when the window opens again and reads the menu back.
         menu = Open_Menu();
-        const int entry = menu->cboMenu()->findText(QStringLiteral("14.03.2031 — Буфет"));
+        const int entry = List(menu, "cboMenu")->findText(QStringLiteral("14.03.2031 — Буфет"));
         QVERIFY(entry >= 0);
-        menu->cboMenu()->setCurrentIndex(entry);
-        menu->cboReal()->setCurrentIndex(1);
+        List(menu, "cboMenu")->setCurrentIndex(entry);
+        List(menu, "cboReal")->setCurrentIndex(1);
         m_Messages.Clear();
-        QTest::mouseClick(menu->cmdReadMenu(), Qt::LeftButton);
+        QTest::mouseClick(Button(menu, "cmdReadMenu"), Qt::LeftButton);
         QVERIFY2(m_Messages.Texts().isEmpty(), qPrintable(m_Messages.Texts().join(u'|')));
-        QCOMPARE(menu->dtpDate()->Value(), QDate(2031, 3, 14));
-        QCOMPARE(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"))), shown);
-        QCOMPARE(menu->Menu_Tree()->Selected_Node(), Variant_Node(menu, 1));
-        QCOMPARE(menu->Read_Menu_Names(), QStringList{Menu_Names[0]});
+        QCOMPARE(Date(menu)->Value(), QDate(2031, 3, 14));
+        QCOMPARE(clsTree_Adapter::Node_Text(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001"))), shown);
+        QCOMPARE(Menu_Tree(menu)->Selected_Node(), Variant_Node(menu, 1));
+        QCOMPARE(Commands(menu)->Read_Menu_Names(), QStringList{Menu_Names[0]});
         // Only the stored variant is back; the list is locked by its dish.
-        QCOMPARE(menu->Menu_Tree()->Child_Count(nullptr), 1);
-        QVERIFY(!menu->cboReal()->isEnabled());
+        QCOMPARE(Menu_Tree(menu)->Child_Count(nullptr), 1);
+        QVERIFY(!List(menu, "cboReal")->isEnabled());
     }
 
     // The date list tells stored menus of one date apart by their sale points; a menu of
@@ -869,53 +872,53 @@ private slots:
     {
         const QDate date(2027, 1, 20);
         frmMenu* menu = Open_Menu();
-        menu->dtpDate()->Set_Value(date);
+        Date(menu)->Set_Value(date);
         for (int point : {2, 0}) {
             Clear_Empty(menu);
-            menu->cboReal()->setCurrentIndex(point);
+            List(menu, "cboReal")->setCurrentIndex(point);
             Add_Dish(menu, 1, point == 2 ? QStringLiteral("щи") : QStringLiteral("борщ"), QString());
-            QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+            QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         }
         Close_Menu();
 
         menu = Open_Menu();
         QStringList entries;
         int school = -1;
-        for (int i = 0; i < menu->cboMenu()->count(); ++i) {
-            if (menu->cboMenu()->itemText(i).startsWith(QStringLiteral("20.01.2027")))
-                entries << menu->cboMenu()->itemText(i);
-            if (menu->cboMenu()->itemText(i) == QStringLiteral("20.01.2027 — Школа №5"))
+        for (int i = 0; i < List(menu, "cboMenu")->count(); ++i) {
+            if (List(menu, "cboMenu")->itemText(i).startsWith(QStringLiteral("20.01.2027")))
+                entries << List(menu, "cboMenu")->itemText(i);
+            if (List(menu, "cboMenu")->itemText(i) == QStringLiteral("20.01.2027 — Школа №5"))
                 school = i;
         }
-        QCOMPARE(menu->cboMenu()->itemText(0), QStringLiteral("02.09.2024 — Столовая №1"));
+        QCOMPARE(List(menu, "cboMenu")->itemText(0), QStringLiteral("02.09.2024 — Столовая №1"));
         QCOMPARE(entries, (QStringList{QStringLiteral("20.01.2027 — Столовая №1"), QStringLiteral("20.01.2027 — Школа №5")}));
-        QCOMPARE(menu->cboReal()->currentIndex(), 0);
+        QCOMPARE(List(menu, "cboReal")->currentIndex(), 0);
 
         // With a dish in the workspace the sale point stays, and the box says why.
         Add_Dish(menu, 2, QString(), QString());
-        const QString composed = clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
-        menu->cboMenu()->setCurrentIndex(school);
+        const QString composed = clsTree_Adapter::Node_Text(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")));
+        List(menu, "cboMenu")->setCurrentIndex(school);
         m_Messages.Clear();
-        menu->cmdReadMenu()->click();
+        Button(menu, "cmdReadMenu")->click();
         QCOMPARE(m_Messages.Texts(), QStringList{QString::fromUtf8("Меню на 20.01.2027 составлено для «Школа №5»\nПока в "
                                                                    "меню есть блюда, точку реализации сменить нельзя: "
                                                                    "очистите меню, чтобы загрузить это")});
         QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Меню"));
-        QCOMPARE(menu->cboReal()->currentIndex(), 0);
-        QCOMPARE(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"))), composed);
+        QCOMPARE(List(menu, "cboReal")->currentIndex(), 0);
+        QCOMPARE(clsTree_Adapter::Node_Text(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001"))), composed);
 
         // Empty, the workspace takes it and the sale point follows.
         Clear_Empty(menu);
         m_Messages.Clear();
-        menu->cmdReadMenu()->click();
+        Button(menu, "cmdReadMenu")->click();
         QCOMPARE(m_Messages.Texts(), QStringList());
-        QCOMPARE(menu->cboReal()->currentIndex(), 2);
-        QVERIFY(!menu->cboReal()->isEnabled());
-        QVERIFY(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"))).startsWith(u"Щи"));
+        QCOMPARE(List(menu, "cboReal")->currentIndex(), 2);
+        QVERIFY(!List(menu, "cboReal")->isEnabled());
+        QVERIFY(clsTree_Adapter::Node_Text(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001"))).startsWith(u"Щи"));
 
         // The menu of the selected sale point reads as it always did, over the dishes there.
-        menu->cboMenu()->setCurrentIndex(school);
-        menu->cmdReadMenu()->click();
+        List(menu, "cboMenu")->setCurrentIndex(school);
+        Button(menu, "cmdReadMenu")->click();
         QCOMPARE(m_Messages.Texts(), QStringList());
         Close_Menu();
         Delete_Stored_Menu(date);
@@ -941,11 +944,11 @@ private slots:
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         Add_Dish(menu, 1, QStringLiteral("щи"), QString());
         Add_Dish(menu, 2, QString(), QString());
-        clsTree_Adapter* tree = menu->Menu_Tree();
+        clsTree_Adapter* tree = Menu_Tree(menu);
         const QString base_2_dish = Variant_Dishes(1)->colBludo()->Item(3)->clsProds()->FullName;
         tree->Select_Node(tree->Node_By_Key(QStringLiteral("blu0001") + Code4(removed)));
         m_Messages.Clear();
-        QTest::mouseClick(menu->cmdDel(), Qt::LeftButton);
+        QTest::mouseClick(Button(menu, "cmdDel"), Qt::LeftButton);
         QCOMPARE(m_Messages.Texts(), QStringList());
         QTreeWidgetItem* node = tree->Selected_Node();
         QCOMPARE(clsTree_Adapter::Node_Key(node), selected_key);
@@ -958,10 +961,10 @@ private slots:
         const int before = Variant_Dishes(1)->colBludo()->Count();
         if (selected == "variant") {
             Pick_Dish(menu, 1, QStringLiteral("борщ"));
-            QTest::mouseClick(menu->cmdAdd(), Qt::LeftButton);
+            QTest::mouseClick(Button(menu, "cmdAdd"), Qt::LeftButton);
             QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), before + 1);
         } else {
-            QTest::mouseClick(menu->cmdDel(), Qt::LeftButton);
+            QTest::mouseClick(Button(menu, "cmdDel"), Qt::LeftButton);
             QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), before - 1);
         }
         QCOMPARE(m_Messages.Texts(), QStringList());
@@ -995,29 +998,29 @@ private slots:
         QFETCH(bool, stored);
         const QDate date(2032, 5, 17);
         frmMenu* menu = Open_Menu();
-        menu->dtpDate()->Set_Value(date);
+        Date(menu)->Set_Value(date);
         if (change != "none") {
             Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
             Add_Dish(menu, 1, QStringLiteral("щи"), QString());
         }
         if (change == "save" || change == "reprice" || change == "remove" || change == "read")
-            QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+            QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         if (change == "reprice") {
-            menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
+            Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")));
             m_Messages.Type(QStringLiteral("99"));
-            menu->cPMenu_Click(frmMenu::Item_CorPrice);
+            Commands(menu)->cPMenu_Click(clsMenu_Commands::Item_CorPrice);
         } else if (change == "remove") {
-            menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010002")));
-            menu->cmdDel()->click();
+            Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010002")));
+            Button(menu, "cmdDel")->click();
         } else if (change == "clear") {
             m_Messages.Answer(Msg_Answer::Yes);
-            menu->cPMenu_Click(frmMenu::Item_Clear);
+            Commands(menu)->cPMenu_Click(clsMenu_Commands::Item_Clear);
         } else if (change == "read") {
             Close_Menu();
             menu = Open_Menu();
-            menu->cboMenu()->setCurrentIndex(menu->cboMenu()->findText(Menu_Date_Text(date), Qt::MatchStartsWith));
-            menu->cmdReadMenu()->click();
-            QCOMPARE(menu->Menu_Tree()->Child_Count(Variant_Node(menu, 1)), 1);
+            List(menu, "cboMenu")->setCurrentIndex(List(menu, "cboMenu")->findText(Menu_Date_Text(date), Qt::MatchStartsWith));
+            Button(menu, "cmdReadMenu")->click();
+            QCOMPARE(Menu_Tree(menu)->Child_Count(Variant_Node(menu, 1)), 1);
         }
         m_Messages.Clear();
         if (asked)
@@ -1051,9 +1054,9 @@ private slots:
         if (stored && change == "reprice") {
             Close_Menu();
             menu = Open_Menu();
-            menu->cboMenu()->setCurrentIndex(menu->cboMenu()->findText(Menu_Date_Text(date), Qt::MatchStartsWith));
-            menu->cmdReadMenu()->click();
-            QVERIFY(clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")))
+            List(menu, "cboMenu")->setCurrentIndex(List(menu, "cboMenu")->findText(Menu_Date_Text(date), Qt::MatchStartsWith));
+            Button(menu, "cmdReadMenu")->click();
+            QVERIFY(clsTree_Adapter::Node_Text(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")))
                         .contains(QStringLiteral("[99,00]")));
         }
         Close_Menu();
@@ -1077,23 +1080,23 @@ private slots:
         QFETCH(bool, stored);
         const QDate date(2032, 6, 3);
         frmMenu* menu = Open_Menu();
-        menu->dtpDate()->Set_Value(date);
+        Date(menu)->Set_Value(date);
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
         const auto composed = [menu] {
-            return std::pair(menu->Menu_Tree()->Node_Count(),
-                             clsTree_Adapter::Node_Text(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"))));
+            return std::pair(Menu_Tree(menu)->Node_Count(),
+                             clsTree_Adapter::Node_Text(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001"))));
         };
         const auto before = composed();
-        menu->cboMenu()->setCurrentIndex(menu->cboMenu()->findText(QStringLiteral("02.09.2024 — Столовая №1")));
+        List(menu, "cboMenu")->setCurrentIndex(List(menu, "cboMenu")->findText(QStringLiteral("02.09.2024 — Столовая №1")));
         m_Messages.Clear();
         m_Messages.Answer(answer == 0 ? Msg_Answer::No : answer == 1 ? Msg_Answer::Yes : Msg_Answer::Cancel);
-        menu->cmdReadMenu()->click();
+        Button(menu, "cmdReadMenu")->click();
 
         QVERIFY(!m_Messages.Boxes.isEmpty());
         QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Сохранить меню?"));
         QCOMPARE(m_Messages.Boxes[0].Buttons, Msg_Buttons::Yes_No_Cancel);
         QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Меню"));
-        QCOMPARE(menu->dtpDate()->Value(), replaced ? QDate(2024, 9, 2) : date);
+        QCOMPARE(Date(menu)->Value(), replaced ? QDate(2024, 9, 2) : date);
         QCOMPARE(composed() == before, !replaced);
         bool found = false;
         for (const QString& entry : Load_Menu_Dates())
@@ -1121,23 +1124,23 @@ private slots:
         QFETCH(int, gesture);
         frmMenu* menu = Open_Menu();
         Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
-        clsTree_Adapter* tree = menu->Menu_Tree();
+        clsTree_Adapter* tree = Menu_Tree(menu);
         QTreeWidgetItem* dish = tree->Node_By_Key(QStringLiteral("blu00010001"));
         tree->Select_Node(dish);
         m_Messages.Clear();
         m_Messages.Type(QStringLiteral("100"));
-        const QRect place = menu->trvMenu()->visualItemRect(dish);
+        const QRect place = Tree_Widget(menu, "trvMenu")->visualItemRect(dish);
         switch (gesture) {
         case 0:
             // A double-click as the window system delivers it: a click, then the second press.
-            QTest::mouseClick(menu->trvMenu()->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
-            QTest::mouseDClick(menu->trvMenu()->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            QTest::mouseClick(Tree_Widget(menu, "trvMenu")->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+            QTest::mouseDClick(Tree_Widget(menu, "trvMenu")->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
             break;
-        case 1: QTest::keyClick(menu->trvMenu(), Qt::Key_Return); break;
+        case 1: QTest::keyClick(Tree_Widget(menu, "trvMenu"), Qt::Key_Return); break;
         default:
             When_Popup_Opens([](QMenu*) {});
-            QTest::mouseClick(menu->trvMenu()->viewport(), Qt::RightButton, Qt::NoModifier, place.center());
-            QVERIFY(menu->Popup()->Choose(frmMenu::Item_CorPrice));
+            QTest::mouseClick(Tree_Widget(menu, "trvMenu")->viewport(), Qt::RightButton, Qt::NoModifier, place.center());
+            QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_CorPrice));
             break;
         }
         QCOMPARE(m_Messages.Boxes.size(), 1);
@@ -1153,10 +1156,10 @@ private slots:
     {
         frmMenu* menu = Open_Menu();
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
-        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("smn00010001")));
+        Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("smn00010001")));
         m_Messages.Clear();
-        QTest::keyClick(menu->trvMenu(), Qt::Key_Return);
-        menu->cPMenu_Click(frmMenu::Item_CorPrice);
+        QTest::keyClick(Tree_Widget(menu, "trvMenu"), Qt::Key_Return);
+        Commands(menu)->cPMenu_Click(clsMenu_Commands::Item_CorPrice);
         QCOMPARE(m_Messages.Texts(), QStringList());
     }
 
@@ -1164,9 +1167,9 @@ private slots:
     {
         frmMenu* menu = Open_Menu();
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
-        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("smn00010001")));
+        Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("smn00010001")));
         m_Messages.Clear();
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Export_Calc_Excel));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Export_Calc_Excel));
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Просмотр группы недоступен")});
     }
 
@@ -1178,11 +1181,11 @@ private slots:
         QTemporaryDir out;
         Reg_Save(Sections::Documents, QStringLiteral("Export_Folder"), out.path());
         frmMenu* menu = Open_Menu();
-        menu->dtpDate()->Set_Value(QDate(2024, 9, 2));
+        Date(menu)->Set_Value(QDate(2024, 9, 2));
         Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
-        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001")));
+        Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")));
         m_Messages.Clear();
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Export_Calc_Excel));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Export_Calc_Excel));
         Reg_Delete(Sections::Documents, QStringLiteral("Export_Folder"));
         QCOMPARE(m_Messages.Texts(), QStringList());
         const QStringList cards = QDir(out.path()).entryList({QStringLiteral("calc_*.xlsx")}, QDir::Files, QDir::Name);
@@ -1212,10 +1215,10 @@ private slots:
 
         menu = Open_Menu();
         QCOMPARE(menu->geometry(), geometry);
-        QCOMPARE(menu->Menu_Tree()->Child_Count(Variant_Node(menu, 1)), 0);
+        QCOMPARE(Menu_Tree(menu)->Child_Count(Variant_Node(menu, 1)), 0);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 0);
         QCOMPARE(Menu_Dishes.Upper(), 1);
-        QVERIFY(menu->cboReal()->isEnabled());
+        QVERIFY(List(menu, "cboReal")->isEnabled());
 
         // A maximised window opens maximised.
         menu->showMaximized();

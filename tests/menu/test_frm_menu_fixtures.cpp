@@ -1,6 +1,7 @@
 // The menu window on small fixtures: missing sale points, its geometry and its layout rules.
 
 #include "menu_test_bases.h"
+#include "support/menu_window_parts.h"
 
 #include "controls/date_picker.h"
 #include "data/tables.h"
@@ -33,6 +34,8 @@
 
 #include <memory>
 #include <vector>
+
+using namespace Menu_Window;
 
 namespace {
 
@@ -124,10 +127,10 @@ class tstFrm_Menu_Fixtures : public QObject
 
     void Add_First_Dish(frmMenu* menu, int dish = 1)
     {
-        clsTree_Adapter* browser = menu->Browser()->Tree();
+        clsTree_Adapter* browser = Browser(menu)->Tree();
         browser->Select_Node(browser->Node_By_Key(QStringLiteral("bbl00010001")));
         browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu0001") + Code4(dish)));
-        menu->cmdAdd()->click();
+        Button(menu, "cmdAdd")->click();
     }
 
 private slots:
@@ -160,10 +163,10 @@ private slots:
         QCOMPARE(m_Messages.Boxes[0].Text, QStringLiteral("Нет точек реализации\nПеред работой необходимо их добавить"));
         QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Critical);
         QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Точки реализации"));
-        QCOMPARE(menu->cboReal()->count(), 0);
+        QCOMPARE(List(menu, "cboReal")->count(), 0);
         // The window goes on opening after the message.
-        QCOMPARE(menu->Browser()->Tree()->Node_Count(), 2);
-        QCOMPARE(menu->Menu_Tree()->Node_Count(), 2);
+        QCOMPARE(Browser(menu)->Tree()->Node_Count(), 2);
+        QCOMPARE(Menu_Tree(menu)->Node_Count(), 2);
 
         // A dish is still added, priced with the code -1 after the message.
         m_Messages.Clear();
@@ -175,7 +178,7 @@ private slots:
         // Saving it would store the menu under sale point -1: it is refused with the same
         // message, and nothing is stored.
         m_Messages.Clear();
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Ошибка, точка реализации отсутствует в списке")});
         QCOMPARE(Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu")).size(), 0);
     }
@@ -183,9 +186,9 @@ private slots:
     void Sale_Point_Of_The_List()
     {
         frmMenu* menu = Open();
-        QCOMPARE(menu->cboReal()->itemText(0), QStringLiteral("Кафе \"Ромашка\""));
-        QCOMPARE(frmMenu::ShowKodReal(1), 7);
-        QCOMPARE(frmMenu::ShowKodReal(2), 9);
+        QCOMPARE(List(menu, "cboReal")->itemText(0), QStringLiteral("Кафе \"Ромашка\""));
+        QCOMPARE(clsMenu_Navigation::ShowKodReal(1), 7);
+        QCOMPARE(clsMenu_Navigation::ShowKodReal(2), 9);
         // The markup of the chosen point applies.
         Add_First_Dish(menu);
         QCOMPARE(m_Messages.Texts(), QStringList());
@@ -207,10 +210,10 @@ private slots:
 
         auto* menu = qobject_cast<frmMenu*>(started.Window->Open_Window(Main_Command::Menu));
         QVERIFY(menu);
-        QCOMPARE(menu->cboReal()->count(), 2);
+        QCOMPARE(List(menu, "cboReal")->count(), 2);
         Add_First_Dish(menu);
-        menu->dtpDate()->Set_Value(QDate(2031, 5, 6));
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        Date(menu)->Set_Value(QDate(2031, 5, 6));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(Menu_Dishes(1)->Item(1)->clsProds()->En, 20.0 * 1.5 * 100);
         const QList<QVariantMap> rows = Read_Table(m_Bases->File_Path(Calc_Base_File), QStringLiteral("Menu"));
@@ -236,9 +239,9 @@ private slots:
             sqlite3_close(db);
         }
         QCOMPARE(m_Messages.Texts(), QStringList());
-        QCOMPARE(menu->cboReal()->count(), 2);
-        QCOMPARE(menu->Browser()->Tree()->Node_Count(), 2);
-        QCOMPARE(menu->Menu_Tree()->Node_Count(), 2);
+        QCOMPARE(List(menu, "cboReal")->count(), 2);
+        QCOMPARE(Browser(menu)->Tree()->Node_Count(), 2);
+        QCOMPARE(Menu_Tree(menu)->Node_Count(), 2);
     }
 
     // One read of the opening fails: its error box, and the rest of the window fills.
@@ -253,10 +256,10 @@ private slots:
         QVERIFY2(m_Messages.Boxes[0].Text.startsWith(QStringLiteral("В базе данных нет таблицы \"Menu\"")),
                  qPrintable(m_Messages.Boxes[0].Text));
         QVERIFY(m_Messages.Boxes[0].Text.endsWith(QStringLiteral("\nfrmMenu\nLoad_Menu_Dates\nКод: 20001")));
-        QCOMPARE(menu->cboMenu()->count(), 0);
-        QCOMPARE(menu->cboReal()->count(), 2);
-        QCOMPARE(menu->Browser()->Tree()->Node_Count(), 2);
-        QCOMPARE(menu->Menu_Tree()->Node_Count(), 2);
+        QCOMPARE(List(menu, "cboMenu")->count(), 0);
+        QCOMPARE(List(menu, "cboReal")->count(), 2);
+        QCOMPARE(Browser(menu)->Tree()->Node_Count(), 2);
+        QCOMPARE(Menu_Tree(menu)->Node_Count(), 2);
         QVERIFY(menu->isVisible());
     }
 
@@ -264,11 +267,11 @@ private slots:
     void Season_Of_The_Menu_Date()
     {
         frmMenu* menu = Open();
-        menu->dtpDate()->Set_Value(QDate(QDate::currentDate().year() + 1, Next_Month(), 1));
-        clsTree_Adapter* browser = menu->Browser()->Tree();
+        Date(menu)->Set_Value(QDate(QDate::currentDate().year() + 1, Next_Month(), 1));
+        clsTree_Adapter* browser = Browser(menu)->Tree();
         browser->Select_Node(browser->Node_By_Key(QStringLiteral("bbl00010001")));
         browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu00010002")));
-        menu->cmdAdd()->click();
+        Button(menu, "cmdAdd")->click();
         QCOMPARE(m_Messages.Texts(), QStringList());
         const auto line = Menu_Dishes(1)->Item(1)->clsProds();
         QCOMPARE(line->FullName, QStringLiteral("Лук (полн.)"));
@@ -281,10 +284,10 @@ private slots:
     void No_Price_Marked()
     {
         frmMenu* menu = Open();
-        menu->cboReal()->setCurrentIndex(1);
+        List(menu, "cboReal")->setCurrentIndex(1);
         Add_First_Dish(menu, 3);
         QCOMPARE(m_Messages.Texts(), QStringList());
-        clsTree_Adapter* tree = menu->Menu_Tree();
+        clsTree_Adapter* tree = Menu_Tree(menu);
         QTreeWidgetItem* dish = tree->Node_By_Key(QStringLiteral("blu00010001"));
         // The potatoes alone: 20 × 100.
         QCOMPARE(clsTree_Adapter::Node_Text(dish), QStringLiteral("Суп с солью [2000,00] [100]"));
@@ -299,18 +302,18 @@ private slots:
         QCOMPARE(priced->icon(0).cacheKey(), Image_Of(imlMainV(), Menu_Icon_Dish).cacheKey());
         QCOMPARE(m_Main->Status_Label()->text(), QString());
 
-        menu->dtpDate()->Set_Value(QDate(2027, 1, 20));
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        Date(menu)->Set_Value(QDate(2027, 1, 20));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         menu->close();
         QTRY_VERIFY(!m_Main->Child_Window(Main_Command::Menu));
         menu = Open();
-        menu->cboMenu()->setCurrentIndex(0);
-        menu->cmdReadMenu()->click();
+        List(menu, "cboMenu")->setCurrentIndex(0);
+        Button(menu, "cmdReadMenu")->click();
         QCOMPARE(m_Messages.Texts(), QStringList());
-        dish = menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010001"));
+        dish = Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001"));
         QCOMPARE(clsTree_Adapter::Node_Text(dish), QStringLiteral("Суп с солью [2000,00] [100]"));
         QCOMPARE(dish->toolTip(0), QStringLiteral("Нет цены: Соль (полн.)"));
-        QCOMPARE(menu->Menu_Tree()->Node_By_Key(QStringLiteral("blu00010002"))->toolTip(0), QString());
+        QCOMPARE(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010002"))->toolTip(0), QString());
         QCOMPARE(m_Main->Status_Label()->text(), QStringLiteral("Нет цены: Соль (полн.)"));
     }
 
@@ -320,30 +323,30 @@ private slots:
     {
         frmMenu* menu = Open();
         Add_First_Dish(menu, 1);
-        clsTree_Adapter* tree = menu->Menu_Tree();
+        clsTree_Adapter* tree = Menu_Tree(menu);
         // 100 g of potatoes at 20 with the cafe's 50 %.
         QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))), QStringLiteral("Пюре [3000,00] [100]"));
-        menu->dtpDate()->Set_Value(QDate(2027, 1, 20));
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
-        QVERIFY(!menu->Menu_Changed());
+        Date(menu)->Set_Value(QDate(2027, 1, 20));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
+        QVERIFY(!Commands(menu)->Menu_Changed());
         {
             clsTransaction trans(1);
             trans.Execute(QStringLiteral("UPDATE ") + Quote_Ident(Price_Table_Name()) + QStringLiteral(" SET Price = 22 WHERE KodProd = 1"));
             trans.Commit();
         }
         m_Messages.Clear();
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Recost));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Recost));
         QCOMPARE(m_Messages.Texts(), QStringList());
         QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))),
                  QStringLiteral("Пюре [3000,00 → 3300,00] [100]"));
         QCOMPARE(m_Main->Status_Label()->text(),
                  QStringLiteral("По текущим ценам пересчитано 1 блюдо, цена изменилась у 1: итого 3000,00 → 3300,00 (+300,00)"));
-        QVERIFY(menu->Menu_Changed());
+        QVERIFY(Commands(menu)->Menu_Changed());
 
         // A dish with a product without a price: named once the re-costing is done.
         Add_First_Dish(menu, 3);
         m_Messages.Clear();
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Recost));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Recost));
         QCOMPARE(m_Messages.Texts(), QStringList{QStringLiteral("Нет цены у продуктов:\nСуп с солью: Соль (полн.)")});
         QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Пересчет по текущим ценам"));
         QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Exclamation);
@@ -352,7 +355,7 @@ private slots:
 
         // Saved, the new prices are the stored ones.
         m_Messages.Answer(Msg_Answer::Yes);
-        QVERIFY(menu->Popup()->Choose(frmMenu::Item_Save));
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
         QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(QStringLiteral("blu00010001"))), QStringLiteral("Пюре [3300,00] [100]"));
     }
 
@@ -416,7 +419,7 @@ private slots:
         QCOMPARE(menu->width(), first.width());
         QVERIFY(menu->height() < first.height());
         // A pixel less across and the top row would not fit: the width is the smallest.
-        const int right = menu->cboMenu()->geometry().right() + 1 + Twips_To_Pixels(50);
+        const int right = List(menu, "cboMenu")->geometry().right() + 1 + Twips_To_Pixels(50);
         QVERIFY(right <= menu->Client()->width() && right > menu->Client()->width() - 2);
     }
 
@@ -433,8 +436,8 @@ private slots:
         QCOMPARE(Layout_Fault(menu), QString());
         // The trees share the whole width, the output box sits near the bottom.
         const int client = menu->Client()->width();
-        QVERIFY(menu->trvMenu()->geometry().right() >= client - 3);
-        QVERIFY(menu->txtOut()->geometry().bottom() >= menu->Client()->height() - Twips_To_Pixels(700));
+        QVERIFY(Tree_Widget(menu, "trvMenu")->geometry().right() >= client - 3);
+        QVERIFY(Box(menu, "txtOut")->geometry().bottom() >= menu->Client()->height() - Twips_To_Pixels(700));
 
         menu->showNormal();
         QVERIFY(!menu->isMaximized());
@@ -511,10 +514,10 @@ private slots:
         QFETCH(QSize, twips);
         frmMenu* menu = Open();
         menu->resize(Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
-        const QList<QWidget*> controls = {menu->lblDate(), menu->dtpDate(), menu->lblReal(), menu->cboReal(),
-                                          menu->cmdReadMenu(), menu->cboMenu(), menu->lblBl(), menu->trvBl(),
-                                          menu->cmdAdd(), menu->cmdDel(), menu->lblMenu(), menu->trvMenu(),
-                                          menu->LblBuff(), menu->lblOut(), menu->txtOut()};
+        const QList<QWidget*> controls = {Label(menu, "lblDate"), Date(menu), Label(menu, "lblReal"), List(menu, "cboReal"),
+                                          Button(menu, "cmdReadMenu"), List(menu, "cboMenu"), Label(menu, "lblBl"), Tree_Widget(menu, "trvBl"),
+                                          Button(menu, "cmdAdd"), Button(menu, "cmdDel"), Label(menu, "lblMenu"), Tree_Widget(menu, "trvMenu"),
+                                          Label(menu, "LblBuff"), Label(menu, "lblOut"), Box(menu, "txtOut")};
         const QRect client = menu->widget()->rect();
         for (QWidget* control : controls) {
             QCOMPARE(control->parentWidget(), menu->widget());
@@ -526,28 +529,28 @@ private slots:
                 QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
                          qPrintable(controls[i]->objectName() + QStringLiteral(" and ") + controls[j]->objectName()));
         // The trees take the room the window gains, side by side.
-        QCOMPARE(menu->trvBl()->size(), menu->trvMenu()->size());
-        QVERIFY(menu->trvBl()->width() > client.width() / 3);
+        QCOMPARE(Tree_Widget(menu, "trvBl")->size(), Tree_Widget(menu, "trvMenu")->size());
+        QVERIFY(Tree_Widget(menu, "trvBl")->width() > client.width() / 3);
     }
 
     void Tiny_Window_Skips_Sizes()
     {
         frmMenu* menu = Open();
         menu->resize(Twips_To_Pixels(11100), Twips_To_Pixels(7695));
-        const QSize tree = menu->trvBl()->size();
+        const QSize tree = Tree_Widget(menu, "trvBl")->size();
         // Too small for any tree: the sizes stay, the places are still set.
         menu->resize(Twips_To_Pixels(600), Twips_To_Pixels(900));
         QCOMPARE(menu->size(), QSize(Twips_To_Pixels(600), Twips_To_Pixels(900)));
-        QCOMPARE(menu->trvBl()->size(), tree);
-        QCOMPARE(menu->trvMenu()->size(), tree);
-        QVERIFY(std::abs(T(menu->lblOut()) - (900 - H(menu->lblOut()) - 700)) <= Slack);
-        QVERIFY(std::abs(T(menu->txtOut()) - (T(menu->lblOut()) - 20)) <= Slack);
-        QVERIFY(std::abs(L(menu->cmdAdd()) - (L(menu->trvBl()) + W(menu->trvBl()) + 50)) <= Slack);
+        QCOMPARE(Tree_Widget(menu, "trvBl")->size(), tree);
+        QCOMPARE(Tree_Widget(menu, "trvMenu")->size(), tree);
+        QVERIFY(std::abs(T(Label(menu, "lblOut")) - (900 - H(Label(menu, "lblOut")) - 700)) <= Slack);
+        QVERIFY(std::abs(T(Box(menu, "txtOut")) - (T(Label(menu, "lblOut")) - 20)) <= Slack);
+        QVERIFY(std::abs(L(Button(menu, "cmdAdd")) - (L(Tree_Widget(menu, "trvBl")) + W(Tree_Widget(menu, "trvBl")) + 50)) <= Slack);
 
         // Wide enough again, the width rules come back on their own.
         menu->resize(Twips_To_Pixels(11100), Twips_To_Pixels(900));
-        QCOMPARE(menu->trvBl()->height(), tree.height());
-        QVERIFY(std::abs(W(menu->trvBl()) - (11100 - 2 * L(menu->trvBl()) - W(menu->cmdAdd()) - 180) / 2) <= Slack);
+        QCOMPARE(Tree_Widget(menu, "trvBl")->height(), tree.height());
+        QVERIFY(std::abs(W(Tree_Widget(menu, "trvBl")) - (11100 - 2 * L(Tree_Widget(menu, "trvBl")) - W(Button(menu, "cmdAdd")) - 180) / 2) <= Slack);
     }
 };
 

@@ -223,6 +223,30 @@ private slots:
         QVERIFY(boxes.Boxes.isEmpty());
     }
 
+    // Row kinds in any letter case, and names equal but for their case, listed as stored: the
+    // dish stored first comes first whatever its letters, and a dish's products keep their
+    // stored order across kinds written differently.
+    void Kinds_And_Names_In_Any_Letter_Case()
+    {
+        QVERIFY(Write_Rows(Bl_Path(), "bl5",
+                           {{"суп", "300", "BLD", "", ""},
+                            {"Суп", "250", "bld", "", ""},
+                            {"суп", "", "PRO", "1", "Вода"},
+                            {"Суп", "", "pro", "2", "Соль"},
+                            {"суп", "", "Prod", "3", "Лук"},
+                            {"суп", "", "bpro", "4", "Не продукт"},
+                            {"Чай", "200", "XBldX", "", ""},
+                            {"Щи", "200", "bl d", "", ""},
+                            {"Уха", "200", QString(), "", ""}},
+                           true));
+        QVERIFY(Add_Base("Супы", "bl5"));
+        m_Browser->Prepare_Tree_Bl();
+        Select("bbl00010005");
+        QCOMPARE(Child_Texts("bbl00010005"), QStringList({"суп     [300]", "Суп     [250]", "Чай     [200]"}));
+        Select("blu00050001");
+        QCOMPARE(Child_Texts("blu00050001"), QStringList({"Вода     [1,000]", "Лук     [3,000]"}));
+    }
+
     void Same_Named_Dishes_List_The_Same_Products()
     {
         m_Browser->Prepare_Tree_Bl();

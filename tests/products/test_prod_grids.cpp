@@ -722,12 +722,14 @@ private slots:
         Register_Window(Main_Command::Menu, [] { return new frmMenu; });
         auto* menu = qobject_cast<frmMenu*>(t.Main()->Open_Window(Main_Command::Menu));
         QVERIFY(menu);
-        menu->cboReal()->setCurrentIndex(menu->cboReal()->findText("Столовая"));
-        clsTree_Adapter* browser = menu->Browser()->Tree();
+        auto* sale_points = Find<QComboBox>(menu, "cboReal");
+        sale_points->setCurrentIndex(sale_points->findText("Столовая"));
+        clsTree_Adapter* browser = Find<clsRecipe_Browser>(menu, "Browser")->Tree();
         browser->Select_Node(browser->Node_By_Key(QStringLiteral("bbl00010001")));
         browser->Select_Node(browser->Node_By_Key(QStringLiteral("blu00010001")));
-        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Number(1));
-        menu->cmdAdd()->click();
+        auto* menu_tree = Find<clsTree_Adapter>(menu, "trvMenu_Adapter");
+        menu_tree->Select_Node(menu_tree->Node_By_Number(1));
+        Button(menu, "cmdAdd")->click();
         Register_Window(Main_Command::Menu, {});
         // 500 a kilogram is 0,5 a gram, 10 % on it, 100 g.
         QVERIFY(Menu_Dishes.Has(1));

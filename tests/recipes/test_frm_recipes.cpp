@@ -5,6 +5,8 @@
 #include "recipe_test_bases.h"
 #include "sheet_fixtures.h"
 #include "support/layout_fault.h"
+#include "support/menu_window_parts.h"
+#include "support/recipe_window_parts.h"
 #include "support/typing.h"
 
 #include "controls/grid_adapter.h"
@@ -40,6 +42,8 @@
 #include <QTreeWidget>
 
 #include <memory>
+
+using namespace Recipe_Window;
 
 namespace {
 
@@ -107,7 +111,7 @@ class tstFrm_Recipes : public QObject
 
     static void Select(frmRecipes* w, const QString& key)
     {
-        clsTree_Adapter* tree = w->Browser()->Tree();
+        clsTree_Adapter* tree = Browser(w)->Tree();
         QTreeWidgetItem* node = tree->Node_By_Key(key);
         if (!node && key.startsWith(QLatin1String("blu")))
             tree->Select_Node(tree->Node_By_Key(Base_Key(Key_First_Num(key))));
@@ -129,7 +133,7 @@ class tstFrm_Recipes : public QObject
     // focus: the first character starts the edit. An empty text empties the cell.
     static void Type_Cell(frmRecipes* w, int row, int column, const QString& text, bool enter = true)
     {
-        QVERIFY(Go_To_Cell(w->sgrLines(), row, column));
+        QVERIFY(Go_To_Cell(Grid_Widget(w), row, column));
         if (text.isEmpty()) {
             QVERIFY(Type_Keys(QStringLiteral("✎")));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -142,30 +146,30 @@ class tstFrm_Recipes : public QObject
 
     void Use_Test_Picker()
     {
-        frmRecipes::Set_Product_Chooser([this](QWidget*, const QPoint&) -> std::optional<clsPicked_Product> {
+        clsRecipe_Lines::Set_Product_Chooser([this](QWidget*, const QPoint&) -> std::optional<clsPicked_Product> {
             if (m_Picks.isEmpty())
                 return std::nullopt;
             return m_Picks.takeFirst();
         });
     }
 
-    static QString Cell(frmRecipes* w, int row, int column) { return w->Lines_Grid()->Cell_Text(row, column); }
+    static QString Cell(frmRecipes* w, int row, int column) { return Lines_Grid(w)->Cell_Text(row, column); }
 
     // Writes a new dish of two lines through the window: name, output, code, products, masses.
     void Write_Dish(frmRecipes* w, const QString& name)
     {
         Select(w, Base_Key(1));
-        w->cmdAddDish()->click();
-        w->txtName()->setText(name);
-        QTest::keyClicks(w->txtOut(), QStringLiteral("200/50"));
-        w->txtCode()->setText(QStringLiteral("Р-7"));
+        Button(w, "cmdAddDish")->click();
+        Box(w, "txtName")->setText(name);
+        QTest::keyClicks(Box(w, "txtOut"), QStringLiteral("200/50"));
+        Box(w, "txtCode")->setText(QStringLiteral("Р-7"));
         m_Picks = {Product(20, "Картофель", "Картофель свежий"), Product(22, "Мясо", "Говядина")};
-        w->cmdAddLine()->click();
-        w->cmdAddLine()->click();
-        Type_Cell(w, 1, frmRecipes::Col_Gross, QStringLiteral("120"));
-        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("90,5"));
-        Type_Cell(w, 2, frmRecipes::Col_Gross, QStringLiteral("80.4"));
-        Type_Cell(w, 2, frmRecipes::Col_Net, QStringLiteral("60"));
+        Button(w, "cmdAddLine")->click();
+        Button(w, "cmdAddLine")->click();
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Gross, QStringLiteral("120"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Net, QStringLiteral("90,5"));
+        Type_Cell(w, 2, clsRecipe_Lines::Col_Gross, QStringLiteral("80.4"));
+        Type_Cell(w, 2, clsRecipe_Lines::Col_Net, QStringLiteral("60"));
     }
 
 private slots:
@@ -184,7 +188,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        frmRecipes::Set_Product_Chooser(nullptr);
+        clsRecipe_Lines::Set_Product_Chooser(nullptr);
         Set_File_Chooser(nullptr);
     }
 
@@ -232,43 +236,43 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), Title);
         QCOMPARE(m_Main->Command_Action(Main_Command::Recipes)->shortcut(), QKeySequence(Qt::Key_F4));
-        clsTree_Adapter* tree = w->Browser()->Tree();
+        clsTree_Adapter* tree = Browser(w)->Tree();
         QCOMPARE(tree->Node_Count(), 3);
         QCOMPARE(clsTree_Adapter::Node_Text(tree->Node_By_Key(Base_Key(2))), QStringLiteral("Салаты"));
-        QVERIFY(!w->Dish_Shown());
-        QVERIFY(!w->txtName()->isEnabled());
-        QVERIFY(!w->cmdAddDish()->isEnabled());
+        QVERIFY(!Dish_Part(w)->Shown());
+        QVERIFY(!Box(w, "txtName")->isEnabled());
+        QVERIFY(!Button(w, "cmdAddDish")->isEnabled());
         QCOMPARE(Boxes(), QStringList());
         // Every control whole and apart: the commands, the browser and the dish's panel.
         QCOMPARE(Layout_Fault(w), QString());
         QCOMPARE(Layout_Fault(w->findChild<QWidget*>(QStringLiteral("fraDish"))), QString());
 
         Select(w, Dish_Key(1, 1));
-        QVERIFY(w->Dish_Shown());
-        QCOMPARE(w->txtName()->text(), QStringLiteral("Щи"));
-        QCOMPARE(w->txtOut()->text(), QStringLiteral("250"));
-        QCOMPARE(w->txtCode()->text(), QStringLiteral("124"));
-        QCOMPARE(w->Lines_Grid()->Row_Count(), 2);
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Code), QStringLiteral("21"));
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Full_Name), QStringLiteral("Морковь (полн.)"));
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Gross), QStringLiteral("40"));
-        QVERIFY(!w->Modified());
+        QVERIFY(Dish_Part(w)->Shown());
+        QCOMPARE(Box(w, "txtName")->text(), QStringLiteral("Щи"));
+        QCOMPARE(Box(w, "txtOut")->text(), QStringLiteral("250"));
+        QCOMPARE(Box(w, "txtCode")->text(), QStringLiteral("124"));
+        QCOMPARE(Lines_Grid(w)->Row_Count(), 2);
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Code), QStringLiteral("21"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Full_Name), QStringLiteral("Морковь (полн.)"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Gross), QStringLiteral("40"));
+        QVERIFY(!Dish_Part(w)->Modified());
     }
 
     void Add_Rename_Delete_Base()
     {
         frmRecipes* w = Open();
         m_Messages->Type(QStringLiteral("  Вторые   блюда "));
-        w->cmdAddBase()->click();
+        Button(w, "cmdAddBase")->click();
         QCOMPARE(Boxes(), QStringList{"-|prompt|Рецептуры|Наименование новой базы рецептур:"});
         // Blanks around the name dropped, those inside kept as typed.
         QCOMPARE(Load_Bases().last().Name, QStringLiteral("Вторые   блюда"));
         QCOMPARE(Load_Bases().last().Table, QStringLiteral("bl03"));
-        QCOMPARE(w->Selected_Base()->Name, QStringLiteral("Вторые   блюда"));
+        QCOMPARE(Tree_Part(w)->Selected_Base()->Name, QStringLiteral("Вторые   блюда"));
 
         m_Messages->Clear();
         m_Messages->Type(QStringLiteral("СУПЫ"));
-        w->cmdAddBase()->click();
+        Button(w, "cmdAddBase")->click();
         QCOMPARE(Boxes().last(), Refusal("База «Супы» уже есть."));
         QCOMPARE(Load_Bases().size(), 3);
 
@@ -276,29 +280,29 @@ private slots:
         Select(w, Base_Key(2));
         m_Messages->Clear();
         m_Messages->Type(QStringLiteral("Салаты и закуски"));
-        w->trvBl()->setFocus();
-        QTest::keyClick(w->trvBl(), Qt::Key_F2);
+        Tree_Widget(w)->setFocus();
+        QTest::keyClick(Tree_Widget(w), Qt::Key_F2);
         // The tree's own key: the main window's F2 does not open the product window.
         QVERIFY(!m_Main->findChild<QWidget*>(QStringLiteral("Products_Stand_In")));
         QCOMPARE(m_Messages->Boxes.first().Preset, QStringLiteral("Салаты"));
         QCOMPARE(Load_Bases()[1].Name, QStringLiteral("Салаты и закуски"));
-        QCOMPARE(clsTree_Adapter::Node_Text(w->Browser()->Tree()->Selected_Node()), QStringLiteral("Салаты и закуски"));
+        QCOMPARE(clsTree_Adapter::Node_Text(Browser(w)->Tree()->Selected_Node()), QStringLiteral("Салаты и закуски"));
 
         // Deleting asks, naming the dishes it holds; No keeps it.
         Select(w, Base_Key(1));
         m_Messages->Clear();
         m_Messages->Answer(Msg_Answer::No);
-        w->cmdDelete()->click();
+        Button(w, "cmdDelete")->click();
         const QString question = Question("Удалить базу «Супы»?\nВ ней блюд: 1; они будут удалены вместе с базой.");
         QCOMPARE(Boxes(), QStringList{question});
         QCOMPARE(Load_Bases().size(), 3);
         m_Messages->Clear();
         m_Messages->Answer(Msg_Answer::Yes);
-        QTest::keyClick(w->trvBl(), Qt::Key_Delete);
+        QTest::keyClick(Tree_Widget(w), Qt::Key_Delete);
         QCOMPARE(Boxes(), QStringList{question});
         QCOMPARE(Load_Bases().size(), 2);
         QVERIFY(!Table_Names(B().File_Path(Bl_List_File)).contains(Soups));
-        QCOMPARE(w->Browser()->Tree()->Node_Count(), 3);
+        QCOMPARE(Browser(w)->Tree()->Node_Count(), 3);
     }
 
     // A new dish written through the window is stored as the menu window reads it.
@@ -306,16 +310,16 @@ private slots:
     {
         frmRecipes* w = Open();
         Write_Dish(w, QStringLiteral("Жаркое «По-домашнему»"));
-        QVERIFY(w->Modified());
+        QVERIFY(Dish_Part(w)->Modified());
         QCOMPARE(w->windowTitle(), Title + QStringLiteral(" *"));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("90,5"));
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Gross), QStringLiteral("80,4"));
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Full_Name), QStringLiteral("Говядина"));
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Short_Name), QStringLiteral("Мясо"));
-        QTest::keyClick(w->txtName(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Net), QStringLiteral("90,5"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Gross), QStringLiteral("80,4"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Full_Name), QStringLiteral("Говядина"));
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Short_Name), QStringLiteral("Мясо"));
+        QTest::keyClick(Box(w, "txtName"), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Boxes(), QStringList());
-        QVERIFY(!w->Modified());
-        QCOMPARE(w->Original_Name(), QStringLiteral("Жаркое «По-домашнему»"));
+        QVERIFY(!Dish_Part(w)->Modified());
+        QCOMPARE(Dish_Part(w)->Original_Name(), QStringLiteral("Жаркое «По-домашнему»"));
 
         const auto header = Read_Recipe_Header(Soups, QStringLiteral("Жаркое «По-домашнему»"));
         QVERIFY(header);
@@ -329,7 +333,7 @@ private slots:
         QCOMPARE(lines[1].l17.toString(), QStringLiteral("80.4"));
         QCOMPARE(lines[1].l21, QStringLiteral("Говядина"));
         // The browser shows it, selected.
-        QCOMPARE(clsTree_Adapter::Node_Text(w->Browser()->Tree()->Selected_Node()),
+        QCOMPARE(clsTree_Adapter::Node_Text(Browser(w)->Tree()->Selected_Node()),
                  QStringLiteral("Жаркое «По-домашнему»     [200/50]"));
     }
 
@@ -342,8 +346,8 @@ private slots:
         QTest::addColumn<double>("gross");  // stored afterwards
         QTest::addColumn<double>("net");
         QTest::addColumn<bool>("refused");
-        for (const int column : {int(frmRecipes::Col_Gross), int(frmRecipes::Col_Net)}) {
-            const bool gross = column == frmRecipes::Col_Gross;
+        for (const int column : {int(clsRecipe_Lines::Col_Gross), int(clsRecipe_Lines::Col_Net)}) {
+            const bool gross = column == clsRecipe_Lines::Col_Gross;
             for (const Number_Case& c : Number_Cases(Number_Kind::Mass)) {
                 const double typed = c.Stored.value_or(gross ? 100 : 75);
                 QTest::addRow("%s, %s", gross ? "gross" : "net", qPrintable(c.Name))
@@ -351,9 +355,9 @@ private slots:
             }
         }
         // Tab closes the gross mass's editor before the net mass is typed: never 307.
-        QTest::newRow("gross, Tab, net") << int(frmRecipes::Col_Gross) << QStringLiteral("30⇥7⏎") << 30.0 << 7.0 << false;
+        QTest::newRow("gross, Tab, net") << int(clsRecipe_Lines::Col_Gross) << QStringLiteral("30⇥7⏎") << 30.0 << 7.0 << false;
         QTest::newRow("gross, Tab, net of the same digits")
-            << int(frmRecipes::Col_Gross) << QStringLiteral("30⇥30⏎") << 30.0 << 30.0 << false;
+            << int(clsRecipe_Lines::Col_Gross) << QStringLiteral("30⇥30⏎") << 30.0 << 30.0 << false;
     }
     void Typed_Masses()
     {
@@ -364,12 +368,12 @@ private slots:
         QFETCH(bool, refused);
         frmRecipes* w = Open();
         Select(w, Dish_Key(1, 1));
-        QVERIFY(Go_To_Cell(w->sgrLines(), 1, column));
+        QVERIFY(Go_To_Cell(Grid_Widget(w), 1, column));
         QVERIFY(Type_Keys(keys));
         // A net mass above the gross one is stored when the question is answered Да.
         m_Messages->Answer(Msg_Answer::Yes);
-        QVERIFY(w->Save_Command());
-        const QString field = column == frmRecipes::Col_Gross ? QStringLiteral("«Брутто»: ") : QStringLiteral("«Нетто»: ");
+        QVERIFY(Dish_Part(w)->Save());
+        const QString field = column == clsRecipe_Lines::Col_Gross ? QStringLiteral("«Брутто»: ") : QStringLiteral("«Нетто»: ");
         bool told = false;
         for (const clsTest_Messages::Box& box : std::as_const(m_Messages->Boxes))
             told = told || (box.Text.startsWith(field) && box.Icon == Msg_Icon::Exclamation && box.Title == Title);
@@ -385,55 +389,55 @@ private slots:
         frmRecipes* w = Open();
         Select(w, Dish_Key(1, 1));
         // A mass with letters is refused, naming the cell, and the cell keeps its mass.
-        Type_Cell(w, 1, frmRecipes::Col_Gross, QStringLiteral("1а2x,5"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Gross, QStringLiteral("1а2x,5"));
         QCOMPARE(Boxes(), QStringList{Refusal("«Брутто»: «1а2x,5» не является числом (допускаются цифры, запятая или "
                                               "точка, пробелы между разрядами).")});
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("100"));
-        QVERIFY(!w->txtMass()->isVisible());
-        QVERIFY(!w->Modified());
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Gross), QStringLiteral("100"));
+        QVERIFY(!Mass_Editor(w)->isVisible());
+        QVERIFY(!Dish_Part(w)->Modified());
         m_Messages->Clear();
         // Tab keeps what was typed and goes to the net mass, whose Enter keeps it; Esc drops it.
-        QVERIFY(Go_To_Cell(w->sgrLines(), 1, frmRecipes::Col_Gross));
+        QVERIFY(Go_To_Cell(Grid_Widget(w), 1, clsRecipe_Lines::Col_Gross));
         QVERIFY(Type_Keys(QStringLiteral("12,5⇥7⏎")));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("12,5"));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("7"));
-        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("99"), false);
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Net), QStringLiteral("7"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Gross), QStringLiteral("12,5"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Net), QStringLiteral("7"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Net, QStringLiteral("99"), false);
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Net), QStringLiteral("7"));
         QVERIFY(m_Messages->Boxes.isEmpty());
-        QVERIFY(w->Modified());
-        w->cmdRevert()->click();
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Gross), QStringLiteral("100"));
-        QVERIFY(!w->Modified());
+        QVERIFY(Dish_Part(w)->Modified());
+        Button(w, "cmdRevert")->click();
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Gross), QStringLiteral("100"));
+        QVERIFY(!Dish_Part(w)->Modified());
 
         // A code typed in its cell takes that product's names; an unknown code changes nothing.
-        Type_Cell(w, 1, frmRecipes::Col_Code, QStringLiteral("22"));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Full_Name), QStringLiteral("Говядина"));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Short_Name), QStringLiteral("Мясо"));
-        Type_Cell(w, 1, frmRecipes::Col_Code, QStringLiteral("99"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Code, QStringLiteral("22"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Full_Name), QStringLiteral("Говядина"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Short_Name), QStringLiteral("Мясо"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Code, QStringLiteral("99"));
         QCOMPARE(Boxes(), QStringList{Refusal("Продукта с кодом «99» нет в базе продуктов.")});
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Code), QStringLiteral("22"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Code), QStringLiteral("22"));
 
         // A name cell opens the picker; a product taken there replaces the line's.
         m_Picks = {Product(20, "Картофель", "Картофель свежий")};
-        QVERIFY(!w->Lines_Grid()->Request_Edit(1, frmRecipes::Col_Full_Name, 0));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Code), QStringLiteral("20"));
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Full_Name), QStringLiteral("Картофель свежий"));
+        QVERIFY(!Lines_Grid(w)->Request_Edit(1, clsRecipe_Lines::Col_Full_Name, 0));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Code), QStringLiteral("20"));
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Full_Name), QStringLiteral("Картофель свежий"));
 
         // Lines removed and moved with the keys.
         m_Picks = {Product(22, "Мясо", "Говядина")};
-        QTest::keyClick(w->sgrLines(), Qt::Key_Insert);
-        QCOMPARE(w->Lines_Grid()->Row_Count(), 3);
-        QCOMPARE(w->Lines_Grid()->Selected_Row(), 3);
-        QTest::keyClick(w->sgrLines(), Qt::Key_Up, Qt::ControlModifier);
-        QCOMPARE(Cell(w, 2, frmRecipes::Col_Code), QStringLiteral("22"));
-        QCOMPARE(w->Lines_Grid()->Selected_Row(), 2);
-        w->Lines_Grid()->Select_Cell(1, 1);
-        QTest::keyClick(w->sgrLines(), Qt::Key_Delete);
-        QCOMPARE(w->Lines_Grid()->Row_Count(), 2);
-        QCOMPARE(Cell(w, 1, frmRecipes::Col_Code), QStringLiteral("22"));
-        Type_Cell(w, 1, frmRecipes::Col_Gross, QStringLiteral("50"));
-        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("40"));
-        QVERIFY(w->Save_Command());
+        QTest::keyClick(Grid_Widget(w), Qt::Key_Insert);
+        QCOMPARE(Lines_Grid(w)->Row_Count(), 3);
+        QCOMPARE(Lines_Grid(w)->Selected_Row(), 3);
+        QTest::keyClick(Grid_Widget(w), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(Cell(w, 2, clsRecipe_Lines::Col_Code), QStringLiteral("22"));
+        QCOMPARE(Lines_Grid(w)->Selected_Row(), 2);
+        Lines_Grid(w)->Select_Cell(1, 1);
+        QTest::keyClick(Grid_Widget(w), Qt::Key_Delete);
+        QCOMPARE(Lines_Grid(w)->Row_Count(), 2);
+        QCOMPARE(Cell(w, 1, clsRecipe_Lines::Col_Code), QStringLiteral("22"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Gross, QStringLiteral("50"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Net, QStringLiteral("40"));
+        QVERIFY(Dish_Part(w)->Save());
         const auto lines = Read_Recipe_Products(Soups, QStringLiteral("Щи"));
         QCOMPARE(int(lines.size()), 2);
         QCOMPARE(lines[0].l14.toString(), QStringLiteral("22"));
@@ -445,7 +449,7 @@ private slots:
     {
         frmRecipes* w = Open();
         Select(w, Dish_Key(1, 1));
-        frmRecipes::Set_Product_Chooser(nullptr);
+        clsRecipe_Lines::Set_Product_Chooser(nullptr);
         QTimer::singleShot(0, this, [] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (auto* picker = qobject_cast<clsProduct_Picker*>(top)) {
@@ -454,10 +458,10 @@ private slots:
                 }
             }
         });
-        w->cmdAddLine()->click();
-        QCOMPARE(w->Lines_Grid()->Row_Count(), 3);
-        QCOMPARE(Cell(w, 3, frmRecipes::Col_Code), QStringLiteral("22"));
-        QCOMPARE(Cell(w, 3, frmRecipes::Col_Full_Name), QStringLiteral("Говядина"));
+        Button(w, "cmdAddLine")->click();
+        QCOMPARE(Lines_Grid(w)->Row_Count(), 3);
+        QCOMPARE(Cell(w, 3, clsRecipe_Lines::Col_Code), QStringLiteral("22"));
+        QCOMPARE(Cell(w, 3, clsRecipe_Lines::Col_Full_Name), QStringLiteral("Говядина"));
     }
 
     void Refusals_data()
@@ -486,20 +490,20 @@ private slots:
         frmRecipes* w = Open();
         Write_Dish(w, QStringLiteral("Борщ"));
         if (field == QLatin1String("name"))
-            w->txtName()->setText(value);
+            Box(w, "txtName")->setText(value);
         else if (field == QLatin1String("out"))
-            w->txtOut()->setText(value);
+            Box(w, "txtOut")->setText(value);
         else
-            Type_Cell(w, 2, field == QLatin1String("gross") ? frmRecipes::Col_Gross : frmRecipes::Col_Net, value);
+            Type_Cell(w, 2, field == QLatin1String("gross") ? clsRecipe_Lines::Col_Gross : clsRecipe_Lines::Col_Net, value);
         const QMap<QString, QByteArray> before = Folder_Snapshot(B().File_Path(QString()));
-        w->cmdSave()->click();
+        Button(w, "cmdSave")->click();
         QCOMPARE(Boxes(), QStringList{Refusal(text)});
         QCOMPARE(Folder_Snapshot(B().File_Path(QString())), before);
-        QVERIFY(w->Modified());
+        QVERIFY(Dish_Part(w)->Modified());
         if (field == QLatin1String("name"))
-            QCOMPARE(QApplication::focusWidget(), w->txtName());
+            QCOMPARE(QApplication::focusWidget(), Box(w, "txtName"));
         if (field == QLatin1String("gross"))
-            QCOMPARE(w->Lines_Grid()->Selected_Column(), int(frmRecipes::Col_Gross));
+            QCOMPARE(Lines_Grid(w)->Selected_Column(), int(clsRecipe_Lines::Col_Gross));
     }
 
     // A stored line without a product, as other programs may leave it, is refused too.
@@ -509,9 +513,9 @@ private slots:
         QVERIFY(B().Rows_Valid());
         frmRecipes* w = Open();
         Select(w, Dish_Key(1, 1));
-        QCOMPARE(w->Lines_Grid()->Row_Count(), 3);
-        w->txtCode()->setText(QStringLiteral("125"));
-        w->cmdSave()->click();
+        QCOMPARE(Lines_Grid(w)->Row_Count(), 3);
+        Box(w, "txtCode")->setText(QStringLiteral("125"));
+        Button(w, "cmdSave")->click();
         QCOMPARE(Boxes(), QStringList{Refusal("Блюдо «Щи», строка 3: не выбран продукт.")});
         QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи"))->l3.toString(), QStringLiteral("124"));
     }
@@ -520,18 +524,18 @@ private slots:
     {
         frmRecipes* w = Open();
         Write_Dish(w, QStringLiteral("Борщ"));
-        Type_Cell(w, 1, frmRecipes::Col_Net, QStringLiteral("130"));
+        Type_Cell(w, 1, clsRecipe_Lines::Col_Net, QStringLiteral("130"));
         m_Messages->Answer(Msg_Answer::No);
-        QVERIFY(!w->Save_Command());
+        QVERIFY(!Dish_Part(w)->Save());
         const QString question = Question(
             "Блюдо «Борщ», строка 1 (Картофель свежий): масса нетто 130 больше массы брутто 120.\nСохранить так?");
         QCOMPARE(Boxes(), QStringList{question});
         QVERIFY(!Read_Recipe_Header(Soups, QStringLiteral("Борщ")));
-        QCOMPARE(w->Lines_Grid()->Selected_Row(), 1);
-        QCOMPARE(w->Lines_Grid()->Selected_Column(), int(frmRecipes::Col_Net));
+        QCOMPARE(Lines_Grid(w)->Selected_Row(), 1);
+        QCOMPARE(Lines_Grid(w)->Selected_Column(), int(clsRecipe_Lines::Col_Net));
         m_Messages->Clear();
         m_Messages->Answer(Msg_Answer::Yes);
-        QVERIFY(w->Save_Command());
+        QVERIFY(Dish_Part(w)->Save());
         QCOMPARE(Boxes(), QStringList{question});
         QCOMPARE(Read_Recipe_Products(Soups, QStringLiteral("Борщ"))[0].l18.toString(), QStringLiteral("130"));
     }
@@ -540,12 +544,12 @@ private slots:
     {
         frmRecipes* w = Open();
         Select(w, Dish_Key(1, 1));
-        w->txtName()->setText(QStringLiteral("Щи  из свежей капусты"));
-        QVERIFY(w->Save_Command());
+        Box(w, "txtName")->setText(QStringLiteral("Щи  из свежей капусты"));
+        QVERIFY(Dish_Part(w)->Save());
         QVERIFY(Read_Recipe_Products(Soups, QStringLiteral("Щи")).empty());
         QCOMPARE(int(Read_Recipe_Products(Soups, QStringLiteral("Щи из свежей капусты")).size()), 2);
         QCOMPARE(Dish_Names(Soups), QStringList{"Щи из свежей капусты"});
-        QCOMPARE(w->Original_Name(), QStringLiteral("Щи из свежей капусты"));
+        QCOMPARE(Dish_Part(w)->Original_Name(), QStringLiteral("Щи из свежей капусты"));
     }
 
     void Copy_And_Delete_Dish()
@@ -553,30 +557,30 @@ private slots:
         frmRecipes* w = Open();
         Select(w, Dish_Key(1, 1));
         m_Messages->Type(QStringLiteral("ЩИ"));
-        w->cmdCopy()->click();
+        Button(w, "cmdCopy")->click();
         QCOMPARE(m_Messages->Boxes[0].Preset, QStringLiteral("Щи (копия)"));
         QCOMPARE(Boxes(), (QStringList{"-|prompt|Рецептуры|Наименование копии блюда «Щи»:",
                                        Refusal("Блюдо «Щи» уже есть в базе «Супы».")}));
         m_Messages->Clear();
         m_Messages->Type(QStringLiteral("Щи зелёные"));
-        w->cmdCopy()->click();
+        Button(w, "cmdCopy")->click();
         QCOMPARE(Dish_Names(Soups), (QStringList{"Щи", "Щи зелёные"}));
-        QCOMPARE(w->Original_Name(), QStringLiteral("Щи зелёные"));
-        QCOMPARE(w->Lines_Grid()->Row_Count(), 2);
+        QCOMPARE(Dish_Part(w)->Original_Name(), QStringLiteral("Щи зелёные"));
+        QCOMPARE(Lines_Grid(w)->Row_Count(), 2);
 
         m_Messages->Clear();
         m_Messages->Answer(Msg_Answer::No);
-        w->cmdDelete()->click();
+        Button(w, "cmdDelete")->click();
         const QString question = Question("Удалить блюдо «Щи зелёные» из базы «Супы»?");
         QCOMPARE(Boxes(), QStringList{question});
         QCOMPARE(Dish_Names(Soups).size(), 2);
         m_Messages->Clear();
         m_Messages->Answer(Msg_Answer::Yes);
-        w->cmdDelete()->click();
+        Button(w, "cmdDelete")->click();
         QCOMPARE(Boxes(), QStringList{question});
         QCOMPARE(Dish_Names(Soups), QStringList{"Щи"});
-        QVERIFY(!w->Dish_Shown());
-        QCOMPARE(clsTree_Adapter::Node_Key(w->Browser()->Tree()->Selected_Node()), Base_Key(1));
+        QVERIFY(!Dish_Part(w)->Shown());
+        QCOMPARE(clsTree_Adapter::Node_Key(Browser(w)->Tree()->Selected_Node()), Base_Key(1));
     }
 
     // Leaving a changed dish asks: Cancel stays with it, No drops the change, Yes stores it.
@@ -584,34 +588,34 @@ private slots:
     {
         frmRecipes* w = Open();
         Select(w, Dish_Key(1, 1));
-        w->txtOut()->setText(QStringLiteral("300"));
+        Box(w, "txtOut")->setText(QStringLiteral("300"));
         const QString question = QStringLiteral("Q|Yes_No_Cancel|Рецептуры|Блюдо «Щи» изменено.\nСохранить изменения?");
 
         m_Messages->Answer(Msg_Answer::Cancel);
         Select(w, Base_Key(2));
         QCOMPARE(Boxes(), QStringList{question});
-        QCOMPARE(clsTree_Adapter::Node_Key(w->Browser()->Tree()->Selected_Node()), Dish_Key(1, 1));
-        QCOMPARE(w->txtOut()->text(), QStringLiteral("300"));
+        QCOMPARE(clsTree_Adapter::Node_Key(Browser(w)->Tree()->Selected_Node()), Dish_Key(1, 1));
+        QCOMPARE(Box(w, "txtOut")->text(), QStringLiteral("300"));
 
         m_Messages->Clear();
         m_Messages->Answer(Msg_Answer::No);
         Select(w, Base_Key(2));
         QCOMPARE(Boxes(), QStringList{question});
-        QVERIFY(!w->Dish_Shown());
+        QVERIFY(!Dish_Part(w)->Shown());
         QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи"))->l2, QStringLiteral("250"));
 
         Select(w, Dish_Key(1, 1));
-        w->txtOut()->setText(QStringLiteral("300"));
-        w->txtName()->setText(QStringLiteral("Щи суточные"));
+        Box(w, "txtOut")->setText(QStringLiteral("300"));
+        Box(w, "txtName")->setText(QStringLiteral("Щи суточные"));
         m_Messages->Clear();
         m_Messages->Answer(Msg_Answer::Yes);
         Select(w, Base_Key(2));
         QCOMPARE(Boxes(), QStringList{QStringLiteral("Q|Yes_No_Cancel|Рецептуры|Блюдо «Щи суточные» изменено.\nСохранить изменения?")});
         QCOMPARE(Read_Recipe_Header(Soups, QStringLiteral("Щи суточные"))->l2, QStringLiteral("300"));
         // The browser is read again and the user is where they went.
-        QCOMPARE(clsTree_Adapter::Node_Key(w->Browser()->Tree()->Selected_Node()), Base_Key(2));
+        QCOMPARE(clsTree_Adapter::Node_Key(Browser(w)->Tree()->Selected_Node()), Base_Key(2));
         Select(w, Base_Key(1));
-        QCOMPARE(clsTree_Adapter::Node_Text(w->Browser()->Tree()->Node_By_Key(Dish_Key(1, 1))),
+        QCOMPARE(clsTree_Adapter::Node_Text(Browser(w)->Tree()->Node_By_Key(Dish_Key(1, 1))),
                  QStringLiteral("Щи суточные     [300]"));
     }
 
@@ -648,23 +652,23 @@ private slots:
         if (menu) {
             menu_window = qobject_cast<frmMenu*>(m_Main->Open_Window(Main_Command::Menu));
             QVERIFY(menu_window);
-            clsTree_Adapter* browser = menu_window->Browser()->Tree();
+            clsTree_Adapter* browser = Menu_Window::Browser(menu_window)->Tree();
             browser->Select_Node(browser->Node_By_Key(Base_Key(1)));
             browser->Select_Node(browser->Child(browser->Node_By_Key(Base_Key(1)), 1));
-            menu_window->Menu_Tree()->Select_Node(menu_window->Menu_Tree()->Node_By_Number(1));
-            menu_window->cmdAdd()->click();
+            Menu_Window::Menu_Tree(menu_window)->Select_Node(Menu_Window::Menu_Tree(menu_window)->Node_By_Number(1));
+            Menu_Window::Button(menu_window, "cmdAdd")->click();
             QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
             m_Main->Mdi_Area()->setActiveSubWindow(w);
         }
         Select(w, Dish_Key(1, 1));
-        w->txtCode()->setText(QStringLiteral("124-а"));
+        Box(w, "txtCode")->setText(QStringLiteral("124-а"));
         m_Messages->Clear();
         for (const int answer : answers)
             m_Messages->Answer(answer == 1 ? Msg_Answer::Yes : answer == 0 ? Msg_Answer::No : Msg_Answer::Cancel);
 
         if (by_key) {
-            w->txtCode()->setFocus();
-            QTest::keyClick(w->txtCode(), Qt::Key_Q, Qt::ControlModifier);
+            Box(w, "txtCode")->setFocus();
+            QTest::keyClick(Box(w, "txtCode"), Qt::Key_Q, Qt::ControlModifier);
         } else {
             QCOMPARE(m_Main->close(), closed);
         }
@@ -682,7 +686,7 @@ private slots:
             const bool recipes_open = answers.first() == 2;
             QTRY_COMPARE(m_Main->Child_Window(Main_Command::Recipes) != nullptr, recipes_open);
             if (recipes_open)
-                QCOMPARE(w->txtCode()->text(), QStringLiteral("124-а"));
+                QCOMPARE(Box(w, "txtCode")->text(), QStringLiteral("124-а"));
             if (menu) {
                 QVERIFY(menu_window);
                 QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
@@ -720,22 +724,22 @@ private slots:
         frmRecipes* w = Open();
         Write_Dish(w, QStringLiteral("Борщ"));
         m_Picks = {Product(21, "Морковь", "Морковь столовая")};
-        w->cmdAddLine()->click();
-        Type_Cell(w, 3, frmRecipes::Col_Gross, QStringLiteral("10"));
-        w->Lines_Grid()->Select_Cell(line, frmRecipes::Col_Net);
-        QVERIFY(w->Prepare_Net_Menu());
+        Button(w, "cmdAddLine")->click();
+        Type_Cell(w, 3, clsRecipe_Lines::Col_Gross, QStringLiteral("10"));
+        Lines_Grid(w)->Select_Cell(line, clsRecipe_Lines::Col_Net);
+        QVERIFY(Lines_Part(w)->Prepare_Net_Menu());
         QStringList captions;
-        for (int n = 1; n <= w->Net_Menu()->Item_Count(); ++n)
-            captions << w->Net_Menu()->Item_Caption(n);
+        for (int n = 1; n <= Net_Menu(w)->Item_Count(); ++n)
+            captions << Net_Menu(w)->Item_Caption(n);
         QCOMPARE(captions, items);
         // An item without a value cannot be chosen.
         for (int n = 1; n <= items.size(); ++n)
-            QCOMPARE(w->Net_Menu()->Item_Enabled(n), !items[n - 1].endsWith(QStringLiteral("не задана")));
-        QVERIFY(w->Net_Menu()->Choose(chosen));
-        QCOMPARE(Cell(w, line, frmRecipes::Col_Net), net);
+            QCOMPARE(Net_Menu(w)->Item_Enabled(n), !items[n - 1].endsWith(QStringLiteral("не задана")));
+        QVERIFY(Net_Menu(w)->Choose(chosen));
+        QCOMPARE(Cell(w, line, clsRecipe_Lines::Col_Net), net);
         // And the net mass may still be typed instead.
-        Type_Cell(w, line, frmRecipes::Col_Net, QStringLiteral("7"));
-        QCOMPARE(Cell(w, line, frmRecipes::Col_Net), QStringLiteral("7"));
+        Type_Cell(w, line, clsRecipe_Lines::Col_Net, QStringLiteral("7"));
+        QCOMPARE(Cell(w, line, clsRecipe_Lines::Col_Net), QStringLiteral("7"));
     }
 
     void Net_Refused_Without_Gross()
@@ -743,8 +747,8 @@ private slots:
         frmRecipes* w = Open();
         Select(w, Dish_Key(1, 1));
         m_Picks = {Product(22, "Мясо", "Говядина")};
-        w->cmdAddLine()->click();
-        QVERIFY(!w->Prepare_Net_Menu());
+        Button(w, "cmdAddLine")->click();
+        QVERIFY(!Lines_Part(w)->Prepare_Net_Menu());
         QCOMPARE(Boxes(), QStringList{Refusal("Блюдо «Щи», строка 3 (Говядина): сначала укажите массу брутто.")});
     }
 
@@ -754,19 +758,19 @@ private slots:
         frmRecipes* w = Open();
         auto* menu = qobject_cast<frmMenu*>(m_Main->Open_Window(Main_Command::Menu));
         QVERIFY(menu);
-        clsTree_Adapter* browser = menu->Browser()->Tree();
+        clsTree_Adapter* browser = Menu_Window::Browser(menu)->Tree();
         browser->Select_Node(browser->Node_By_Key(Base_Key(1)));
         QCOMPARE(browser->Child_Count(browser->Node_By_Key(Base_Key(1))), 1);
 
         m_Main->Mdi_Area()->setActiveSubWindow(w);
         Write_Dish(w, QStringLiteral("Борщ"));
-        QVERIFY(w->Save_Command());
+        QVERIFY(Dish_Part(w)->Save());
         QCOMPARE(browser->Child_Count(browser->Node_By_Key(Base_Key(1))), 1);
 
         // The open one reads the bases again when the user goes back to its browser.
         m_Main->Mdi_Area()->setActiveSubWindow(menu);
         QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
-        QApplication::sendEvent(menu->trvBl(), &focus);
+        QApplication::sendEvent(Menu_Window::Tree_Widget(menu, "trvBl"), &focus);
         QTreeWidgetItem* base = browser->Node_By_Key(Base_Key(1));
         QVERIFY(base);
         QCOMPARE(clsTree_Adapter::Node_Key(browser->Selected_Node()), Base_Key(1));
@@ -775,8 +779,8 @@ private slots:
 
         // And adds it to the menu.
         browser->Select_Node(browser->Child(base, 1));
-        menu->Menu_Tree()->Select_Node(menu->Menu_Tree()->Node_By_Number(1));
-        menu->cmdAdd()->click();
+        Menu_Window::Menu_Tree(menu)->Select_Node(Menu_Window::Menu_Tree(menu)->Node_By_Number(1));
+        Menu_Window::Button(menu, "cmdAdd")->click();
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->FullName, QStringLiteral("Борщ"));
     }
@@ -795,7 +799,7 @@ private slots:
             asked_title = title;
             return save ? m_Files.filePath(QStringLiteral("выгрузка")) : cards;
         });
-        w->cmdImport()->click();
+        Button(w, "cmdImport")->click();
         QCOMPARE(asked_title, QStringLiteral("Импорт рецептур"));
         auto* dialog = w->findChild<frmImport*>();
         QVERIFY(dialog);
@@ -822,11 +826,11 @@ private slots:
         QCOMPARE(Boxes(), (QStringList{Question("Добавить в базу «Салаты» блюд: 2?"),
                                        "I|OK|Рецептуры|В базу «Салаты» добавлено блюд: 2, из них заменено: 0."}));
         QCOMPARE(Dish_Names(Salads), (QStringList{"Винегрет", "Салат мясной"}));
-        QTreeWidgetItem* base = w->Browser()->Tree()->Node_By_Key(Base_Key(2));
-        QCOMPARE(w->Browser()->Tree()->Child_Count(base), 2);
+        QTreeWidgetItem* base = Browser(w)->Tree()->Node_By_Key(Base_Key(2));
+        QCOMPARE(Browser(w)->Tree()->Child_Count(base), 2);
 
         m_Messages->Clear();
-        w->cmdExport()->click();
+        Button(w, "cmdExport")->click();
         const QString exported = m_Files.filePath(QStringLiteral("выгрузка.xlsx"));
         QCOMPARE(Boxes(), QStringList{QStringLiteral("I|OK|Рецептуры|База «Салаты» выгружена в файл\n%1\nБлюд: 2.")
                                           .arg(QDir::toNativeSeparators(exported))});
@@ -870,7 +874,7 @@ private slots:
         frmRecipes* w = Open();
         Select(w, Base_Key(1));
         m_Messages->Answer(answer ? Msg_Answer::Yes : Msg_Answer::No);
-        w->cmdExport()->click();
+        Button(w, "cmdExport")->click();
 
         QStringList boxes;
         if (asked)
@@ -920,7 +924,7 @@ private slots:
             const bool control = qobject_cast<QLabel*>(child) || qobject_cast<QLineEdit*>(child)
                                  || qobject_cast<QPushButton*>(child) || qobject_cast<QTreeWidget*>(child)
                                  || qobject_cast<QTableWidget*>(child);
-            if (control && child->isVisible() && child != w->txtEdit())
+            if (control && child->isVisible() && child != Box(w, "txtEdit"))
                 shown << child;
         }
         QVERIFY(shown.size() >= 20);

@@ -5,7 +5,7 @@
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_export.h"
 #include "recipes/recipe_import.h"
-#include "recipes/sheet_file.h"
+#include "recipes/sheets/sheet_file.h"
 
 #include <QTemporaryDir>
 
@@ -34,6 +34,7 @@ QString Cell_Text(const Sheet_Cell& cell)
     case Sheet_Cell::Kind::Empty: return QStringLiteral("-");
     case Sheet_Cell::Kind::Text: return u'"' + cell.Text + u'"';
     case Sheet_Cell::Kind::Number: return QString::number(cell.Number);
+    case Sheet_Cell::Kind::Unevaluated: return QStringLiteral("?");
     }
     return {};
 }
@@ -41,7 +42,7 @@ QString Cell_Text(const Sheet_Cell& cell)
 QStringList Row_Text(const Sheet_Table& table, int row)
 {
     QStringList cells;
-    for (int c = 1; c <= Import_Field_Count; ++c)
+    for (int c = 1; c <= Card_Field_Count; ++c)
         cells << Cell_Text(table.Cell(row, c));
     return cells;
 }

@@ -7,8 +7,11 @@
 #include "menu/recipe_store.h"
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_import.h"
-#include "recipes/sheet_file.h"
+#include "recipes/sheets/sheet_file.h"
 
+#include "model/number_rules.h"
+
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,6 +72,8 @@ QString Match_Text(Product_Match match)
     switch (match) {
     case Product_Match::By_Code: return QStringLiteral("код");
     case Product_Match::By_Name: return QStringLiteral("имя");
+    case Product_Match::Remembered: return QStringLiteral("помнит");
+    case Product_Match::Chosen: return QStringLiteral("выбран");
     case Product_Match::None: return QStringLiteral("нет");
     }
     return {};
@@ -83,16 +88,16 @@ QStringList Plan_Text(const Import_Plan& plan)
         for (int i = 0; i < d.Recipe.Lines.size(); ++i) {
             const Dish_Line& l = d.Recipe.Lines[i];
             lines << QStringLiteral("%1:%2/%3/%4/%5/%6")
-                         .arg(d.Rows[i])
-                         .arg(l.Code, l.Full_Name, l.Gross, l.Net, Match_Text(d.Matches[i]));
+                         .arg(QString::number(d.Lines[i].Row), l.Code, l.Full_Name, l.Gross, l.Net,
+                              Match_Text(d.Lines[i].Match));
         }
         QStringList above;
         for (int row : d.Net_Above_Gross)
             above << QString::number(row);
         out << QStringLiteral("%1|%2|%3|от %4|%5|есть:%6|нетто>брутто:%7|%8")
-                   .arg(d.Recipe.Name, d.Recipe.Out, d.Recipe.Code)
-                   .arg(d.First_Row)
-                   .arg(lines.join(u' '), d.Existing, above.join(u','), d.Problem);
+                   .arg(d.Recipe.Name, d.Recipe.Out, d.Recipe.Code, QString::number(d.First_Row), lines.join(u' '),
+                        d.Existing, above.join(u','),
+                        d.Open_Lines > 0 ? QStringLiteral("ждёт выбора: %1").arg(d.Open_Lines) : d.Problem);
     }
     return out;
 }
@@ -106,8 +111,8 @@ const QStringList Expected_Plan = {
     "Пюре|200||от 11|11:20/Картофель продовольственный/150/160/имя|есть:|нетто>брутто:11|",
     "Каша|200||от 12|12:20/Картофель продовольственный/100/80/код 13:20/Картофель продовольственный/50/40/код|есть:|"
     "нетто>брутто:|Блюдо «Каша», строка 13: выход «300» не совпадает с выходом «200» строки 12.",
-    "Компот|200||от 14|14:/Сухофрукты/20/20/нет|есть:|нетто>брутто:|"
-    "Блюдо «Компот», строка 14: продукт «Сухофрукты» с кодом «777» не найден в базе продуктов.",
+    // The product the base lacks waits for the user's choice.
+    "Компот|200||от 14|14:/Сухофрукты/20/20/нет|есть:|нетто>брутто:|ждёт выбора: 1",
     "Салат|||от 15|15:20/Картофель продовольственный/20/20/код|есть:|нетто>брутто:|Блюдо «Салат»: не указан выход.",
     "Суп|250||от 16|16://10/8/нет|есть:|нетто>брутто:|Блюдо «Суп», строка 16: не указан продукт.",
     "Чай|200||от 17|17:26/Чай чёрный/1/1/код 18:27/Сахар-песок/15/15/имя|есть:|нетто>брутто:|",
@@ -215,6 +220,11 @@ private slots:
                                                              << QByteArray("\xEF\xBB\xBF") + Cards_Csv('\t').toUtf8();
         QTest::newRow("csv windows-1251 ;") << "карты_1251.csv" << To_Windows_1251(Cards_Csv(';'));
         QTest::newRow("csv windows-1251 ,") << "карты_1251_comma.csv" << To_Windows_1251(Cards_Csv(','));
+        // UTF-16 as Windows programs save "Unicode text": by its byte-order mark.
+        QTest::newRow("csv utf-16 le, tabs") << "карты_utf16le.csv"
+                                            << QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE)(Cards_Csv('\t'));
+        QTest::newRow("csv utf-16 be ;") << "карты_utf16be.csv"
+                                         << QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE)(Cards_Csv(';'));
     }
     void Same_Plan_From_Every_Format()
     {
@@ -279,14 +289,17 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");  // null: no file
         QTest::addColumn<QString>("error");     // the start of the message
         QTest::newRow("missing") << "нет.xlsx" << QByteArray() << "Файл «нет.xlsx» не найден.";
-        QTest::newRow("other kind") << "карты.xls" << QByteArray("x") << "Файл «карты.xls» не является таблицей .xlsx, .ods или .csv.";
+        QTest::newRow("other kind") << "карты.txt" << QByteArray("x") << "Файл «карты.txt» не является таблицей .xlsx, .ods, .xls или .csv.";
+        QTest::newRow("text as xls") << "текст.xls" << QByteArray("Борщ;250\n") << "Файл «текст.xls» повреждён или не является таблицей .xls.";
         QTest::newRow("text as xlsx") << "текст.xlsx" << QByteArray("Борщ;250\n")
                                       << "Файл «текст.xlsx» повреждён или не является таблицей .xlsx";
         QTest::newRow("text as ods") << "текст.ods" << QByteArray("Борщ;250\n")
                                      << "Файл «текст.ods» повреждён или не является таблицей .ods";
         QTest::newRow("empty xlsx") << "пусто.xlsx" << QByteArray("") << "Файл «пусто.xlsx» повреждён или не является таблицей .xlsx";
+        QTest::newRow("csv utf-16 cut in a character") << "половина.csv" << QByteArray("\xFF\xFE\x11\x04\x3B")
+                                                       << "Файл «половина.csv» не является текстом в кодировке UTF-8, UTF-16 или Windows-1251.";
         QTest::newRow("csv neither utf-8 nor 1251") << "байты.csv" << QByteArray("\x98;\x98\n")
-                                                    << "Файл «байты.csv» не является текстом в кодировке UTF-8 или Windows-1251.";
+                                                    << "Файл «байты.csv» не является текстом в кодировке UTF-8, UTF-16 или Windows-1251.";
     }
     void Unreadable_Files()
     {
@@ -345,6 +358,59 @@ private slots:
         QCOMPARE(Layout_Error(Guess_Layout(table), table).value_or(QString()),
                  QStringLiteral("В файле нет ни одной заполненной строки."));
         QVERIFY(Plan_Import(table, Guess_Layout(table), Load_Products(), {}).Dishes.isEmpty());
+    }
+
+    // Masses by the rules of typed masses, in the unit the heading names, refusals naming the
+    // row, the column and the rule.
+    void Masses_By_The_Number_Rules_data()
+    {
+        QTest::addColumn<QString>("heading");  // of the gross mass
+        QTest::addColumn<QVariant>("gross");
+        QTest::addColumn<QVariant>("net");
+        QTest::addColumn<QString>("shown");    // the gross mass as the plan holds it
+        QTest::addColumn<QString>("problem");
+        const QString grams = QStringLiteral("Брутто, г");
+        const QString kilograms = QStringLiteral("Брутто, кг");
+        const QString rule = QStringLiteral("Блюдо «Борщ», строка 2: столбец D: «Брутто»: ");
+        QTest::newRow("digit groups") << grams << QVariant("1 000,5") << QVariant(50.0) << "1000,5" << "";
+        QTest::newRow("point, kept as written") << grams << QVariant("12.5") << QVariant(10.0) << "12.5" << "";
+        QTest::newRow("exponent") << grams << QVariant("1E3") << QVariant(10.0) << "1E3"
+                                  << rule + "«1E3» не является числом (допускаются цифры, запятая или точка, пробелы "
+                                            "между разрядами).";
+        QTest::newRow("negative") << grams << QVariant("-5") << QVariant(10.0) << "-5"
+                                  << rule + "отрицательное значение недопустимо.";
+        QTest::newRow("number cell beyond masses") << grams << QVariant(1e308) << QVariant(10.0) << Number_Text(1e308)
+                                                   << rule + "значение должно быть от 0 до 100000.";
+        QTest::newRow("kilograms") << kilograms << QVariant(0.25) << QVariant(0.2) << "250" << "";
+        QTest::newRow("kilograms beyond masses") << kilograms << QVariant(200.0) << QVariant(0.2) << "200000"
+                                                 << rule + "значение должно быть от 0 до 100000.";
+        QTest::newRow("unit unknown") << QStringLiteral("Брутто, пуды") << QVariant(3.0) << QVariant(2.0) << "3" << "";
+    }
+    void Masses_By_The_Number_Rules()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QVariant, gross);
+        QFETCH(QVariant, net);
+        QFETCH(QString, shown);
+        QFETCH(QString, problem);
+        const QString path = Path(QStringLiteral("массы.xlsx"));
+        QVERIFY(Write_Xlsx(path, {{"Блюдо", "Выход", "Продукт", heading, "Нетто"},
+                                  {"Борщ", "250", "Картофель продовольственный", gross, net}}));
+        const Import_Plan plan = Plan_Of(path);
+        QCOMPARE(int(plan.Dishes.size()), 1);
+        QCOMPARE(plan.Dishes[0].Recipe.Lines[0].Gross, shown);
+        QCOMPARE(plan.Dishes[0].Problem, problem);
+    }
+
+    // Names from the file are never taken for placeholders of the message.
+    void Names_With_Percent_Signs()
+    {
+        const QString path = Path(QStringLiteral("проценты.xlsx"));
+        QVERIFY(Write_Xlsx(path, {{"Блюдо", "Выход", "Продукт", "Брутто", "Нетто"},
+                                  {"Суп %1 %2", "250", "Картофель продовольственный", 0.0, 1.0}}));
+        QCOMPARE(Plan_Of(path).Dishes[0].Problem,
+                 QStringLiteral("Блюдо «Суп %1 %2», строка 2 (Картофель продовольственный): масса брутто «0» должна быть "
+                                "положительным числом."));
     }
 
     // What the user confirms is stored, skipped dishes left as they were.

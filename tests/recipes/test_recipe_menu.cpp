@@ -2,8 +2,9 @@
 // menu window's own code and costed as the figures worked out by hand say.
 
 #include "recipe_test_bases.h"
-#include "support/typing.h"
 #include "sheet_fixtures.h"
+#include "support/recipe_window_parts.h"
+#include "support/typing.h"
 
 #include "controls/grid_adapter.h"
 #include "controls/popup_menu.h"
@@ -15,7 +16,7 @@
 #include "recipes/frm_recipes.h"
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_import.h"
-#include "recipes/sheet_file.h"
+#include "recipes/sheets/sheet_file.h"
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"
 
@@ -25,6 +26,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace Recipe_Window;
 
 namespace {
 
@@ -92,7 +95,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        frmRecipes::Set_Product_Chooser(nullptr);
+        clsRecipe_Lines::Set_Product_Chooser(nullptr);
         m_Bases.reset();
         m_Messages.reset();
         m_Settings.reset();
@@ -108,28 +111,28 @@ private slots:
         auto* w = qobject_cast<frmRecipes*>(main.Open_Window(Main_Command::Recipes));
         QVERIFY(w);
         QList<clsPicked_Product> picks{{22, "Мясо", "Говядина"}, {20, "Картофель", "Картофель свежий"}};
-        frmRecipes::Set_Product_Chooser([&picks](QWidget*, const QPoint&) -> std::optional<clsPicked_Product> {
+        clsRecipe_Lines::Set_Product_Chooser([&picks](QWidget*, const QPoint&) -> std::optional<clsPicked_Product> {
             return picks.isEmpty() ? std::nullopt : std::optional<clsPicked_Product>(picks.takeFirst());
         });
-        clsTree_Adapter* tree = w->Browser()->Tree();
+        clsTree_Adapter* tree = Browser(w)->Tree();
         tree->Select_Node(tree->Node_By_Key(QStringLiteral("bbl00010001")));
-        w->cmdAddDish()->click();
-        w->txtName()->setText(QStringLiteral("Гуляш"));
-        w->txtOut()->setText(QStringLiteral("100/50"));
-        w->cmdAddLine()->click();
-        w->cmdAddLine()->click();
+        Button(w, "cmdAddDish")->click();
+        Box(w, "txtName")->setText(QStringLiteral("Гуляш"));
+        Box(w, "txtOut")->setText(QStringLiteral("100/50"));
+        Button(w, "cmdAddLine")->click();
+        Button(w, "cmdAddLine")->click();
         // Typed into the cell, each key to the widget that has the focus.
         const auto type = [w](int row, int column, const QString& text) {
-            QVERIFY(Go_To_Cell(w->sgrLines(), row, column));
+            QVERIFY(Go_To_Cell(Grid_Widget(w), row, column));
             QVERIFY(Type_Keys(text + QStringLiteral("⏎")));
         };
-        type(1, frmRecipes::Col_Gross, QStringLiteral("120"));
-        w->Lines_Grid()->Select_Cell(1, frmRecipes::Col_Net);
-        QVERIFY(w->Prepare_Net_Menu());
-        QVERIFY(w->Net_Menu()->Choose(1));
-        type(2, frmRecipes::Col_Gross, QStringLiteral("100"));
-        type(2, frmRecipes::Col_Net, QStringLiteral("75"));
-        QVERIFY(w->Save_Command());
+        type(1, clsRecipe_Lines::Col_Gross, QStringLiteral("120"));
+        Lines_Grid(w)->Select_Cell(1, clsRecipe_Lines::Col_Net);
+        QVERIFY(Lines_Part(w)->Prepare_Net_Menu());
+        QVERIFY(Net_Menu(w)->Choose(1));
+        type(2, clsRecipe_Lines::Col_Gross, QStringLiteral("100"));
+        type(2, clsRecipe_Lines::Col_Net, QStringLiteral("75"));
+        QVERIFY(Dish_Part(w)->Save());
         QCOMPARE(m_Messages->Texts(), QStringList());
 
         // As written: 0,55 руб/г of meat (500 + 10 %), 0,033 руб/г of potatoes (30 + 10 % of the

@@ -1,68 +1,32 @@
 #include "shell/frm_about2.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
-// The about box's credits, watched on the screen for a second of wall time.
+// The about box's scrolling credits.
 class tstAbout_Box : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void Credits_Scroll_At_Reading_Speed()
+    // Each step moves the credits up by the step, until their bottom has passed the heading: then
+    // they start again just below it. Their speed on the screen is measured by bench_about_box.
+    void Credits_Step_Up_And_Start_Again()
     {
         frmAbout2 about;
-        int wakes = 0;
-        QObject::connect(about.tmrScroll(), &QTimer::timeout, [&wakes] { ++wakes; });
-        about.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&about));
-
-        constexpr double Twips_Per_Second = 1000.0 * frmAbout2::Scroll_Step / frmAbout2::Scroll_Interval;
-
-        // The distance travelled between the box's own wakes, timed at each wake: the box has
-        // just made up every step due, so a busy machine that wakes it late changes neither the
-        // distance nor the time between two wakes. A wrap is one start again at the top: the
-        // panel went down to where its bottom met the heading and on from the top.
-        double moved = 0;
-        int last_top = 0;
-        qint64 first_wake_ms = -1;
-        qint64 last_wake_ms = -1;
-        QElapsedTimer clock;
-        clock.start();
-        QObject::connect(about.tmrScroll(), &QTimer::timeout, [&] {
-            const int top = about.Credits_Top();
-            const qint64 now = clock.elapsed();
-            if (first_wake_ms < 0) {
-                first_wake_ms = now;
-            } else if (top <= last_top) {
-                moved += last_top - top;
-            } else {
-                moved += (last_top - (about.Heading_Bottom() - about.Credits_Height())) + (about.Heading_Bottom() - top);
-            }
-            last_top = top;
-            last_wake_ms = now;
-        });
-
-        // A program busy for a quarter of a second in the middle: the steps it held up are made
-        // up for at the next wake.
-        QTimer::singleShot(400, [] {
-            QElapsedTimer busy;
-            busy.start();
-            while (busy.elapsed() < 250) {
-            }
-        });
-
-        const int start_wakes = wakes;
-        QTRY_VERIFY_WITH_TIMEOUT(first_wake_ms >= 0 && last_wake_ms - first_wake_ms >= 1000, 20000);
-        const double seconds = (last_wake_ms - first_wake_ms) / 1000.0;
-        const double speed = moved / seconds;
-        const double wake_rate = (wakes - start_wakes) / (clock.elapsed() / 1000.0);
-
-        QVERIFY2(speed > 0.85 * Twips_Per_Second && speed < 1.1 * Twips_Per_Second,
-                 qPrintable(QStringLiteral("%1 twips a second, wanted about %2").arg(speed).arg(Twips_Per_Second)));
-        QVERIFY2(wake_rate < 1.2 * 1000 / frmAbout2::Scroll_Interval,
-                 qPrintable(QStringLiteral("%1 wakes a second").arg(wake_rate)));
+        const int start = about.Credits_Top();
+        QCOMPARE(start, about.Heading_Bottom());
+        QVERIFY(about.Credits_Height() > frmAbout2::Scroll_Step);
+        about.Scroll_Tick();
+        QCOMPARE(about.Credits_Top(), start - frmAbout2::Scroll_Step);
+        // The last step before the bottom meets the heading, then the start again.
+        const int steps = (about.Credits_Height() + frmAbout2::Scroll_Step - 1) / frmAbout2::Scroll_Step;
+        for (int n = 2; n < steps; ++n)
+            about.Scroll_Tick();
+        QCOMPARE(about.Credits_Top(), start - (steps - 1) * frmAbout2::Scroll_Step);
+        QVERIFY(about.Credits_Top() + about.Credits_Height() > about.Heading_Bottom());
+        about.Scroll_Tick();
+        QCOMPARE(about.Credits_Top(), about.Heading_Bottom());
     }
 
     void Stops_When_Hidden()

@@ -1005,15 +1005,16 @@ private slots:
         const QString price = QStringLiteral("dt102(KodProd, ID_Real)");
         const QString menu = QStringLiteral("Menu(Date, ID_Real, NameMenu)");
         const QString product = QStringLiteral("dt010(Код)");
-        const QString dishes = QStringLiteral("bl_own(l1)");
-        QTest::newRow("made by the program") << true << QString() << QStringList{dishes};
-        QTest::newRow("made elsewhere") << false << QString() << QStringList{price, menu, product, dishes};
+        // A dish's rows by its name, the dishes by their rows' kind.
+        const QStringList dishes = {QStringLiteral("bl_own(l1)"), QStringLiteral("bl_own(l15, l1, l2)")};
+        QTest::newRow("made by the program") << true << QString() << dishes;
+        QTest::newRow("made elsewhere") << false << QString() << QStringList{price, menu, product} + dishes;
         QTest::newRow("own index beginning with the columns")
             << false << QStringLiteral("CREATE INDEX mine ON dt102 (kodprod, ID_REAL, Date)")
-            << QStringList{menu, product, dishes};
+            << QStringList{menu, product} + dishes;
         QTest::newRow("own index in another order")
             << false << QStringLiteral("CREATE INDEX mine ON dt102 (ID_Real, KodProd)")
-            << QStringList{price, menu, product, dishes};
+            << QStringList{price, menu, product} + dishes;
     }
     void Indexes_Added_To_Bases_Made_Elsewhere()
     {
@@ -1105,7 +1106,8 @@ private slots:
         // The other bases got theirs; the busy one is as it was and is indexed at the next start.
         QCOMPARE(Indexes_Of(calc), QStringList());
         QCOMPARE(Indexes_Of(data + u'/' + Prod_Base_File), QStringList{QStringLiteral("dt010(Код)")});
-        QCOMPARE(Indexes_Of(data + u'/' + Bl_List_File), QStringList{QStringLiteral("bl_own(l1)")});
+        QCOMPARE(Indexes_Of(data + u'/' + Bl_List_File),
+                 QStringList({QStringLiteral("bl_own(l1)"), QStringLiteral("bl_own(l15, l1, l2)")}));
         Start_UP::Ensure_Indexes();
         QCOMPARE(Indexes_Of(calc),
                  QStringList({QStringLiteral("Menu(Date, ID_Real, NameMenu)"), QStringLiteral("dt102(KodProd, ID_Real)")}));

@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-// The sale points of the costing database (Real_Table, connection 1) as the sale-points
-// window edits them. Rows are told apart by their "ID", never by their place in a list, so a
+// The sale points of the costing database (Real_Table, connection 1): the one store that the
+// sale-points window edits them through and the menu window lists them from. Rows are told apart by their "ID", never by their place in a list, so a
 // row added or removed by another program meanwhile cannot make a rename or a deletion hit
 // the wrong sale point. Every name is a bound value: any text, quotes included, is stored as
 // given. Engine errors are thrown as clsError; a write that fails leaves the table as it was.

@@ -1,23 +1,16 @@
-#include "recipes/sheet_file.h"
+#include "recipes/sheets/sheet_readers.h"
+#include "recipes/sheets/zip_package.h"
 
-#include "model/error.h"
-
-#include <orcus/csv_parser.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 
-#include <QFile>
-#include <QFileInfo>
-#include <QStringDecoder>
-
-#include <iconv.h>
-
-#include <algorithm>
 #include <cctype>
-#include <stdexcept>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -25,14 +18,10 @@ namespace {
 
 namespace ss = orcus::spreadsheet;
 
-constexpr long Read_Failed = 0;
-
-[[noreturn]] void Refuse(const QString& text) { throw clsError(Read_Failed, text); }
-
 // A cell as the import filters hand it over; shared strings are looked up once all are read.
 struct Raw_Cell
 {
-    enum class Kind : unsigned char { Empty, Shared, Text, Number };
+    enum class Kind : unsigned char { Empty, Shared, Text, Number, Unevaluated };
     Kind Type = Kind::Empty;
     ss::string_id_t String = 0;
     double Number = 0;
@@ -90,7 +79,8 @@ private:
     std::string m_Segments;
 };
 
-// The last result of a formula cell stands for the cell.
+// The stored result of a formula cell stands for the cell. A formula without one (openpyxl
+// stores none) reaches here with no result or, from an empty value element, as NaN.
 class clsFormula : public ss::iface::import_formula
 {
 public:
@@ -100,6 +90,7 @@ public:
         m_Row = row;
         m_Col = col;
         m_Result = Raw_Cell();
+        m_Result.Type = Raw_Cell::Kind::Unevaluated;
     }
     void set_formula(ss::formula_grammar_t, std::string_view) override {}
     void set_shared_formula_index(std::size_t) override {}
@@ -110,11 +101,11 @@ public:
     }
     void set_result_value(double value) override
     {
-        m_Result.Type = Raw_Cell::Kind::Number;
+        m_Result.Type = std::isnan(value) ? Raw_Cell::Kind::Unevaluated : Raw_Cell::Kind::Number;
         m_Result.Number = value;
     }
     void set_result_bool(bool value) override { set_result_value(value ? 1 : 0); }
-    void set_result_empty() override { m_Result = Raw_Cell(); }
+    void set_result_empty() override { m_Result.Type = Raw_Cell::Kind::Unevaluated; }
     void commit() override { m_Sheet.At(m_Row, m_Col) = m_Result; }
 
 private:
@@ -216,7 +207,7 @@ public:
     }
 };
 
-// Keeps the sheets the filter appends; only the first is used.
+// Keeps the sheets the filter appends, in their order.
 class clsImport_Factory : public ss::iface::import_factory
 {
 public:
@@ -243,12 +234,18 @@ public:
     }
     void finalize() override {}
 
-    Sheet_Table Table() const
+    QList<Sheet_Table> Tables() const
+    {
+        QList<Sheet_Table> tables;
+        for (const auto& sheet : m_Sheets)
+            tables.append(Table(*sheet));
+        return tables;
+    }
+
+private:
+    Sheet_Table Table(const clsImport_Sheet& sheet) const
     {
         Sheet_Table table;
-        if (m_Sheets.empty())
-            return table;
-        const clsImport_Sheet& sheet = *m_Sheets.front();
         table.Sheet_Name = QString::fromStdString(sheet.Name());
         const auto& rows = sheet.Cells().Rows();
         table.Rows.resize(rows.size());
@@ -264,6 +261,7 @@ public:
                     cell.Type = Sheet_Cell::Kind::Number;
                     cell.Number = raw.Number;
                     break;
+                case Raw_Cell::Kind::Unevaluated: cell.Type = Sheet_Cell::Kind::Unevaluated; break;
                 case Raw_Cell::Kind::Text:
                     cell.Type = Sheet_Cell::Kind::Text;
                     cell.Text = QString::fromStdString(raw.Text);
@@ -280,7 +278,6 @@ public:
         return table;
     }
 
-private:
     // A shared string as text, converted once however many cells show it (the name of a dish
     // stands on each of its lines).
     const QString* Shared_Text(ss::string_id_t id) const
@@ -302,175 +299,19 @@ private:
     std::vector<std::unique_ptr<clsImport_Sheet>> m_Sheets;
 };
 
-// The cells of a CSV text, row by row.
-class clsCsv_Handler
+}
+
+QList<Sheet_Table> Sheets::Read_Orcus(const QByteArray& bytes, bool xlsx)
 {
-public:
-    void begin_parse() {}
-    void end_parse() {}
-    void begin_row() { m_Rows.emplace_back(); }
-    void end_row() {}
-    void cell(const char* p, std::size_t n, bool)
-    {
-        Sheet_Cell cell;
-        if (n > 0) {
-            cell.Type = Sheet_Cell::Kind::Text;
-            cell.Text = QString::fromUtf8(p, qsizetype(n));
-        }
-        m_Rows.back().push_back(std::move(cell));
+    clsImport_Factory factory;
+    if (xlsx) {
+        const QByteArray readable = Readable_Xlsx(bytes);
+        orcus::orcus_xlsx filter(&factory);
+        filter.read_stream(std::string_view(readable.constData(), std::size_t(readable.size())));
+    } else {
+        const QByteArray readable = Readable_Ods(bytes);
+        orcus::orcus_ods filter(&factory);
+        filter.read_stream(std::string_view(readable.constData(), std::size_t(readable.size())));
     }
-    std::vector<std::vector<Sheet_Cell>>& Rows() { return m_Rows; }
-
-private:
-    std::vector<std::vector<Sheet_Cell>> m_Rows;
-};
-
-bool Valid_Utf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    return !decoder.hasError();
-}
-
-// Windows-1251 text as UTF-8, through the C library's converter.
-QByteArray From_Windows_1251(const QByteArray& bytes, const QString& file_name)
-{
-    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
-    if (cd == iconv_t(-1))
-        Refuse(QStringLiteral("Файл «%1» не удалось прочитать: нет перекодировки из Windows-1251.").arg(file_name));
-    QByteArray out(bytes.size() * 3 + 4, Qt::Uninitialized);
-    char* in = const_cast<char*>(bytes.constData());
-    std::size_t in_left = std::size_t(bytes.size());
-    char* to = out.data();
-    std::size_t out_left = std::size_t(out.size());
-    const std::size_t done = iconv(cd, &in, &in_left, &to, &out_left);
-    iconv_close(cd);
-    if (done == std::size_t(-1))
-        Refuse(QStringLiteral("Файл «%1» не является текстом в кодировке UTF-8 или Windows-1251.").arg(file_name));
-    out.resize(out.size() - qsizetype(out_left));
-    return out;
-}
-
-// The delimiter of the file: the most frequent of ";", tab and "," outside quotes in its first
-// lines (titles above a table may have none).
-char Csv_Delimiter(const QByteArray& text)
-{
-    constexpr int Lines_Looked_At = 20;
-    int semicolons = 0, tabs = 0, commas = 0, lines = 0;
-    bool quoted = false;
-    for (const char c : text) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == '\n' && ++lines == Lines_Looked_At)
-            break;
-        else if (c == ';')
-            ++semicolons;
-        else if (c == '\t')
-            ++tabs;
-        else if (c == ',')
-            ++commas;
-    }
-    if (semicolons >= tabs && semicolons >= commas)
-        return ';';
-    return tabs >= commas ? '\t' : ',';
-}
-
-Sheet_Table Read_Csv(const QByteArray& bytes, const QString& file_name)
-{
-    QByteArray text = Valid_Utf8(bytes) ? bytes : From_Windows_1251(bytes, file_name);
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
-    // The parser ends rows at line feeds only.
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    orcus::csv::parser_config config;
-    config.delimiters = std::string(1, Csv_Delimiter(text));
-    config.text_qualifier = '"';
-    config.trim_cell_value = false;
-    clsCsv_Handler handler;
-    orcus::csv_parser<clsCsv_Handler> parser(text.constData(), std::size_t(text.size()), handler, config);
-    parser.parse();
-    Sheet_Table table;
-    table.Sheet_Name = QFileInfo(file_name).completeBaseName();
-    table.Rows = std::move(handler.Rows());
-    return table;
-}
-
-// Drops the empty cells at the ends of rows and the empty rows at the end.
-void Trim(Sheet_Table& table)
-{
-    for (auto& row : table.Rows) {
-        while (!row.empty() && row.back().Is_Empty())
-            row.pop_back();
-        table.Column_Count = std::max(table.Column_Count, int(row.size()));
-    }
-    while (!table.Rows.empty() && table.Rows.back().empty())
-        table.Rows.pop_back();
-}
-
-}
-
-const Sheet_Cell& Sheet_Table::Cell(int row, int column) const
-{
-    static const Sheet_Cell empty;
-    if (row < 1 || row > Row_Count())
-        return empty;
-    const auto& cells = Rows[std::size_t(row - 1)];
-    return column >= 1 && std::size_t(column) <= cells.size() ? cells[std::size_t(column - 1)] : empty;
-}
-
-QString Column_Letters(int column)
-{
-    QString letters;
-    for (int n = column; n > 0; n = (n - 1) / 26)
-        letters.prepend(QChar(u'A' + (n - 1) % 26));
-    return letters;
-}
-
-Sheet_Table Read_Sheet_File(const QString& path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const QString kind = suffix == QLatin1String("xlsx")  ? QStringLiteral(".xlsx")
-                         : suffix == QLatin1String("ods") ? QStringLiteral(".ods")
-                         : suffix == QLatin1String("csv") ? QStringLiteral(".csv")
-                                                          : QString();
-    if (kind.isEmpty())
-        Refuse(QStringLiteral("Файл «%1» не является таблицей .xlsx, .ods или .csv.").arg(name));
-    if (!QFileInfo::exists(path))
-        Refuse(QStringLiteral("Файл «%1» не найден.").arg(name));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Refuse(QStringLiteral("Файл «%1» не удалось открыть: %2.").arg(name, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Refuse(QStringLiteral("Файл «%1» не удалось открыть: %2.").arg(name, file.errorString()));
-
-    Sheet_Table table;
-    try {
-        if (kind == QLatin1String(".csv")) {
-            table = Read_Csv(bytes, name);
-        } else {
-            clsImport_Factory factory;
-            std::unique_ptr<orcus::iface::import_filter> filter;
-            if (kind == QLatin1String(".xlsx"))
-                filter = std::make_unique<orcus::orcus_xlsx>(&factory);
-            else
-                filter = std::make_unique<orcus::orcus_ods>(&factory);
-            filter->read_stream(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-            table = factory.Table();
-        }
-    } catch (const clsError&) {
-        throw;
-    } catch (const std::exception& e) {
-        QString reason = QString::fromUtf8(e.what()).trimmed();
-        while (reason.endsWith(u'.'))
-            reason.chop(1);
-        Refuse(QStringLiteral("Файл «%1» повреждён или не является таблицей %2").arg(name, kind)
-               + (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + u'.'));
-    }
-    Trim(table);
-    return table;
+    return factory.Tables();
 }

@@ -1,4 +1,4 @@
-#include "lists/sale_points_store.h"
+#include "data/sale_points_store.h"
 
 #include "data/read_rows.h"
 #include "data/tables.h"

@@ -1,0 +1,712 @@
+#include "recipes/sheets/zip_package.h"
+
+#include <orcus/sax_parser.hpp>
+#include <zip.h>
+
+#include <QDir>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view Transitional_Relations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr std::string_view Transitional_Sheet = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+// The strict names and the transitional ones liborcus knows, by their beginnings.
+constexpr std::pair<std::string_view, std::string_view> Strict_Names[] = {
+    {"http://purl.oclc.org/ooxml/spreadsheetml/main", Transitional_Sheet},
+    {"http://purl.oclc.org/ooxml/officeDocument/relationships", Transitional_Relations},
+    {"http://purl.oclc.org/ooxml/drawingml/main", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+    {"http://purl.oclc.org/ooxml/officeDocument/sharedTypes",
+     "http://schemas.openxmlformats.org/officeDocument/2006/sharedTypes"},
+};
+
+[[noreturn]] void Fail(const std::string& reason) { throw std::runtime_error(reason); }
+
+struct Part
+{
+    QString Name;
+    QByteArray Data;
+    bool Changed = false;
+};
+
+// ---- The package
+
+class clsZip
+{
+public:
+    explicit clsZip(zip_t* zip) : m_Zip(zip) {}
+    ~clsZip()
+    {
+        if (m_Zip)
+            zip_discard(m_Zip);
+    }
+    clsZip(const clsZip&) = delete;
+    clsZip& operator=(const clsZip&) = delete;
+    zip_t* Get() const { return m_Zip; }
+    zip_t* Release() { return std::exchange(m_Zip, nullptr); }
+
+private:
+    zip_t* m_Zip;
+};
+
+std::string Zip_Reason(zip_error_t* error)
+{
+    const std::string reason = zip_error_strerror(error);
+    zip_error_fini(error);
+    return reason;
+}
+
+std::vector<Part> Unpack(const QByteArray& bytes)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    if (!source)
+        Fail(Zip_Reason(&error));
+    clsZip zip(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!zip.Get()) {
+        zip_source_free(source);
+        Fail(Zip_Reason(&error));
+    }
+    zip_error_fini(&error);
+    std::vector<Part> parts;
+    const zip_int64_t count = zip_get_num_entries(zip.Get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(zip.Get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
+            || !(stat.valid & ZIP_STAT_NAME))
+            Fail(zip_strerror(zip.Get()));
+        // A part larger than a sheet of the program's size could be is not taken for one.
+        if (stat.size > zip_uint64_t(512) * 1024 * 1024)
+            Fail("part too large");
+        zip_file_t* file = zip_fopen_index(zip.Get(), zip_uint64_t(i), 0);
+        if (!file)
+            Fail(zip_strerror(zip.Get()));
+        Part part;
+        part.Name = QString::fromUtf8(stat.name);
+        part.Data.resize(qsizetype(stat.size));
+        const zip_int64_t read = zip_fread(file, part.Data.data(), stat.size);
+        zip_fclose(file);
+        if (read < 0 || zip_uint64_t(read) != stat.size)
+            Fail(zip_strerror(zip.Get()));
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+QByteArray Pack(const std::vector<Part>& parts)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!out)
+        Fail(Zip_Reason(&error));
+    clsZip zip(zip_open_from_source(out, ZIP_TRUNCATE, &error));
+    if (!zip.Get()) {
+        zip_source_free(out);
+        Fail(Zip_Reason(&error));
+    }
+    zip_error_fini(&error);
+    zip_source_keep(out);
+    for (const Part& part : parts) {
+        zip_source_t* data = zip_source_buffer(zip.Get(), part.Data.constData(), zip_uint64_t(part.Data.size()), 0);
+        const zip_int64_t index = data ? zip_file_add(zip.Get(), part.Name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8)
+                                       : -1;
+        if (index < 0) {
+            if (data)
+                zip_source_free(data);
+            zip_source_free(out);
+            Fail(zip_strerror(zip.Get()));
+        }
+        // Stored, not deflated: the package is read once, at once.
+        zip_set_file_compression(zip.Get(), zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    if (zip_close(zip.Get()) != 0) {
+        const std::string reason = zip_strerror(zip.Get());
+        zip_source_free(out);
+        Fail(reason);
+    }
+    zip.Release();
+    QByteArray packed;
+    zip_stat_t stat;
+    if (zip_source_open(out) == 0) {
+        if (zip_source_stat(out, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+            packed.resize(qsizetype(stat.size));
+            if (zip_source_read(out, packed.data(), stat.size) != zip_int64_t(stat.size))
+                packed.clear();
+        }
+        zip_source_close(out);
+    }
+    zip_source_free(out);
+    if (packed.isEmpty())
+        Fail("package not written");
+    return packed;
+}
+
+Part* Find(std::vector<Part>& parts, const QString& name)
+{
+    for (Part& part : parts)
+        if (part.Name == name)
+            return &part;
+    return nullptr;
+}
+
+
+// ---- Parts changed where they need it, the rest of their bytes kept as written
+//
+// liborcus's own SAX parser reads a part and tells where each tag stands; the tags to change
+// are written anew (their attributes escaped again) and everything between them is copied.
+
+struct Attribute
+{
+    std::string_view Prefix, Name;
+    std::string_view Source;  // the value in the part, when it holds no character reference
+    std::string Decoded;      // the value otherwise
+    bool Transient = false;
+
+    std::string_view Value() const { return Transient ? std::string_view(Decoded) : Source; }
+};
+
+std::string Qualified(std::string_view prefix, std::string_view name)
+{
+    return prefix.empty() ? std::string(name) : std::string(prefix) + ':' + std::string(name);
+}
+
+void Escape(std::string& out, std::string_view text, bool attribute)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            if (attribute) {
+                out += "&quot;";
+                break;
+            }
+            [[fallthrough]];
+        default: out += c;
+        }
+    }
+}
+
+// A start tag written anew; `closed` for an element without content ("<x/>").
+std::string Start_Tag(const std::string& name, const std::vector<std::pair<std::string, std::string>>& attributes,
+                      bool closed)
+{
+    std::string tag = '<' + name;
+    for (const auto& [attribute, value] : attributes) {
+        tag += ' ' + attribute + "=\"";
+        Escape(tag, value, true);
+        tag += '"';
+    }
+    tag += closed ? "/>" : ">";
+    return tag;
+}
+
+std::string Mapped(std::string_view value, bool strict)
+{
+    if (strict)
+        for (const auto& [from, to] : Strict_Names)
+            if (value.substr(0, from.size()) == from)
+                return std::string(to) + std::string(value.substr(from.size()));
+    return std::string(value);
+}
+
+// The common part of every handler: the attributes of the element being opened, and the
+// changes made, in the order of the part.
+class clsSplice
+{
+public:
+    explicit clsSplice(const QByteArray& xml) : m_Xml(xml) {}
+
+    void doctype(const orcus::sax::doctype_declaration&) {}
+    void start_declaration(std::string_view) { m_Declaration = true; }
+    void end_declaration(std::string_view)
+    {
+        m_Declaration = false;
+        m_Attributes.clear();
+    }
+    void characters(std::string_view, bool) {}
+    void attribute(const orcus::sax::parser_attribute& a)
+    {
+        if (m_Declaration)
+            return;
+        Attribute attribute{a.ns, a.name, a.value, {}, a.transient};
+        if (a.transient)
+            attribute.Decoded = std::string(a.value);
+        m_Attributes.push_back(std::move(attribute));
+    }
+
+    // The part with the changes made; the part itself when there are none.
+    QByteArray Result() const
+    {
+        if (m_Changes.empty())
+            return m_Xml;
+        QByteArray out;
+        out.reserve(m_Xml.size() + m_Xml.size() / 8);
+        std::ptrdiff_t copied = 0;
+        for (const auto& [begin, end, text] : m_Changes) {
+            out.append(m_Xml.constData() + copied, qsizetype(begin - copied));
+            out.append(text.data(), qsizetype(text.size()));
+            copied = end;
+        }
+        out.append(m_Xml.constData() + copied, qsizetype(m_Xml.size() - copied));
+        return out;
+    }
+
+protected:
+    struct Change
+    {
+        std::ptrdiff_t Begin, End;
+        std::string Text;
+    };
+
+    bool Closed(const orcus::sax::parser_element& element) const
+    {
+        return element.end_pos >= 2 && m_Xml[qsizetype(element.end_pos - 2)] == '/';
+    }
+    std::optional<std::string_view> Value(std::string_view name) const
+    {
+        for (const Attribute& a : m_Attributes)
+            if (a.Prefix.empty() && a.Name == name)
+                return a.Value();
+        return std::nullopt;
+    }
+    // The element's attributes, the strict names made transitional.
+    std::vector<std::pair<std::string, std::string>> Attributes(bool strict) const
+    {
+        std::vector<std::pair<std::string, std::string>> attributes;
+        for (const Attribute& a : m_Attributes)
+            attributes.emplace_back(Qualified(a.Prefix, a.Name), Mapped(a.Value(), strict));
+        return attributes;
+    }
+    bool Has_Strict_Names() const
+    {
+        for (const Attribute& a : m_Attributes)
+            for (const auto& [strict, transitional] : Strict_Names)
+                if (a.Value().substr(0, strict.size()) == strict)
+                    return true;
+        return false;
+    }
+    void Replace(std::ptrdiff_t begin, std::ptrdiff_t end, std::string text)
+    {
+        m_Changes.push_back({begin, end, std::move(text)});
+    }
+
+    const QByteArray& m_Xml;
+    std::vector<Attribute> m_Attributes;
+
+private:
+    std::vector<Change> m_Changes;
+    bool m_Declaration = false;
+};
+
+template <class Handler>
+void Parse(const QByteArray& xml, Handler& handler)
+{
+    orcus::sax_parser<Handler> parser(xml.constData(), std::size_t(xml.size()), handler);
+    parser.parse();
+}
+
+// Strict names made transitional wherever a tag carries one.
+class clsStrict_Names : public clsSplice
+{
+public:
+    using clsSplice::clsSplice;
+    void start_element(const orcus::sax::parser_element& e)
+    {
+        if (Has_Strict_Names())
+            Replace(e.begin_pos, e.end_pos, Start_Tag(Qualified(e.ns, e.name), Attributes(true), Closed(e)));
+        m_Attributes.clear();
+    }
+    void end_element(const orcus::sax::parser_element&) {}
+};
+
+struct Relation
+{
+    QString Id, Type, Target;
+    bool External = false;
+};
+
+class clsRelations : public clsSplice
+{
+public:
+    using clsSplice::clsSplice;
+    void start_element(const orcus::sax::parser_element& e)
+    {
+        if (e.name == "Relationship") {
+            const auto text = [&](std::string_view name) {
+                const std::string_view value = Value(name).value_or(std::string_view());
+                return QString::fromUtf8(value.data(), qsizetype(value.size()));
+            };
+            Relations.append({text("Id"), text("Type"), text("Target"),
+                              text("TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) == 0});
+        }
+        m_Attributes.clear();
+    }
+    void end_element(const orcus::sax::parser_element&) {}
+    QList<Relation> Relations;
+};
+
+QList<Relation> Relations_Of(const QByteArray& xml)
+{
+    clsRelations relations(xml);
+    Parse(xml, relations);
+    return relations.Relations;
+}
+
+// The folder ("xl/", "" for the package's own relationships) of the part whose relationships
+// a ".rels" part holds.
+QString Source_Folder(const QString& rels_name)
+{
+    const qsizetype rels = rels_name.lastIndexOf(QStringLiteral("_rels/"));
+    return rels < 0 ? QString() : rels_name.left(rels);
+}
+
+QString Part_Path(const QString& folder, const QString& target)
+{
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    return QDir::cleanPath(folder + target);
+}
+
+// Relationships whose absolute targets become relative to their source's folder.
+class clsRelative_Targets : public clsSplice
+{
+public:
+    clsRelative_Targets(const QByteArray& xml, bool strict, const QString& folder)
+        : clsSplice(xml), m_Strict(strict), m_Folder(folder.toStdString())
+    {
+    }
+    void start_element(const orcus::sax::parser_element& e)
+    {
+        const std::string_view mode = Value("TargetMode").value_or(std::string_view());
+        const bool external = mode.size() == 8 && QLatin1String(mode.data(), 8).compare(QLatin1String("External"), Qt::CaseInsensitive) == 0;
+        const std::string_view target = Value("Target").value_or(std::string_view());
+        const bool absolute = e.name == "Relationship" && !external && !target.empty() && target.front() == '/';
+        if (absolute || (m_Strict && Has_Strict_Names())) {
+            auto attributes = Attributes(m_Strict);
+            if (absolute)
+                for (auto& [name, value] : attributes)
+                    if (name == "Target")
+                        value = Relative(value.substr(1));
+            Replace(e.begin_pos, e.end_pos, Start_Tag(Qualified(e.ns, e.name), attributes, Closed(e)));
+        }
+        m_Attributes.clear();
+    }
+    void end_element(const orcus::sax::parser_element&) {}
+
+private:
+    std::string Relative(const std::string& path) const
+    {
+        if (path.compare(0, m_Folder.size(), m_Folder) == 0)
+            return path.substr(m_Folder.size());
+        std::string up;
+        for (std::size_t n = std::size_t(std::count(m_Folder.begin(), m_Folder.end(), '/')); n > 0; --n)
+            up += "../";
+        return up + path;
+    }
+    bool m_Strict;
+    std::string m_Folder;
+};
+
+// A sheet whose inline strings become shared strings numbered from `first` on.
+class clsInline_Strings : public clsSplice
+{
+public:
+    clsInline_Strings(const QByteArray& xml, qsizetype first) : clsSplice(xml), m_Next(first) {}
+    void start_element(const orcus::sax::parser_element& e)
+    {
+        if (m_String_Begin >= 0) {
+            if (e.name == "rPh")
+                ++m_Phonetic;
+            else if (e.name == "t" && m_Phonetic == 0)
+                m_In_Text = !Closed(e);
+        } else if (m_Inline_Cell && e.name == "is") {
+            m_String_Begin = e.begin_pos;
+            m_Text.clear();
+        } else if (e.name == "c" && Value("t") == std::string_view("inlineStr")) {
+            auto attributes = Attributes(false);
+            for (auto& [name, value] : attributes)
+                if (name == "t")
+                    value = "s";
+            Replace(e.begin_pos, e.end_pos, Start_Tag(Qualified(e.ns, e.name), attributes, Closed(e)));
+            m_Inline_Cell = !Closed(e);
+            m_Prefix = e.ns.empty() ? std::string() : std::string(e.ns) + ':';
+        }
+        m_Attributes.clear();
+    }
+    void end_element(const orcus::sax::parser_element& e)
+    {
+        if (m_String_Begin >= 0) {
+            if (e.name == "is") {
+                Replace(m_String_Begin, e.end_pos,
+                        '<' + m_Prefix + "v>" + std::to_string(m_Next++) + "</" + m_Prefix + "v>");
+                Strings.push_back(std::move(m_Text));
+                m_Text.clear();
+                m_String_Begin = -1;
+            } else if (e.name == "rPh") {
+                --m_Phonetic;
+            } else if (e.name == "t") {
+                m_In_Text = false;
+            }
+        } else if (e.name == "c") {
+            m_Inline_Cell = false;
+        }
+    }
+    void characters(std::string_view text, bool)
+    {
+        if (m_In_Text)
+            m_Text += text;
+    }
+    std::vector<std::string> Strings;
+
+private:
+    qsizetype m_Next;
+    std::string m_Text, m_Prefix;
+    std::ptrdiff_t m_String_Begin = -1;
+    bool m_Inline_Cell = false, m_In_Text = false;
+    int m_Phonetic = 0;
+};
+
+// A part whose root gets more child elements at its end, and loses the attributes named.
+class clsAppend : public clsSplice
+{
+public:
+    clsAppend(const QByteArray& xml, std::vector<std::string> dropped, std::string (*append)(const std::string&, const void*),
+              const void* data)
+        : clsSplice(xml), m_Dropped(std::move(dropped)), m_Append(append), m_Data(data)
+    {
+    }
+    void start_element(const orcus::sax::parser_element& e)
+    {
+        if (m_Depth++ == 0) {
+            m_Prefix = e.ns.empty() ? std::string() : std::string(e.ns) + ':';
+            auto attributes = Attributes(false);
+            const auto kept_end = std::remove_if(attributes.begin(), attributes.end(), [&](const auto& a) {
+                return std::find(m_Dropped.begin(), m_Dropped.end(), a.first) != m_Dropped.end();
+            });
+            if (kept_end != attributes.end() || Closed(e)) {
+                attributes.erase(kept_end, attributes.end());
+                const std::string name = Qualified(e.ns, e.name);
+                // An empty root gets its content and its end tag here.
+                Replace(e.begin_pos, e.end_pos,
+                        Closed(e) ? Start_Tag(name, attributes, false) + m_Append(m_Prefix, m_Data) + "</" + name + '>'
+                                  : Start_Tag(name, attributes, false));
+                m_Root_Closed = Closed(e);
+            }
+        }
+        m_Attributes.clear();
+    }
+    void end_element(const orcus::sax::parser_element& e)
+    {
+        if (--m_Depth == 0 && !m_Root_Closed)
+            Replace(e.begin_pos, e.begin_pos, m_Append(m_Prefix, m_Data));
+    }
+
+private:
+    std::vector<std::string> m_Dropped;
+    std::string (*m_Append)(const std::string&, const void*);
+    const void* m_Data;
+    std::string m_Prefix;
+    int m_Depth = 0;
+    bool m_Root_Closed = false;
+};
+
+// A content part whose covered cells become empty cells of the same span.
+class clsCovered_Cells : public clsSplice
+{
+public:
+    using clsSplice::clsSplice;
+    void start_element(const orcus::sax::parser_element& e)
+    {
+        if (e.name == "covered-table-cell") {
+            const std::string name = Qualified(e.ns, "table-cell");
+            Replace(e.begin_pos, e.end_pos, Start_Tag(name, Attributes(false), Closed(e)));
+            m_Open = !Closed(e);
+        }
+        m_Attributes.clear();
+    }
+    void end_element(const orcus::sax::parser_element& e)
+    {
+        if (m_Open && e.name == "covered-table-cell") {
+            Replace(e.begin_pos, e.end_pos, "</" + Qualified(e.ns, "table-cell") + '>');
+            m_Open = false;
+        }
+    }
+
+private:
+    bool m_Open = false;
+};
+
+class clsCount_Strings : public clsSplice
+{
+public:
+    using clsSplice::clsSplice;
+    void start_element(const orcus::sax::parser_element& e)
+    {
+        if (e.name == "si")
+            ++Count;
+        m_Attributes.clear();
+    }
+    void end_element(const orcus::sax::parser_element&) {}
+    qsizetype Count = 0;
+};
+
+template <class Handler, class... Arguments>
+QByteArray Changed(const QByteArray& xml, Arguments&&... arguments)
+{
+    Handler handler(xml, std::forward<Arguments>(arguments)...);
+    Parse(xml, handler);
+    return handler.Result();
+}
+
+std::string Shared_Strings(const std::string& prefix, const void* data)
+{
+    std::string out;
+    for (const std::string& text : *static_cast<const std::vector<std::string>*>(data)) {
+        out += '<' + prefix + "si><" + prefix + "t xml:space=\"preserve\">";
+        Escape(out, text, false);
+        out += "</" + prefix + "t></" + prefix + "si>";
+    }
+    return out;
+}
+
+struct Added_Element
+{
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Attributes;
+};
+
+std::string Element(const std::string& prefix, const void* data)
+{
+    const auto* element = static_cast<const Added_Element*>(data);
+    return Start_Tag(prefix + element->Name, element->Attributes, true);
+}
+
+void Change(Part& part, const QByteArray& data)
+{
+    if (data.constData() == part.Data.constData() && data.size() == part.Data.size())
+        return;
+    part.Data = data;
+    part.Changed = true;
+}
+
+// Moves the inline strings of the workbook's sheets into its shared strings.
+void Share_Inline_Strings(std::vector<Part>& parts, const QString& workbook)
+{
+    const QString folder = workbook.left(workbook.lastIndexOf(u'/') + 1);
+    const QString rels_name = folder + QStringLiteral("_rels/") + workbook.mid(folder.size()) + QStringLiteral(".rels");
+    Part* rels = Find(parts, rels_name);
+    if (!rels)
+        return;
+    QStringList sheets;
+    QString shared;
+    QSet<QString> ids;
+    for (const Relation& relation : Relations_Of(rels->Data)) {
+        ids.insert(relation.Id);
+        if (relation.External)
+            continue;
+        if (relation.Type.endsWith(QLatin1String("/worksheet")))
+            sheets << Part_Path(folder, relation.Target);
+        else if (relation.Type.endsWith(QLatin1String("/sharedStrings")))
+            shared = Part_Path(folder, relation.Target);
+    }
+    Part* shared_part = shared.isEmpty() ? nullptr : Find(parts, shared);
+    qsizetype first = -1;
+    std::vector<std::string> strings;
+    for (const QString& sheet : sheets) {
+        Part* part = Find(parts, sheet);
+        if (!part || !part->Data.contains("inlineStr"))
+            continue;
+        if (first < 0) {
+            first = 0;
+            if (shared_part) {
+                clsCount_Strings count(shared_part->Data);
+                Parse(shared_part->Data, count);
+                first = count.Count;
+            }
+        }
+        clsInline_Strings copy(part->Data, first + qsizetype(strings.size()));
+        Parse(part->Data, copy);
+        Change(*part, copy.Result());
+        for (std::string& text : copy.Strings)
+            strings.push_back(std::move(text));
+    }
+    if (strings.empty())
+        return;
+    if (shared_part) {
+        Change(*shared_part, Changed<clsAppend>(shared_part->Data, std::vector<std::string>{"count", "uniqueCount"},
+                                                &Shared_Strings, &strings));
+        return;
+    }
+    // A workbook without shared strings gets the part, its relationship and its content type.
+    const QString name = folder + QStringLiteral("sharedStrings.xml");
+    std::string sst = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst xmlns=\"";
+    sst += Transitional_Sheet;
+    sst += "\">" + Shared_Strings(std::string(), &strings) + "</sst>";
+    QString id = QStringLiteral("rIdShared");
+    while (ids.contains(id))
+        id += u'1';
+    const Added_Element relation{"Relationship",
+                                 {{"Id", id.toStdString()},
+                                  {"Type", std::string(Transitional_Relations) + "/sharedStrings"},
+                                  {"Target", "sharedStrings.xml"}}};
+    Change(*rels, Changed<clsAppend>(rels->Data, std::vector<std::string>{}, &Element, &relation));
+    if (Part* types = Find(parts, QStringLiteral("[Content_Types].xml"))) {
+        const Added_Element type{
+            "Override",
+            {{"PartName", '/' + name.toStdString()},
+             {"ContentType", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"}}};
+        Change(*types, Changed<clsAppend>(types->Data, std::vector<std::string>{}, &Element, &type));
+    }
+    parts.push_back({name, QByteArray::fromStdString(sst), true});
+}
+
+}
+
+QByteArray Readable_Xlsx(const QByteArray& bytes)
+{
+    std::vector<Part> parts = Unpack(bytes);
+    Part* package_rels = Find(parts, QStringLiteral("_rels/.rels"));
+    if (!package_rels)
+        return bytes;
+    const bool strict = package_rels->Data.contains("purl.oclc.org/ooxml");
+    for (Part& part : parts) {
+        const bool relations = part.Name.endsWith(QLatin1String(".rels"));
+        if (relations && (strict || part.Data.contains("Target=\"/") || part.Data.contains("Target='/")))
+            Change(part, Changed<clsRelative_Targets>(part.Data, strict, Source_Folder(part.Name)));
+        else if (strict && part.Name.endsWith(QLatin1String(".xml")))
+            Change(part, Changed<clsStrict_Names>(part.Data));
+    }
+    QString workbook;
+    for (const Relation& relation : Relations_Of(package_rels->Data))
+        if (!relation.External && relation.Type.endsWith(QLatin1String("/officeDocument")))
+            workbook = Part_Path(QString(), relation.Target);
+    if (!workbook.isEmpty())
+        Share_Inline_Strings(parts, workbook);
+    for (const Part& part : parts)
+        if (part.Changed)
+            return Pack(parts);
+    return bytes;
+}
+
+QByteArray Readable_Ods(const QByteArray& bytes)
+{
+    std::vector<Part> parts = Unpack(bytes);
+    Part* content = Find(parts, QStringLiteral("content.xml"));
+    if (!content || !content->Data.contains("covered-table-cell"))
+        return bytes;
+    Change(*content, Changed<clsCovered_Cells>(content->Data));
+    return Pack(parts);
+}
