@@ -456,20 +456,6 @@ bool flExist(const QString& field_name)
     return false;
 }
 
-QStringList Table_Field_Names(const QString& table_name)
-{
-    QStringList names;
-    clsConnection* c = Current_Connection();
-    if (!c)
-        return names;
-    Engine::clsStatement stmt(c->Handle(), QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
-    stmt.Bind({table_name});
-    while (stmt.Step())
-        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.Handle(), 0)),
-                                   sqlite3_column_bytes(stmt.Handle(), 0));
-    return names;
-}
-
 void Show_Base_Error(const QString& text) { Msg_Box(text, Msg_Buttons::OK, Msg_Icon::None, App_Title); }
 
 QString Base_Name_By_Table(const QString& table_name)

@@ -86,10 +86,6 @@ bool Read_Only_Base(int connection);
 // Type code 10 is text.
 void Add_Table_Field(const QString& field_name, const QString& table_name, int type_code, bool allow_zero_length);
 bool flExist(const QString& field_name);
-// The names of the columns of a table of the current connection, in their order, read from the
-// base's schema: no record set is opened or replaced, however many rows the table holds. Empty
-// when there is no such table; engine errors are thrown.
-QStringList Table_Field_Names(const QString& table_name);
 void Show_Base_Error(const QString& text);
 QString Base_Name_By_Table(const QString& table_name);
 

@@ -1,5 +1,8 @@
 #include "data/tables.h"
 
+#include "data/lookup_indexes.h"
+#include "data/read_rows.h"
+#include "data/transaction.h"
 #include "model/shared_values.h"
 
 #include <QDir>
@@ -618,4 +621,59 @@ bool clsBase_Writer::Commit()
     }
     m_State->In_Transaction = false;
     return true;
+}
+
+namespace {
+
+// The columns of the menu table that older installations made it without.
+QList<Column_Def> Added_Menu_Columns()
+{
+    QList<Column_Def> added;
+    for (const Table_Layout& table : Calc_Tables({}))
+        if (table.Name == Menu_Table_Name())
+            for (const Column_Def& column : table.Columns)
+                if (column.Name == u"Code_Dish" || column.Name == u"Num_Dish")
+                    added << column;
+    return added;
+}
+
+}
+
+QStringList Missing_Menu_Columns()
+{
+    QStringList present;
+    for (const QVariantList& row :
+         Read_Rows(1, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {Menu_Table_Name()}))
+        present << row.value(0).toString();
+    QStringList missing;
+    for (const Column_Def& column : Added_Menu_Columns())
+        if (!present.contains(column.Name, Qt::CaseInsensitive))
+            missing << column.Name;
+    return missing;
+}
+
+void Add_Menu_Columns(const QStringList& columns)
+{
+    if (columns.isEmpty())
+        return;
+    clsTransaction transaction(1);
+    for (const Column_Def& column : Added_Menu_Columns())
+        if (columns.contains(column.Name))
+            transaction.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                    .arg(Quote_Ident(Menu_Table_Name()), Quote_Ident(column.Name), column.Type));
+    transaction.Commit();
+}
+
+void Add_Lookup_Indexes(int connection)
+{
+    QList<Required_Index> wanted;
+    switch (connection) {
+    case 1: wanted = Required_Indexes(Base_File::Calc); break;
+    case 2: wanted = Required_Indexes(Base_File::Prod); break;
+    default:
+        for (const QString& table : Listed_Dish_Tables())
+            for (const QStringList& columns : Dish_Table_Indexes())
+                wanted << Required_Index{table, columns};
+    }
+    Create_Indexes(connection, Missing_Indexes(connection, wanted));
 }

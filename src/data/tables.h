@@ -146,3 +146,20 @@ private:
     std::unique_ptr<clsState> m_State;
     QString m_Error;
 };
+
+// Schema changes of the set the program has open (its connections 1 to 3, numbered as for
+// Set_Active_Base), for sets made by older installations or elsewhere; rows are never changed.
+
+// The columns of the menu table of a fresh set that the costing base's lacks ("Code_Dish",
+// "Num_Dish"): a column named in other letter cases is there, as the engine counts it. Reads
+// only the schema, however many menus are stored. Throws clsError.
+QStringList Missing_Menu_Columns();
+// Adds those columns to the costing base's menu table in one transaction, each with the type a
+// fresh set gives it; rows stored before keep them empty. Throws clsError, leaving the table as
+// it was.
+void Add_Menu_Columns(const QStringList& columns);
+
+// Gives the base of connection n the lookup indexes it lacks (Missing_Indexes), in one
+// transaction: those of its file, and for the recipe-base file one on each dish table its table
+// of bases lists. Throws clsError, leaving the base as it was.
+void Add_Lookup_Indexes(int connection);

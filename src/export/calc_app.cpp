@@ -1,19 +1,10 @@
 #include "export/calc_app.h"
 
+#include "export/calc_app_parts.h"
 #include "model/error.h"
 
-#include <com/sun/star/awt/FontSlant.hpp>
-#include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
-#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/container/XNamed.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
-#include <com/sun/star/sheet/CellFlags.hpp>
-#include <com/sun/star/sheet/XCellRangeData.hpp>
-#include <com/sun/star/sheet/XCellRangeFormula.hpp>
-#include <com/sun/star/sheet/XCellRangesQuery.hpp>
-#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
-#include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -30,29 +21,17 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/io/IOException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
-#include <com/sun/star/sheet/FormulaResult.hpp>
 #include <com/sun/star/sheet/XCalculatable.hpp>
-#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
-#include <com/sun/star/table/BorderLine2.hpp>
-#include <com/sun/star/table/BorderLineStyle.hpp>
-#include <com/sun/star/table/CellContentType.hpp>
-#include <com/sun/star/table/CellHoriJustify.hpp>
-#include <com/sun/star/table/TableBorder2.hpp>
-#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
-#include <com/sun/star/util/XNumberFormats.hpp>
-#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
-#include <com/sun/star/lang/Locale.hpp>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -65,22 +44,9 @@ using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
+using namespace Calc_Parts;
 
-namespace {
-
-// Error numbers of the spreadsheet calls, as the exports' error boxes show them.
-constexpr long File_Not_Found = 53;
-constexpr long File_Access_Error = 75;
-constexpr long Call_Failed = 1004;
-
-// Excel's colour indexes of the first palette entries.
-constexpr sal_Int32 Palette[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF};
-
-constexpr int Line_Style_None = -4142;
-constexpr int Line_Style_Dash = -4115;
-constexpr int Line_Style_Dot = -4118;
-constexpr int Line_Style_Double = -4119;
-constexpr int Weight_Hairline = 1;
+namespace Calc_Parts {
 
 css::beans::PropertyValue Property(const char* name, const Any& value)
 {
@@ -109,46 +75,6 @@ int Column_Of(const QString& column)
     return number;
 }
 
-clsError Not_A_Spreadsheet(const QString& path)
-{
-    return clsError(Err::Not_A_Spreadsheet,
-                    QStringLiteral("Файл шаблона не является электронной таблицей: %1").arg(QDir::toNativeSeparators(path)),
-                    QStringLiteral("LibreOffice"));
-}
-
-sal_Int16 Office_Line_Style(int line_style)
-{
-    switch (line_style) {
-    case Border::Continuous: return css::table::BorderLineStyle::SOLID;
-    case Line_Style_None: return css::table::BorderLineStyle::NONE;
-    case Line_Style_Dash: return css::table::BorderLineStyle::DASHED;
-    case Line_Style_Dot: return css::table::BorderLineStyle::DOTTED;
-    case Line_Style_Double: return css::table::BorderLineStyle::DOUBLE;
-    }
-    throw clsError(Err::Invalid_Argument, QStringLiteral("Неизвестный тип линии границы: %1").arg(line_style));
-}
-
-// Line widths in 1/100 mm that the stored workbooks read back as the same weights.
-sal_uInt32 Office_Line_Width(int weight)
-{
-    switch (weight) {
-    case Weight_Hairline: return 2;
-    case Border::Thin: return 26;
-    case Border::Medium: return 62;
-    case Border::Thick: return 88;
-    }
-    throw clsError(Err::Invalid_Argument, QStringLiteral("Неизвестная толщина линии границы: %1").arg(weight));
-}
-
-sal_Int32 Office_Color(int color_index)
-{
-    if (color_index == Border::Color_Automatic)
-        return 0;
-    if (color_index >= 1 && color_index <= int(std::size(Palette)))
-        return Palette[color_index - 1];
-    throw clsError(Err::Invalid_Argument, QStringLiteral("Неизвестный цвет линии границы: %1").arg(color_index));
-}
-
 // A value written into a cell as a number, not as text.
 bool Is_Number(const QVariant& value)
 {
@@ -166,6 +92,17 @@ bool Is_Number(const QVariant& value)
     case QMetaType::Double: return true;
     default: return false;
     }
+}
+
+}
+
+namespace {
+
+clsError Not_A_Spreadsheet(const QString& path)
+{
+    return clsError(Err::Not_A_Spreadsheet,
+                    QStringLiteral("Файл шаблона не является электронной таблицей: %1").arg(QDir::toNativeSeparators(path)),
+                    QStringLiteral("LibreOffice"));
 }
 
 } // namespace
@@ -247,35 +184,6 @@ clsCalc_App::Workbook& clsCalc_App::Active()
     if (m_Workbooks.empty())
         throw clsError(Call_Failed, QStringLiteral("Нет открытой книги"));
     return m_Workbooks.back();
-}
-
-Reference<css::table::XCellRange> clsCalc_App::Range(const QString& address)
-{
-    return Active().Sheet->getCellRangeByName(To_OUString(address.trimmed()));
-}
-
-Reference<css::table::XCell> clsCalc_App::Cell(int row, int column)
-{
-    if (row < 1 || column < 1)
-        throw clsError(Err::Invalid_Argument, QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(QString::number(row), QString::number(column)));
-    return Active().Sheet->getCellByPosition(column - 1, row - 1);
-}
-
-void clsCalc_App::Write(const Reference<css::table::XCell>& cell, const QVariant& value)
-{
-    if (!value.isValid() || value.isNull()) {
-        cell->setFormula(rtl::OUString());
-        return;
-    }
-    if (Is_Number(value)) {
-        cell->setValue(value.toDouble());
-        return;
-    }
-    const QString text = value.toString();
-    if (text.startsWith(QLatin1Char('=')))
-        cell->setFormula(To_OUString(text));
-    else
-        Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(To_OUString(text));
 }
 
 clsCalc_App::Workbook clsCalc_App::Load(const QString& template_path, const QString& kind, bool visible)
@@ -449,398 +357,6 @@ void clsCalc_App::Open_Workbook(const QString& template_path, const QString& kin
     m_Selection.clear();
 }
 
-void clsCalc_App::Set_Range_Value(const QString& address, const QVariant& value)
-{
-    Call(QStringLiteral("Не удалось записать значение в %1").arg(address), [&] {
-        Reference<css::table::XCellRange> range = Range(address);
-        Reference<css::sheet::XCellRangeAddressable> addressable(range, UNO_QUERY_THROW);
-        const css::table::CellRangeAddress a = addressable->getRangeAddress();
-        for (sal_Int32 row = 0; row <= a.EndRow - a.StartRow; ++row)
-            for (sal_Int32 column = 0; column <= a.EndColumn - a.StartColumn; ++column)
-                Write(range->getCellByPosition(column, row), value);
-    });
-}
-
-void clsCalc_App::Set_Cell_Value(int row, int column, const QVariant& value)
-{
-    Call(QStringLiteral("Не удалось записать значение в строку %1, колонку %2").arg(QString::number(row), QString::number(column)),
-         [&] { Write(Cell(row, column), value); });
-}
-
-void clsCalc_App::Set_Cell_Value(int row, const QString& column, const QVariant& value)
-{
-    Set_Cell_Value(row, Column_Of(column), value);
-}
-
-QVariant clsCalc_App::Cell_Value(int row, int column)
-{
-    QVariant result;
-    Call(QStringLiteral("Не удалось прочитать строку %1, колонку %2").arg(QString::number(row), QString::number(column)), [&] {
-        Reference<css::table::XCell> cell = Cell(row, column);
-        bool number = false;
-        switch (cell->getType()) {
-        case css::table::CellContentType_EMPTY:
-            return;
-        case css::table::CellContentType_VALUE:
-            number = true;
-            break;
-        case css::table::CellContentType_FORMULA: {
-            // Formulas wait for the end of the filling: this one is wanted now.
-            Reference<css::sheet::XCalculatable>(Active().Document, UNO_QUERY_THROW)->calculate();
-            sal_Int32 kind = 0;
-            Reference<css::beans::XPropertySet>(cell, UNO_QUERY_THROW)->getPropertyValue(rtl::OUString("FormulaResultType2")) >>= kind;
-            number = kind == css::sheet::FormulaResult::VALUE;
-            break;
-        }
-        default:
-            break;
-        }
-        if (number)
-            result = cell->getValue();
-        else
-            result = From_OUString(Reference<css::text::XText>(cell, UNO_QUERY_THROW)->getString());
-    });
-    return result;
-}
-
-QVariant clsCalc_App::Cell_Value(int row, const QString& column)
-{
-    return Cell_Value(row, Column_Of(column));
-}
-
-QString clsCalc_App::Cell_Formula(const QString& address)
-{
-    QString formula;
-    Call(QStringLiteral("Не удалось прочитать формулу %1").arg(address),
-         [&] { formula = From_OUString(Range(address)->getCellByPosition(0, 0)->getFormula()); });
-    return formula;
-}
-
-namespace {
-
-// A cell's key in the sets of cells with contents.
-qint64 Cell_Key(int row, int column) { return qint64(row) * 65536 + column; }
-
-// Above this many cells of contents in a template its contents are not gathered: every block
-// write then keeps to the cells it writes.
-constexpr qint64 Most_Kept_Cells = 200000;
-
-bool Is_Formula(const QVariant& value)
-{
-    return value.isValid() && !value.isNull() && !Is_Number(value) && value.toString().startsWith(QLatin1Char('='));
-}
-
-// A1 and A1:B2 references, absolute or not; nothing for any other address.
-std::optional<clsCell_Area> Parse_Area(const QString& address)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([1-9][0-9]{0,6})(?::\\$?([A-Za-z]{1,3})\\$?([1-9][0-9]{0,6}))?$"));
-    const QRegularExpressionMatch m = pattern.match(address.trimmed());
-    if (!m.hasMatch())
-        return std::nullopt;
-    clsCell_Area area;
-    area.First_Column = Column_Number(m.captured(1));
-    area.First_Row = m.captured(2).toInt();
-    area.Last_Column = m.captured(3).isEmpty() ? area.First_Column : Column_Number(m.captured(3));
-    area.Last_Row = m.captured(4).isEmpty() ? area.First_Row : m.captured(4).toInt();
-    if (area.Last_Row < area.First_Row)
-        std::swap(area.First_Row, area.Last_Row);
-    if (area.Last_Column < area.First_Column)
-        std::swap(area.First_Column, area.Last_Column);
-    return area;
-}
-
-QString Area_Text(const clsCell_Area& a)
-{
-    const QString first = Column_Letters(a.First_Column) + QString::number(a.First_Row);
-    if (a.First_Row == a.Last_Row && a.First_Column == a.Last_Column)
-        return first;
-    return first + u':' + Column_Letters(a.Last_Column) + QString::number(a.Last_Row);
-}
-
-}
-
-clsCell_Area clsCalc_App::Area(const QString& address)
-{
-    if (const std::optional<clsCell_Area> area = Parse_Area(address))
-        return *area;
-    clsCell_Area area;
-    Call(QStringLiteral("Неверный адрес ячейки: \"%1\"").arg(address), [&] {
-        const css::table::CellRangeAddress a =
-            Reference<css::sheet::XCellRangeAddressable>(Range(address), UNO_QUERY_THROW)->getRangeAddress();
-        area = {a.StartRow + 1, a.StartColumn + 1, a.EndRow + 1, a.EndColumn + 1};
-    });
-    return area;
-}
-
-void clsCalc_App::Read_Contents(Workbook& workbook)
-{
-    workbook.Contents_Read = true;
-    Call(QStringLiteral("Не удалось прочитать шаблон"), [&] {
-        const Reference<css::sheet::XSheetCellRanges> ranges =
-            Reference<css::sheet::XCellRangesQuery>(workbook.Sheet, UNO_QUERY_THROW)
-                ->queryContentCells(css::sheet::CellFlags::VALUE | css::sheet::CellFlags::DATETIME
-                                    | css::sheet::CellFlags::STRING | css::sheet::CellFlags::ANNOTATION
-                                    | css::sheet::CellFlags::FORMULA);
-        qint64 cells = 0;
-        const Sequence<css::table::CellRangeAddress> addresses = ranges->getRangeAddresses();
-        for (const css::table::CellRangeAddress& a : addresses)
-            cells += qint64(a.EndRow - a.StartRow + 1) * (a.EndColumn - a.StartColumn + 1);
-        if (cells > Most_Kept_Cells)
-            return;
-        for (const css::table::CellRangeAddress& a : addresses)
-            for (sal_Int32 row = a.StartRow; row <= a.EndRow; ++row)
-                for (sal_Int32 column = a.StartColumn; column <= a.EndColumn; ++column)
-                    workbook.Occupied.insert(Cell_Key(row + 1, column + 1));
-    });
-}
-
-void clsCalc_App::Write_Area(Workbook& workbook, const clsCell_Area& area,
-                             const std::map<std::pair<int, int>, QVariant>& values, bool formulas)
-{
-    const int rows = area.Last_Row - area.First_Row + 1;
-    const int columns = area.Last_Column - area.First_Column + 1;
-    Call(QStringLiteral("Не удалось записать значения в %1").arg(Area_Text(area)), [&] {
-        const Reference<css::table::XCellRange> range = workbook.Sheet->getCellRangeByPosition(
-            area.First_Column - 1, area.First_Row - 1, area.Last_Column - 1, area.Last_Row - 1);
-        // The free cells of the rectangle hold nothing, and are written empty.
-        if (formulas) {
-            Sequence<Sequence<rtl::OUString>> texts(rows);
-            for (int r = 0; r < rows; ++r) {
-                Sequence<rtl::OUString> line(columns);
-                for (int c = 0; c < columns; ++c) {
-                    const auto it = values.find({area.First_Row + r, area.First_Column + c});
-                    if (it != values.end())
-                        line[c] = To_OUString(it->second.toString());
-                }
-                texts[r] = line;
-            }
-            Reference<css::sheet::XCellRangeFormula>(range, UNO_QUERY_THROW)->setFormulaArray(texts);
-        } else {
-            Sequence<Sequence<Any>> data(rows);
-            for (int r = 0; r < rows; ++r) {
-                Sequence<Any> line(columns);
-                for (int c = 0; c < columns; ++c) {
-                    const auto it = values.find({area.First_Row + r, area.First_Column + c});
-                    if (it != values.end() && Is_Number(it->second))
-                        line[c] <<= it->second.toDouble();
-                    else if (it != values.end() && it->second.isValid() && !it->second.isNull())
-                        line[c] <<= To_OUString(it->second.toString());
-                    else
-                        line[c] <<= rtl::OUString();
-                }
-                data[r] = line;
-            }
-            Reference<css::sheet::XCellRangeData>(range, UNO_QUERY_THROW)->setDataArray(data);
-        }
-    });
-}
-
-void clsCalc_App::Set_Cell_Values(const std::vector<clsCell_Write>& cells)
-{
-    Workbook& workbook = Active();
-    std::map<std::pair<int, int>, QVariant> values[2];
-    for (const clsCell_Write& cell : cells) {
-        if (cell.Row < 1 || cell.Column < 1)
-            throw clsError(Err::Invalid_Argument,
-                           QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(QString::number(cell.Row), QString::number(cell.Column)));
-        const std::pair<int, int> at{cell.Row, cell.Column};
-        const bool formula = Is_Formula(cell.Value);
-        values[formula ? 0 : 1].erase(at);
-        values[formula ? 1 : 0][at] = cell.Value;
-    }
-    if (!workbook.Contents_Read)
-        Read_Contents(workbook);
-
-    std::optional<clsError> failure;
-    // Values first; then the formulas, whose rectangles keep clear of the values just written.
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<std::pair<int, int>> positions;
-        for (const auto& [at, value] : values[pass])
-            positions.push_back(at);
-        const auto free = [&](int row, int column) { return !workbook.Occupied.contains(Cell_Key(row, column)); };
-        for (const clsCell_Area& area : Block_Areas(positions, free)) {
-            try {
-                Write_Area(workbook, area, values[pass], pass == 1);
-            } catch (const clsError& e) {
-                if (e.Number() == Err::Office_Gone)
-                    throw;
-                if (!failure)
-                    failure = e;
-            }
-        }
-        for (const auto& at : positions)
-            workbook.Occupied.insert(Cell_Key(at.first, at.second));
-    }
-    if (failure)
-        throw *failure;
-}
-
-namespace {
-
-// The cells of the areas as one object whose properties one call sets.
-Reference<css::beans::XPropertySet> Areas_Target(const Reference<css::lang::XComponent>& document,
-                                                 const Reference<css::table::XCellRange>& sheet, int sheet_index,
-                                                 const std::vector<clsCell_Area>& areas)
-{
-    if (areas.size() == 1) {
-        const clsCell_Area& a = areas.front();
-        return Reference<css::beans::XPropertySet>(
-            sheet->getCellRangeByPosition(a.First_Column - 1, a.First_Row - 1, a.Last_Column - 1, a.Last_Row - 1),
-            UNO_QUERY_THROW);
-    }
-    // Cells far apart take one call all the same, as one set of ranges.
-    Reference<css::sheet::XSheetCellRangeContainer> ranges(
-        Reference<css::lang::XMultiServiceFactory>(document, UNO_QUERY_THROW)
-            ->createInstance(rtl::OUString("com.sun.star.sheet.SheetCellRanges")),
-        UNO_QUERY_THROW);
-    Sequence<css::table::CellRangeAddress> addresses(sal_Int32(areas.size()));
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-        const clsCell_Area& a = areas[i];
-        addresses[sal_Int32(i)] = css::table::CellRangeAddress(sal_Int16(sheet_index), a.First_Column - 1,
-                                                               a.First_Row - 1, a.Last_Column - 1, a.Last_Row - 1);
-    }
-    ranges->addRangeAddresses(addresses, false);
-    return Reference<css::beans::XPropertySet>(ranges, UNO_QUERY_THROW);
-}
-
-}
-
-void clsCalc_App::Set_Number_Format(const std::vector<clsCell_Area>& areas, const QString& format)
-{
-    if (areas.empty())
-        return;
-    Workbook& workbook = Active();
-    Call(QStringLiteral("Не удалось задать формат чисел для %1").arg(Area_Text(areas.front())), [&] {
-        const Reference<css::util::XNumberFormats> formats =
-            Reference<css::util::XNumberFormatsSupplier>(workbook.Document, UNO_QUERY_THROW)->getNumberFormats();
-        const css::lang::Locale russian(rtl::OUString("ru"), rtl::OUString("RU"), rtl::OUString());
-        sal_Int32 key = formats->queryKey(To_OUString(format), russian, false);
-        if (key < 0)
-            key = formats->addNew(To_OUString(format), russian);
-        Areas_Target(workbook.Document, workbook.Sheet, workbook.Sheet_Index, areas)
-            ->setPropertyValue(rtl::OUString("NumberFormat"), Any(key));
-    });
-}
-
-void clsCalc_App::Set_Font(const std::vector<clsCell_Area>& areas, std::optional<bool> bold, std::optional<bool> italic)
-{
-    if (areas.empty() || (!bold && !italic))
-        return;
-    Workbook& workbook = Active();
-    Call(QStringLiteral("Не удалось задать шрифт для %1").arg(Area_Text(areas.front())), [&] {
-        const Reference<css::beans::XMultiPropertySet> target(
-            Areas_Target(workbook.Document, workbook.Sheet, workbook.Sheet_Index, areas), UNO_QUERY_THROW);
-        // The names go in alphabetical order.
-        std::vector<rtl::OUString> names;
-        std::vector<Any> settings;
-        if (italic) {
-            names.emplace_back("CharPosture");
-            settings.push_back(Any(*italic ? css::awt::FontSlant_ITALIC : css::awt::FontSlant_NONE));
-        }
-        if (bold) {
-            names.emplace_back("CharWeight");
-            settings.push_back(Any(*bold ? css::awt::FontWeight::BOLD : css::awt::FontWeight::NORMAL));
-        }
-        target->setPropertyValues(Sequence<rtl::OUString>(names.data(), sal_Int32(names.size())),
-                                  Sequence<Any>(settings.data(), sal_Int32(settings.size())));
-    });
-}
-
-void clsCalc_App::Set_Bold(const QString& address, bool bold)
-{
-    Call(QStringLiteral("Не удалось задать полужирный шрифт для %1").arg(address), [&] {
-        Reference<css::beans::XPropertySet>(Range(address), UNO_QUERY_THROW)
-            ->setPropertyValue(rtl::OUString("CharWeight"), Any(bold ? css::awt::FontWeight::BOLD : css::awt::FontWeight::NORMAL));
-    });
-}
-
-void clsCalc_App::Set_Italic(const QString& address, bool italic)
-{
-    Call(QStringLiteral("Не удалось задать курсив для %1").arg(address), [&] {
-        Reference<css::beans::XPropertySet>(Range(address), UNO_QUERY_THROW)
-            ->setPropertyValue(rtl::OUString("CharPosture"), Any(italic ? css::awt::FontSlant_ITALIC : css::awt::FontSlant_NONE));
-    });
-}
-
-void clsCalc_App::Set_Centred(const QString& address)
-{
-    Call(QStringLiteral("Не удалось выровнять по центру %1").arg(address), [&] {
-        Reference<css::beans::XPropertySet>(Range(address), UNO_QUERY_THROW)
-            ->setPropertyValue(rtl::OUString("HoriJustify"), Any(css::table::CellHoriJustify_CENTER));
-    });
-}
-
-QString clsCalc_App::Cell_Address(int row, int column)
-{
-    if (row < 1 || column < 1)
-        throw clsError(Err::Invalid_Argument, QStringLiteral("Неверный адрес ячейки: строка %1, колонка %2").arg(QString::number(row), QString::number(column)));
-    return QStringLiteral("$%1$%2").arg(Column_Letters(column), QString::number(row));
-}
-
-QString clsCalc_App::Cell_Address(int row, const QString& column)
-{
-    return Cell_Address(row, Column_Of(column));
-}
-
-void clsCalc_App::Select_Range(const QString& address)
-{
-    Call(QStringLiteral("Не удалось выделить диапазон %1").arg(address), [&] { m_Selection = Range(address); });
-}
-
-void clsCalc_App::Set_Selection_Border(Border_Edge edge, int line_style, int weight, int color_index)
-{
-    Set_Selection_Borders({edge}, line_style, weight, color_index);
-}
-
-void clsCalc_App::Set_Selection_Borders(const std::vector<Border_Edge>& edges, int line_style, int weight,
-                                        int color_index)
-{
-    if (!m_Selection.is())
-        throw clsError(Call_Failed, QStringLiteral("Нет выделенного диапазона"));
-    css::table::BorderLine2 line;
-    line.LineStyle = Office_Line_Style(line_style);
-    if (line.LineStyle != css::table::BorderLineStyle::NONE) {
-        line.Color = Office_Color(color_index);
-        line.LineWidth = Office_Line_Width(weight);
-        line.OuterLineWidth = sal_Int16(line.LineWidth);
-    }
-    Call(QStringLiteral("Не удалось задать границу выделенного диапазона"), [&] {
-        // Only the edges named are marked valid, so the other edges keep their lines.
-        css::table::TableBorder2 border;
-        for (const Border_Edge edge : edges) {
-            switch (edge) {
-            case Border_Edge::Left:
-                border.LeftLine = line;
-                border.IsLeftLineValid = true;
-                break;
-            case Border_Edge::Top:
-                border.TopLine = line;
-                border.IsTopLineValid = true;
-                break;
-            case Border_Edge::Bottom:
-                border.BottomLine = line;
-                border.IsBottomLineValid = true;
-                break;
-            case Border_Edge::Right:
-                border.RightLine = line;
-                border.IsRightLineValid = true;
-                break;
-            case Border_Edge::Inside_Horizontal: {
-                const css::table::CellRangeAddress a =
-                    Reference<css::sheet::XCellRangeAddressable>(m_Selection, UNO_QUERY_THROW)->getRangeAddress();
-                if (a.StartRow == a.EndRow)
-                    throw clsError(Call_Failed, QStringLiteral("У выделенного диапазона одна строка: внутренних горизонтальных линий нет"));
-                border.HorizontalLine = line;
-                border.IsHorizontalLineValid = true;
-                break;
-            }
-            }
-        }
-        Reference<css::beans::XPropertySet>(m_Selection, UNO_QUERY_THROW)->setPropertyValue(rtl::OUString("TableBorder2"), Any(border));
-    });
-}
-
 void clsCalc_App::Store(const Workbook& workbook, const std::function<bool()>& pdf_wanted)
 {
     const QDir folder(m_Options.Store_Folder);
@@ -876,9 +392,21 @@ void clsCalc_App::Show(const std::function<bool()>& pdf_wanted, const std::funct
     std::vector<Workbook> workbooks;
     workbooks.swap(m_Workbooks);
     m_Selection.clear();
+    // Each part of each workbook is tried, and the first failure thrown at the end, unless the
+    // office is lost.
     std::optional<clsError> failure;
-    for (const Workbook& workbook : workbooks) {
+    const auto attempt = [&failure](const std::function<void()>& part) {
         try {
+            part();
+        } catch (const clsError& e) {
+            if (e.Number() == Err::Office_Gone)
+                throw;
+            if (!failure)
+                failure = e;
+        }
+    };
+    for (const Workbook& workbook : workbooks) {
+        attempt([&] {
             Call(QStringLiteral("Не удалось пересчитать книгу"), [&] {
                 if (m_Visible)
                     Reference<css::frame::XModel>(workbook.Document, UNO_QUERY_THROW)->unlockControllers();
@@ -886,41 +414,26 @@ void clsCalc_App::Show(const std::function<bool()>& pdf_wanted, const std::funct
                     Reference<css::document::XActionLockable>(workbook.Document, UNO_QUERY_THROW)->removeActionLock();
                 Reference<css::sheet::XCalculatable>(workbook.Document, UNO_QUERY_THROW)->enableAutomaticCalculation(true);
             });
-        } catch (const clsError& e) {
-            if (e.Number() == Err::Office_Gone)
-                throw;
-            if (!failure)
-                failure = e;
-        }
-        try {
+        });
+        attempt([&] {
             if (!m_Options.Store_Folder.isEmpty()) {
                 Store(workbook, pdf_wanted);
                 if (stored)
                     stored();
             }
-        } catch (const clsError& e) {
-            if (e.Number() == Err::Office_Gone)
-                throw;
-            if (!failure)
-                failure = e;
-        }
-        try {
-            if (m_Visible) {
-                Call(QStringLiteral("Не удалось показать книгу"), [&] {
-                    Reference<css::frame::XModel> model(workbook.Document, UNO_QUERY_THROW);
-                    model->getCurrentController()->getFrame()->getContainerWindow()->setVisible(true);
-                    // A filled workbook is unsaved work: the office asks before it is closed.
-                    Reference<css::util::XModifiable>(workbook.Document, UNO_QUERY_THROW)->setModified(true);
-                });
-            } else {
+        });
+        attempt([&] {
+            if (!m_Visible) {
                 Close(workbook);
+                return;
             }
-        } catch (const clsError& e) {
-            if (e.Number() == Err::Office_Gone)
-                throw;
-            if (!failure)
-                failure = e;
-        }
+            Call(QStringLiteral("Не удалось показать книгу"), [&] {
+                Reference<css::frame::XModel> model(workbook.Document, UNO_QUERY_THROW);
+                model->getCurrentController()->getFrame()->getContainerWindow()->setVisible(true);
+                // A filled workbook is unsaved work: the office asks before it is closed.
+                Reference<css::util::XModifiable>(workbook.Document, UNO_QUERY_THROW)->setModified(true);
+            });
+        });
     }
     if (failure)
         throw *failure;

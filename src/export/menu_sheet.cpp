@@ -1,7 +1,7 @@
 #include "export/menu_sheet.h"
 
 #include "model/busy_pointer.h"
-#include "export/calc_card.h"
+#include "export/card_parts.h"
 #include "pricing/menu_figures.h"
 #include "pricing/price_lookup.h"
 #include "settings/card_texts.h"
@@ -58,34 +58,6 @@ QVariant Text_Value(const QString& text)
     return text.startsWith(QLatin1Char('=')) ? QVariant(Text_Formula(text)) : QVariant(text);
 }
 
-clsSpreadsheet_App& App()
-{
-    if (!Excel_App)
-        throw clsError(Err::Office_Gone, QStringLiteral("нет связи с LibreOffice Calc"));
-    return *Excel_App;
-}
-
-void Office_Lost(const clsError& e)
-{
-    const clsNormal_Pointer pointer;
-    Msg_Box(QStringLiteral("Экспорт меню не закончен: ") + e.Description(), Msg_Buttons::OK, Msg_Icon::Critical,
-            App_Title);
-    Excel_App.reset();
-    throw Export_Stopped{};
-}
-
-// One write: a failure is passed over, except the loss of the office, which ends the export.
-void Step(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const clsError& e) {
-        if (e.Number() == Err::Office_Gone)
-            Office_Lost(e);
-    } catch (const std::exception&) {
-    }
-}
-
 // The cells of the heading lines, as the settings name them, and the names the card prints
 // too: the organisation, the enterprise (the sheet's structural unit) and the approver.
 struct clsHeading_Cells
@@ -100,109 +72,143 @@ clsHeading_Cells Read_Heading_Cells()
         return Reg_Get(Sections::Menu_Template, QString::fromUtf8(key), QString::fromLatin1(default_cell)).trimmed();
     };
     clsHeading_Cells c{cell("ЯчейкаДата", "A8"), cell("ЯчейкаВариант", "B6"), cell("ЯчейкаТочка", "D4"),
-                       cell("ЯчейкаОрганизация", "D3"), cell("ЯчейкаПодразделение", "D4"), cell("ЯчейкаРуководитель", "I6")};
+                       cell("ЯчейкаОрганизация", "D3"), cell("ЯчейкаПодразделение", "D4"), cell("ЯчейкаРуководитель", "I6"),
+                       {}, {}, {}};
     c.Name_Org = Reg_Get(Sections::User, QStringLiteral("Name_Org"));
     c.Name_Pop = Reg_Get(Sections::User, QStringLiteral("Name_Pop"));
     c.Approver_Title = Approver_Title(Stored_Card_Text(QStringLiteral("DirTit")));
     return c;
 }
 
-// The heading lines' cells, each text in every cell its setting names.
-void Heading_Cells(const clsHeading_Cells& cells, const clsMenu_Heading& heading, const QString& variant,
-                   std::vector<clsCell_Write>& writes)
+// The sheets of one export, written through the application of a session.
+class clsMenu_Writer
 {
-    const auto put = [&](const QString& cell, const QString& text) {
-        if (cell.isEmpty() || text.isEmpty())
+public:
+    explicit clsMenu_Writer(clsCalc_Session& session) : m_Session(session) {}
+
+    void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& dishes, const clsHeading_Cells& cells,
+                     const clsMenu_Heading& heading, const QString& variant)
+    {
+        try {
+            App().Open_Workbook(template_path, QStringLiteral("menu"));
+        } catch (const clsError& e) {
+            if (e.Number() == Err::Office_Gone)
+                Office_Lost(e);
+            // Every other variant would fail the same way.
+            const clsNormal_Pointer pointer;
+            Show_Error(e.Description(), Module, Procedure, e.Number());
+            throw Export_Stopped{};
+        }
+
+        // The whole sheet in a few blocks of cells, and the group lines' font in one call.
+        std::vector<clsCell_Write> writes;
+        Heading_Cells(cells, heading, variant, writes);
+        std::vector<clsCell_Area> groups;
+        int r = Menu_First_Row;
+        for (const clsMenu_Sheet_Line& line : Menu_Sheet_Lines(dishes)) {
+            if (line.Group) {
+                writes.push_back({r, Menu_Name_Col, Text_Value(line.Name)});
+                groups.push_back({r, Menu_Name_Col, r, Menu_Name_Col});
+            } else {
+                writes.push_back({r, Menu_First_Col, Text_Formula(line.Number)});
+                writes.push_back({r, Menu_Name_Col, Text_Value(line.Name)});
+                writes.push_back({r, Menu_Out_Col, Text_Value(line.Out)});
+                writes.push_back({r, Menu_Price_Col, line.Price});
+            }
+            ++r;
+        }
+        const int last_row = r - 1;
+        // A price that leaves products out is said under the table, so that a printed menu never
+        // passes it off as whole.
+        ++r;
+        for (const QString& note : Menu_Sheet_Notes(dishes))
+            writes.push_back({r++, Menu_Name_Col, Text_Value(note)});
+        Step([&] { App().Set_Cell_Values(writes); });
+        Step([&] { App().Set_Font(groups, Menu_Mark_Groups, std::nullopt); });
+        Table_Lines(Menu_First_Row, last_row);
+        Step([&] { App().Show(); });
+    }
+
+private:
+    // The heading lines' cells, each text in every cell its setting names.
+    void Heading_Cells(const clsHeading_Cells& cells, const clsMenu_Heading& heading, const QString& variant,
+                       std::vector<clsCell_Write>& writes)
+    {
+        const auto put = [&](const QString& cell, const QString& text) {
+            if (cell.isEmpty() || text.isEmpty())
+                return;
+            Step([&] {
+                const clsCell_Area area = App().Area(cell);
+                for (int r = area.First_Row; r <= area.Last_Row; ++r)
+                    for (int c = area.First_Column; c <= area.Last_Column; ++c)
+                        writes.push_back({r, c, Text_Value(text)});
+            });
+        };
+        if (heading.Date.isValid())
+            put(cells.Date, Menu_Sheet_Date(heading.Date));
+        put(cells.Variant, variant);
+        put(cells.Organisation, cells.Name_Org);
+        // The structural unit's line names the sale point of the menu as well.
+        if (cells.Unit == cells.Sale_Point) {
+            // A sale point named as the enterprise is named once.
+            QStringList unit;
+            for (const QString& name : {cells.Name_Pop, heading.Sale_Point})
+                if (!name.trimmed().isEmpty() && !unit.contains(name.trimmed()))
+                    unit << name.trimmed();
+            put(cells.Unit, unit.join(QStringLiteral(", ")));
+        } else {
+            put(cells.Unit, cells.Name_Pop);
+            put(cells.Sale_Point, heading.Sale_Point);
+        }
+        put(cells.Approver, cells.Approver_Title);
+    }
+
+    // Lines around every cell of the dish table, rows first_row to last_row, as the printed form has
+    // them: each column band boxed, with lines between its rows.
+    void Table_Lines(int first_row, int last_row)
+    {
+        if (last_row < first_row)
             return;
-        Step([&] {
-            const clsCell_Area area = App().Area(cell);
-            for (int r = area.First_Row; r <= area.Last_Row; ++r)
-                for (int c = area.First_Column; c <= area.Last_Column; ++c)
-                    writes.push_back({r, c, Text_Value(text)});
-        });
-    };
-    if (heading.Date.isValid())
-        put(cells.Date, Menu_Sheet_Date(heading.Date));
-    put(cells.Variant, variant);
-    put(cells.Organisation, cells.Name_Org);
-    // The structural unit's line names the sale point of the menu as well.
-    if (cells.Unit == cells.Sale_Point) {
-        // A sale point named as the enterprise is named once.
-        QStringList unit;
-        for (const QString& name : {cells.Name_Pop, heading.Sale_Point})
-            if (!name.trimmed().isEmpty() && !unit.contains(name.trimmed()))
-                unit << name.trimmed();
-        put(cells.Unit, unit.join(QStringLiteral(", ")));
-    } else {
-        put(cells.Unit, cells.Name_Pop);
-        put(cells.Sale_Point, heading.Sale_Point);
+        std::vector<Border_Edge> edges{Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right};
+        // A table of one row has no lines between its rows.
+        if (last_row > first_row)
+            edges.push_back(Border_Edge::Inside_Horizontal);
+        for (const auto& [first, last] : Menu_Table_Bands(Menu_First_Col, Menu_Name_Col, Menu_Out_Col, Menu_Price_Col)) {
+            bool selected = false;
+            Step([&] {
+                App().Select_Range(App().Cell_Address(first_row, first) + QLatin1Char(':') + App().Cell_Address(last_row, last));
+                selected = true;
+            });
+            if (selected)
+                Step([&] { App().Set_Selection_Borders(edges, Border::Continuous, Border::Thin, Border::Color_Automatic); });
+        }
     }
-    put(cells.Approver, cells.Approver_Title);
-}
 
-// Lines around every cell of the dish table, rows first_row to last_row, as the printed form has
-// them: each column band boxed, with lines between its rows.
-void Table_Lines(int first_row, int last_row)
-{
-    if (last_row < first_row)
-        return;
-    std::vector<Border_Edge> edges{Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right};
-    // A table of one row has no lines between its rows.
-    if (last_row > first_row)
-        edges.push_back(Border_Edge::Inside_Horizontal);
-    for (const auto& [first, last] : Menu_Table_Bands(Menu_First_Col, Menu_Name_Col, Menu_Out_Col, Menu_Price_Col)) {
-        bool selected = false;
-        Step([&] {
-            App().Select_Range(App().Cell_Address(first_row, first) + QLatin1Char(':') + App().Cell_Address(last_row, last));
-            selected = true;
-        });
-        if (selected)
-            Step([&] { App().Set_Selection_Borders(edges, Border::Continuous, Border::Thin, Border::Color_Automatic); });
-    }
-}
+    clsSpreadsheet_App& App() { return Session_App(m_Session); }
 
-void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& dishes, const clsHeading_Cells& cells,
-                 const clsMenu_Heading& heading, const QString& variant)
-{
-    try {
-        App().Open_Workbook(template_path, QStringLiteral("menu"));
-    } catch (const clsError& e) {
-        if (e.Number() == Err::Office_Gone)
-            Office_Lost(e);
-        // Every other variant would fail the same way.
+    void Office_Lost(const clsError& e)
+    {
         const clsNormal_Pointer pointer;
-        Show_Error(e.Description(), Module, Procedure, e.Number());
+        Msg_Box(QStringLiteral("Экспорт меню не закончен: ") + e.Description(), Msg_Buttons::OK, Msg_Icon::Critical,
+                App_Title);
+        m_Session.App.reset();
         throw Export_Stopped{};
     }
 
-    // The whole sheet in a few blocks of cells, and the group lines' font in one call.
-    std::vector<clsCell_Write> writes;
-    Heading_Cells(cells, heading, variant, writes);
-    std::vector<clsCell_Area> groups;
-    int r = Menu_First_Row;
-    for (const clsMenu_Sheet_Line& line : Menu_Sheet_Lines(dishes)) {
-        if (line.Group) {
-            writes.push_back({r, Menu_Name_Col, Text_Value(line.Name)});
-            groups.push_back({r, Menu_Name_Col, r, Menu_Name_Col});
-        } else {
-            writes.push_back({r, Menu_First_Col, Text_Formula(line.Number)});
-            writes.push_back({r, Menu_Name_Col, Text_Value(line.Name)});
-            writes.push_back({r, Menu_Out_Col, Text_Value(line.Out)});
-            writes.push_back({r, Menu_Price_Col, line.Price});
+    // One write: a failure is passed over, except the loss of the office, which ends the export.
+    void Step(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const clsError& e) {
+            if (e.Number() == Err::Office_Gone)
+                Office_Lost(e);
+        } catch (const std::exception&) {
         }
-        ++r;
     }
-    const int last_row = r - 1;
-    // A price that leaves products out is said under the table, so that a printed menu never
-    // passes it off as whole.
-    ++r;
-    for (const QString& note : Menu_Sheet_Notes(dishes))
-        writes.push_back({r++, Menu_Name_Col, Text_Value(note)});
-    Step([&] { App().Set_Cell_Values(writes); });
-    Step([&] { App().Set_Font(groups, Menu_Mark_Groups, std::nullopt); });
-    Table_Lines(Menu_First_Row, last_row);
-    Step([&] { App().Show(); });
-}
+
+    clsCalc_Session& m_Session;
+};
 
 struct clsProgress_End
 {
@@ -212,12 +218,12 @@ struct clsProgress_End
 
 }
 
-void Preview_Menu(clsProgress& progress) { Preview_Menu(clsMenu_Heading{}, progress); }
+void Preview_Menu(clsProgress& progress, clsCalc_Session& session) { Preview_Menu(clsMenu_Heading{}, progress, session); }
 
-void Preview_Menu(const clsMenu_Heading& heading, clsProgress& progress)
+void Preview_Menu(const clsMenu_Heading& heading, clsProgress& progress, clsCalc_Session& session)
 {
     const clsBusy_Pointer busy;
-    if (!Start_Excel())
+    if (!Start_Excel(session))
         return;
 
     std::vector<std::pair<QString, std::vector<clsMenu_Dish>>> sheets;
@@ -240,8 +246,9 @@ void Preview_Menu(const clsMenu_Heading& heading, clsProgress& progress)
     const clsProgress_End end{progress};
     try {
         const clsHeading_Cells cells = Read_Heading_Cells();
+        clsMenu_Writer writer(session);
         for (const auto& [variant, dishes] : sheets) {
-            Write_Sheet(template_path, dishes, cells, heading, variant);
+            writer.Write_Sheet(template_path, dishes, cells, heading, variant);
             if (!progress.Step())
                 break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/calc_card.h"
 #include "model/progress.h"
 #include "pricing/menu_figures.h"
 
@@ -21,6 +22,8 @@
 // an empty name leaves its cell to the template. The dish table, group lines included, gets
 // thin lines around every cell (Menu_Table_Bands). Under the dishes, after an empty row, one
 // note line names each dish whose price leaves out products without a price.
-void Preview_Menu(const clsMenu_Heading& heading, clsProgress& progress = No_Progress());
+// The sheets are written through the application of session, which Preview_Menu starts.
+void Preview_Menu(const clsMenu_Heading& heading, clsProgress& progress = No_Progress(),
+                  clsCalc_Session& session = Calc_Session());
 // The same without a date or a sale point: only the variant's name heads the sheets.
-void Preview_Menu(clsProgress& progress = No_Progress());
+void Preview_Menu(clsProgress& progress = No_Progress(), clsCalc_Session& session = Calc_Session());

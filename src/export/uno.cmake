@@ -99,7 +99,12 @@ add_dependencies(kolmirt_export kolmirt_uno_headers)
 target_sources(kolmirt_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/spreadsheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/office.h ${CMAKE_CURRENT_LIST_DIR}/office.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/calc_app.h ${CMAKE_CURRENT_LIST_DIR}/calc_app.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/office_parts.h ${CMAKE_CURRENT_LIST_DIR}/office_process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/office_profiles.cpp ${CMAKE_CURRENT_LIST_DIR}/office_watchdog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/office_strings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/calc_app.h ${CMAKE_CURRENT_LIST_DIR}/calc_app.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/calc_app_parts.h ${CMAKE_CURRENT_LIST_DIR}/calc_cells.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/calc_format.cpp)
 
 # The UNO headers, definitions and libraries: private to the export, which alone talks to the
 # office. A test or benchmark that reads documents back through the office links kolmirt_uno

@@ -7,7 +7,6 @@
 #include "settings/settings_store.h"
 #include "shell/widget_messages.h"
 #include "data/connection_layer.h"
-#include "data/lookup_indexes.h"
 #include "data/sqlite_engine.h"
 #include "data/tables.h"
 #include "model/error.h"
@@ -190,26 +189,15 @@ bool Check_Base_Contents()
 
 void Ensure_Menu_Columns()
 {
-    struct Column
-    {
-        QString Name;
-        int Type_Code;   // 10 text, 4 whole number
-    };
-    const Column columns[] = {{QStringLiteral("Code_Dish"), 10}, {QStringLiteral("Num_Dish"), 4}};
+    // The costing base is the record layer's current connection once the start is over.
     Set_Active_Base(QStringLiteral("1"));
-    // The schema alone tells, however many menus are stored. The engine knows a column named
-    // in other letter cases as the same column, and would refuse to add it again.
-    const QStringList present = Table_Field_Names(Menu_Table_Name());
-    QList<Column> missing;
-    for (const Column& column : columns)
-        if (!present.contains(column.Name, Qt::CaseInsensitive))
-            missing << column;
+    const QStringList missing = Missing_Menu_Columns();
     if (missing.isEmpty())
         return;
     if (Read_Only_Base(1)) {
         QStringList names;
-        for (const Column& column : missing)
-            names << QLatin1Char('"') + column.Name + QLatin1Char('"');
+        for (const QString& name : missing)
+            names << QLatin1Char('"') + name + QLatin1Char('"');
         const QString text = missing.size() == 1
                                  ? QStringLiteral("В таблице \"%1\" нет поля %2, а база %3 доступна только для чтения: "
                                                   "поле не добавлено.")
@@ -219,8 +207,7 @@ void Ensure_Menu_Columns()
                 Msg_Buttons::OK, Msg_Icon::Exclamation, Program_Title);
         return;
     }
-    for (const Column& column : missing)
-        Add_Table_Field(column.Name, Menu_Table_Name(), column.Type_Code, true);
+    Add_Menu_Columns(missing);
 }
 
 void Ensure_Indexes()
@@ -231,16 +218,7 @@ void Ensure_Indexes()
         if (Read_Only_Base(connection))
             continue;
         try {
-            QList<Required_Index> wanted;
-            switch (connection) {
-            case 1: wanted = Required_Indexes(Base_File::Calc); break;
-            case 2: wanted = Required_Indexes(Base_File::Prod); break;
-            default:
-                for (const QString& table : Listed_Dish_Tables())
-                    for (const QStringList& columns : Dish_Table_Indexes())
-                        wanted << Required_Index{table, columns};
-            }
-            Create_Indexes(connection, Missing_Indexes(connection, wanted));
+            Add_Lookup_Indexes(connection);
         } catch (const clsError& error) {
             // The program works without them, only slower on a large base.
             Msg_Box(QStringLiteral("Индексы базы %1 не созданы, поиск в ней будет медленнее:\n%2")

@@ -121,6 +121,7 @@ private slots:
     void office_gone_reported_once();
     void office_that_stops_answering();
     void pdf_from_a_helper_office();
+    void card_through_a_session_of_its_own();
 
 private:
     // The template's own contents of a cell.
@@ -934,6 +935,40 @@ void tstPreview_Calc::pdf_from_a_helper_office()
     QCOMPARE(m_Messages->Boxes.size(), 1);
     QVERIFY(m_Messages->Boxes.first().Text.startsWith(QStringLiteral("Калькуляция не закончена: ")));
     QCOMPARE(QDir(m_Out).entryList(QDir::Files).size(), 4);
+}
+
+// A session of its own, started with other settings, writes its cards through its own
+// application into its own folder; the program's application and folder are left as they were,
+// and the card is the one the program's session makes.
+void tstPreview_Calc::card_through_a_session_of_its_own()
+{
+    Fill_Slot(1, Three_Lines);
+    const QTemporaryDir own_out;
+    QVERIFY(own_out.isValid());
+    Reg_Save(1, QStringLiteral("Export_Folder"), own_out.path());
+    clsCalc_Session own;
+    QVERIFY(Start_Excel(own));
+    QVERIFY(own.App && own.App.get() != Excel_App.get());
+    const clsSpreadsheet_App* const program_app = Excel_App.get();
+    QVERIFY(program_app);
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QStringLiteral("7"), own);
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    QCOMPARE(QDir(own_out.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("calc_001.pdf"), QStringLiteral("calc_001.xlsx")}));
+    QCOMPARE(Stored(), QStringList());
+    QVERIFY(Excel_App.get() == program_app);
+
+    // The program's session keeps the folder it was started with.
+    Preview_Calc(1, QDate(2024, 3, 5), 10, QStringLiteral("7"));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    QCOMPARE(Stored(), QStringList{m_Out + QStringLiteral("/calc_001.xlsx")});
+    QCOMPARE(Sheet_Differences(clsStored_Book(own_out.path() + QStringLiteral("/calc_001.xlsx")),
+                               clsStored_Book(m_Out + QStringLiteral("/calc_001.xlsx"))),
+             QStringList());
+    QCOMPARE(QDir(own_out.path()).entryList(QDir::Files).size(), 2);
+    own.Release();
+    QVERIFY(!own.App);
+    QVERIFY(Excel_App.get() == program_app);
 }
 
 QTEST_GUILESS_MAIN(tstPreview_Calc)
