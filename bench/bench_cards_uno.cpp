@@ -350,5 +350,16 @@ void Bare_Menu_Sheet_Blocks(const rtl::OUString& template_url, const QString& va
         UNO_QUERY_THROW);
     bold->addRangeAddresses(css::uno::Sequence<css::table::CellRangeAddress>(groups.data(), int(groups.size())), false);
     Set_Char(bold, "CharWeight", Any(css::awt::FontWeight::BOLD));
+    // Thin lines around every cell of the table, one frame for each band of columns (the
+    // number, the name over B to H, the output, the price), as the printed form has them.
+    css::table::BorderLine2 thin;
+    thin.LineStyle = css::table::BorderLineStyle::SOLID;
+    thin.LineWidth = thin.OuterLineWidth = 26;
+    css::table::TableBorder2 frame;
+    frame.LeftLine = frame.TopLine = frame.BottomLine = frame.RightLine = frame.HorizontalLine = thin;
+    frame.IsLeftLineValid = frame.IsTopLineValid = frame.IsBottomLineValid = frame.IsRightLineValid = true;
+    frame.IsHorizontalLineValid = count > 1;
+    for (const auto& [from, to] : {std::pair{0, 0}, std::pair{1, 7}, std::pair{8, 8}, std::pair{9, 9}})
+        Set_Char(sheet->getCellRangeByPosition(from, first, to, first + count - 1), "TableBorder2", Any(frame));
     Bare_Finish(model, store_base);
 }
