@@ -282,6 +282,14 @@ protected:
                 return a.Value();
         return std::nullopt;
     }
+    // Where the value of the attribute stands in the part; -1 when it was decoded elsewhere.
+    std::ptrdiff_t Plain_Value_At(std::string_view name) const
+    {
+        for (const Attribute& a : m_Attributes)
+            if (a.Prefix.empty() && a.Name == name && !a.Transient)
+                return a.Source.data() - m_Xml.constData();
+        return -1;
+    }
     // The element's attributes, the strict names made transitional.
     std::vector<std::pair<std::string, std::string>> Attributes(bool strict) const
     {
@@ -436,11 +444,17 @@ public:
             m_String_Begin = e.begin_pos;
             m_Text.clear();
         } else if (e.name == "c" && Value("t") == std::string_view("inlineStr")) {
-            auto attributes = Attributes(false);
-            for (auto& [name, value] : attributes)
-                if (name == "t")
-                    value = "s";
-            Replace(e.begin_pos, e.end_pos, Start_Tag(Qualified(e.ns, e.name), attributes, Closed(e)));
+            // Only the type's value changes; the tag is written anew when the value was given
+            // with character references and so stands nowhere in the part as it is read.
+            if (const std::ptrdiff_t at = Plain_Value_At("t"); at >= 0) {
+                Replace(at, at + std::ptrdiff_t(std::string_view("inlineStr").size()), "s");
+            } else {
+                auto attributes = Attributes(false);
+                for (auto& [name, value] : attributes)
+                    if (name == "t")
+                        value = "s";
+                Replace(e.begin_pos, e.end_pos, Start_Tag(Qualified(e.ns, e.name), attributes, Closed(e)));
+            }
             m_Inline_Cell = !Closed(e);
             m_Prefix = e.ns.empty() ? std::string() : std::string(e.ns) + ':';
         }
