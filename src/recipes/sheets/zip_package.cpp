@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -432,7 +433,7 @@ private:
 class clsInline_Strings : public clsSplice
 {
 public:
-    clsInline_Strings(const QByteArray& xml, qsizetype first) : clsSplice(xml), m_Next(first) {}
+    clsInline_Strings(const QByteArray& xml, qsizetype first) : clsSplice(xml), m_First(first) {}
     void start_element(const orcus::sax::parser_element& e)
     {
         if (m_String_Begin >= 0) {
@@ -464,9 +465,13 @@ public:
     {
         if (m_String_Begin >= 0) {
             if (e.name == "is") {
+                // A text met before is shared by its first index: a dish's name stands on each
+                // of its lines.
+                const auto [known, added] = m_Index.try_emplace(m_Text, m_First + qsizetype(Strings.size()));
+                if (added)
+                    Strings.push_back(m_Text);
                 Replace(m_String_Begin, e.end_pos,
-                        '<' + m_Prefix + "v>" + std::to_string(m_Next++) + "</" + m_Prefix + "v>");
-                Strings.push_back(std::move(m_Text));
+                        '<' + m_Prefix + "v>" + std::to_string(known->second) + "</" + m_Prefix + "v>");
                 m_Text.clear();
                 m_String_Begin = -1;
             } else if (e.name == "rPh") {
@@ -486,7 +491,8 @@ public:
     std::vector<std::string> Strings;
 
 private:
-    qsizetype m_Next;
+    qsizetype m_First;
+    std::unordered_map<std::string, qsizetype> m_Index;
     std::string m_Text, m_Prefix;
     std::ptrdiff_t m_String_Begin = -1;
     bool m_Inline_Cell = false, m_In_Text = false;
