@@ -11,11 +11,13 @@
 #include "recipes/import_store.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -52,6 +55,60 @@ QTableWidget* Make_Table(QWidget* parent, const char* name, const QStringList& h
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
+
+// A cell's size worked out once for each look it has: the dish grid sizes its 1000s of rows and
+// columns to their contents, most cells of a column read alike ("будет добавлено"), and each
+// size is a text layout. What the style measures (the text, the font, the check box, the
+// alignment, the wrap width) makes the key; a cell with an icon is measured every time.
+struct Cell_Look
+{
+    QString Text;
+    int Features, Check, Alignment, Direction, Width;
+    bool operator==(const Cell_Look&) const = default;
+};
+
+size_t qHash(const Cell_Look& look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.Text, look.Features, look.Check, look.Alignment, look.Direction, look.Width);
+}
+
+class clsSize_Cache_Delegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void Clear() { m_Sizes.clear(); }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariant fixed = index.data(Qt::SizeHintRole);
+        if (fixed.isValid())
+            return qvariant_cast<QSize>(fixed);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (!opt.icon.isNull())
+            return QStyledItemDelegate::sizeHint(option, index);
+        // The sizes are those of one font.
+        if (opt.font != m_Font) {
+            m_Sizes.clear();
+            m_Font = opt.font;
+        }
+        Cell_Look look{opt.text,           int(opt.features),  int(opt.checkState),
+                       int(opt.displayAlignment), int(opt.direction), opt.rect.width()};
+        const auto found = m_Sizes.constFind(look);
+        if (found != m_Sizes.cend())
+            return *found;
+        const QWidget* widget = opt.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+        m_Sizes.insert(std::move(look), size);
+        return size;
+    }
+
+private:
+    mutable QFont m_Font;
+    mutable QHash<Cell_Look, QSize> m_Sizes;
+};
 
 QTableWidgetItem* Item(const QString& text, bool right = false)
 {
@@ -270,6 +327,7 @@ void frmImport::Build_Controls()
     // A long remark wraps in its row, and is whole in its tooltip.
     m_grdDishes->setWordWrap(true);
     m_grdDishes->setTextElideMode(Qt::ElideNone);
+    m_grdDishes->setItemDelegate(new clsSize_Cache_Delegate(m_grdDishes));
     m_grdLines = Make_Table(split, "grdLines",
                             {QStringLiteral("Строка"), QStringLiteral("Код"), QStringLiteral("Продукт"),
                              QStringLiteral("Брутто"), QStringLiteral("Нетто"), QStringLiteral("Продукт найден"),
@@ -504,6 +562,8 @@ void frmImport::Show_Plan()
 {
     m_Filling = true;
     m_grdDishes->setUpdatesEnabled(false);
+    // The sizes of the last file's cells are of no more use.
+    static_cast<clsSize_Cache_Delegate*>(m_grdDishes->itemDelegate())->Clear();
     m_grdDishes->clearContents();
     m_grdDishes->setRowCount(int(m_Plan.Dishes.size()));
     for (int i = 0; i < m_Plan.Dishes.size(); ++i) {
@@ -513,8 +573,11 @@ void frmImport::Show_Plan()
         m_grdDishes->setItem(i, Dish_Out, Item(dish.Recipe.Out));
         Show_Dish(i);
     }
-    m_grdDishes->resizeColumnsToContents();
-    // The remark takes what the other columns leave, and its rows grow to show it whole.
+    // The remark takes what the other columns leave (its own width would be thrown away), and
+    // its rows grow to show it whole.
+    for (int c = 0; c < Dish_Columns; ++c)
+        if (c != Dish_Note)
+            m_grdDishes->resizeColumnToContents(c);
     m_grdDishes->horizontalHeader()->setSectionResizeMode(Dish_Note, QHeaderView::Stretch);
     m_grdDishes->resizeRowsToContents();
     m_grdDishes->setUpdatesEnabled(true);

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -282,6 +283,14 @@ protected:
                 return a.Value();
         return std::nullopt;
     }
+    // Where the value of the attribute stands in the part; -1 when it was decoded elsewhere.
+    std::ptrdiff_t Plain_Value_At(std::string_view name) const
+    {
+        for (const Attribute& a : m_Attributes)
+            if (a.Prefix.empty() && a.Name == name && !a.Transient)
+                return a.Source.data() - m_Xml.constData();
+        return -1;
+    }
     // The element's attributes, the strict names made transitional.
     std::vector<std::pair<std::string, std::string>> Attributes(bool strict) const
     {
@@ -424,7 +433,7 @@ private:
 class clsInline_Strings : public clsSplice
 {
 public:
-    clsInline_Strings(const QByteArray& xml, qsizetype first) : clsSplice(xml), m_Next(first) {}
+    clsInline_Strings(const QByteArray& xml, qsizetype first) : clsSplice(xml), m_First(first) {}
     void start_element(const orcus::sax::parser_element& e)
     {
         if (m_String_Begin >= 0) {
@@ -436,11 +445,17 @@ public:
             m_String_Begin = e.begin_pos;
             m_Text.clear();
         } else if (e.name == "c" && Value("t") == std::string_view("inlineStr")) {
-            auto attributes = Attributes(false);
-            for (auto& [name, value] : attributes)
-                if (name == "t")
-                    value = "s";
-            Replace(e.begin_pos, e.end_pos, Start_Tag(Qualified(e.ns, e.name), attributes, Closed(e)));
+            // Only the type's value changes; the tag is written anew when the value was given
+            // with character references and so stands nowhere in the part as it is read.
+            if (const std::ptrdiff_t at = Plain_Value_At("t"); at >= 0) {
+                Replace(at, at + std::ptrdiff_t(std::string_view("inlineStr").size()), "s");
+            } else {
+                auto attributes = Attributes(false);
+                for (auto& [name, value] : attributes)
+                    if (name == "t")
+                        value = "s";
+                Replace(e.begin_pos, e.end_pos, Start_Tag(Qualified(e.ns, e.name), attributes, Closed(e)));
+            }
             m_Inline_Cell = !Closed(e);
             m_Prefix = e.ns.empty() ? std::string() : std::string(e.ns) + ':';
         }
@@ -450,9 +465,13 @@ public:
     {
         if (m_String_Begin >= 0) {
             if (e.name == "is") {
+                // A text met before is shared by its first index: a dish's name stands on each
+                // of its lines.
+                const auto [known, added] = m_Index.try_emplace(m_Text, m_First + qsizetype(Strings.size()));
+                if (added)
+                    Strings.push_back(m_Text);
                 Replace(m_String_Begin, e.end_pos,
-                        '<' + m_Prefix + "v>" + std::to_string(m_Next++) + "</" + m_Prefix + "v>");
-                Strings.push_back(std::move(m_Text));
+                        '<' + m_Prefix + "v>" + std::to_string(known->second) + "</" + m_Prefix + "v>");
                 m_Text.clear();
                 m_String_Begin = -1;
             } else if (e.name == "rPh") {
@@ -472,7 +491,8 @@ public:
     std::vector<std::string> Strings;
 
 private:
-    qsizetype m_Next;
+    qsizetype m_First;
+    std::unordered_map<std::string, qsizetype> m_Index;
     std::string m_Text, m_Prefix;
     std::ptrdiff_t m_String_Begin = -1;
     bool m_Inline_Cell = false, m_In_Text = false;
