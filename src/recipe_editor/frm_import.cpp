@@ -482,12 +482,6 @@ void frmImport::Set_Column(Import_Field field, int column)
     }
 }
 
-void frmImport::Set_First_Row(int row)
-{
-    m_spnFirstRow->setRange(std::min(row, m_spnFirstRow->minimum()), std::max(row, m_spnFirstRow->maximum()));
-    m_spnFirstRow->setValue(row);
-}
-
 void frmImport::Show_Rows()
 {
     const Sheet_Table& table = Table();

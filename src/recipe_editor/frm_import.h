@@ -54,7 +54,6 @@ public:
     bool Import();
 
     void Set_Column(Import_Field field, int column);
-    void Set_First_Row(int row);
     void Set_Replace(int dish, bool replace);
     void Set_Replace_All(bool replace);
     // Settles the product of row `missing` of the missing products' grid; Pick opens the
