@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -254,11 +255,11 @@ public:
         if (m_Changes.empty())
             return m_Xml;
         QByteArray out;
-        out.reserve(m_Xml.size() + m_Xml.size() / 8);
+        out.reserve(m_Xml.size() + qsizetype(m_Texts.size()));
         std::ptrdiff_t copied = 0;
-        for (const auto& [begin, end, text] : m_Changes) {
+        for (const auto& [begin, end, text_begin, text_size] : m_Changes) {
             out.append(m_Xml.constData() + copied, qsizetype(begin - copied));
-            out.append(text.data(), qsizetype(text.size()));
+            out.append(m_Texts.data() + text_begin, qsizetype(text_size));
             copied = end;
         }
         out.append(m_Xml.constData() + copied, qsizetype(m_Xml.size() - copied));
@@ -266,10 +267,12 @@ public:
     }
 
 protected:
+    // The new texts stand one after another in m_Texts: a sheet has a change in each of its
+    // text cells, too many for a string each.
     struct Change
     {
         std::ptrdiff_t Begin, End;
-        std::string Text;
+        std::size_t Text_Begin, Text_Size;
     };
 
     bool Closed(const orcus::sax::parser_element& element) const
@@ -307,9 +310,10 @@ protected:
                     return true;
         return false;
     }
-    void Replace(std::ptrdiff_t begin, std::ptrdiff_t end, std::string text)
+    void Replace(std::ptrdiff_t begin, std::ptrdiff_t end, std::string_view text)
     {
-        m_Changes.push_back({begin, end, std::move(text)});
+        m_Changes.push_back({begin, end, m_Texts.size(), text.size()});
+        m_Texts += text;
     }
 
     const QByteArray& m_Xml;
@@ -317,6 +321,7 @@ protected:
 
 private:
     std::vector<Change> m_Changes;
+    std::string m_Texts;
     bool m_Declaration = false;
 };
 
@@ -470,8 +475,11 @@ public:
                 const auto [known, added] = m_Index.try_emplace(m_Text, m_First + qsizetype(Strings.size()));
                 if (added)
                     Strings.push_back(m_Text);
-                Replace(m_String_Begin, e.end_pos,
-                        '<' + m_Prefix + "v>" + std::to_string(known->second) + "</" + m_Prefix + "v>");
+                char number[24];
+                const auto written = std::to_chars(number, number + sizeof number, known->second).ptr;
+                m_Value.assign(1, '<').append(m_Prefix).append("v>").append(number, written);
+                m_Value.append("</").append(m_Prefix).append("v>");
+                Replace(m_String_Begin, e.end_pos, m_Value);
                 m_Text.clear();
                 m_String_Begin = -1;
             } else if (e.name == "rPh") {
@@ -493,7 +501,7 @@ public:
 private:
     qsizetype m_First;
     std::unordered_map<std::string, qsizetype> m_Index;
-    std::string m_Text, m_Prefix;
+    std::string m_Text, m_Prefix, m_Value;
     std::ptrdiff_t m_String_Begin = -1;
     bool m_Inline_Cell = false, m_In_Text = false;
     int m_Phonetic = 0;
@@ -595,9 +603,9 @@ std::string Shared_Strings(const std::string& prefix, const void* data)
 {
     std::string out;
     for (const std::string& text : *static_cast<const std::vector<std::string>*>(data)) {
-        out += '<' + prefix + "si><" + prefix + "t xml:space=\"preserve\">";
+        out.append(1, '<').append(prefix).append("si><").append(prefix).append("t xml:space=\"preserve\">");
         Escape(out, text, false);
-        out += "</" + prefix + "t></" + prefix + "si>";
+        out.append("</").append(prefix).append("t></").append(prefix).append("si>");
     }
     return out;
 }
