@@ -1,7 +1,6 @@
 # The office connection. The SDK ships the IDL only: the C++ headers of the office types
 # used here are generated into the build tree at build time.
 
-set(KOLMIRT_OFFICE_PROGRAM_DIR /usr/lib/libreoffice/program CACHE PATH "Program folder of the office")
 set(KOLMIRT_OFFICE_SDK_DIR /usr/lib/libreoffice/sdk CACHE PATH "Folder of the office SDK")
 
 find_program(KOLMIRT_CPPUMAKER cppumaker PATHS ${KOLMIRT_OFFICE_SDK_DIR}/bin NO_DEFAULT_PATH REQUIRED)

@@ -9,6 +9,7 @@
 #include "recipes/dish_check.h"
 #include "recipe_editor/file_choice.h"
 #include "recipes/import_store.h"
+#include "recipes/sheets/office_read.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -406,6 +407,7 @@ bool frmImport::Open_File(const QString& path)
         }
         m_Path = path;
         m_Book = std::move(book);
+        m_Read_By_Office = false;
         m_txtFile->setText(QDir::toNativeSeparators(path));
         const int sheet = Guess_Sheet(m_Book);
         m_Filling = true;
@@ -526,6 +528,8 @@ bool frmImport::Next()
             Refuse(text);
             return;
         }
+        if (!m_Read_By_Office && Read_Again_By_Office(m_Path, Table(), layout))
+            Read_By_Office();
         {
             clsBusy_Pointer busy;
             m_Memory = Load_Import_Memory();
@@ -541,6 +545,28 @@ bool frmImport::Next()
         planned = true;
     });
     return planned;
+}
+
+void frmImport::Read_By_Office()
+{
+    m_Read_By_Office = true;
+    QList<Sheet_Table> book;
+    try {
+        clsBusy_Pointer busy;
+        book = Read_Sheet_Book_By_Office(m_Path);
+    } catch (const clsError& e) {
+        if (e.Number() != 0)
+            throw;
+        Refuse(e.Description()
+               + QStringLiteral("\nЯчейки масс с формулами остаются пустыми: сохраните файл в формате .xlsx и "
+                                "импортируйте его."));
+        return;
+    }
+    // The same workbook: its sheets in the same order, so the sheet and columns chosen stand.
+    if (book.size() != m_Book.size())
+        return;
+    m_Book = std::move(book);
+    Show_Rows();
 }
 
 void frmImport::Back()

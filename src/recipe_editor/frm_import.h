@@ -106,10 +106,12 @@ private:
     void Show_Dish(int dish);
     void Show_Dish_Lines(int dish);
     void Show_Summary();
+    void Read_By_Office();
 
     Recipe_Base m_Base;
     QString m_Path;
     QList<Sheet_Table> m_Book;
+    bool m_Read_By_Office = false;  // the book came through the office (or that was tried)
     int m_Sheet = 0;
     Import_Plan m_Plan;
     Import_Memory m_Memory;

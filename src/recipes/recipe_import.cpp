@@ -1,4 +1,5 @@
 #include "recipes/recipe_import.h"
+#include "recipes/sheets/office_read.h"
 
 #include "model/number_rules.h"
 #include "recipes/dish_check.h"
@@ -381,6 +382,23 @@ std::optional<QString> Layout_Error(const Import_Layout& layout, const Sheet_Tab
         return QStringLiteral("В файле нет строк с рецептурами начиная со строки %1: заполнено строк %2.")
             .arg(QString::number(layout.First_Row), QString::number(table.Row_Count()));
     return std::nullopt;
+}
+
+bool Lines_Lack_Masses(const Sheet_Table& table, const Import_Layout& layout)
+{
+    const auto filled = [&](int row, Import_Field field) {
+        return layout[field] != 0 && !table.Cell(row, layout[field]).Is_Empty();
+    };
+    for (int r = std::max(1, layout.First_Row); r <= table.Row_Count(); ++r)
+        if ((filled(r, Import_Field::Product_Code) || filled(r, Import_Field::Product_Name))
+            && (!filled(r, Import_Field::Gross) || !filled(r, Import_Field::Net)))
+            return true;
+    return false;
+}
+
+bool Read_Again_By_Office(const QString& path, const Sheet_Table& table, const Import_Layout& layout)
+{
+    return Formulas_Unread(path) && Lines_Lack_Masses(table, layout);
 }
 
 Import_Plan Plan_Import(const Sheet_Table& table, const Import_Layout& layout, const QList<Product_Row>& products,

@@ -13,6 +13,7 @@
 #include "recipes/import_store.h"
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_import.h"
+#include "recipes/sheets/office_read.h"
 #include "recipes/sheets/sheet_file.h"
 
 #include <QTemporaryDir>
@@ -90,18 +91,17 @@ QStringList Expected(const QString& writer, const QString& name)
         return Plain_Result;
     if (name == u"formulas") {
         // openpyxl stores no results; XlsxWriter stores the one given and 0 for the other, and
-        // the office keeps what it finds; FreeXL hands no formula cell of an .xls over.
+        // the office keeps what it finds; an .xls, whose formula cells FreeXL passes over, is
+        // read again through the office.
         if (writer == u"openpyxl")
             return {"лист Карты",
                     "Борщ|250/10|2:20:100::г|Блюдо «Борщ», строка 2: ячейка F2: формула без вычисленного значения — "
                     "сохраните файл в табличном редакторе.",
                     "Чай|200|3:26:1::—|Блюдо «Чай», строка 3: ячейка F3: формула без вычисленного значения — "
                     "сохраните файл в табличном редакторе."};
+        // The office works an .xls's formulas out again as it reads them.
         if (writer == u"xls" || writer == u"xls95")
-            return {"лист Карты",
-                    "Борщ|250/10|2:20:100::г|Блюдо «Борщ», строка 2 (Картофель продовольственный): не указана масса "
-                    "нетто.",
-                    "Чай|200|3:26:1::—|Блюдо «Чай», строка 3 (Чай чёрный): не указана масса нетто."};
+            return {"лист Карты", "Борщ|250/10|2:20:100:75:г|", "Чай|200|3:26:1:1:—|"};
         if (writer != u"openpyxl")
             return {"лист Карты", "Борщ|250/10|2:20:100:75:г|",
                     "Чай|200|3:26:1:0:—|Блюдо «Чай», строка 3 (Чай чёрный): масса нетто «0» должна быть положительным "
@@ -171,8 +171,11 @@ class tstImport_Files : public QObject
 
     Import_Plan Plan_Of(const QString& path, QList<Sheet_Table>* book = nullptr, int* sheet = nullptr)
     {
-        const QList<Sheet_Table> read = Read_Sheet_Book(path);
+        QList<Sheet_Table> read = Read_Sheet_Book(path);
         const int chosen = Guess_Sheet(read);
+        // As the import window does: formula cells the reader passed over are read by the office.
+        if (Read_Again_By_Office(path, read[chosen], Guess_Layout(read[chosen])))
+            read = Read_Sheet_Book_By_Office(path);
         if (book)
             *book = read;
         if (sheet)

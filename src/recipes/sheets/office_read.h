@@ -1,0 +1,19 @@
+#pragma once
+
+#include "recipes/sheets/sheet_file.h"
+
+#include <QList>
+#include <QString>
+
+// An .xls keeps a formula's result inside the formula's own record, which FreeXL passes over:
+// such cells read as empty. The office reads them whole, so an import that finds empty cells
+// where a value is needed reads the file again through the office (a headless run of its own,
+// with a profile of its own, so that a Calc the user has open is not disturbed).
+
+// True when the reader of this kind of file hands no formula cell over (.xls).
+bool Formulas_Unread(const QString& path);
+
+// The sheets of the file as the office reads them, in the workbook's order, each as
+// Read_Sheet_Book gives it. Throws clsError: "Файл «<name>» не удалось прочитать через
+// LibreOffice: <reason>." when the office is missing, fails or takes longer than two minutes.
+QList<Sheet_Table> Read_Sheet_Book_By_Office(const QString& path);
