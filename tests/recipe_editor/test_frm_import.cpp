@@ -185,6 +185,30 @@ private slots:
         QCOMPARE(Read_Recipe_Products(Base_Table, QStringLiteral("Морс"))[0].l14.toString(), QStringLiteral("28"));
     }
 
+    // An .xls's formula cells, which its reader passes over, are read through the office: the
+    // mass worked out by a formula is stored, not refused as missing.
+    void Xls_Formula_Masses_Read()
+    {
+        const QString source = Book(QStringLiteral("формулы.xlsx"),
+                                    {{QStringLiteral("Карты"),
+                                      {Header, QJsonArray{"Чай", 200, 26, QJsonValue(), 2, QJsonObject{{"f", "=E2/4"}}}},
+                                      {}}});
+        QVERIFY2(!source.isEmpty(), qPrintable(m_Error));
+        const QString folder = m_Files.filePath(QStringLiteral("xls"));
+        QVERIFY(Office_Convert_All({source}, QStringLiteral("xls"), folder, m_Files.filePath(QStringLiteral("profile"))));
+        QVERIFY(m_Dialog->Open_File(folder + QStringLiteral("/формулы.xls")));
+        Click(m_Dialog->cmdNext());
+        QCOMPARE(m_Dialog->Step(), 1);
+        QVERIFY2(m_Messages->Boxes.isEmpty(), qPrintable(m_Messages->Texts().join(u'\n')));
+        QCOMPARE(Cell(m_Dialog->grdDishes(), 0, 3), QStringLiteral("будет добавлено"));
+        m_Messages->Answer(Msg_Answer::Yes);
+        m_Messages->Answer(Msg_Answer::OK);
+        Click(m_Dialog->cmdImport());
+        const auto tea = Read_Recipe_Products(Base_Table, QStringLiteral("Чай"));
+        QCOMPARE(int(tea.size()), 1);
+        QCOMPARE(tea[0].l18.toDouble(), 0.5);
+    }
+
     // The picker answered from the keyboard settles every line of the name.
     void Missing_Product_Picked()
     {
