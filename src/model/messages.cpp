@@ -1,5 +1,8 @@
 #include "model/messages.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cstdio>
 
 namespace {
@@ -35,6 +38,12 @@ QString clsMessages::Folder_Box(const QString& title, const QString&)
     return {};
 }
 
+QString clsMessages::File_Box(const QString& title, const QString&, File_Kind)
+{
+    std::fprintf(stderr, "[%s] (file)\n", qUtf8Printable(title));
+    return {};
+}
+
 Msg_Answer clsMessages::Msg_Box_Default(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title,
                                         Msg_Answer)
 {
@@ -65,6 +74,28 @@ QString Input_Box(const QString& text, const QString& title, const QString& pres
 QString Folder_Box(const QString& title, const QString& start_folder)
 {
     return g_Messages->Folder_Box(title, start_folder);
+}
+
+QString Choose_File(const QString& title, const QString& suggested, File_Kind kind)
+{
+    if (kind == File_Kind::Table_To_Read)
+        return g_Messages->File_Box(title, suggested, kind);
+    QString offered = suggested;
+    for (;;) {
+        QString path = g_Messages->File_Box(title, offered, kind);
+        if (path.isEmpty())
+            return path;
+        if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+            path += QStringLiteral(".xlsx");
+        if (!QFileInfo::exists(path))
+            return path;
+        const Msg_Answer answer =
+            Msg_Box(QStringLiteral("Файл «%1» уже существует.\nЗаменить его?").arg(QDir::toNativeSeparators(path)),
+                    Msg_Buttons::Yes_No, Msg_Icon::Question, title);
+        if (answer == Msg_Answer::Yes)
+            return path;
+        offered = path;
+    }
 }
 
 Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title,

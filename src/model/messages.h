@@ -9,6 +9,9 @@
 enum class Msg_Buttons { OK, OK_Cancel, Yes_No, Yes_No_Cancel, Retry_Cancel };
 enum class Msg_Icon { None, Critical, Question, Exclamation, Information };
 enum class Msg_Answer { OK, Cancel, Yes, No, Retry };
+// The files a file box offers: spreadsheets to read (.xlsx, .ods, .xls, .csv), or an .xlsx
+// workbook to write.
+enum class File_Kind { Table_To_Read, Xlsx_To_Write };
 
 // The title of message boxes that give none of their own.
 inline const QString App_Title = QStringLiteral("Vorovededor");
@@ -24,6 +27,11 @@ public:
     // The folder the user picks, starting in start_folder; an empty text when the choice is
     // cancelled (which is also the answer of an implementation that cannot show one).
     virtual QString Folder_Box(const QString& title, const QString& start_folder);
+    // The file the user picks or names, the box starting at `suggested`; an empty text when
+    // the choice is cancelled (which is also the answer of an implementation that cannot show
+    // one). A file to write is asked about as typed: whether to replace an existing one is
+    // Choose_File's question.
+    virtual QString File_Box(const QString& title, const QString& suggested, File_Kind kind);
     // The same box as Msg_Box with default_answer on its default button (the one Enter
     // presses) rather than the first; an implementation that has no default button asks as
     // Msg_Box does.
@@ -45,6 +53,10 @@ Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons = Msg_Buttons::OK,
                    Msg_Icon icon = Msg_Icon::None, const QString& title = App_Title);
 QString Input_Box(const QString& text, const QString& title = App_Title, const QString& preset = {});
 QString Folder_Box(const QString& title, const QString& start_folder);
+// A spreadsheet to read, or an .xlsx workbook to write: the file box, and for a file to write
+// its ".xlsx" added when the user typed the name without it, and only after the user has agreed
+// (a question with the box's title) to replace a file of that name; No offers the box again.
+QString Choose_File(const QString& title, const QString& suggested, File_Kind kind);
 Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title,
                    Msg_Answer default_answer);
 int Choice_Box(const QString& text, const QStringList& choices, Msg_Icon icon, const QString& title);

@@ -7,7 +7,6 @@
 #include "product_base/import_products.h"
 #include "widgets/product_picker.h"
 #include "recipes/dish_check.h"
-#include "recipe_editor/file_choice.h"
 #include "recipes/import_store.h"
 #include "recipes/sheets/office_read.h"
 
@@ -364,7 +363,7 @@ void frmImport::Build_Controls()
     layout->addLayout(buttons);
 
     connect(m_cmdBrowse, &QPushButton::clicked, this, [this] {
-        const QString path = Choose_File(this, QStringLiteral("Импорт рецептур"), m_Path, false);
+        const QString path = Choose_File(QStringLiteral("Импорт рецептур"), m_Path, File_Kind::Table_To_Read);
         if (!path.isEmpty())
             Open_File(path);
     });

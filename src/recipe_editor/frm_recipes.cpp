@@ -7,7 +7,6 @@
 #include "model/messages.h"
 #include "recipes/dish_check.h"
 #include "recipe_editor/dish_panel.h"
-#include "recipe_editor/file_choice.h"
 #include "recipe_editor/frm_import.h"
 #include "recipes/recipe_export.h"
 #include "recipe_editor/recipe_tree.h"
@@ -152,7 +151,7 @@ void frmRecipes::Import_Command()
         const qint64 row = base->Row_Id;
         connect(dialog, &frmImport::Imported, this, [this, row] { m_Tree->Refresh_Browser(row); });
         dialog->open();
-        const QString path = Choose_File(dialog, QStringLiteral("Импорт рецептур"), QString(), false);
+        const QString path = Choose_File(QStringLiteral("Импорт рецептур"), QString(), File_Kind::Table_To_Read);
         if (!path.isEmpty())
             dialog->Open_File(path);
     });
@@ -168,7 +167,7 @@ void frmRecipes::Export_Command()
         for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
             suggested.replace(c, u'_');
         suggested = QDir::home().filePath(suggested + QStringLiteral(".xlsx"));
-        const QString path = Choose_File(this, QStringLiteral("Экспорт базы рецептур"), suggested, true);
+        const QString path = Choose_File(QStringLiteral("Экспорт базы рецептур"), suggested, File_Kind::Xlsx_To_Write);
         if (path.isEmpty())
             return;
         QList<Dish> dishes;

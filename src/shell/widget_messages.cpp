@@ -84,6 +84,18 @@ QString clsWidget_Messages::Folder_Box(const QString& title, const QString& star
                                              QFileDialog::ShowDirsOnly);
 }
 
+QString clsWidget_Messages::File_Box(const QString& title, const QString& suggested, File_Kind kind)
+{
+    QWidget* parent = QApplication::activeWindow();
+    // The dialog would ask about the name as typed, before the suffix is added: the question
+    // about replacing a file is Choose_File's, about the file that is really written.
+    if (kind == File_Kind::Xlsx_To_Write)
+        return QFileDialog::getSaveFileName(parent, title, suggested, QStringLiteral("Книга Excel (*.xlsx)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getOpenFileName(parent, title, suggested,
+                                        QStringLiteral("Таблицы (*.xlsx *.ods *.xls *.csv);;Все файлы (*)"));
+}
+
 Msg_Answer clsWidget_Messages::Msg_Box_Default(const QString& text, Msg_Buttons buttons, Msg_Icon icon,
                                                const QString& title, Msg_Answer default_answer)
 {

@@ -18,7 +18,6 @@
 #include "recipes/recipe_store.h"
 #include "model/workspace.h"
 #include "widgets/product_picker.h"
-#include "recipe_editor/file_choice.h"
 #include "recipe_editor/frm_import.h"
 #include "recipe_editor/frm_recipes.h"
 #include "recipes/recipe_edit_store.h"
@@ -189,7 +188,6 @@ private slots:
     void cleanupTestCase()
     {
         clsRecipe_Lines::Set_Product_Chooser(nullptr);
-        Set_File_Chooser(nullptr);
     }
 
     void init()
@@ -219,7 +217,6 @@ private slots:
         m_Main->resize(1400, 900);
         m_Picks.clear();
         Use_Test_Picker();
-        Set_File_Chooser(nullptr);
     }
 
     void cleanup()
@@ -794,13 +791,11 @@ private slots:
                                    {"Салат мясной", "150", "2", "", "Говядина", 60.0, 50.0}}));
         frmRecipes* w = Open();
         Select(w, Base_Key(2));
-        QString asked_title;
-        Set_File_Chooser([&](QWidget*, const QString& title, const QString&, bool save) {
-            asked_title = title;
-            return save ? m_Files.filePath(QStringLiteral("выгрузка")) : cards;
-        });
+        m_Messages->Give_File(cards);
         Button(w, "cmdImport")->click();
-        QCOMPARE(asked_title, QStringLiteral("Импорт рецептур"));
+        QCOMPARE(m_Messages->Files.size(), 1);
+        QCOMPARE(m_Messages->Files[0].Title, QStringLiteral("Импорт рецептур"));
+        QCOMPARE(m_Messages->Files[0].Kind, File_Kind::Table_To_Read);
         auto* dialog = w->findChild<frmImport*>();
         QVERIFY(dialog);
         QCOMPARE(dialog->Table().Row_Count(), 4);
@@ -830,7 +825,9 @@ private slots:
         QCOMPARE(Browser(w)->Tree()->Child_Count(base), 2);
 
         m_Messages->Clear();
+        m_Messages->Give_File(m_Files.filePath(QStringLiteral("выгрузка")));
         Button(w, "cmdExport")->click();
+        QCOMPARE(m_Messages->Files.last().Kind, File_Kind::Xlsx_To_Write);
         const QString exported = m_Files.filePath(QStringLiteral("выгрузка.xlsx"));
         QCOMPARE(Boxes(), QStringList{QStringLiteral("I|OK|Рецептуры|База «Салаты» выгружена в файл\n%1\nБлюд: 2.")
                                           .arg(QDir::toNativeSeparators(exported))});
@@ -866,11 +863,9 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(old_content);
         }
-        QStringList offered;
-        Set_File_Chooser([&](QWidget*, const QString&, const QString& suggested, bool save) {
-            offered << suggested;
-            return save && !typed.isEmpty() && !typed.first().isEmpty() ? folder.filePath(typed.takeFirst()) : QString();
-        });
+        // An empty name cancels the file box.
+        for (const QString& name : typed)
+            m_Messages->Give_File(name.isEmpty() ? QString() : folder.filePath(name));
         frmRecipes* w = Open();
         Select(w, Base_Key(1));
         m_Messages->Answer(answer ? Msg_Answer::Yes : Msg_Answer::No);
@@ -886,7 +881,7 @@ private slots:
         QCOMPARE(Boxes(), boxes);
         // After No the dialog opens again at the file the question named.
         if (asked && !answer)
-            QCOMPARE(offered.value(1), folder.filePath(QStringLiteral("Супы.xlsx")));
+            QCOMPARE(m_Messages->Files.value(1).Suggested, folder.filePath(QStringLiteral("Супы.xlsx")));
         if (!written.isEmpty())
             QCOMPARE(Read_Sheet_File(folder.filePath(written)).Row_Count(), 3);
         const bool replaced = written == QStringLiteral("Супы.xlsx");

@@ -52,6 +52,12 @@ QString clsTest_Messages::Folder_Box(const QString& title, const QString& start_
     return m_Picked.isEmpty() ? QString() : m_Picked.takeFirst();
 }
 
+QString clsTest_Messages::File_Box(const QString& title, const QString& suggested, File_Kind kind)
+{
+    Files.append({title, suggested, kind});
+    return m_Files.isEmpty() ? QString() : m_Files.takeFirst();
+}
+
 Msg_Answer clsTest_Messages::Msg_Box_Default(const QString& text, Msg_Buttons buttons, Msg_Icon icon,
                                              const QString& title, Msg_Answer default_answer)
 {

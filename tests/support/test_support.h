@@ -45,11 +45,23 @@ public:
     // Answers from the queue of choices (an index, -1 closes the box); the last choice when it
     // is empty.
     int Choice_Box(const QString& text, const QStringList& choices, Msg_Icon icon, const QString& title) override;
+    // Answers from the queue of given files; cancelled when it is empty. Recorded in Files, not
+    // among the boxes.
+    QString File_Box(const QString& title, const QString& suggested, File_Kind kind) override;
 
     void Answer(Msg_Answer answer) { m_Answers.append(answer); }
     void Choose(int choice) { m_Choices.append(choice); }
     void Type(const QString& text) { m_Typed.append(text); }
     void Pick(const QString& folder) { m_Picked.append(folder); }
+    void Give_File(const QString& path) { m_Files.append(path); }
+
+    struct File_Asked
+    {
+        QString Title;
+        QString Suggested;
+        File_Kind Kind;
+    };
+    QList<File_Asked> Files;
 
     QList<Box> Boxes;
     // The texts of the boxes shown so far, in order.
@@ -60,6 +72,7 @@ private:
     QList<Msg_Answer> m_Answers;
     QStringList m_Typed;
     QStringList m_Picked;
+    QStringList m_Files;
     QList<int> m_Choices;
 };
 
