@@ -417,6 +417,9 @@ bool frmImport::Open_File(const QString& path)
         m_cboSheet->setEnabled(m_Book.size() > 1);
         m_Filling = false;
         Set_Sheet(sheet);
+        // The preview shows the masses formulas give, not cells left empty by the reader.
+        if (Read_Again_By_Office(m_Path, Table(), Layout()))
+            Read_By_Office();
         read = true;
     });
     return read;

@@ -197,6 +197,8 @@ private slots:
         const QString folder = m_Files.filePath(QStringLiteral("xls"));
         QVERIFY(Office_Convert_All({source}, QStringLiteral("xls"), folder, m_Files.filePath(QStringLiteral("profile"))));
         QVERIFY(m_Dialog->Open_File(folder + QStringLiteral("/формулы.xls")));
+        // The rows shown already hold the formula's value.
+        QCOMPARE(Cell(m_Dialog->grdRows(), 1, 5), QStringLiteral("0,5"));
         Click(m_Dialog->cmdNext());
         QCOMPARE(m_Dialog->Step(), 1);
         QVERIFY2(m_Messages->Boxes.isEmpty(), qPrintable(m_Messages->Texts().join(u'\n')));
