@@ -560,8 +560,8 @@ void frmImport::Read_By_Office()
         if (e.Number() != 0)
             throw;
         Refuse(e.Description()
-               + QStringLiteral("\nЯчейки масс с формулами остаются пустыми: сохраните файл в формате .xlsx и "
-                                "импортируйте его."));
+               + QStringLiteral("\nЗначения формул не прочитаны: откройте файл в табличном редакторе, сохраните "
+                                "его в формате .xlsx и импортируйте снова."));
         return;
     }
     // The same workbook: its sheets in the same order, so the sheet and columns chosen stand.

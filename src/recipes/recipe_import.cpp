@@ -225,6 +225,10 @@ bool Lines_Lack_Masses(const Sheet_Table& table, const Import_Layout& layout)
 
 bool Read_Again_By_Office(const QString& path, const Sheet_Table& table, const Import_Layout& layout)
 {
+    for (int r = std::max(1, layout.First_Row); r <= table.Row_Count(); ++r)
+        for (const int column : layout.Column)
+            if (column != 0 && table.Cell(r, column).Type == Sheet_Cell::Kind::Unevaluated)
+                return true;
     return Formulas_Unread(path) && Lines_Lack_Masses(table, layout);
 }
 

@@ -69,8 +69,8 @@ std::optional<QString> Layout_Error(const Import_Layout& layout, const Sheet_Tab
 // looks like (Formulas_Unread), and worth reading the file again through the office for.
 bool Lines_Lack_Masses(const Sheet_Table& table, const Import_Layout& layout);
 // Whether the file at `path`, of which `table` is the sheet chosen, is to be read again through
-// the office (Read_Sheet_Book_By_Office): its reader passes formula cells over and the sheet's
-// product lines lack masses.
+// the office (Read_Sheet_Book_By_Office): a cell of a chosen column is a formula without a
+// stored result, or the file's reader passes formula cells over and product lines lack masses.
 bool Read_Again_By_Office(const QString& path, const Sheet_Table& table, const Import_Layout& layout);
 
 // The unit a text names, in the form the import uses: "г", "кг", "мл", "л" or "шт" ("гр",

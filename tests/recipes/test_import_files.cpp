@@ -90,22 +90,14 @@ QStringList Expected(const QString& writer, const QString& name)
     if (name == u"sheets")
         return Plain_Result;
     if (name == u"formulas") {
-        // openpyxl stores no results; XlsxWriter stores the one given and 0 for the other, and
-        // the office keeps what it finds; an .xls, whose formula cells FreeXL passes over, is
-        // read again through the office.
-        if (writer == u"openpyxl")
-            return {"лист Карты",
-                    "Борщ|250/10|2:20:100::г|Блюдо «Борщ», строка 2: ячейка F2: формула без вычисленного значения — "
-                    "сохраните файл в табличном редакторе.",
-                    "Чай|200|3:26:1::—|Блюдо «Чай», строка 3: ячейка F3: формула без вычисленного значения — "
-                    "сохраните файл в табличном редакторе."};
-        // The office works an .xls's formulas out again as it reads them.
-        if (writer == u"xls" || writer == u"xls95")
+        // XlsxWriter stores the result given and 0 for the other, and the office's own files keep
+        // what they find; the office works out the formulas openpyxl stores no results of, and
+        // an .xls's, which FreeXL passes over, as it reads the file again.
+        if (writer == u"openpyxl" || writer == u"xls" || writer == u"xls95")
             return {"лист Карты", "Борщ|250/10|2:20:100:75:г|", "Чай|200|3:26:1:1:—|"};
-        if (writer != u"openpyxl")
-            return {"лист Карты", "Борщ|250/10|2:20:100:75:г|",
-                    "Чай|200|3:26:1:0:—|Блюдо «Чай», строка 3 (Чай чёрный): масса нетто «0» должна быть положительным "
-                    "числом."};
+        return {"лист Карты", "Борщ|250/10|2:20:100:75:г|",
+                "Чай|200|3:26:1:0:—|Блюдо «Чай», строка 3 (Чай чёрный): масса нетто «0» должна быть положительным "
+                "числом."};
     }
     if (name == u"missing")
         return {"лист Карты", "Компот|200|2::20:20:— 3:26:5:5:—|ждёт 1", "Морс|200|4::30:30:—|ждёт 1",

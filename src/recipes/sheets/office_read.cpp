@@ -43,8 +43,9 @@ QList<Sheet_Table> Read_Sheet_Book_By_Office(const QString& path)
     QTemporaryDir folder;
     if (!folder.isValid())
         Fail(name, QStringLiteral("не удалось создать временную папку: ") + folder.errorString());
-    // A copy under a plain name: the office names its output after its input.
-    const QString copy = folder.filePath(QStringLiteral("book.xls"));
+    // A copy under a plain name: the office names its output after its input, in a folder of
+    // its own (an .xlsx comes back under the same name).
+    const QString copy = folder.filePath(QStringLiteral("book.") + QFileInfo(path).suffix().toLower());
     if (!QFile::copy(path, copy))
         Fail(name, QStringLiteral("не удалось скопировать файл во временную папку"));
     QProcess process;
@@ -54,7 +55,7 @@ QList<Sheet_Table> Read_Sheet_Book_By_Office(const QString& path)
                            QStringLiteral("-env:UserInstallation=")
                                + QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded),
                            QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"),
-                           folder.path(), copy});
+                           folder.filePath(QStringLiteral("read")), copy});
     if (!process.waitForStarted())
         Fail(name, QStringLiteral("программа LibreOffice не запустилась"));
     if (!process.waitForFinished(Office_Limit_Ms)) {
@@ -62,7 +63,7 @@ QList<Sheet_Table> Read_Sheet_Book_By_Office(const QString& path)
         process.waitForFinished();
         Fail(name, QStringLiteral("LibreOffice не ответила за две минуты"));
     }
-    const QString converted = folder.filePath(QStringLiteral("book.xlsx"));
+    const QString converted = folder.filePath(QStringLiteral("read/book.xlsx"));
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !QFile::exists(converted))
         Fail(name, QStringLiteral("LibreOffice не смогла сохранить его в формате .xlsx"));
     try {

@@ -5,10 +5,12 @@
 #include <QList>
 #include <QString>
 
-// An .xls keeps a formula's result inside the formula's own record, which FreeXL passes over:
-// such cells read as empty. The office reads them whole, so an import that finds empty cells
-// where a value is needed reads the file again through the office (a headless run of its own,
-// with a profile of its own, so that a Calc the user has open is not disturbed).
+// Two kinds of formula cells give no value without the office: an .xls keeps a formula's
+// result inside the formula's own record, which FreeXL passes over (such cells read as empty),
+// and a file written by a program that does not compute formulas stores no result at all
+// (Unevaluated cells). The office works them out, so an import that meets them reads the file
+// again through the office (a headless run of its own, with a profile of its own, so that a
+// Calc the user has open is not disturbed).
 
 // True when the reader of this kind of file hands no formula cell over (.xls).
 bool Formulas_Unread(const QString& path);
