@@ -95,7 +95,28 @@ void frmFeat::Build_Controls()
     m_chkBrutto = new QCheckBox(QStringLiteral("Использовать вместо сохранности массу &брутто в базе продуктов"));
     m_chkBrutto->setObjectName(QStringLiteral("chkBrutto"));
     layout->addWidget(m_chkBrutto);
+    layout->addWidget(Card_Texts_Frame());
+    layout->addLayout(Figures_Layout());
+    layout->addLayout(Names_Layout());
+    layout->addStretch(1);
 
+    auto global = std::make_unique<clsNumber_Box>();
+    global->Box = m_GlobalNac;
+    global->Key = QStringLiteral("GlobalNac");
+    global->Default = QStringLiteral("0");
+    global->Format = [](double value) { return Price_Text(value); };
+    auto koef = std::make_unique<clsNumber_Box>();
+    koef->Box = m_dKoefPrice;
+    koef->Key = QStringLiteral("dKoefPrice");
+    koef->Default = QStringLiteral("1");
+    // Stored as every reader of the settings reads a number: no digit groups.
+    koef->Format = [](double value) { return Number_Text(value); };
+    m_Number_Boxes.push_back(std::move(global));
+    m_Number_Boxes.push_back(std::move(koef));
+}
+
+QGroupBox* frmFeat::Card_Texts_Frame()
+{
     m_fraCalc = new QGroupBox(QStringLiteral("Шаблон калькуляции"));
     m_fraCalc->setObjectName(QStringLiteral("fraCalc"));
     auto* card = new QGridLayout(m_fraCalc);
@@ -116,8 +137,12 @@ void frmFeat::Build_Controls()
         ++row;
     }
     card->setColumnStretch(1, 1);
-    layout->addWidget(m_fraCalc);
+    return m_fraCalc;
+}
 
+// The general markup with its arrows, the unit of recalculation and the scale of norm and price.
+QGridLayout* frmFeat::Figures_Layout()
+{
     auto* figures = new QGridLayout;
     m_GlobalNac = new clsNumber_Edit(Number_Kind::Markup, QStringLiteral("Общая наценка"));
     m_GlobalNac->setObjectName(QStringLiteral("GlobalNac"));
@@ -162,8 +187,11 @@ void frmFeat::Build_Controls()
     scale->setWordWrap(true);
     figures->addWidget(scale, 3, 1);
     figures->setColumnStretch(1, 1);
-    layout->addLayout(figures);
+    return figures;
+}
 
+QGridLayout* frmFeat::Names_Layout()
+{
     auto* names = new QGridLayout;
     m_tOrgName = Make_Text(nullptr, "tOrgName");
     m_txtName_Pop = Make_Text(nullptr, "txtName_Pop");
@@ -172,22 +200,7 @@ void frmFeat::Build_Controls()
     names->addWidget(Make_Label(nullptr, "lblName_Pop", QStringLiteral("Название предприятия"), m_txtName_Pop), 1, 0);
     names->addWidget(m_txtName_Pop, 1, 1);
     names->setColumnStretch(1, 1);
-    layout->addLayout(names);
-    layout->addStretch(1);
-
-    auto global = std::make_unique<clsNumber_Box>();
-    global->Box = m_GlobalNac;
-    global->Key = QStringLiteral("GlobalNac");
-    global->Default = QStringLiteral("0");
-    global->Format = [](double value) { return Price_Text(value); };
-    auto koef = std::make_unique<clsNumber_Box>();
-    koef->Box = m_dKoefPrice;
-    koef->Key = QStringLiteral("dKoefPrice");
-    koef->Default = QStringLiteral("1");
-    // Stored as every reader of the settings reads a number: no digit groups.
-    koef->Format = [](double value) { return Number_Text(value); };
-    m_Number_Boxes.push_back(std::move(global));
-    m_Number_Boxes.push_back(std::move(koef));
+    return names;
 }
 
 void frmFeat::Connect_Handlers()

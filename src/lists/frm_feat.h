@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,9 @@ private:
     struct clsNumber_Box;
 
     void Build_Controls();
+    QGroupBox* Card_Texts_Frame();
+    QGridLayout* Figures_Layout();
+    QGridLayout* Names_Layout();
     void Connect_Handlers();
     void Store(int section, const QString& key, const QString& value);
     void chkBrutto_Click();
