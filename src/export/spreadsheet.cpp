@@ -70,10 +70,12 @@ std::vector<clsSpan_Area> Gather(const std::vector<Line_Cell>& cells, const std:
             areas.push_back({first, last, minors.front(), minors.back()});
             cover(areas.back());
         } else {
-            // Each run of neighbouring minors holds written cells only.
+            // Runs of minors whose gaps are free (a group line's empty cells in a column of
+            // figures), so that only the cells to keep break them.
             for (std::size_t i = 0; i < minors.size();) {
                 std::size_t j = i;
-                while (j + 1 < minors.size() && minors[j + 1] == minors[j] + 1)
+                while (j + 1 < minors.size()
+                       && (minors[j + 1] == minors[j] + 1 || usable(first, last, minors[j] + 1, minors[j + 1] - 1)))
                     ++j;
                 areas.push_back({first, last, minors[i], minors[j]});
                 cover(areas.back());

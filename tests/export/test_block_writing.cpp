@@ -160,6 +160,11 @@ void tstBlock_Writing::block_areas_data()
     QTest::newRow("menu sheet") << QStringList{"kkkkkkkkkk", ".#........", ".#......##", ".#......##", ".#........",
                                                ".#......##"}
                                 << 2;
+    // The same under its heading (the variant over B to I, the template's column headings
+    // between): the outputs' column is one area across the empty cells of its group lines.
+    QTest::newRow("menu sheet under its heading")
+        << QStringList{".########.", "kkkkkkkkkk", ".#........", ".#......##", ".#......##", ".#........", ".#......##"}
+        << 3;
     // A card: lines in A, B, I, J and L; formulas the template keeps in I and L below them.
     QTest::newRow("card") << QStringList{"##......##.#", "##......##.#", "#.......k..#", "#.......k..#",
                                          "#.......#..k", ".#......k..k", ".#......k..k"}
