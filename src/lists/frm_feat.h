@@ -37,21 +37,10 @@ public:
 
     static const QString Caption;
 
-    QCheckBox* chkBrutto() const { return m_chkBrutto; }
-    QGroupBox* fraCalc() const { return m_fraCalc; }
     // The six costing-card boxes, in order: summ100bl, sale1bl, out, ZavTit, EconTit, DirTit.
     QPlainTextEdit* Card_Box(int n) const { return m_Card_Boxes[n]; }
-    clsNumber_Edit* GlobalNac() const { return m_GlobalNac; }
-    clsUp_Down* udGlobalNac() const { return m_udGlobalNac; }
-    QCheckBox* chkReCalc() const { return m_chkReCalc; }
-    QComboBox* cEDI() const { return m_cEDI; }
-    clsNumber_Edit* dKoefPrice() const { return m_dKoefPrice; }
-    QLineEdit* tOrgName() const { return m_tOrgName; }
-    QLineEdit* txtName_Pop() const { return m_txtName_Pop; }
 
     bool Loading() const { return m_Loading; }
-    // The units the list shows, in list order.
-    const QList<Unit_Row>& Units() const { return m_Units; }
 
     // Fills the controls from the settings.
     void Form_Load();
