@@ -161,33 +161,33 @@ void Add_Product_Codes(const std::vector<clsRecipe_Product>& rows, std::vector<l
             codes.push_back(*code);
 }
 
-std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& dish_name, const QString& table_name,
-                                       double requested_out, int slot, const clsAdd_Options& options)
+namespace {
+
+// Whether the recipe table is there with every column a dish is read from: a table that is not
+// (or lacks a column) would leave the previous rows in place.
+bool Table_Usable(clsDish_Source& source, const QString& table_name, clsBuild_Talk& talk)
 {
-    clsBuild_Talk talk(options);
-    // A table that is not there (or lacks a column) would leave the previous rows in place.
     const auto missing = source.Missing_Column(table_name);
-    if (!missing || !missing->isEmpty()) {
-        const QString text = !missing ? QStringLiteral("Таблица рецептур ") + table_name
-                                            + QStringLiteral(" не найдена в базе рецептур")
-                                      : QStringLiteral("В таблице рецептур ") + table_name
-                                            + QStringLiteral(" нет столбца ") + *missing;
-        talk.Refuse(text + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"), Msg_Buttons::OK,
-                    Msg_Icon::Exclamation, Menu_Title);
-        return std::nullopt;
-    }
+    if (missing && missing->isEmpty())
+        return true;
+    const QString text = !missing ? QStringLiteral("Таблица рецептур ") + table_name
+                                        + QStringLiteral(" не найдена в базе рецептур")
+                                  : QStringLiteral("В таблице рецептур ") + table_name
+                                        + QStringLiteral(" нет столбца ") + *missing;
+    talk.Refuse(text + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"), Msg_Buttons::OK,
+                Msg_Icon::Exclamation, Menu_Title);
+    return false;
+}
 
-    const auto header_row = source.Header(table_name, dish_name);
-    if (!header_row) {
-        talk.Refuse(QStringLiteral("Ошибка в блюде.") + QLatin1Char('\n')
-                    + QStringLiteral("Возможно для данной рецептуры не указан выход"));
-        return std::nullopt;
-    }
-
+// The output the recipe's masses are given for: its header's, or, when its parts add up to 0,
+// the one the node's text names in brackets.
+std::optional<double> Recipe_Output(const QString& stored, const QString& dish_name, const clsAdd_Options& options,
+                                    clsBuild_Talk& talk)
+{
     // Parts that add up to 0 state no output: the node's text may.
-    const Dish_Output recipe_out = Read_Dish_Output(header_row->l2);
+    const Dish_Output recipe_out = Read_Dish_Output(stored);
     if (recipe_out.Fault != Output_Fault::None && recipe_out.Fault != Output_Fault::Zero) {
-        talk.Refuse_Number(dish_name, header_row->l2);
+        talk.Refuse_Number(dish_name, stored);
         return std::nullopt;
     }
     double b = recipe_out.Sum;
@@ -207,25 +207,24 @@ std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& d
                           QStringLiteral("Add_Bludo_To_Menu"));
         return std::nullopt;
     }
-    const double o = requested_out != 0 ? requested_out : b;
+    return b;
+}
 
-    if (slot > Max_Slot) {
-        Code4(slot);
-        return std::nullopt;
-    }
+// Each line's masses rescaled from the recipe's output b to the output o, and its product
+// code (none: a line without a product code, which has no price; code 0 would be priced as
+// product 1). Every mass and code is read before anything is shown about a line.
+struct Line_Figures
+{
+    std::vector<std::pair<double, double>> Masses;
+    std::vector<std::optional<long long>> Codes;
+};
 
-    const auto rows = source.Products(table_name, dish_name);
-    if (rows.empty()) {
-        talk.Refuse(QStringLiteral("В блюде нет продуктов!") + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"));
-        return std::nullopt;
-    }
-
-    // Every mass and code is read before anything is shown about a line. A line without a
-    // product code has no price (code 0 would be priced as product 1).
-    std::vector<std::pair<double, double>> masses;
-    std::vector<std::optional<long long>> codes;
-    masses.reserve(rows.size());
-    codes.reserve(rows.size());
+std::optional<Line_Figures> Read_Line_Figures(const std::vector<clsRecipe_Product>& rows, double o, double b,
+                                              const QString& dish_name, clsBuild_Talk& talk)
+{
+    Line_Figures figures;
+    figures.Masses.reserve(rows.size());
+    figures.Codes.reserve(rows.size());
     for (const auto& row : rows) {
         const auto brutto = Mass_Or_None(row.l17);
         const auto netto = Mass_Or_None(row.l18);
@@ -233,16 +232,21 @@ std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& d
             talk.Refuse_Number(dish_name, (!brutto ? row.l17 : row.l18).toString());
             return std::nullopt;
         }
-        masses.emplace_back(*brutto * o / b, *netto * o / b);
+        figures.Masses.emplace_back(*brutto * o / b, *netto * o / b);
         const std::optional<long long> code = Code_Or_None(row.l14);
         if (!code && !Is_No_Value(row.l14)) {
             talk.Refuse_Code(dish_name, row.l21, row.l14.toString());
             return std::nullopt;
         }
-        codes.push_back(code);
+        figures.Codes.push_back(code);
     }
+    return figures;
+}
 
-    const QString out_text = Out_Text(o);
+std::shared_ptr<colBludo> Make_Lines(const std::vector<clsRecipe_Product>& rows, const Line_Figures& figures,
+                                     const QString& dish_name, const QString& out_text, const QString& base_name,
+                                     clsBuild_Talk& talk)
+{
     auto lines = std::make_shared<colBludo>();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
@@ -250,8 +254,8 @@ std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& d
         line->Kod = row.l14.isNull() ? QVariant(QString()) : QVariant(row.l14.toString());
         line->FullName = row.l21;
         line->ShortName = row.l20;
-        line->Brutto = masses[i].first;
-        line->Netto = masses[i].second;
+        line->Brutto = figures.Masses[i].first;
+        line->Netto = figures.Masses[i].second;
         if (line->Brutto == 0) {
             talk.Warn([&] {
                 Show_Error(QStringLiteral("Для компонента:") + line->FullName + QLatin1Char('\n')
@@ -268,17 +272,17 @@ std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& d
         }
         line->NameND = dish_name;
         line->out = out_text;
+        line->ID = base_name;
     }
+    return lines;
+}
 
-    // Every line of the dish comes from the same table, so the base's name is looked up once.
-    const QString base_name = source.Base_Name(table_name);
-    for (const auto& entry : *lines)
-        entry->clsProds()->ID = base_name;
-
-    // The month of the menu's date; the computer's clock only for a caller without a menu.
-    const int month = options.Month >= 1 && options.Month <= 12 ? options.Month : QDate::currentDate().month();
+// A seasonal product's gross mass is its net mass at the month's retention.
+void Apply_Seasons(colBludo& lines, const std::vector<std::optional<long long>>& codes, clsDish_Source& source,
+                   int month, clsBuild_Talk& talk)
+{
     std::size_t i = 0;
-    for (const auto& entry : *lines) {
+    for (const auto& entry : lines) {
         const auto line = entry->clsProds();
         const auto& code = codes[i++];
         if (!code)
@@ -298,16 +302,59 @@ std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& d
         }
         line->Brutto = line->Netto / (retention / 100);
     }
+}
 
-    // Costing, at the gross mass each line shows (a seasonal product's of the month).
-    std::size_t priced = 0;
-    for (const auto& entry : *lines) {
+// Costing, at the gross mass each line shows (a seasonal product's of the month).
+void Price_Lines(colBludo& lines, const std::vector<std::optional<long long>>& codes, clsDish_Source& source)
+{
+    std::size_t i = 0;
+    for (const auto& entry : lines) {
         const auto line = entry->clsProds();
-        const auto& code = codes[priced++];
+        const auto& code = codes[i++];
         const std::optional<double> price = code ? source.Price(*code) : std::nullopt;
         line->En = price.value_or(0) * line->Brutto;
         line->No_Price = !price;
     }
+}
+
+}
+
+std::optional<clsBuilt_Dish> Build_Dish(clsDish_Source& source, const QString& dish_name, const QString& table_name,
+                                       double requested_out, int slot, const clsAdd_Options& options)
+{
+    clsBuild_Talk talk(options);
+    if (!Table_Usable(source, table_name, talk))
+        return std::nullopt;
+    const auto header_row = source.Header(table_name, dish_name);
+    if (!header_row) {
+        talk.Refuse(QStringLiteral("Ошибка в блюде.") + QLatin1Char('\n')
+                    + QStringLiteral("Возможно для данной рецептуры не указан выход"));
+        return std::nullopt;
+    }
+    const std::optional<double> b = Recipe_Output(header_row->l2, dish_name, options, talk);
+    if (!b)
+        return std::nullopt;
+    const double o = requested_out != 0 ? requested_out : *b;
+    if (slot > Max_Slot) {
+        Code4(slot);
+        return std::nullopt;
+    }
+    const auto rows = source.Products(table_name, dish_name);
+    if (rows.empty()) {
+        talk.Refuse(QStringLiteral("В блюде нет продуктов!") + QLatin1Char('\n') + QStringLiteral("Добавление невозможно"));
+        return std::nullopt;
+    }
+    const std::optional<Line_Figures> figures = Read_Line_Figures(rows, o, *b, dish_name, talk);
+    if (!figures)
+        return std::nullopt;
+
+    const QString out_text = Out_Text(o);
+    // Every line of the dish comes from the same table, so the base's name is looked up once.
+    auto lines = Make_Lines(rows, *figures, dish_name, out_text, source.Base_Name(table_name), talk);
+    // The month of the menu's date; the computer's clock only for a caller without a menu.
+    const int month = options.Month >= 1 && options.Month <= 12 ? options.Month : QDate::currentDate().month();
+    Apply_Seasons(*lines, figures->Codes, source, month, talk);
+    Price_Lines(*lines, figures->Codes, source);
 
     clsBuilt_Dish dish;
     dish.Header = std::make_shared<clsProds>();
