@@ -1,0 +1,214 @@
+#include "price_lists/price_list_store.h"
+
+#include "data/read_rows.h"
+#include "data/tables.h"
+#include "data/transaction.h"
+#include "model/error.h"
+#include "model/value_reader.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int Costing = 1;
+const QString Date_Format = QStringLiteral("dd.MM.yyyy");
+
+QString Q(const QString& name) { return Quote_Ident(name); }
+
+bool Articles_Table_Exists(clsRead& read)
+{
+    return !read.Rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                      {Supplier_Articles_Table_Name()})
+                .isEmpty();
+}
+
+// A delivery as the price lookup weighs it: the latest date, then the highest "ID"; a row
+// without a readable date is older than any dated one.
+struct Weighed
+{
+    qint64 ID = 0;
+    std::optional<QDate> Date;
+    Known_Price Price;
+
+    bool Newer_Than(const Weighed& other) const
+    {
+        if (Date != other.Date) {
+            if (!Date || !other.Date)
+                return bool(Date);
+            return *Date > *other.Date;
+        }
+        return ID > other.ID;
+    }
+};
+
+void Keep_Newest(QHash<qint64, Weighed>& newest, qint64 product, const Weighed& row)
+{
+    const auto found = newest.find(product);
+    if (found == newest.end())
+        newest.insert(product, row);
+    else if (row.Newer_Than(*found))
+        *found = row;
+}
+
+QString Choice_Key(const QString& article, const QString& name)
+{
+    return article.isEmpty() ? QStringLiteral("n:") + name.simplified().toCaseFolded()
+                             : QStringLiteral("a:") + article.trimmed().toCaseFolded();
+}
+
+bool Same_Price(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); }
+
+}
+
+Price_Base Load_Price_Base(qint64 supplier)
+{
+    Price_Base base;
+    base.Products = Load_Products();
+    clsRead read(Costing);
+    read.Each(QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                  .arg(Q(QStringLiteral("ID")), Q(QStringLiteral("Pref")), Q(QStringLiteral("Koef")), Q(EDI_Table_Name())),
+              {}, [&](const clsSelect_Row& row) {
+                  const std::optional<long long> id = Code_Or_None(row.Value(0));
+                  if (id)
+                      base.Units.append({*id, row.Text(1).trimmed(), Number_Or_None(row.Value(2)).value_or(1)});
+              });
+    QHash<qint64, Weighed> from_supplier, from_any;
+    Weighed last;
+    bool any_last = false;
+    read.Each(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %3 > 0")
+                  .arg(Q(QStringLiteral("ID")), Q(QStringLiteral("KodProd")), Q(QStringLiteral("ID_Sel")),
+                       Q(QStringLiteral("Price")), Q(QStringLiteral("Nac")), Q(QStringLiteral("Date")),
+                       Q(QStringLiteral("EdI")), Q(Price_Table_Name())),
+              {}, [&](const clsSelect_Row& row) {
+                  const std::optional<long long> product = Code_Or_None(row.Value(1));
+                  if (!product)
+                      return;
+                  Weighed w;
+                  w.ID = Code_Or_None(row.Value(0)).value_or(0);
+                  w.Date = Date_Or_None(row.Value(5));
+                  w.Price.Price = Number_Or_None(row.Value(3));
+                  w.Price.Nac = Number_Or_None(row.Value(4)).value_or(0);
+                  w.Price.Date = w.Date.value_or(QDate());
+                  w.Price.Unit = Code_Or_None(row.Value(6)).value_or(0);
+                  Keep_Newest(from_any, *product, w);
+                  if (Code_Or_None(row.Value(2)) == supplier) {
+                      Keep_Newest(from_supplier, *product, w);
+                      if (!any_last || w.Newer_Than(last)) {
+                          last = w;
+                          any_last = true;
+                      }
+                  }
+              });
+    for (auto it = from_supplier.cbegin(); it != from_supplier.cend(); ++it)
+        base.Supplier_Prices.insert(it.key(), it->Price);
+    for (auto it = from_any.cbegin(); it != from_any.cend(); ++it)
+        base.Any_Prices.insert(it.key(), it->Price);
+    base.Last_Nac = any_last ? last.Price.Nac : 0;
+    if (Articles_Table_Exists(read)) {
+        // Later rows come from later choices.
+        read.Each(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? ORDER BY %6")
+                      .arg(Q(QStringLiteral("Article")), Q(QStringLiteral("Name")), Q(QStringLiteral("KodProd")),
+                           Q(Supplier_Articles_Table_Name()), Q(QStringLiteral("ID_Sel")), Q(QStringLiteral("ID"))),
+                  {supplier}, [&](const clsSelect_Row& row) {
+                      const std::optional<long long> product = Code_Or_None(row.Value(2));
+                      if (!product)
+                          return;
+                      const QString article = row.Text(0).trimmed();
+                      if (!article.isEmpty())
+                          base.Articles.insert(article.toCaseFolded(), *product);
+                      else if (!row.Text(1).trimmed().isEmpty())
+                          base.Names.insert(row.Text(1).simplified().toCaseFolded(), *product);
+                  });
+    }
+    return base;
+}
+
+QList<int> Lines_To_Create(const Price_Plan& plan)
+{
+    QList<int> lines;
+    for (int i = 0; i < plan.Lines.size(); ++i)
+        if (plan.Lines[i].Choice == Line_Choice::Create && plan.Lines[i].Will_Import())
+            lines << i;
+    return lines;
+}
+
+Price_Writes Writes_Of(const Price_Plan& plan)
+{
+    Price_Writes writes;
+    for (const Price_Line& line : plan.Lines) {
+        if (line.Choice == Line_Choice::Skip) {
+            writes.Choices.append({line.Article, line.Name, 0});
+            continue;
+        }
+        if (!line.Will_Import() || line.Product == 0)
+            continue;
+        writes.Deliveries.append({line.Product, *line.New_Price, line.Nac, line.Unit});
+        const bool known = line.Match == Price_Match::Remembered;
+        // A row matched by its name is remembered by its article, so that a renamed product
+        // still matches next time; by name alone it would match as it does now.
+        if (!known && (!line.Article.isEmpty() || line.Match == Price_Match::Chosen || line.Match == Price_Match::Created))
+            writes.Choices.append({line.Article, line.Name, line.Product});
+    }
+    return writes;
+}
+
+Price_Stored Store_Price_List(qint64 supplier, const QDate& date, const Price_Writes& writes)
+{
+    Price_Stored stored;
+    clsTransaction trans(Costing);
+    clsRead read(Costing);
+    if (read.Rows(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(Q(QStringLiteral("ID")), Q(Client_Table_Name())),
+                  {supplier})
+            .isEmpty())
+        throw clsError(0, QStringLiteral("Поставщик не найден: его удалили, пока шёл импорт."));
+    // What another workstation may have recorded since the preview.
+    QHash<qint64, QList<std::pair<double, qint64>>> recorded;
+    read.Each(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?")
+                  .arg(Q(QStringLiteral("KodProd")), Q(QStringLiteral("Price")), Q(QStringLiteral("EdI")),
+                       Q(QStringLiteral("Date")), Q(Price_Table_Name()), Q(QStringLiteral("ID_Sel"))),
+              {supplier}, [&](const clsSelect_Row& row) {
+                  const std::optional<long long> product = Code_Or_None(row.Value(0));
+                  const std::optional<double> price = Number_Or_None(row.Value(1));
+                  if (product && price && Date_Or_None(row.Value(3)) == date)
+                      recorded[*product].append({*price, Code_Or_None(row.Value(2)).value_or(0)});
+              });
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                               .arg(Q(Price_Table_Name()), Q(QStringLiteral("KodProd")), Q(QStringLiteral("ID_Sel")),
+                                    Q(QStringLiteral("Kol")), Q(QStringLiteral("Price")), Q(QStringLiteral("Nac")),
+                                    Q(QStringLiteral("Date")), Q(QStringLiteral("EdI")));
+    const QString date_text = date.toString(Date_Format);
+    for (const Price_Delivery& d : writes.Deliveries) {
+        bool found = false;
+        for (const auto& [price, unit] : recorded.value(d.Product))
+            found = found || (unit == d.Unit && Same_Price(price, d.Price));
+        if (found) {
+            ++stored.Recorded;
+            continue;
+        }
+        trans.Execute(insert, {d.Product, supplier, QVariant(), d.Price, d.Nac, date_text, d.Unit});
+        ++stored.Written;
+    }
+    if (!writes.Choices.isEmpty()) {
+        trans.Execute(Supplier_Articles_Create_Sql());
+        QHash<QString, QList<qint64>> ids;
+        read.Each(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
+                      .arg(Q(QStringLiteral("ID")), Q(QStringLiteral("Article")), Q(QStringLiteral("Name")),
+                           Q(Supplier_Articles_Table_Name()), Q(QStringLiteral("ID_Sel"))),
+                  {supplier}, [&](const clsSelect_Row& row) {
+                      ids[Choice_Key(row.Text(1).trimmed(), row.Text(2))].append(row.Value(0).toLongLong());
+                  });
+        const QString remove = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                   .arg(Q(Supplier_Articles_Table_Name()), Q(QStringLiteral("ID")));
+        const QString add = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                                .arg(Q(Supplier_Articles_Table_Name()), Q(QStringLiteral("ID_Sel")),
+                                     Q(QStringLiteral("Article")), Q(QStringLiteral("Name")), Q(QStringLiteral("KodProd")));
+        for (const Supplier_Choice& choice : writes.Choices) {
+            const QString key = Choice_Key(choice.Article.trimmed(), choice.Name);
+            for (const qint64 id : ids.take(key))
+                trans.Execute(remove, {id});
+            trans.Execute(add, {supplier, choice.Article.trimmed(), choice.Name.simplified(), choice.Product});
+        }
+    }
+    trans.Commit();
+    return stored;
+}
