@@ -77,8 +77,9 @@ QString Name_Key(const QString& name) { return name.simplified().toCaseFolded();
 
 bool Same_Price(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); }
 
-// Kopecks: a price with VAT taken off is a price the supplier would write.
-double Kopecks(double price) { return std::round(price * 100) / 100; }
+// A price with VAT taken off to a millionth: 105,6 / 1,2 is 88, not 87,99999999999999 (and a
+// price per gram keeps its fraction of a kopeck).
+double Rounded(double price) { return std::round(price * 1e6) / 1e6; }
 
 QString Row_Refusal(int row, const QString& text) { return QStringLiteral("Строка %1: %2").arg(QString::number(row), text); }
 
@@ -245,7 +246,7 @@ void Price_Line_For_Product(Price_Line& line, const Price_Base& base, const Pric
             line.Problem = Row_Refusal(line.Row, refusal);
             return;
         }
-        price = Kopecks(price / (1 + *line.Vat / 100));
+        price = Rounded(price / (1 + *line.Vat / 100));
     }
     const Unit_Row* file_unit = nullptr;
     if (!line.Unit_Text.isEmpty()) {

@@ -269,7 +269,7 @@ private slots:
         QTest::newRow("20 %") << QVariant("20%") << -1.0 << 100.0;
         QTest::newRow("number 20") << QVariant(20) << -1.0 << 100.0;
         QTest::newRow("percent cell") << QVariant(0.2) << -1.0 << 100.0;
-        QTest::newRow("10 %") << QVariant("10 %") << -1.0 << 109.09;
+        QTest::newRow("10 %") << QVariant("10 %") << -1.0 << 109.090909;
         QTest::newRow("without VAT") << QVariant("Без НДС") << -1.0 << 120.0;
         QTest::newRow("file rate") << QVariant() << 20.0 << 100.0;
         QTest::newRow("no rate") << QVariant() << -1.0 << -1.0;
