@@ -133,9 +133,9 @@ std::optional<double> Read_Vat(const Sheet_Cell& cell, QString& refusal)
     return check.Value;
 }
 
-const Unit_Row* Unit_By_ID(const QList<Unit_Row>& units, qint64 id)
+const Price_Unit* Unit_By_ID(const QList<Price_Unit>& units, qint64 id)
 {
-    for (const Unit_Row& unit : units)
+    for (const Price_Unit& unit : units)
         if (unit.ID == id)
             return &unit;
     return nullptr;
@@ -143,13 +143,13 @@ const Unit_Row* Unit_By_ID(const QList<Unit_Row>& units, qint64 id)
 
 // The unit the units table has for a file's text: the same unit by name ("кг", "кг.",
 // "килограмм"), else the same text in letter case folded.
-const Unit_Row* Unit_By_Text(const QList<Unit_Row>& units, const QString& text)
+const Price_Unit* Unit_By_Text(const QList<Price_Unit>& units, const QString& text)
 {
     const std::optional<QString> named = Unit_Named(text);
     QString folded = text.trimmed().toCaseFolded();
     while (folded.endsWith(u'.'))
         folded.chop(1);
-    for (const Unit_Row& unit : units) {
+    for (const Price_Unit& unit : units) {
         if (named && Unit_Named(unit.Pref) == named)
             return &unit;
         QString pref = unit.Pref.trimmed().toCaseFolded();
@@ -248,7 +248,7 @@ void Price_Line_For_Product(Price_Line& line, const Price_Base& base, const Pric
         }
         price = Rounded(price / (1 + *line.Vat / 100));
     }
-    const Unit_Row* file_unit = nullptr;
+    const Price_Unit* file_unit = nullptr;
     if (!line.Unit_Text.isEmpty()) {
         file_unit = Unit_By_Text(base.Units, line.Unit_Text);
         if (!file_unit) {
@@ -258,11 +258,11 @@ void Price_Line_For_Product(Price_Line& line, const Price_Base& base, const Pric
         line.File_Unit = file_unit->Pref;
     }
     const bool has_product = line.Product != 0 && line.Choice != Line_Choice::Create;
-    const Unit_Row* product_unit = nullptr;
+    const Price_Unit* product_unit = nullptr;
     if (has_product)
         if (const auto any = base.Any_Prices.constFind(line.Product); any != base.Any_Prices.constEnd())
             product_unit = Unit_By_ID(base.Units, any->Unit);
-    const Unit_Row* unit = product_unit ? product_unit : file_unit;
+    const Price_Unit* unit = product_unit ? product_unit : file_unit;
     if (!unit) {
         line.Problem = Row_Refusal(line.Row, QStringLiteral("не указана единица, а у продукта нет цены, по которой её узнать."));
         return;
@@ -287,7 +287,7 @@ void Price_Line_For_Product(Price_Line& line, const Price_Base& base, const Pric
     if (current == base.Supplier_Prices.constEnd())
         return;
     line.Nac = current->Nac;
-    const Unit_Row* current_unit = Unit_By_ID(base.Units, current->Unit);
+    const Price_Unit* current_unit = Unit_By_ID(base.Units, current->Unit);
     std::optional<double> current_price = current->Price;
     if (current_price && current_unit && current_unit != unit)
         current_price = Converted_Price(*current_price, *current_unit, *unit);
@@ -404,7 +404,7 @@ std::optional<QString> Price_Layout_Error(const Price_Layout& layout, const Shee
     return std::nullopt;
 }
 
-std::optional<double> Converted_Price(double price, const Unit_Row& from, const Unit_Row& to)
+std::optional<double> Converted_Price(double price, const Price_Unit& from, const Price_Unit& to)
 {
     if (from.ID == to.ID)
         return price;

@@ -60,7 +60,7 @@ int Guess_Price_Sheet(const QList<Sheet_Table>& book);
 std::optional<QString> Price_Layout_Error(const Price_Layout& layout, const Sheet_Table& table);
 
 // A row of the units table: a price per unit × Koef is the price per unit of recipe mass.
-struct Unit_Row
+struct Price_Unit
 {
     qint64 ID = 0;
     QString Pref;
@@ -81,7 +81,7 @@ struct Known_Price
 struct Price_Base
 {
     QList<Product_Row> Products;
-    QList<Unit_Row> Units;
+    QList<Price_Unit> Units;
     // Each product's newest delivery from this supplier, and from any supplier (its unit is the
     // one the product is priced in).
     QHash<qint64, Known_Price> Supplier_Prices;
@@ -185,7 +185,7 @@ void Settle_Line(Price_Plan& plan, const Price_Base& base, int line, Line_Choice
 
 // The price in the unit `to` of a price per unit `from`: through their coefficients, when both
 // measure alike (Mass_Unit_Of gives one unit for both); nothing otherwise.
-std::optional<double> Converted_Price(double price, const Unit_Row& from, const Unit_Row& to);
+std::optional<double> Converted_Price(double price, const Price_Unit& from, const Price_Unit& to);
 
 // The text the matching is shown with: "по артикулу", "по коду", "по наименованию", "по
 // краткому наименованию", "выбран", "новый продукт", "несколько продуктов", "не найден".
