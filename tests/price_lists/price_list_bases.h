@@ -5,6 +5,8 @@
 #include "recipes/recipe_test_bases.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QList>
 
 #include <tuple>
 
@@ -13,6 +15,18 @@ inline const QDate Earlier_Date(2026, 12, 1);
 constexpr qlonglong Supplier = 1;
 constexpr qlonglong Other_Supplier = 2;
 constexpr qlonglong Unit_Kg = 1, Unit_G = 2, Unit_Piece = 3, Unit_L = 4;
+
+// The list the tests import: VAT in the price, the rate beside it; rows 2 to 8.
+inline const QList<QJsonArray> List_Rows = {
+    {"Артикул", "Наименование", "Ед. изм.", "Цена с НДС", "НДС"},
+    {"101", "Молоко 3,2% 1 л", "л", 105.6, "20%"},          // by code: 88 per л, 80 before
+    {"С-5", "сахар", "кг", 99, "10%"},                      // by short name: 90
+    {"", "Мука пшеничная в/с", "г", 0.054, "20%"},          // full name: 0,045 per г is 45 per кг
+    {"Ф-9", "Ананас консервированный", "шт", 120, "20%"},   // none: a new product
+    {"Ф-10", "Персик", "шт", 60, "20%"},                    // none: the picker's Персики
+    {"Ф-11", "Пакеты", "шт", 2.4, "20%"},                   // none: skipped
+    {"", "Соль поваренная", "кг", 0, "20%"},                // refused: price 0
+};
 
 class clsPrice_List_Bases : public clsRecipe_Test_Bases
 {
