@@ -301,9 +301,8 @@ bool frmPrice_List::Next()
         }
         {
             clsBusy_Pointer busy;
-            m_Base = Load_Price_Base(Supplier());
             m_Base_Supplier = Supplier();
-            m_Plan = Plan_Price_List(Table(), layout, m_Base, m_dtpDate->Value());
+            m_Plan = Plan_With_Prices(Table(), layout, m_Base_Supplier, m_dtpDate->Value(), m_Base);
         }
         m_Steps->setCurrentIndex(1);
         m_cmdBack->setEnabled(true);
@@ -424,12 +423,16 @@ void frmPrice_List::Settle(int row, Line_Choice choice, const Product_Row& produ
 {
     if (row < 0 || row >= m_Missing_Lines.size())
         return;
-    Settle_Line(m_Plan, m_Base, m_Missing_Lines[row], choice, product);
-    // A choice can free or take a product another row has: every row is shown again.
-    for (int i = 0; i < m_Plan.Lines.size(); ++i)
-        Show_Line(i);
-    Show_Missing();
-    Show_Summary();
+    Guarded(Module, "Settle", [&] {
+        if (choice == Line_Choice::Product && !m_Base.Any_Prices.contains(product.Code))
+            Load_Known_Prices(m_Base, m_Base_Supplier, {product.Code});
+        Settle_Line(m_Plan, m_Base, m_Missing_Lines[row], choice, product);
+        // A choice can free or take a product another row has: every row is shown again.
+        for (int i = 0; i < m_Plan.Lines.size(); ++i)
+            Show_Line(i);
+        Show_Missing();
+        Show_Summary();
+    });
 }
 
 void frmPrice_List::Pick(int row)

@@ -5,6 +5,8 @@
 #include "recipes/dish.h"
 #include "recipes/recipe_import.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace {
@@ -212,8 +214,29 @@ void Match_Line(Price_Line& line, const Price_Base& base, const QHash<qint64, in
     }
 }
 
+// The units of the table by the file's texts, each text looked up once for a whole plan.
+class clsUnit_Texts
+{
+public:
+    explicit clsUnit_Texts(const QList<Price_Unit>& units) : m_Units(units) {}
+    const Price_Unit* Find(const QString& text)
+    {
+        const auto found = m_Found.constFind(text);
+        if (found != m_Found.constEnd())
+            return *found;
+        const Price_Unit* unit = Unit_By_Text(m_Units, text);
+        m_Found.insert(text, unit);
+        return unit;
+    }
+
+private:
+    const QList<Price_Unit>& m_Units;
+    QHash<QString, const Price_Unit*> m_Found;
+};
+
 // The prices of the row for the product it has now.
-void Price_Line_For_Product(Price_Line& line, const Price_Base& base, const Price_Layout& layout, const QDate& date)
+void Price_Line_For_Product(Price_Line& line, const Price_Base& base, const Price_Layout& layout, const QDate& date,
+                            clsUnit_Texts& unit_texts)
 {
     line.Problem.clear();
     line.File_Price.reset();
@@ -250,7 +273,7 @@ void Price_Line_For_Product(Price_Line& line, const Price_Base& base, const Pric
     }
     const Price_Unit* file_unit = nullptr;
     if (!line.Unit_Text.isEmpty()) {
-        file_unit = Unit_By_Text(base.Units, line.Unit_Text);
+        file_unit = unit_texts.Find(line.Unit_Text);
         if (!file_unit) {
             line.Problem = Row_Refusal(line.Row, QStringLiteral("единицы «%1» нет в таблице единиц.").arg(line.Unit_Text));
             return;
@@ -455,8 +478,9 @@ namespace {
 
 void Price_All(Price_Plan& plan, const Price_Base& base)
 {
+    clsUnit_Texts unit_texts(base.Units);
     for (Price_Line& line : plan.Lines)
-        Price_Line_For_Product(line, base, plan.Layout, plan.Date);
+        Price_Line_For_Product(line, base, plan.Layout, plan.Date, unit_texts);
     Check_Repeats(plan);
 }
 
@@ -464,6 +488,14 @@ void Price_All(Price_Plan& plan, const Price_Base& base)
 
 Price_Plan Plan_Price_List(const Sheet_Table& table, const Price_Layout& layout, const Price_Base& base,
                            const QDate& date)
+{
+    Price_Plan plan = Match_Price_List(table, layout, base, date);
+    Price_All(plan, base);
+    return plan;
+}
+
+Price_Plan Match_Price_List(const Sheet_Table& table, const Price_Layout& layout, const Price_Base& base,
+                            const QDate& date)
 {
     QHash<qint64, int> by_code;
     QHash<QString, QList<int>> by_full, by_short;
@@ -505,9 +537,22 @@ Price_Plan Plan_Price_List(const Sheet_Table& table, const Price_Layout& layout,
         line.Auto_Skip = line.Remembered_Skip;
         plan.Lines << line;
     }
-    Price_All(plan, base);
     return plan;
 }
+
+QList<qint64> Plan_Products(const Price_Plan& plan)
+{
+    QList<qint64> codes;
+    QSet<qint64> seen;
+    for (const Price_Line& line : plan.Lines)
+        if (line.Product != 0 && !seen.contains(line.Product)) {
+            seen.insert(line.Product);
+            codes << line.Product;
+        }
+    return codes;
+}
+
+void Price_Plan_Again(Price_Plan& plan, const Price_Base& base) { Price_All(plan, base); }
 
 void Settle_Line(Price_Plan& plan, const Price_Base& base, int index, Line_Choice choice, const Product_Row& product)
 {

@@ -83,10 +83,10 @@ struct Price_Base
     QList<Product_Row> Products;
     QList<Price_Unit> Units;
     // Each product's newest delivery from this supplier, and from any supplier (its unit is the
-    // one the product is priced in).
+    // one the product is priced in): of the products a plan names, read once they are known.
     QHash<qint64, Known_Price> Supplier_Prices;
     QHash<qint64, Known_Price> Any_Prices;
-    // The markup of the supplier's newest delivery of any product; 0 when it has none.
+    // The markup of the supplier's last recorded delivery of any product; 0 when it has none.
     double Last_Nac = 0;
     // The products chosen for this supplier's rows before: by article, and by name for rows
     // without one, both in letter case folded; product 0 for a row the user skipped.
@@ -177,6 +177,15 @@ struct Price_Plan
 // percent, and a product another row has taken already.
 Price_Plan Plan_Price_List(const Sheet_Table& table, const Price_Layout& layout, const Price_Base& base,
                            const QDate& date);
+
+// The plan's rows matched, not yet priced (Price_Plan_Again prices them): for a caller that
+// reads the deliveries of the products matched first.
+Price_Plan Match_Price_List(const Sheet_Table& table, const Price_Layout& layout, const Price_Base& base,
+                            const QDate& date);
+// The products the rows of the plan are (matched or chosen), each once.
+QList<qint64> Plan_Products(const Price_Plan& plan);
+// Prices every row again with what the base knows now (its deliveries read since).
+void Price_Plan_Again(Price_Plan& plan, const Price_Base& base);
 
 // Settles row `line` (an index of Plan.Lines): a product of the base, a new product, no price,
 // or back to what the plan matched (Auto). The row is priced again.

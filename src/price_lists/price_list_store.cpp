@@ -72,38 +72,13 @@ Price_Base Load_Price_Base(qint64 supplier)
                   if (id)
                       base.Units.append({*id, row.Text(1).trimmed(), Number_Or_None(row.Value(2)).value_or(1)});
               });
-    QHash<qint64, Weighed> from_supplier, from_any;
-    Weighed last;
-    bool any_last = false;
-    read.Each(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %3 > 0")
-                  .arg(Q(QStringLiteral("ID")), Q(QStringLiteral("KodProd")), Q(QStringLiteral("ID_Sel")),
-                       Q(QStringLiteral("Price")), Q(QStringLiteral("Nac")), Q(QStringLiteral("Date")),
-                       Q(QStringLiteral("EdI")), Q(Price_Table_Name())),
-              {}, [&](const clsSelect_Row& row) {
-                  const std::optional<long long> product = Code_Or_None(row.Value(1));
-                  if (!product)
-                      return;
-                  Weighed w;
-                  w.ID = Code_Or_None(row.Value(0)).value_or(0);
-                  w.Date = Date_Or_None(row.Value(5));
-                  w.Price.Price = Number_Or_None(row.Value(3));
-                  w.Price.Nac = Number_Or_None(row.Value(4)).value_or(0);
-                  w.Price.Date = w.Date.value_or(QDate());
-                  w.Price.Unit = Code_Or_None(row.Value(6)).value_or(0);
-                  Keep_Newest(from_any, *product, w);
-                  if (Code_Or_None(row.Value(2)) == supplier) {
-                      Keep_Newest(from_supplier, *product, w);
-                      if (!any_last || w.Newer_Than(last)) {
-                          last = w;
-                          any_last = true;
-                      }
-                  }
-              });
-    for (auto it = from_supplier.cbegin(); it != from_supplier.cend(); ++it)
-        base.Supplier_Prices.insert(it.key(), it->Price);
-    for (auto it = from_any.cbegin(); it != from_any.cend(); ++it)
-        base.Any_Prices.insert(it.key(), it->Price);
-    base.Last_Nac = any_last ? last.Price.Nac : 0;
+    // The last recorded delivery: the rows are walked from the newest "ID" down to the first
+    // of this supplier.
+    const QList<QVariantList> last = read.Rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4 DESC LIMIT 1")
+                                                   .arg(Q(QStringLiteral("Nac")), Q(Price_Table_Name()),
+                                                        Q(QStringLiteral("ID_Sel")), Q(QStringLiteral("ID"))),
+                                               {supplier});
+    base.Last_Nac = last.isEmpty() ? 0 : Number_Or_None(last.first().value(0)).value_or(0);
     if (Articles_Table_Exists(read)) {
         // Later rows come from later choices.
         read.Each(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? ORDER BY %6")
@@ -121,6 +96,65 @@ Price_Base Load_Price_Base(qint64 supplier)
                   });
     }
     return base;
+}
+
+void Load_Known_Prices(Price_Base& base, qint64 supplier, const QList<qint64>& codes)
+{
+    QHash<qint64, Weighed> from_supplier, from_any;
+    // Deliveries of one day share its text: each text is read once.
+    QHash<QString, std::optional<QDate>> dates;
+    clsRead read(Costing);
+    // In parts, within any engine's count of bound values.
+    constexpr qsizetype Part = 500;
+    for (qsizetype first = 0; first < codes.size(); first += Part) {
+        const QList<qint64> part = codes.mid(first, Part);
+        QVariantList values;
+        for (const qint64 code : part)
+            values << code;
+        read.Each(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %3 > 0 AND %2")
+                          .arg(Q(QStringLiteral("ID")), Q(QStringLiteral("KodProd")), Q(QStringLiteral("ID_Sel")),
+                               Q(QStringLiteral("Price")), Q(QStringLiteral("Nac")), Q(QStringLiteral("Date")),
+                               Q(QStringLiteral("EdI")), Q(Price_Table_Name()))
+                      + In_Places(part.size()),
+                  values, [&](const clsSelect_Row& row) {
+                      const std::optional<long long> product = Code_Or_None(row.Value(1));
+                      if (!product)
+                          return;
+                      Weighed w;
+                      w.ID = Code_Or_None(row.Value(0)).value_or(0);
+                      const QVariant date = row.Value(5);
+                      if (date.typeId() == QMetaType::QString) {
+                          const QString text = date.toString();
+                          auto found = dates.constFind(text);
+                          if (found == dates.constEnd())
+                              found = dates.insert(text, Date_Or_None(date));
+                          w.Date = *found;
+                      } else {
+                          w.Date = Date_Or_None(date);
+                      }
+                      w.Price.Price = Number_Or_None(row.Value(3));
+                      w.Price.Nac = Number_Or_None(row.Value(4)).value_or(0);
+                      w.Price.Date = w.Date.value_or(QDate());
+                      w.Price.Unit = Code_Or_None(row.Value(6)).value_or(0);
+                      Keep_Newest(from_any, *product, w);
+                      if (Code_Or_None(row.Value(2)) == supplier)
+                          Keep_Newest(from_supplier, *product, w);
+                  });
+    }
+    for (auto it = from_supplier.cbegin(); it != from_supplier.cend(); ++it)
+        base.Supplier_Prices.insert(it.key(), it->Price);
+    for (auto it = from_any.cbegin(); it != from_any.cend(); ++it)
+        base.Any_Prices.insert(it.key(), it->Price);
+}
+
+Price_Plan Plan_With_Prices(const Sheet_Table& table, const Price_Layout& layout, qint64 supplier, const QDate& date,
+                            Price_Base& base)
+{
+    base = Load_Price_Base(supplier);
+    Price_Plan plan = Match_Price_List(table, layout, base, date);
+    Load_Known_Prices(base, supplier, Plan_Products(plan));
+    Price_Plan_Again(plan, base);
+    return plan;
 }
 
 QList<int> Lines_To_Create(const Price_Plan& plan)
@@ -161,17 +195,33 @@ Price_Stored Store_Price_List(qint64 supplier, const QDate& date, const Price_Wr
                   {supplier})
             .isEmpty())
         throw clsError(0, QStringLiteral("Поставщик не найден: его удалили, пока шёл импорт."));
-    // What another workstation may have recorded since the preview.
+    // What another workstation may have recorded since the preview, of the products written:
+    // the rows of the date in every spelling the value reader reads as that day.
     QHash<qint64, QList<std::pair<double, qint64>>> recorded;
-    read.Each(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?")
-                  .arg(Q(QStringLiteral("KodProd")), Q(QStringLiteral("Price")), Q(QStringLiteral("EdI")),
-                       Q(QStringLiteral("Date")), Q(Price_Table_Name()), Q(QStringLiteral("ID_Sel"))),
-              {supplier}, [&](const clsSelect_Row& row) {
-                  const std::optional<long long> product = Code_Or_None(row.Value(0));
-                  const std::optional<double> price = Number_Or_None(row.Value(1));
-                  if (product && price && Date_Or_None(row.Value(3)) == date)
-                      recorded[*product].append({*price, Code_Or_None(row.Value(2)).value_or(0)});
-              });
+    QStringList spellings;
+    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd.M.yyyy", "d.MM.yyyy", "yyyy-MM-dd"})
+        if (const QString spelling = date.toString(QString::fromLatin1(format)); !spellings.contains(spelling))
+            spellings << spelling;
+    constexpr qsizetype Part = 500;
+    for (qsizetype first = 0; first < writes.Deliveries.size(); first += Part) {
+        QVariantList values{supplier};
+        for (const QString& spelling : spellings)
+            values << spelling;
+        const QList<Price_Delivery> part = writes.Deliveries.mid(first, Part);
+        for (const Price_Delivery& d : part)
+            values << d.Product;
+        read.Each(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %4%7 AND %1")
+                          .arg(Q(QStringLiteral("KodProd")), Q(QStringLiteral("Price")), Q(QStringLiteral("EdI")),
+                               Q(QStringLiteral("Date")), Q(Price_Table_Name()), Q(QStringLiteral("ID_Sel")),
+                               In_Places(spellings.size()))
+                      + In_Places(part.size()),
+                  values, [&](const clsSelect_Row& row) {
+                      const std::optional<long long> product = Code_Or_None(row.Value(0));
+                      const std::optional<double> price = Number_Or_None(row.Value(1));
+                      if (product && price && Date_Or_None(row.Value(3)) == date)
+                          recorded[*product].append({*price, Code_Or_None(row.Value(2)).value_or(0)});
+                  });
+    }
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, ?, ?, ?)")
                                .arg(Q(Price_Table_Name()), Q(QStringLiteral("KodProd")), Q(QStringLiteral("ID_Sel")),
                                     Q(QStringLiteral("Kol")), Q(QStringLiteral("Price")), Q(QStringLiteral("Nac")),

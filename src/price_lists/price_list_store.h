@@ -10,9 +10,17 @@
 // products from connection 2). Engine errors, and the refusals named below, are thrown as
 // clsError.
 
-// What the plan of supplier `supplier`'s list weighs: the products, the units, the deliveries
-// and the choices made for this supplier's rows before.
+// What the plan of supplier `supplier`'s list weighs: the products, the units, the markup of
+// the supplier's last delivery and the choices made for this supplier's rows before; no
+// deliveries yet.
 Price_Base Load_Price_Base(qint64 supplier);
+// Adds the newest deliveries of the products (of the supplier, and of any supplier) to the base,
+// reading only theirs, however many the base holds.
+void Load_Known_Prices(Price_Base& base, qint64 supplier, const QList<qint64>& codes);
+// The plan of the list: the base read, the rows matched, the deliveries of the products they
+// name read, the rows priced.
+Price_Plan Plan_With_Prices(const Sheet_Table& table, const Price_Layout& layout, qint64 supplier, const QDate& date,
+                            Price_Base& base);
 
 // A new delivery of a price list: no quantity (a list says none).
 struct Price_Delivery

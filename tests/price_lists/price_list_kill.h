@@ -8,7 +8,7 @@
 
 #include <QDate>
 
-inline constexpr int Kill_Products = 300;
+inline constexpr int Kill_Products = 1000;
 inline const QDate Kill_First_Date(2027, 1, 1);
 inline const QString Kill_Article = QStringLiteral("ПОСЛ-1");
 

@@ -109,8 +109,8 @@ private slots:
         const Price_Layout layout = Guess_Price_Layout(table);
         QVERIFY(layout.Includes_Vat);
         QCOMPARE(Price_Layout_Error(layout, table), std::nullopt);
-        Price_Base base = Load_Price_Base(Supplier);
-        Price_Plan plan = Plan_Price_List(table, layout, base, List_Date);
+        Price_Base base;
+        Price_Plan plan = Plan_With_Prices(table, layout, Supplier, List_Date, base);
         QCOMPARE(plan.Lines.size(), 7);
         const Price_Plan::Counts before = plan.Count();
         QCOMPARE(before.Import, 3);
@@ -151,8 +151,7 @@ private slots:
         QVERIFY(qFuzzyCompare(200 * *prices.at(101) + 150 * *prices.at(105), 25.5675));
 
         // The same list again: nothing new, nothing asked.
-        base = Load_Price_Base(Supplier);
-        const Price_Plan again = Plan_Price_List(table, layout, base, List_Date);
+        const Price_Plan again = Plan_With_Prices(table, layout, Supplier, List_Date, base);
         const Price_Plan::Counts second = again.Count();
         QCOMPARE(second.Import, 0);
         QCOMPARE(second.Open, 0);
