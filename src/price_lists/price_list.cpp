@@ -75,7 +75,16 @@ std::optional<Heading> Heading_Of(const QString& text)
 
 QString Field_Quoted(Price_Field field) { return u'«' + Price_Field_Caption(field) + u'»'; }
 
-QString Name_Key(const QString& name) { return name.simplified().toCaseFolded(); }
+// A name in letter case folded, blanks at the ends and repeated ones aside. Most names have
+// none of them, and are folded without the copy that drops them (a base of 10,000 products
+// makes 20,000 keys).
+QString Name_Key(const QString& name)
+{
+    bool plain = !name.isEmpty() && !name.front().isSpace() && !name.back().isSpace();
+    for (qsizetype i = 1; plain && i < name.size(); ++i)
+        plain = !(name[i].isSpace() && (name[i - 1].isSpace() || name[i] != u' '));
+    return plain ? name.toCaseFolded() : name.simplified().toCaseFolded();
+}
 
 bool Same_Price(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); }
 
@@ -214,11 +223,25 @@ void Match_Line(Price_Line& line, const Price_Base& base, const QHash<qint64, in
     }
 }
 
-// The units of the table by the file's texts, each text looked up once for a whole plan.
+// The units of the table by the file's texts, and the VAT rates by theirs, each text read once
+// for a whole plan (a list gives the same few on every row).
 class clsUnit_Texts
 {
 public:
     explicit clsUnit_Texts(const QList<Price_Unit>& units) : m_Units(units) {}
+    std::optional<double> Vat(const Sheet_Cell& cell, QString& refusal)
+    {
+        if (cell.Type != Sheet_Cell::Kind::Text)
+            return Read_Vat(cell, refusal);
+        auto found = m_Vats.constFind(cell.Text);
+        if (found == m_Vats.constEnd()) {
+            QString said;
+            const std::optional<double> rate = Read_Vat(cell, said);
+            found = m_Vats.insert(cell.Text, {rate, said});
+        }
+        refusal = found->second;
+        return found->first;
+    }
     const Price_Unit* Find(const QString& text)
     {
         const auto found = m_Found.constFind(text);
@@ -232,6 +255,7 @@ public:
 private:
     const QList<Price_Unit>& m_Units;
     QHash<QString, const Price_Unit*> m_Found;
+    QHash<QString, std::pair<std::optional<double>, QString>> m_Vats;
 };
 
 // The prices of the row for the product it has now.
@@ -260,7 +284,7 @@ void Price_Line_For_Product(Price_Line& line, const Price_Base& base, const Pric
     double price = *line.File_Price;
     if (layout.Includes_Vat) {
         if (!line.Vat_Cell.Is_Empty())
-            line.Vat = Read_Vat(line.Vat_Cell, refusal);
+            line.Vat = unit_texts.Vat(line.Vat_Cell, refusal);
         else if (layout.File_Vat)
             line.Vat = layout.File_Vat;
         else

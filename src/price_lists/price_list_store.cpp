@@ -132,13 +132,15 @@ void Load_Known_Prices(Price_Base& base, qint64 supplier, const QList<qint64>& c
                       } else {
                           w.Date = Date_Or_None(date);
                       }
-                      w.Price.Price = Number_Or_None(row.Value(3));
-                      w.Price.Nac = Number_Or_None(row.Value(4)).value_or(0);
                       w.Price.Date = w.Date.value_or(QDate());
                       w.Price.Unit = Code_Or_None(row.Value(6)).value_or(0);
+                      // Of the other suppliers' deliveries only the unit is weighed.
                       Keep_Newest(from_any, *product, w);
-                      if (Code_Or_None(row.Value(2)) == supplier)
+                      if (Code_Or_None(row.Value(2)) == supplier) {
+                          w.Price.Price = Number_Or_None(row.Value(3));
+                          w.Price.Nac = Number_Or_None(row.Value(4)).value_or(0);
                           Keep_Newest(from_supplier, *product, w);
+                      }
                   });
     }
     for (auto it = from_supplier.cbegin(); it != from_supplier.cend(); ++it)
