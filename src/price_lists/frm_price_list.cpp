@@ -424,7 +424,8 @@ void frmPrice_List::Settle(int row, Line_Choice choice, const Product_Row& produ
     if (row < 0 || row >= m_Missing_Lines.size())
         return;
     Guarded(Module, "Settle", [&] {
-        if (choice == Line_Choice::Product && !m_Base.Any_Prices.contains(product.Code))
+        if (choice == Line_Choice::Product && !m_Base.Supplier_Prices.contains(product.Code)
+            && !m_Base.Any_Prices.contains(product.Code))
             Load_Known_Prices(m_Base, m_Base_Supplier, {product.Code});
         Settle_Line(m_Plan, m_Base, m_Missing_Lines[row], choice, product);
         // A choice can free or take a product another row has: every row is shown again.

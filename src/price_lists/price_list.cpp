@@ -306,9 +306,12 @@ void Price_Line_For_Product(Price_Line& line, const Price_Base& base, const Pric
     }
     const bool has_product = line.Product != 0 && line.Choice != Line_Choice::Create;
     const Price_Unit* product_unit = nullptr;
-    if (has_product)
-        if (const auto any = base.Any_Prices.constFind(line.Product); any != base.Any_Prices.constEnd())
+    if (has_product) {
+        if (const auto own = base.Supplier_Prices.constFind(line.Product); own != base.Supplier_Prices.constEnd())
+            product_unit = Unit_By_ID(base.Units, own->Unit);
+        else if (const auto any = base.Any_Prices.constFind(line.Product); any != base.Any_Prices.constEnd())
             product_unit = Unit_By_ID(base.Units, any->Unit);
+    }
     const Price_Unit* unit = product_unit ? product_unit : file_unit;
     if (!unit) {
         line.Problem = Row_Refusal(line.Row, QStringLiteral("не указана единица, а у продукта нет цены, по которой её узнать."));

@@ -82,8 +82,9 @@ struct Price_Base
 {
     QList<Product_Row> Products;
     QList<Price_Unit> Units;
-    // Each product's newest delivery from this supplier, and from any supplier (its unit is the
-    // one the product is priced in): of the products a plan names, read once they are known.
+    // Each product's newest delivery from this supplier and, for a product this supplier has
+    // not delivered, from any supplier: of the products a plan names, read once they are known.
+    // The unit of the first (else the second) is the one the product is priced in.
     QHash<qint64, Known_Price> Supplier_Prices;
     QHash<qint64, Known_Price> Any_Prices;
     // The markup of the supplier's last recorded delivery of any product; 0 when it has none.

@@ -100,52 +100,58 @@ Price_Base Load_Price_Base(qint64 supplier)
 
 void Load_Known_Prices(Price_Base& base, qint64 supplier, const QList<qint64>& codes)
 {
-    QHash<qint64, Weighed> from_supplier, from_any;
     // Deliveries of one day share its text: each text is read once.
     QHash<QString, std::optional<QDate>> dates;
     clsRead read(Costing);
-    // In parts, within any engine's count of bound values.
-    constexpr qsizetype Part = 500;
-    for (qsizetype first = 0; first < codes.size(); first += Part) {
-        const QList<qint64> part = codes.mid(first, Part);
-        QVariantList values;
-        for (const qint64 code : part)
-            values << code;
-        read.Each(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %3 > 0 AND %2")
-                          .arg(Q(QStringLiteral("ID")), Q(QStringLiteral("KodProd")), Q(QStringLiteral("ID_Sel")),
-                               Q(QStringLiteral("Price")), Q(QStringLiteral("Nac")), Q(QStringLiteral("Date")),
-                               Q(QStringLiteral("EdI")), Q(Price_Table_Name()))
-                      + In_Places(part.size()),
-                  values, [&](const clsSelect_Row& row) {
-                      const std::optional<long long> product = Code_Or_None(row.Value(1));
-                      if (!product)
-                          return;
-                      Weighed w;
-                      w.ID = Code_Or_None(row.Value(0)).value_or(0);
-                      const QVariant date = row.Value(5);
-                      if (date.typeId() == QMetaType::QString) {
-                          const QString text = date.toString();
-                          auto found = dates.constFind(text);
-                          if (found == dates.constEnd())
-                              found = dates.insert(text, Date_Or_None(date));
-                          w.Date = *found;
-                      } else {
-                          w.Date = Date_Or_None(date);
-                      }
-                      w.Price.Date = w.Date.value_or(QDate());
-                      w.Price.Unit = Code_Or_None(row.Value(6)).value_or(0);
-                      // Of the other suppliers' deliveries only the unit is weighed.
-                      Keep_Newest(from_any, *product, w);
-                      if (Code_Or_None(row.Value(2)) == supplier) {
-                          w.Price.Price = Number_Or_None(row.Value(3));
-                          w.Price.Nac = Number_Or_None(row.Value(4)).value_or(0);
-                          Keep_Newest(from_supplier, *product, w);
-                      }
-                  });
-    }
-    for (auto it = from_supplier.cbegin(); it != from_supplier.cend(); ++it)
+    // The newest of the deliveries a query gives, by product; in parts, within any engine's
+    // count of bound values.
+    const auto newest = [&](const QString& where, const QVariantList& first_values, const QList<qint64>& products) {
+        QHash<qint64, Weighed> found;
+        constexpr qsizetype Part = 500;
+        for (qsizetype first = 0; first < products.size(); first += Part) {
+            const QList<qint64> part = products.mid(first, Part);
+            QVariantList values = first_values;
+            for (const qint64 code : part)
+                values << code;
+            read.Each(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 AND %2")
+                              .arg(Q(QStringLiteral("ID")), Q(QStringLiteral("KodProd")), Q(QStringLiteral("Price")),
+                                   Q(QStringLiteral("Nac")), Q(QStringLiteral("Date")), Q(QStringLiteral("EdI")),
+                                   Q(Price_Table_Name()), where)
+                          + In_Places(part.size()),
+                      values, [&](const clsSelect_Row& row) {
+                          const std::optional<long long> product = Code_Or_None(row.Value(1));
+                          if (!product)
+                              return;
+                          Weighed w;
+                          w.ID = Code_Or_None(row.Value(0)).value_or(0);
+                          const QVariant date = row.Value(4);
+                          if (date.typeId() == QMetaType::QString) {
+                              const QString text = date.toString();
+                              auto known = dates.constFind(text);
+                              if (known == dates.constEnd())
+                                  known = dates.insert(text, Date_Or_None(date));
+                              w.Date = *known;
+                          } else {
+                              w.Date = Date_Or_None(date);
+                          }
+                          w.Price.Price = Number_Or_None(row.Value(2));
+                          w.Price.Nac = Number_Or_None(row.Value(3)).value_or(0);
+                          w.Price.Date = w.Date.value_or(QDate());
+                          w.Price.Unit = Code_Or_None(row.Value(5)).value_or(0);
+                          Keep_Newest(found, *product, w);
+                      });
+        }
+        return found;
+    };
+    const QHash<qint64, Weighed> own = newest(Q(QStringLiteral("ID_Sel")) + QStringLiteral(" = ?"), {supplier}, codes);
+    QList<qint64> others;
+    for (const qint64 code : codes)
+        if (!own.contains(code))
+            others << code;
+    const QHash<qint64, Weighed> any = newest(Q(QStringLiteral("ID_Sel")) + QStringLiteral(" > 0"), {}, others);
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
         base.Supplier_Prices.insert(it.key(), it->Price);
-    for (auto it = from_any.cbegin(); it != from_any.cend(); ++it)
+    for (auto it = any.cbegin(); it != any.cend(); ++it)
         base.Any_Prices.insert(it.key(), it->Price);
 }
 

@@ -14,8 +14,8 @@
 // the supplier's last delivery and the choices made for this supplier's rows before; no
 // deliveries yet.
 Price_Base Load_Price_Base(qint64 supplier);
-// Adds the newest deliveries of the products (of the supplier, and of any supplier) to the base,
-// reading only theirs, however many the base holds.
+// Adds the newest deliveries of the products to the base (of the supplier, and of any supplier
+// for those the supplier has not delivered), reading only theirs, however many the base holds.
 void Load_Known_Prices(Price_Base& base, qint64 supplier, const QList<qint64>& codes);
 // The plan of the list: the base read, the rows matched, the deliveries of the products they
 // name read, the rows priced.
