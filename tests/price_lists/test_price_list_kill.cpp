@@ -23,8 +23,10 @@ int Newest_Whole(const QString& file, QString& error)
     clsKilled_File stored(file);
     const QList<QVariantList> rows =
         stored.Rows(QStringLiteral("SELECT Date, KodProd, Price FROM dt102 WHERE ID_Sel = 1 ORDER BY ID"));
-    const QList<QVariantList> articles =
-        stored.Rows(QStringLiteral("SELECT KodProd FROM Supplier_Articles WHERE Article = '") + Kill_Article + u'\'');
+    QList<QVariantList> articles;
+    for (const QVariantList& row : stored.Rows(QStringLiteral("SELECT Article, KodProd FROM Supplier_Articles")))
+        if (row[0].toString() == Kill_Article)
+            articles.append({row[1]});
     if (!stored.Error().isEmpty()) {
         error = stored.Error();
         return -1;
