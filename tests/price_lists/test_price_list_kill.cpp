@@ -34,7 +34,8 @@ int Newest_Whole(const QString& file, QString& error)
     QMap<int, int> counts;
     for (const QVariantList& row : rows) {
         const int g = int(Kill_First_Date.daysTo(QDate::fromString(row[0].toString(), QStringLiteral("dd.MM.yyyy"))));
-        if (std::abs(row[2].toDouble() - Kill_Price(g, row[1].toInt())) > 1e-9) {
+        const qint64 p = row[1].toLongLong() - Kill_Product(g, 0);
+        if (p < 1 || p > Kill_Products || std::abs(row[2].toDouble() - Kill_Price(g, int(p))) > 1e-9) {
             error = QStringLiteral("a price of generation %1 is not its own").arg(g);
             return -1;
         }
@@ -127,10 +128,8 @@ private slots:
         }
         qInfo("%d runs, %d killed while writing, %d imports reported", Kill_Runs, killed_mid_write, imports_seen);
         // The test proves nothing unless many kills fell into writes and many imports got
-        // through. Each import reads the recorded prices inside its transaction before it
-        // writes, where a kill leaves no journal: a fifth to a third of the kills fall into the
-        // writes themselves, an eighth at the least on a loaded machine.
-        QVERIFY(killed_mid_write >= Kill_Runs / 8);
+        // through.
+        QVERIFY(killed_mid_write >= Kill_Runs / 4);
         QVERIFY(imports_seen >= Kill_Runs);
     }
 };
