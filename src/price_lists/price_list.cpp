@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int Header_Search_Rows = 20;
+// A name several products have.
+constexpr int Several = -1;
 
 QString Text_Of(const Sheet_Cell& cell)
 {
@@ -75,15 +77,30 @@ std::optional<Heading> Heading_Of(const QString& text)
 
 QString Field_Quoted(Price_Field field) { return u'«' + Price_Field_Caption(field) + u'»'; }
 
-// A name in letter case folded, blanks at the ends and repeated ones aside. Most names have
-// none of them, and are folded without the copy that drops them (a base of 10,000 products
-// makes 20,000 keys).
-QString Name_Key(const QString& name)
+// Whether a name has no blanks at its ends, none repeated and none but spaces: its key is the
+// name in letter case folded.
+bool Plain_Name(const QString& name)
 {
     bool plain = !name.isEmpty() && !name.front().isSpace() && !name.back().isSpace();
     for (qsizetype i = 1; plain && i < name.size(); ++i)
         plain = !(name[i].isSpace() && (name[i - 1].isSpace() || name[i] != u' '));
-    return plain ? name.toCaseFolded() : name.simplified().toCaseFolded();
+    return plain;
+}
+
+// A name in letter case folded, blanks at the ends and repeated ones aside.
+QString Name_Key(const QString& name)
+{
+    return Plain_Name(name) ? name.toCaseFolded() : name.simplified().toCaseFolded();
+}
+
+// The hash of a plain name's key, made without the key: a base of 10,000 products would make
+// 20,000 keys to match a list of a few hundred rows.
+size_t Folded_Hash(const QString& name)
+{
+    size_t hash = 0;
+    for (const QChar c : name)
+        hash = hash * 31 + c.toCaseFolded().unicode();
+    return hash;
 }
 
 bool Same_Price(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); }
@@ -179,7 +196,7 @@ QString Shown_Name(const Product_Row& product)
 
 // The product found for the row, as the plan matches it (choices aside).
 void Match_Line(Price_Line& line, const Price_Base& base, const QHash<qint64, int>& by_code,
-                const QHash<QString, QList<int>>& by_full, const QHash<QString, QList<int>>& by_short)
+                const QHash<QString, int>& by_full, const QHash<QString, int>& by_short)
 {
     line.Match = Price_Match::None;
     line.Product = 0;
@@ -214,8 +231,8 @@ void Match_Line(Price_Line& line, const Price_Base& base, const QHash<qint64, in
         const auto found = names->constFind(key);
         if (found == names->constEnd())
             continue;
-        if (found->size() == 1) {
-            take(found->first(), names == &by_full ? Price_Match::Full_Name : Price_Match::Short_Name);
+        if (*found != Several) {
+            take(*found, names == &by_full ? Price_Match::Full_Name : Price_Match::Short_Name);
         } else {
             line.Match = Price_Match::Ambiguous;
         }
@@ -524,22 +541,15 @@ Price_Plan Plan_Price_List(const Sheet_Table& table, const Price_Layout& layout,
 Price_Plan Match_Price_List(const Sheet_Table& table, const Price_Layout& layout, const Price_Base& base,
                             const QDate& date)
 {
-    QHash<qint64, int> by_code;
-    QHash<QString, QList<int>> by_full, by_short;
-    for (int i = 0; i < base.Products.size(); ++i) {
-        const Product_Row& product = base.Products[i];
-        by_code.insert(product.Code, i);
-        if (!product.Full_Name.trimmed().isEmpty())
-            by_full[Name_Key(product.Full_Name)] << i;
-        if (!product.Short_Name.trimmed().isEmpty())
-            by_short[Name_Key(product.Short_Name)] << i;
-    }
     Price_Plan plan;
     plan.Layout = layout;
     plan.Date = date;
     const auto text = [&](int row, Price_Field field) {
         return layout[field] ? Text_Of(table.Cell(row, layout[field])) : QString();
     };
+    // The rows first: only the products whose names a row may have are keyed.
+    QList<int> to_match;
+    QSet<size_t> name_hashes;
     for (int r = std::max(1, layout.First_Row); r <= table.Row_Count(); ++r) {
         Price_Line line;
         line.Row = r;
@@ -554,15 +564,39 @@ Price_Plan Match_Price_List(const Sheet_Table& table, const Price_Layout& layout
             continue;
         if (line.Name.isEmpty() && line.Article.isEmpty()) {
             line.Problem = Row_Refusal(r, QStringLiteral("не указано наименование."));
-            plan.Lines << line;
-            continue;
+        } else {
+            to_match << int(plan.Lines.size());
+            name_hashes.insert(Folded_Hash(line.Name));
         }
+        plan.Lines << line;
+    }
+    QHash<qint64, int> by_code;
+    // By name the index of the one product that has it, or Several.
+    QHash<QString, int> by_full, by_short;
+    const auto add = [&](QHash<QString, int>& names, const QString& name, int i) {
+        if (name.trimmed().isEmpty() || (Plain_Name(name) && !name_hashes.contains(Folded_Hash(name))))
+            return;
+        const QString key = Name_Key(name);
+        const auto found = names.find(key);
+        if (found == names.end())
+            names.insert(key, i);
+        else
+            found.value() = Several;
+    };
+    by_code.reserve(base.Products.size());
+    for (int i = 0; i < base.Products.size(); ++i) {
+        const Product_Row& product = base.Products[i];
+        by_code.insert(product.Code, i);
+        add(by_full, product.Full_Name, i);
+        add(by_short, product.Short_Name, i);
+    }
+    for (const int i : to_match) {
+        Price_Line& line = plan.Lines[i];
         Match_Line(line, base, by_code, by_full, by_short);
         line.Auto_Match = line.Match;
         line.Auto_Product = line.Product;
         line.Auto_Name = line.Product_Name;
         line.Auto_Skip = line.Remembered_Skip;
-        plan.Lines << line;
     }
     return plan;
 }
