@@ -7,6 +7,7 @@
 #include "lists/suppliers_store.h"
 #include "model/busy_pointer.h"
 #include "model/messages.h"
+#include "price_lists/frm_price_report.h"
 #include "price_lists/price_list_store.h"
 #include "product_base/import_products.h"
 #include "product_base/product_store.h"
@@ -135,6 +136,10 @@ void frmPrice_List::Build_Controls()
     auto* plan_step = new QWidget(m_Steps);
     m_lblSummary = Make_Label(plan_step, "lblSummary", QString());
     m_lblSummary->setWordWrap(true);
+    m_chkReport = new QCheckBox(QStringLiteral("&Отчёт об изменении цен"), plan_step);
+    m_chkReport->setObjectName(QStringLiteral("chkReport"));
+    m_chkReport->setToolTip(QStringLiteral("После импорта показать продукты, цены которых выросли больше всего, и "
+                                           "себестоимость блюд с ними"));
     auto* split = new QSplitter(Qt::Vertical, plan_step);
     m_Missing = new clsMissing_Choices(split, "grdMissing",
                                        {QStringLiteral("Строка"), QStringLiteral("Наименование в файле"),
@@ -157,6 +162,7 @@ void frmPrice_List::Build_Controls()
     split->setStretchFactor(1, 3);
     auto* plan_layout = new QVBoxLayout(plan_step);
     plan_layout->addWidget(m_lblSummary);
+    plan_layout->addWidget(m_chkReport);
     plan_layout->addWidget(split, 1);
     m_Steps->addWidget(file_step);
     m_Steps->addWidget(plan_step);
@@ -474,6 +480,20 @@ bool frmPrice_List::Import()
                 m_Plan.Lines[created[k]].Match = Price_Match::Created;
             }
         }
+        // The report's prices before are read before anything is written.
+        QList<qint64> imported;
+        QHash<qint64, QString> names;
+        QList<Weighed_Dish> dishes;
+        Price_Lookup before;
+        if (m_chkReport->isChecked()) {
+            for (const Price_Line& line : m_Plan.Lines)
+                if (line.Will_Import() && line.Product != 0) {
+                    imported << line.Product;
+                    names.insert(line.Product, line.Product_Name);
+                }
+            dishes = Read_Weighed_Dishes(imported);
+            before = Costing_Prices(dishes, imported);
+        }
         const Price_Stored written = Store_Price_List(m_Base_Supplier, m_Plan.Date, Writes_Of(m_Plan));
         stored = true;
         emit Imported(written.Written);
@@ -486,6 +506,11 @@ bool frmPrice_List::Import()
         if (written.Recorded > 0)
             summary += QStringLiteral(" Из них записаны другим рабочим местом, пока шёл просмотр: %1.").arg(written.Recorded);
         Msg_Box(summary, Msg_Buttons::OK, Msg_Icon::Information, Title);
+        if (m_chkReport->isChecked()) {
+            m_Report = Make_Price_Report_Window(
+                Make_Price_Report(imported, names, dishes, before, Costing_Prices(dishes, imported)), parentWidget());
+            m_Report->show();
+        }
         accept();
     });
     return stored;

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -28,7 +29,7 @@ class clsSheet_Choice;
 // product, or no price), remembered for this supplier. Nothing is written before
 // "Импортировать"; then the new products are made and every price in one transaction, a
 // summary says how many prices changed, rose, fell, stayed and were skipped, and the dialog
-// closes. Every text the user is shown has the title "Импорт прайс-листа".
+// closes; with "Отчёт об изменении цен" checked, the report is shown then. Every text the user is shown has the title "Импорт прайс-листа".
 class frmPrice_List : public QDialog
 {
     Q_OBJECT
@@ -68,6 +69,10 @@ public:
     QPushButton* cmdNext() const { return m_cmdNext; }
     QPushButton* cmdBack() const { return m_cmdBack; }
     QPushButton* cmdImport() const { return m_cmdImport; }
+    QCheckBox* chkReport() const { return m_chkReport; }
+    // "Отчёт об изменении цен" shown after the import when chkReport is checked; nullptr before
+    // it and once it is closed.
+    QDialog* Report_Window() const { return m_Report; }
 
     // The columns of the preview.
     enum Price_Column { Col_Row, Col_Article, Col_Name, Col_Product, Col_Match, Col_Unit, Col_File_Price,
@@ -102,6 +107,8 @@ private:
     clsNumber_Edit* m_txtVat = nullptr;
     clsSheet_Choice* m_Sheet_Part = nullptr;
     QLabel* m_lblSummary = nullptr;
+    QCheckBox* m_chkReport = nullptr;
+    QPointer<QDialog> m_Report;
     QTableWidget* m_grdPrices = nullptr;
     clsMissing_Choices* m_Missing = nullptr;
     QLabel* m_lblImportReason = nullptr;

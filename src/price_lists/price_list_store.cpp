@@ -5,6 +5,10 @@
 #include "data/transaction.h"
 #include "model/error.h"
 #include "model/value_reader.h"
+#include "pricing/price_lookup.h"
+#include "recipes/recipe_edit_store.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -269,4 +273,35 @@ Price_Stored Store_Price_List(qint64 supplier, const QDate& date, const Price_Wr
     }
     trans.Commit();
     return stored;
+}
+
+QList<Weighed_Dish> Read_Weighed_Dishes(const QList<qint64>& products)
+{
+    const QSet<qint64> wanted(products.cbegin(), products.cend());
+    QList<Weighed_Dish> dishes;
+    for (const Recipe_Base& base : Load_Bases()) {
+        for (const Dish& dish : Load_Dishes(base.Table)) {
+            Weighed_Dish weighed{base.Name, dish.Name, {}};
+            bool uses = false;
+            for (const Dish_Line& line : dish.Lines) {
+                const std::optional<long long> code = Text_To_Whole(line.Code);
+                if (!code)
+                    continue;
+                uses = uses || wanted.contains(*code);
+                weighed.Lines.append({*code, Mass_Or_None(line.Gross).value_or(0)});
+            }
+            if (uses)
+                dishes.append(weighed);
+        }
+    }
+    return dishes;
+}
+
+Price_Lookup Costing_Prices(const QList<Weighed_Dish>& dishes, const QList<qint64>& products)
+{
+    QSet<qint64> codes(products.cbegin(), products.cend());
+    for (const Weighed_Dish& dish : dishes)
+        for (const auto& [code, gross] : dish.Lines)
+            codes.insert(code);
+    return Find_Prod_Prices(std::vector<long long>(codes.cbegin(), codes.cend()), 0, Get_Global_Nac());
 }

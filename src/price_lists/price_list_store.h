@@ -1,6 +1,7 @@
 #pragma once
 
 #include "price_lists/price_list.h"
+#include "price_lists/price_report.h"
 
 #include <QDate>
 #include <QList>
@@ -67,3 +68,9 @@ Price_Stored Store_Price_List(qint64 supplier, const QDate& date, const Price_Wr
 
 // The index in Plan.Lines of each row whose product is to be made.
 QList<int> Lines_To_Create(const Price_Plan& plan);
+
+// The dishes of every recipe base with a line of any of the products, each line with its gross
+// mass (a line whose mass is no number weighs nothing).
+QList<Weighed_Dish> Read_Weighed_Dishes(const QList<qint64>& products);
+// The prices of the products as the menu's costing takes them now (no sale point).
+Price_Lookup Costing_Prices(const QList<Weighed_Dish>& dishes, const QList<qint64>& products);

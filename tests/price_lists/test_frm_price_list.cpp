@@ -179,6 +179,49 @@ private slots:
         QCOMPARE(m_Dialog->result(), int(QDialog::Accepted));
     }
 
+    // The report after the import, worked out by hand with the costing's prices per unit of
+    // recipe mass (markups and unit coefficients applied): sugar 60 → 90 a кг (0,06 → 0,09 a г),
+    // flour 40 → 45 (0,04 → 0,045), milk 80 → 88 a л with 5 % (0,084 → 0,0924 a мл). Блины:
+    // 150 г flour and 250 мл milk, 6 + 21 = 27 → 6,75 + 23,1 = 29,85; Какао: 200 мл milk and
+    // 20 г sugar, 16,8 + 1,2 = 18 → 18,48 + 1,8 = 20,28; Чай uses none of them.
+    void Report_After_Import()
+    {
+        m_Bases->Base(QStringLiteral("Завтраки"), QStringLiteral("bl01"));
+        m_Bases->Dish(QStringLiteral("bl01"), QStringLiteral("Какао"), 220);
+        m_Bases->Line(QStringLiteral("bl01"), QStringLiteral("Какао"), 101, "200", "200", QStringLiteral("Молоко"));
+        m_Bases->Line(QStringLiteral("bl01"), QStringLiteral("Какао"), 102, "20", "20", QStringLiteral("Сахар"));
+        m_Bases->Dish(QStringLiteral("bl01"), QStringLiteral("Блины"), 300);
+        m_Bases->Line(QStringLiteral("bl01"), QStringLiteral("Блины"), 105, "150", "150", QStringLiteral("Мука"));
+        m_Bases->Line(QStringLiteral("bl01"), QStringLiteral("Блины"), 101, "250", "250", QStringLiteral("Молоко"));
+        m_Bases->Dish(QStringLiteral("bl01"), QStringLiteral("Чай"), 200);
+        m_Bases->Line(QStringLiteral("bl01"), QStringLiteral("Чай"), 107, "5", "5", QStringLiteral("Соль"));
+        QVERIFY2(m_Bases->Rows_Valid(), qPrintable(m_Bases->Rows_Error()));
+        Preview(QStringLiteral("20"));
+        QTest::mouseClick(m_Dialog->chkReport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, m_Dialog->chkReport()->height() / 2));
+        QVERIFY(m_Dialog->chkReport()->isChecked());
+        m_Messages->Answer(Msg_Answer::Yes);
+        Click(m_Dialog->cmdImport());
+        QDialog* report = m_Dialog->Report_Window();
+        QVERIFY(report);
+        QCOMPARE(report->windowTitle(), QStringLiteral("Отчёт об изменении цен"));
+        const auto rows = [report](const char* name) {
+            const auto* grid = report->findChild<QTableWidget*>(QString::fromLatin1(name));
+            QStringList out;
+            for (int r = 0; grid && r < grid->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    cells << Cell(grid, r, c);
+                out << cells.join(u'|');
+            }
+            return out;
+        };
+        QCOMPARE(rows("grdProducts"), (QStringList{"Сахар-песок|0,06|0,09|+50", "Мука пшеничная в/с|0,04|0,045|+12,5",
+                                                   "Молоко пастеризованное 3,2%|0,084|0,0924|+10"}));
+        QCOMPARE(rows("grdDishes"), (QStringList{"Завтраки|Блины|27|29,85|+2,85", "Завтраки|Какао|18|20,28|+2,28"}));
+        report->close();
+        QTRY_VERIFY(!m_Dialog->Report_Window());
+    }
+
     void Supplier_Added()
     {
         m_Messages->Type(QStringLiteral("ИП Новиков"));

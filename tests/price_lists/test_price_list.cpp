@@ -4,6 +4,7 @@
 // from the supplier's current price and the rows refused with their row named.
 
 #include "price_lists/price_list.h"
+#include "price_lists/price_report.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -296,6 +297,36 @@ private slots:
             QVERIFY2(line.Problem.isEmpty(), qPrintable(line.Problem));
             QCOMPARE(*line.New_Price, price);
         }
+    }
+
+    // The report keeps the 20 largest rises, the largest first; a product without a price before,
+    // or one that fell, is none of them; a dish is listed when it uses one of them.
+    void Report_Of_Rises()
+    {
+        QList<qint64> imported;
+        Price_Lookup before, after;
+        for (int code = 1; code <= 25; ++code) {
+            imported << code;
+            before[code] = 10.0;
+            after[code] = 10.0 + code;  // product n rises n × 10 %
+        }
+        imported << 26 << 27;
+        before[26] = std::nullopt;
+        after[26] = 5.0;
+        before[27] = 10.0;
+        after[27] = 8.0;
+        const QList<Weighed_Dish> dishes = {{"База", "Суп", {{25, 100}, {27, 50}}}, {"База", "Чай", {{1, 10}, {27, 5}}}};
+        const Price_Report report = Make_Price_Report(imported, {{25, "Двадцать пятый"}}, dishes, before, after);
+        QCOMPARE(report.Products.size(), Report_Products);
+        QCOMPARE(report.Products.first().Code, 25);
+        QCOMPARE(report.Products.first().Name, QStringLiteral("Двадцать пятый"));
+        QVERIFY(qFuzzyCompare(report.Products.first().Change, 250.0));
+        QCOMPARE(report.Products.last().Code, 6);
+        // Чай's product 1 is not among the 20: only Суп, 100 × 10 + 50 × 10 = 1500 → 100 × 35 + 50 × 8 = 3900.
+        QCOMPARE(report.Dishes.size(), 1);
+        QCOMPARE(report.Dishes.first().Name, QStringLiteral("Суп"));
+        QCOMPARE(report.Dishes.first().Before, 1500.0);
+        QCOMPARE(report.Dishes.first().After, 3900.0);
     }
 
     void Layout_Refused()
