@@ -163,3 +163,10 @@ void Add_Menu_Columns(const QStringList& columns);
 // transaction: those of its file, and for the recipe-base file one on each dish table its table
 // of bases lists. Throws clsError, leaving the base as it was.
 void Add_Lookup_Indexes(int connection);
+
+// The products chosen for the rows of each supplier's price lists, in the costing database:
+// "ID_Sel" the supplier, "Article" the row's article (empty when the row has none), "Name"
+// the row's name, "KodProd" the product (0: the row is skipped). A set gets the table with its
+// first price list, as the import names' table.
+QString Supplier_Articles_Table_Name();
+QString Supplier_Articles_Create_Sql();

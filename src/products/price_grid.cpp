@@ -15,6 +15,7 @@
 #include "products/delivery_dialog.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QTableWidget>
 
 namespace {
@@ -26,13 +27,23 @@ using Align = clsGrid_Adapter::Align;
 
 clsDelivery_Row Delivery_Of(const clsPrice_Row& r) { return {r.Price, r.Nac, r.Date, r.ID}; }
 
+Price_List_Command& Price_List_Opener()
+{
+    static Price_List_Command command;
+    return command;
 }
+
+}
+
+void Set_Price_List_Command(Price_List_Command command) { Price_List_Opener() = std::move(command); }
 
 clsPrice_Grid::clsPrice_Grid(clsChild_Window* window, clsProduct_Shown& shown)
     : clsProduct_Grid(window, shown,
                       {"sgrPrice", QString(), App_Title, "col",
                        {{QStringLiteral("&Добавить поставку"), QStringLiteral("Записать новую поставку продукта")},
-                        {QStringLiteral("&Удалить поставку"), QStringLiteral("Удалить выделенную поставку")}}})
+                        {QStringLiteral("&Удалить поставку"), QStringLiteral("Удалить выделенную поставку")},
+                        {QStringLiteral("&Импорт прайс-листа…"),
+                         QStringLiteral("Записать новые цены из прайс-листа поставщика")}}})
 {
     m_txtEditPrice = Number_Editor("txtEditPrice", Number_Kind::Price, Price_Field);
     m_cboEDI = Make_Editor<QComboBox>(m_Grid, "cboEDI");
@@ -107,6 +118,7 @@ std::optional<double> clsPrice_Grid::Purchase_Price() const
 bool clsPrice_Grid::Prepare_Menu(bool selected)
 {
     m_Menu->Enable_Item(Delivery_Del, selected);
+    m_Menu->Enable_Item(Price_List_Import, bool(Price_List_Opener()));
     return true;
 }
 
@@ -116,7 +128,19 @@ bool clsPrice_Grid::Menu_Chosen(int item)
         Add_Delivery();
     else if (item == Delivery_Del)
         Delete_Delivery();
-    return item == Delivery_Add || item == Delivery_Del;
+    else if (item == Price_List_Import && Price_List_Opener()) {
+        const int row = m_Adapter->Selected_Row();
+        QDialog* dialog = Price_List_Opener()(m_Window, row < 1 ? 0 : m_Adapter->Cell_Text(row, Col_Supplier_ID).toLongLong());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::finished, this, [this] {
+            Guarded(Product_Module, "Price_List_Import", [&] {
+                if (m_Shown.Card && m_Shown.Code >= 0)
+                    Show(m_Shown.Code);
+            });
+        });
+        dialog->open();
+    }
+    return item == Delivery_Add || item == Delivery_Del || item == Price_List_Import;
 }
 
 void clsPrice_Grid::Edit_Requested(int row, int column, int key, bool& cancel)

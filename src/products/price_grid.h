@@ -5,6 +5,15 @@
 #include <functional>
 
 class QComboBox;
+class QDialog;
+class QWidget;
+
+// What the grid's "Импорт прайс-листа…" opens: the import's dialog, not yet shown, with the
+// supplier of the selected row chosen (0 for none); set by the program at its start, the item
+// disabled while none is set. The grid shows the dialog and reads the product's prices again
+// once it is closed.
+using Price_List_Command = std::function<QDialog*(QWidget* parent, qlonglong supplier)>;
+void Set_Price_List_Command(Price_List_Command command);
 
 // The product window's grid of supplier prices ("sgrPrice"): one row a delivery whose supplier
 // and unit are still there, its price and supplier markup typed into txtEditPrice, its unit
@@ -13,7 +22,7 @@ class clsPrice_Grid : public clsProduct_Grid
 {
     Q_OBJECT
 public:
-    enum Price_Item { Delivery_Add = 1, Delivery_Del };
+    enum Price_Item { Delivery_Add = 1, Delivery_Del, Price_List_Import };
     enum Price_Column { Col_Supplier = 1, Col_Kol, Col_Price, Col_Nac, Col_Date, Col_Supplier_ID, Col_Row_ID, Col_Unit };
 
     clsPrice_Grid(clsChild_Window* window, clsProduct_Shown& shown);

@@ -3,6 +3,7 @@
 #include "recipes/recipe_edit_store.h"
 #include "recipes/recipe_import.h"
 #include "recipes/sheets/sheet_file.h"
+#include "widgets/import_parts.h"
 
 #include <QDialog>
 #include <QList>
@@ -39,7 +40,7 @@ public:
     frmImport(const Recipe_Base& base, QWidget* parent = nullptr);
 
     // The rows of the file shown in the first step.
-    static constexpr int Preview_Rows = 30;
+    static constexpr int Preview_Rows = clsSheet_Choice::Preview_Rows;
 
     // Reads the file and shows the sheet with the cards with the guessed layout; false after
     // the message when it cannot be read.
@@ -99,8 +100,12 @@ signals:
     void Imported(int added, int replaced);
 
 private:
+    // The columns of the plan's grids.
+    enum Dish_Column { Dish_Row, Dish_Name, Dish_Out, Dish_Action, Dish_Replace, Dish_Products, Dish_Note, Dish_Columns };
+    enum Line_Column { Line_Row, Line_Code, Line_Name, Line_Gross, Line_Net, Line_Match, Line_Unit, Line_Columns };
+    enum Missing_Column { Missing_Name, Missing_Unit, Missing_Lines, Missing_Choice_Column, Missing_Columns };
+
     void Build_Controls();
-    void Show_Rows();
     void Show_Plan();
     void Show_Missing();
     void Show_Dish(int dish);
@@ -118,6 +123,8 @@ private:
     bool m_Filling = false;
 
     QStackedWidget* m_Steps = nullptr;
+    clsSheet_Choice* m_Sheet_Part = nullptr;
+    clsMissing_Choices* m_Missing = nullptr;
     QLineEdit* m_txtFile = nullptr;
     QPushButton* m_cmdBrowse = nullptr;
     QComboBox* m_cboSheet = nullptr;

@@ -131,6 +131,7 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     Add_Hidden(bases, QStringLiteral("mnuNakl"), QStringLiteral("&Накладные"));
     Add_Command(bases, QStringLiteral("mnuPostav"), QStringLiteral("Постав&щики"), Main_Command::Suppliers, Qt::Key_F3);
     Add_Command(bases, QStringLiteral("mnuRecipes"), QStringLiteral("&Рецептуры"), Main_Command::Recipes, Qt::Key_F4);
+    Add_Command(bases, QStringLiteral("mnuPriceList"), QStringLiteral("&Импорт прайс-листа…"), Main_Command::Price_List);
     bases->addSeparator();
     m_mnuBasesCopy = bases->addAction(QStringLiteral("Сохранить &копию баз…"));
     m_mnuBasesCopy->setObjectName(QStringLiteral("mnuBasesCopy"));

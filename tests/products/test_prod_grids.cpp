@@ -12,6 +12,7 @@
 #include "menu/frm_menu.h"
 #include "widgets/recipe_browser.h"
 #include "model/workspace.h"
+#include "price_lists/frm_price_list.h"
 #include "pricing/price_lookup.h"
 #include "settings/settings_store.h"
 
@@ -736,6 +737,31 @@ private slots:
         QCOMPARE(Menu_Dishes(1)->Count(), 1);
         QVERIFY(std::fabs(Menu_Dishes(1)->Item(1)->clsProds()->En - 55.0) < 1e-9);
         QCOMPARE(t.Boxes(), QStringList());
+    }
+
+    // The price grid's "Импорт прайс-листа…" opens the import with the supplier of the selected
+    // row; it is offered only once the program has set what it opens.
+    void Price_List_From_The_Grid()
+    {
+        T t;
+        frmProdNew* w = t.Open();
+        Set_Price_List_Command({});
+        QTimer::singleShot(0, w, [w] {
+            QVERIFY(!Menu(w, "cPPrice")->Item_Enabled(frmProdNew::Price_List_Import));
+            if (QWidget* popup = QApplication::activePopupWidget())
+                QTest::keyClick(popup, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Find<QTableWidget>(w, "sgrPrice")->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+        Set_Price_List_Command([](QWidget* parent, qlonglong supplier) { return new frmPrice_List(supplier, parent); });
+        Right_Click_Item(Find<QTableWidget>(w, "sgrPrice"), 1, 1, 3);
+        frmPrice_List* dialog = Open_Child<frmPrice_List>(w);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->Supplier(), t.Supplier_1);
+        QCOMPARE(dialog->cboSupplier()->currentText(), QStringLiteral("Овощебаза"));
+        dialog->reject();
+        QTRY_VERIFY(!Open_Child<frmPrice_List>(w));
+        QCOMPARE(Grid(w, "sgrPrice")->Row_Count(), 1);
+        Set_Price_List_Command({});
     }
 };
 

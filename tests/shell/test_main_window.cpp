@@ -36,9 +36,10 @@ private:
     const bool* m_Refuse;
 };
 
-const QList<Main_Command> All_Commands = {Main_Command::Products, Main_Command::Suppliers, Main_Command::Menu,
-                                          Main_Command::Settings, Main_Command::Menu_Variants,
-                                          Main_Command::Sale_Points, Main_Command::Recipes};
+const QList<Main_Command> All_Commands = {Main_Command::Products,      Main_Command::Suppliers,
+                                          Main_Command::Menu,          Main_Command::Settings,
+                                          Main_Command::Menu_Variants, Main_Command::Sale_Points,
+                                          Main_Command::Recipes,       Main_Command::Price_List};
 
 }
 
@@ -120,6 +121,7 @@ private slots:
               {QStringLiteral("&Накладные"), false, {}},
               {QStringLiteral("Постав&щики"), true, QKeySequence(Qt::Key_F3)},
               {QStringLiteral("&Рецептуры"), true, QKeySequence(Qt::Key_F4)},
+              {QStringLiteral("&Импорт прайс-листа…"), true, {}},
               {QString(), true, {}},
               {QStringLiteral("Сохранить &копию баз…"), true, {}},
               {QString(), true, {}},
