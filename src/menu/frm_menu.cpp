@@ -3,9 +3,11 @@
 #include "controls/control_makers.h"
 #include "controls/date_picker.h"
 #include "controls/guard.h"
+#include "controls/number_edit.h"
 #include "controls/twips.h"
 #include "menu/menu_commands.h"
 #include "menu/menu_navigation.h"
+#include "menu/menu_portions.h"
 #include "menu/menu_tree_view.h"
 #include "widgets/recipe_browser.h"
 #include "model/shared_values.h"
@@ -84,7 +86,15 @@ void frmMenu::Build_Controls()
                          QStringLiteral("на какой выход пересчитать рецептуру (если не заполняется или 0, то выход не "
                                         "пересчитывается; выход частями, например 150/50, складывается)"));
 
+    m_lblPortions = Make_Label(c, "lblPortions", QStringLiteral("&Порций"));
+    m_txtPortions = new clsNumber_Edit(Number_Kind::Count, QStringLiteral("Порций"), c);
+    m_txtPortions->setObjectName(QStringLiteral("txtPortions"));
+    m_txtPortions->setToolTip(QStringLiteral("сколько порций выбранного блюда готовится на день меню"));
+    m_lblVariantTotals = Make_Label(c, "lblVariantTotals", QString());
+    m_lblDayTotals = Make_Label(c, "lblDayTotals", QString());
+
     m_lblDate->setBuddy(m_dtpDate);
+    m_lblPortions->setBuddy(m_txtPortions);
     m_lblReal->setBuddy(m_cboReal);
     m_lblBl->setBuddy(m_trvBl);
     m_lblMenu->setBuddy(m_trvMenu);
@@ -113,11 +123,15 @@ void frmMenu::Place_Controls()
     Place(m_LblBuff, 120, 6720, 3135, 255);
     Place(m_lblOut, 120, 7200);
     Place(m_txtOut, 1680, 7200, 1335, 285);
-    for (QLabel* label : {m_lblDate, m_lblReal, m_lblOut})
+    Place(m_lblPortions, 5640, 6720);
+    Place(m_txtPortions, 6480, 6700, 1095, 285);
+    Place(m_lblVariantTotals, 5640, 7200, 3015, 255);
+    Place(m_lblDayTotals, 5640, 7500, 3015, 255);
+    for (QLabel* label : {m_lblDate, m_lblReal, m_lblOut, m_lblPortions})
         label->adjustSize();
 
     // Tab order follows the design's order of the controls.
-    QWidget* order[] = {m_dtpDate, m_cboReal, m_cboMenu, m_cmdReadMenu, m_trvBl, m_cmdAdd, m_cmdDel, m_trvMenu, m_txtOut};
+    QWidget* order[] = {m_dtpDate, m_cboReal, m_cboMenu, m_cmdReadMenu, m_trvBl, m_cmdAdd, m_cmdDel, m_trvMenu, m_txtPortions, m_txtOut};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -131,6 +145,8 @@ void frmMenu::Make_Parts()
     m_Navigation = new clsMenu_Navigation(m_dtpDate, m_cboReal, m_cboMenu, m_Tree);
     m_Commands = new clsMenu_Commands(
         {this, m_Browser, m_txtOut, m_dtpDate, m_cboReal, m_cmdAdd, m_cmdDel, m_cmdReadMenu, m_cboMenu}, m_Navigation, m_Tree);
+    m_Portions = new clsMenu_Portions(m_Tree, m_txtPortions, m_lblVariantTotals, m_lblDayTotals,
+                                      [this] { m_Commands->Mark_Changed(); });
 }
 
 void frmMenu::Form_Load()
@@ -217,6 +233,17 @@ void frmMenu::Form_Resize()
     Set_Left(m_cmdDel, L(m_trvBl) + W(m_trvBl) + 50);
     Set_Top(m_cmdAdd, T(m_trvBl) + 300);
     Set_Top(m_cmdDel, T(m_cmdAdd) + H(m_cmdAdd) + 50);
+    // Under the menu tree: the selected dish's portions, the totals of its variant and of the day.
+    Set_Left(m_lblPortions, L(m_trvMenu));
+    Set_Top(m_lblPortions, T(m_LblBuff));
+    Set_Left(m_txtPortions, L(m_lblPortions) + W(m_lblPortions) + 50);
+    Set_Top(m_txtPortions, T(m_lblPortions) - 20);
+    for (QLabel* totals : {m_lblVariantTotals, m_lblDayTotals}) {
+        Set_Left(totals, L(m_trvMenu));
+        Set_Width(totals, W(m_trvMenu));
+    }
+    Set_Top(m_lblVariantTotals, T(m_lblOut));
+    Set_Top(m_lblDayTotals, T(m_lblVariantTotals) + H(m_lblVariantTotals) + 40);
 }
 
 void frmMenu::closeEvent(QCloseEvent* event)

@@ -60,6 +60,8 @@ public:
     // Dishes were added, removed or repriced since the menu was last saved whole, read or
     // cleared: closing the window asks "Сохранить меню?".
     bool Menu_Changed() const { return m_Menu_Changed; }
+    // A change made beside the commands (the portions of a dish).
+    void Mark_Changed() { m_Menu_Changed = true; }
     // The variant names of the menu last read; one empty name before any.
     const QStringList& Read_Menu_Names() const { return m_Read_Menu_Names; }
 
