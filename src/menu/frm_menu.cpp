@@ -32,6 +32,12 @@ constexpr const char* Module = "frmMenu";
 // the tree for the ">" and "<" buttons.
 constexpr int Smallest_Tree = 1500;
 
+// The row under the menu tree for the portions field, and the field's width, in twips; a total
+// narrower than the least width is not shown.
+constexpr int Portions_Row = 330;
+constexpr int Portions_Width = 700;
+constexpr int Least_Totals_Width = 300;
+
 // Twips as whole pixels rounded down, in twips again; a negative size stays negative.
 int Whole_Pixels_Down(int twips)
 {
@@ -90,8 +96,10 @@ void frmMenu::Build_Controls()
     m_txtPortions = new clsNumber_Edit(Number_Kind::Count, QStringLiteral("Порций"), c);
     m_txtPortions->setObjectName(QStringLiteral("txtPortions"));
     m_txtPortions->setToolTip(QStringLiteral("сколько порций выбранного блюда готовится на день меню"));
-    m_lblVariantTotals = Make_Label(c, "lblVariantTotals", QString());
-    m_lblDayTotals = Make_Label(c, "lblDayTotals", QString());
+    m_lblVariantTotals = new clsElided_Label(c);
+    m_lblVariantTotals->setObjectName(QStringLiteral("lblVariantTotals"));
+    m_lblDayTotals = new clsElided_Label(c);
+    m_lblDayTotals->setObjectName(QStringLiteral("lblDayTotals"));
 
     m_lblDate->setBuddy(m_dtpDate);
     m_lblPortions->setBuddy(m_txtPortions);
@@ -123,10 +131,10 @@ void frmMenu::Place_Controls()
     Place(m_LblBuff, 120, 6720, 3135, 255);
     Place(m_lblOut, 120, 7200);
     Place(m_txtOut, 1680, 7200, 1335, 285);
-    Place(m_lblPortions, 5640, 6720);
-    Place(m_txtPortions, 6480, 6700, 1095, 285);
-    Place(m_lblVariantTotals, 5640, 7200, 3015, 255);
-    Place(m_lblDayTotals, 5640, 7500, 3015, 255);
+    Place(m_lblPortions, 5640, 6360);
+    Place(m_txtPortions, 6480, 6340, Portions_Width, 285);
+    Place(m_lblVariantTotals, 7300, 6360, 1355, 255);
+    Place(m_lblDayTotals, 6800, 600, 1855, 255);
     for (QLabel* label : {m_lblDate, m_lblReal, m_lblOut, m_lblPortions})
         label->adjustSize();
 
@@ -184,7 +192,8 @@ QSize frmMenu::Smallest_Size() const
                              static_cast<const QWidget*>(m_txtOut)})
         width = std::max(width, L(w) + W(w) + 50 + frame.width());
     // Down: the rules of the trees' height solved for a tree of the smallest height.
-    const int height = T(m_trvBl) + Smallest_Tree + 100 + H(m_LblBuff) + 40 + 20 + H(m_lblOut) + 700;
+    const int height =
+        T(m_trvBl) + Smallest_Tree + Portions_Row + 100 + H(m_LblBuff) + 40 + 20 + H(m_lblOut) + 700;
     return {width, height};
 }
 
@@ -220,7 +229,8 @@ void frmMenu::Form_Resize()
     Set_Top(m_lblMenu, T(m_lblBl));
     Set_Left(m_LblBuff, L(m_lblBl));
     Set_Top(m_LblBuff, T(m_lblOut) - H(m_LblBuff) - 20);
-    Set_Height(m_trvBl, T(m_txtOut) - T(m_trvBl) - 100 - H(m_LblBuff) - 40);
+    // The trees leave a row under them for the selected dish's portions.
+    Set_Height(m_trvBl, T(m_txtOut) - T(m_trvBl) - 100 - H(m_LblBuff) - 40 - Portions_Row);
     Set_Height(m_trvMenu, H(m_trvBl));
     Set_Top(m_trvMenu, T(m_trvBl));
     // Whole pixels down: rounded to the nearest, the two trees and the gaps between them could
@@ -233,17 +243,23 @@ void frmMenu::Form_Resize()
     Set_Left(m_cmdDel, L(m_trvBl) + W(m_trvBl) + 50);
     Set_Top(m_cmdAdd, T(m_trvBl) + 300);
     Set_Top(m_cmdDel, T(m_cmdAdd) + H(m_cmdAdd) + 50);
-    // Under the menu tree: the selected dish's portions, the totals of its variant and of the day.
+    // Under the menu tree the selected dish's portions and its variant's totals; the day's
+    // totals beside the tree's caption. Each total is as wide as the tree leaves it, and hidden
+    // where that is too little for any text.
     Set_Left(m_lblPortions, L(m_trvMenu));
-    Set_Top(m_lblPortions, T(m_LblBuff));
+    Set_Top(m_lblPortions, T(m_trvMenu) + H(m_trvMenu) + 80);
     Set_Left(m_txtPortions, L(m_lblPortions) + W(m_lblPortions) + 50);
     Set_Top(m_txtPortions, T(m_lblPortions) - 20);
-    for (QLabel* totals : {m_lblVariantTotals, m_lblDayTotals}) {
-        Set_Left(totals, L(m_trvMenu));
-        Set_Width(totals, W(m_trvMenu));
+    Set_Left(m_lblVariantTotals, L(m_txtPortions) + W(m_txtPortions) + 100);
+    Set_Top(m_lblVariantTotals, T(m_lblPortions));
+    Set_Left(m_lblDayTotals, L(m_lblMenu) + W(m_lblMenu) + 50);
+    Set_Top(m_lblDayTotals, T(m_lblMenu));
+    for (clsElided_Label* totals : {m_lblVariantTotals, m_lblDayTotals}) {
+        const int width = Whole_Pixels_Down(L(m_trvMenu) + W(m_trvMenu) - L(totals));
+        totals->setVisible(width >= Least_Totals_Width);
+        if (width >= Least_Totals_Width)
+            Set_Width(totals, width);
     }
-    Set_Top(m_lblVariantTotals, T(m_lblOut));
-    Set_Top(m_lblDayTotals, T(m_lblVariantTotals) + H(m_lblVariantTotals) + 40);
 }
 
 void frmMenu::closeEvent(QCloseEvent* event)

@@ -71,8 +71,8 @@ private:
     QLineEdit* m_txtOut = nullptr;
     QLabel* m_lblPortions = nullptr;
     clsNumber_Edit* m_txtPortions = nullptr;
-    QLabel* m_lblVariantTotals = nullptr;
-    QLabel* m_lblDayTotals = nullptr;
+    class clsElided_Label* m_lblVariantTotals = nullptr;
+    class clsElided_Label* m_lblDayTotals = nullptr;
 
     clsRecipe_Browser* m_Browser = nullptr;
     clsMenu_Tree_View* m_Tree = nullptr;

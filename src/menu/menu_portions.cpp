@@ -11,7 +11,9 @@
 #include "pricing/price_lookup.h"
 #include "widgets/menu_keys.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QTreeWidgetItem>
 
 #include <cmath>
@@ -58,6 +60,23 @@ QString Portions_Text(int portions) { return portions > 0 ? QString::number(port
 
 }
 
+clsElided_Label::clsElided_Label(QWidget* parent) : QLabel(parent) {}
+
+QSize clsElided_Label::sizeHint() const
+{
+    return {fontMetrics().averageCharWidth() * 4, QLabel::sizeHint().height()};
+}
+
+QSize clsElided_Label::minimumSizeHint() const { return sizeHint(); }
+
+void clsElided_Label::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.drawText(area, int(Qt::AlignLeft | Qt::AlignVCenter),
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+}
+
 clsPortion_Totals Variant_Portion_Totals(int variant)
 {
     clsPortion_Totals totals;
@@ -90,9 +109,22 @@ clsMenu_Portions::clsMenu_Portions(clsMenu_Tree_View* tree, clsNumber_Edit* txtP
         if (!m_Tree->Tree_Building())
             Refresh();
     });
-    connect(m_Tree, &clsMenu_Tree_View::Rebuilt, this, [this] { Refresh(); });
+    // The selection is made again after a rebuild, and with it the field; the totals at once.
+    connect(m_Tree, &clsMenu_Tree_View::Rebuilt, this, [this] { Guarded(Module, "Show_Totals", [this] { Show_Totals(); }); });
     connect(m_txtPortions, &QLineEdit::editingFinished, this, [this] { Take_Portions(); });
+    m_txtPortions->installEventFilter(this);
     Refresh();
+}
+
+bool clsMenu_Portions::eventFilter(QObject* watched, QEvent* event)
+{
+    // Esc gives back what the dish holds.
+    if (watched == m_txtPortions && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_txtPortions->setText(m_Shown);
+        return true;
+    }
+    return false;
 }
 
 int clsMenu_Portions::Selected_Variant() const
@@ -108,15 +140,20 @@ void clsMenu_Portions::Refresh()
         m_Shown = m_Dish ? Portions_Text(m_Dish->Portions) : QString();
         m_txtPortions->setText(m_Shown);
         m_txtPortions->setEnabled(m_Dish != nullptr);
-        const int variant = Selected_Variant();
-        const bool known = variant >= 1 && variant <= int(Menu_Variants.size());
-        m_lblVariant->setText(known ? Portion_Totals_Text(Menu_Variants[std::size_t(variant - 1)].Name,
-                                                          Variant_Portion_Totals(variant))
-                                    : QString());
-        m_lblVariant->setToolTip(m_lblVariant->text());
-        m_lblDay->setText(Portion_Totals_Text(QStringLiteral("День"), Day_Portion_Totals()));
-        m_lblDay->setToolTip(m_lblDay->text());
+        Show_Totals();
     });
+}
+
+void clsMenu_Portions::Show_Totals()
+{
+    const int variant = Selected_Variant();
+    const bool known = variant >= 1 && variant <= int(Menu_Variants.size());
+    m_lblVariant->setText(
+        known ? Portion_Totals_Text(Menu_Variants[std::size_t(variant - 1)].Name, Variant_Portion_Totals(variant))
+              : QString());
+    m_lblVariant->setToolTip(m_lblVariant->text());
+    m_lblDay->setText(Portion_Totals_Text(QStringLiteral("День"), Day_Portion_Totals()));
+    m_lblDay->setToolTip(m_lblDay->text());
 }
 
 void clsMenu_Portions::Take_Portions()
@@ -131,8 +168,10 @@ void clsMenu_Portions::Take_Portions()
         ~clsDone() { Flag = false; }
     } done{m_Taking};
     std::optional<double> value;
-    if (!m_txtPortions->Take(value, Menu_Caption))
+    if (!m_txtPortions->Take(value, Menu_Caption)) {
+        m_txtPortions->setText(m_Shown);
         return;
+    }
     m_Dish->Portions = value ? int(*value) : 0;
     m_Tree->Generate_Keeping_Selection();
     if (m_Changed)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QTreeWidgetItem;
 class clsMenu_Tree_View;
 class clsNumber_Edit;
@@ -32,11 +32,25 @@ clsPortion_Totals Day_Portion_Totals();
 // "<label>: порций 200, себестоимость 1234,56, продажа 1500,00".
 QString Portion_Totals_Text(const QString& label, const clsPortion_Totals& totals);
 
+// A line of totals that ends in "…" where its place is too narrow; its tooltip holds it whole.
+class clsElided_Label : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit clsElided_Label(QWidget* parent = nullptr);
+    // As little as a few letters: the place decides the width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // The window's part: the field "txtPortions" (a count, 0 … 100 000, named "Порций" in its
 // refusals) shows the portions of the dish selected in the menu tree and is disabled for any
 // other node; blank stands for 0. Enter, or leaving the field, takes the typed count into the
-// dish's header (a refusal is said and the dish keeps its portions), the tree is rebuilt and
-// `changed` is called. The two labels show the totals of the selected node's variant and of the
+// dish's header (a refusal is said and the field shows the dish's portions again), the tree is
+// rebuilt and `changed` is called; Esc gives the field back what the dish holds. The two labels show the totals of the selected node's variant and of the
 // day after every rebuild of the tree.
 class clsMenu_Portions : public QObject
 {
@@ -48,8 +62,12 @@ public:
     // Shows the selected dish's portions and the totals again.
     void Refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Take_Portions();
+    void Show_Totals();
     int Selected_Variant() const;
 
     clsMenu_Tree_View* m_Tree;

@@ -6,6 +6,7 @@
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
 #include "data/tables.h"
+#include "data/read_rows.h"
 #include "data/transaction.h"
 #include "menu/frm_menu.h"
 #include "menu/menu_storage.h"
@@ -520,6 +521,71 @@ private slots:
         QVERIFY(Type_Keys(QStringLiteral("120⏎")));
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 2);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Item(2)->clsProds()->out, QStringLiteral("120"));
+    }
+
+    // The portions of a dish typed into their field, saved with the menu and read back from the
+    // base; the tree and the totals show them.
+    void Typed_Portions_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("refused");
+        for (const Number_Case& c : Number_Cases(Number_Kind::Count))
+            if (!c.Cells_Only)
+                QTest::newRow(qPrintable(c.Name)) << c.Keys << int(c.Stored.value_or(7)) << c.Refused;
+    }
+    void Typed_Portions()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, stored);
+        QFETCH(bool, refused);
+        const QDate date(2031, 5, 20);
+        frmMenu* menu = Open_Menu();
+        Date(menu)->Set_Value(date);
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        auto* portions = Box(menu, "txtPortions");
+        QVERIFY(portions->isEnabled());
+        QCOMPARE(portions->text(), QString());
+        portions->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), portions);
+        QVERIFY(Type_Keys(QStringLiteral("7⏎")));
+        QCOMPARE(QApplication::focusWidget(), portions);
+        QCOMPARE(m_Messages.Boxes.size(), 0);
+        QTest::keyClick(portions, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(Type_Keys(QStringLiteral("⌫") + keys));
+        QCOMPARE(m_Messages.Boxes.size(), refused ? 1 : 0);
+        if (refused) {
+            QVERIFY2(m_Messages.Boxes[0].Text.startsWith(QStringLiteral("«Порций»: ")), qPrintable(m_Messages.Boxes[0].Text));
+            QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Exclamation);
+        }
+        // Whatever was typed, the field shows what the dish holds.
+        QCOMPARE(portions->text(), QString::number(stored));
+        QVERIFY(clsTree_Adapter::Node_Text(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")))
+                    .endsWith(QStringLiteral(" × ") + QString::number(stored)));
+        QVERIFY(Label(menu, "lblDayTotals")->text().startsWith(QStringLiteral("День: порций %1, ").arg(stored)));
+
+        m_Messages.Clear();
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        const QList<QVariantList> rows = Read_Rows(
+            1, QStringLiteral("SELECT DISTINCT p.Portions FROM Menu m JOIN Menu_Portions p ON p.Menu_ID = m.ID WHERE m.Date = ?"),
+            {Menu_Date_Text(date)});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][0].toInt(), stored);
+        Delete_Stored_Menu(date);
+    }
+
+    // The field is for dishes only: a variant or a group node leaves it disabled and empty.
+    void Portions_Only_For_Dishes()
+    {
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        auto* portions = Box(menu, "txtPortions");
+        QVERIFY(portions->isEnabled());
+        Menu_Tree(menu)->Select_Node(Variant_Node(menu, 1));
+        QVERIFY(!portions->isEnabled());
+        QCOMPARE(portions->text(), QString());
+        QVERIFY(Label(menu, "lblVariantTotals")->text().startsWith(Menu_Names[0] + QStringLiteral(": порций 0, ")));
     }
 
     void Refused_Output_data()
