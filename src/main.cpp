@@ -5,6 +5,7 @@
 #include "menu/frm_menu.h"
 #include "products/frm_prod_new.h"
 #include "recipe_editor/frm_recipes.h"
+#include "requirement/frm_requirement.h"
 #include "export/exit_check.h"
 #include "shell/application.h"
 #include "shell/mdi_main.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     Register_Window(Main_Command::Menu_Variants, [] { return new frmRenameMenu; });
     Register_Window(Main_Command::Sale_Points, [] { return new fReal; });
     Register_Window(Main_Command::Recipes, [] { return new frmRecipes; });
+    Register_Window(Main_Command::Requirement, [] { return new frmRequirement; });
     const Start_UP::Start_Result started = Start_UP::Main(app.arguments().mid(1));
     if (!started.Window)
         return started.Exit_Code;
