@@ -108,6 +108,9 @@ bool Preview_Requirement(const clsRequirement& requirement, const clsRequirement
         app.Set_Font(sheet.Bold, true, std::nullopt);
         if (sheet.Has_Table) {
             const clsCell_Area& t = sheet.Table;
+            // Quantities to the gram, money to the kopeck, whatever the template's cells say.
+            app.Set_Number_Format({{t.First_Row, 4, t.Last_Row, 4}}, QStringLiteral("0,000"));
+            app.Set_Number_Format({{t.First_Row, 5, t.Last_Row, 6}}, QStringLiteral("0,00"));
             app.Select_Range(app.Cell_Address(t.First_Row, t.First_Column) + QLatin1Char(':')
                              + app.Cell_Address(t.Last_Row, t.Last_Column));
             std::vector<Border_Edge> edges{Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right};
@@ -236,6 +239,11 @@ bool Export_Requirement(const clsRequirement& requirement, const clsRequirement_
         return false;
     }
     const clsBusy_Pointer busy;
+    if (!QDir().mkpath(folder)) {
+        const clsNormal_Pointer pointer;
+        Show_Error(QStringLiteral("Не удалось создать папку ") + QDir::toNativeSeparators(folder), Module, Procedure, 0);
+        return false;
+    }
     const int number = Reserve_Store_Number(folder, Kind);
     const QString xlsx = Store_Base(folder, Kind, number) + QStringLiteral(".xlsx");
     try {
