@@ -108,9 +108,6 @@ bool Preview_Requirement(const clsRequirement& requirement, const clsRequirement
         app.Set_Font(sheet.Bold, true, std::nullopt);
         if (sheet.Has_Table) {
             const clsCell_Area& t = sheet.Table;
-            // Quantities to the gram, money to the kopeck, whatever the template's cells say.
-            app.Set_Number_Format({{t.First_Row, 4, t.Last_Row, 4}}, QStringLiteral("0,000"));
-            app.Set_Number_Format({{t.First_Row, 5, t.Last_Row, 6}}, QStringLiteral("0,00"));
             app.Select_Range(app.Cell_Address(t.First_Row, t.First_Column) + QLatin1Char(':')
                              + app.Cell_Address(t.Last_Row, t.Last_Column));
             std::vector<Border_Edge> edges{Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right};

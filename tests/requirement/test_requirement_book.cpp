@@ -150,6 +150,9 @@ private slots:
         const QString base = m_Base->Out() + QStringLiteral("/trebovanie_001");
         const QStringList cells = Cells(base + QStringLiteral(".xlsx"));
         QCOMPARE(Without_Formats(Written(cells)), Without_Formats(Grouped_Cells));
+        // The template's formats: quantities to the gram, money to the kopeck.
+        QVERIFY(cells.contains(QStringLiteral("D10 18.0 0.000")));
+        QVERIFY(cells.contains(QStringLiteral("F15 289.6 0.00")));
         QVERIFY(cells.contains(QStringLiteral("*A1 ТРЕБОВАНИЕ НА ПРОДУКТЫ")));
         const QString pdf = Pdf_Text(base + QStringLiteral(".pdf"));
         QVERIFY2(pdf.contains(QStringLiteral("ТРЕБОВАНИЕ НА ПРОДУКТЫ")), qPrintable(pdf));
