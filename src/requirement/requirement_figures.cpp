@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -23,17 +24,17 @@ std::vector<Product_Sum> Product_Sums(const std::vector<const clsRequirement_Lin
                                       const std::map<long long, clsIssue_Unit>& units)
 {
     std::vector<Product_Sum> products;
-    QHash<QString, std::size_t> index;
+    std::unordered_map<long long, std::size_t> by_code;
+    QHash<QString, std::size_t> by_name;
     for (const clsRequirement_Line* line : lines) {
         if (line->Portions <= 0 || line->Brutto == 0)
             continue;
-        const QString key = line->Kod != 0 ? QString::number(line->Kod) : u'#' + line->Product;
-        auto found = index.constFind(key);
-        if (found == index.constEnd()) {
-            found = index.insert(key, products.size());
+        const std::size_t next = products.size();
+        const std::size_t at = line->Kod != 0 ? by_code.try_emplace(line->Kod, next).first->second
+                                              : *by_name.insert(line->Product, by_name.value(line->Product, next));
+        if (at == next)
             products.push_back({line->Kod, line->Product, 0, 0, false});
-        }
-        Product_Sum& product = products[*found];
+        Product_Sum& product = products[at];
         const auto unit = units.find(line->Kod);
         const double koef = unit == units.end() ? 1 : unit->second.Koef;
         product.Quantity += double(line->Portions) * line->Brutto * koef;
