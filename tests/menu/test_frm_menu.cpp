@@ -579,6 +579,17 @@ private slots:
         Delete_Stored_Menu(date);
     }
 
+    // The requirement of a menu without portions has nothing to list: said, nothing written.
+    void Requirement_Without_Portions()
+    {
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        m_Messages.Clear();
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Requirement_Products));
+        QCOMPARE(m_Messages.Texts(), QStringList{"Нет блюд с порциями: укажите порции блюд меню и сохраните меню."});
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Требование на продукты"));
+    }
+
     // The field is for dishes only: a variant or a group node leaves it disabled and empty.
     void Portions_Only_For_Dishes()
     {
