@@ -1284,6 +1284,62 @@ private slots:
                  qPrintable(QString::fromUtf8(read.readAllStandardOutput() + read.readAllStandardError())));
     }
 
+    // The day's portions typed and the requirement exported by variant, as a cook does it: each
+    // product of the borsch once, its sum its line's cost 100 times, the totals their sum.
+    void Requirement_Of_Typed_Portions()
+    {
+        QTemporaryDir out;
+        Reg_Save(Sections::Documents, QStringLiteral("Export_Folder"), out.path());
+        frmMenu* menu = Open_Menu();
+        Date(menu)->Set_Value(QDate(2024, 9, 2));
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")));
+        Box(menu, "txtPortions")->setFocus();
+        QVERIFY(Type_Keys(QStringLiteral("100⏎")));
+        m_Messages.Clear();
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Requirement_Variants));
+        Reg_Delete(Sections::Documents, QStringLiteral("Export_Folder"));
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        const QStringList books = QDir(out.path()).entryList({QStringLiteral("trebovanie_*.xlsx")}, QDir::Files);
+        QCOMPARE(books, QStringList{"trebovanie_001.xlsx"});
+        QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("trebovanie_001.pdf"))));
+
+        QProcess read;
+        read.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KOLMIRT_REQUIREMENT_CELLS), out.filePath(books.first())});
+        QVERIFY(read.waitForFinished(60000) && read.exitCode() == 0);
+        // Column B and F of each row from 8 on.
+        QMap<int, QString> names;
+        QMap<int, double> sums;
+        for (const QString& cell : QString::fromUtf8(read.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QString address = cell.section(u' ', 0, 0).remove(u'*');
+            const int row = address.mid(1).toInt();
+            if (row < 8)
+                continue;
+            if (address.startsWith(u'B'))
+                names[row] = cell.section(u' ', 1);
+            else if (address.startsWith(u'F'))
+                sums[row] = cell.section(u' ', 1, 1).toDouble();
+        }
+        QCOMPARE(names.value(8), Menu_Names[0]);
+        QMap<QString, double> expected;
+        for (const auto& entry : *Menu_Dishes(1))
+            expected[entry->clsProds()->FullName] += 100 * entry->clsProds()->En;
+        double total = 0;
+        int products = 0;
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            if (!expected.contains(it.value()))
+                continue;
+            ++products;
+            QVERIFY2(std::abs(sums.value(it.key()) - expected[it.value()]) < 0.006, qPrintable(it.value()));
+            total += sums.value(it.key());
+        }
+        QCOMPARE(products, int(expected.size()));
+        const int last = names.lastKey();
+        QCOMPARE(names.value(last), QStringLiteral("Итого"));
+        QVERIFY(std::abs(sums.value(last) - total) < 0.001);
+        QCOMPARE(names.value(last - 1), QStringLiteral("Итого по варианту «%1»").arg(Menu_Names[0]));
+    }
+
     void Reopening()
     {
         frmMenu* menu = Open_Menu();
