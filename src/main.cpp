@@ -7,6 +7,7 @@
 #include "products/price_grid.h"
 #include "products/frm_prod_new.h"
 #include "recipe_editor/frm_recipes.h"
+#include "requirement/frm_requirement.h"
 #include "export/exit_check.h"
 #include "shell/application.h"
 #include "shell/mdi_main.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
         dialog->open();
         return nullptr;
     });
+    Register_Window(Main_Command::Requirement, [] { return new frmRequirement; });
     const Start_UP::Start_Result started = Start_UP::Main(app.arguments().mid(1));
     if (!started.Window)
         return started.Exit_Code;

@@ -2,9 +2,9 @@
 
 find_program(KOLMIRT_SOFFICE soffice PATHS /usr/lib/libreoffice/program REQUIRED)
 
-set(sources ${CMAKE_CURRENT_LIST_DIR}/calc.fods ${CMAKE_CURRENT_LIST_DIR}/menucalc.fods)
+set(sources ${CMAKE_CURRENT_LIST_DIR}/calc.fods ${CMAKE_CURRENT_LIST_DIR}/menucalc.fods ${CMAKE_CURRENT_LIST_DIR}/trebovanie.fods)
 set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/templates)
-set(templates ${out_dir}/calc.xlt ${out_dir}/menucalc.xlt)
+set(templates ${out_dir}/calc.xlt ${out_dir}/menucalc.xlt ${out_dir}/trebovanie.xlt)
 
 add_custom_command(
   OUTPUT ${templates}

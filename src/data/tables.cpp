@@ -124,6 +124,14 @@ QStringList Create_Sql(const Table_Layout& table, bool indexed = true)
     return statements;
 }
 
+QList<Column_Def> Layout_Columns(const QList<Portions_Column>& columns)
+{
+    QList<Column_Def> defs;
+    for (const Portions_Column& column : columns)
+        defs << Col(column.Name, column.Type);
+    return defs;
+}
+
 QList<Table_Layout> Calc_Tables(const Create_Options& options)
 {
     const QString text = QStringLiteral("TEXT");
@@ -139,7 +147,7 @@ QList<Table_Layout> Calc_Tables(const Create_Options& options)
     menu << Col("Out", real) << Col("Kol", real) << Col("KodProd", integer) << Col("Price", real)
          << Col("Brutto", real) << Col("Netto", real) << Col("SN", text) << Col("FN", text);
 
-    return {
+    QList<Table_Layout> tables = {
         {Client_Table_Name(), {Auto_Key(), Col("l1", text), Col("l2", text)}},
         {Price_Table_Name(),
          {Auto_Key(), Col("KodProd", integer), Col("ID_Sel", integer), Col("ID_Real", integer), Col("Kol", real),
@@ -153,6 +161,9 @@ QList<Table_Layout> Calc_Tables(const Create_Options& options)
         {EDI_Table_Name(), {Auto_Key(), Col("Pref", text), Col("Koef", real)}},
         {Menu_Table_Name(), menu, {{"Date", "ID_Real", "NameMenu"}}},
     };
+    if (options.Menu_Portions)
+        tables.push_back({Menu_Portions_Table_Name(), Layout_Columns(Menu_Portions_Columns())});
+    return tables;
 }
 
 const QString Product_Code = QStringLiteral("Код");
@@ -356,7 +367,7 @@ QList<Required_Table> Required_Tables(Base_File file)
 {
     QList<Table_Layout> layout;
     switch (file) {
-    case Base_File::Calc: layout = Calc_Tables(Create_Options{.Menu_With_Code_Dish = false, .Menu_With_Num_Dish = false}); break;
+    case Base_File::Calc: layout = Calc_Tables(Create_Options{.Menu_With_Code_Dish = false, .Menu_With_Num_Dish = false, .Menu_Portions = false}); break;
     case Base_File::Prod: layout = Prod_Tables(); break;
     case Base_File::Bl: layout = Bl_Tables(); break;
     }

@@ -52,6 +52,8 @@ struct Create_Options
     // program's lookups go by and without the unique product code (the start-up adds the
     // indexes to a writable base).
     bool Indexed = true;
+    // False makes the set without the table of portions, as installations had it before.
+    bool Menu_Portions = true;
 };
 
 // Creates the costing, product and recipe-base files in data_folder (which must exist),
@@ -99,6 +101,23 @@ QString Create_Index_Sql(const Required_Index& index);
 QString Import_Names_Table_Name();
 // The statement that makes the table unless it is there.
 QString Import_Names_Create_Sql();
+
+// The portions of the dishes of stored menus (data/tables_portions.cpp), in the costing
+// database beside the menu table, whose columns stay as they were: a row per menu row of a dish
+// that has portions, keyed by the menu row's "ID" ("Menu_ID", "Portions"). A fresh set has the
+// table; an older one gets it with the first menu stored with portions, and its menus read as
+// having none.
+struct Portions_Column
+{
+    QString Name;
+    QString Type;
+};
+QString Menu_Portions_Table_Name();
+QList<Portions_Column> Menu_Portions_Columns();
+// The statement that makes the table unless it is there.
+QString Menu_Portions_Create_Sql();
+// Whether the costing base (connection 1) has the table. Throws clsError.
+bool Menu_Portions_Present();
 
 // The number of text columns "l1", "l2", ... of a dish-base table made here.
 inline constexpr int Dish_Table_Columns = 25;

@@ -3,9 +3,11 @@
 #include "controls/control_makers.h"
 #include "controls/date_picker.h"
 #include "controls/guard.h"
+#include "controls/number_edit.h"
 #include "controls/twips.h"
 #include "menu/menu_commands.h"
 #include "menu/menu_navigation.h"
+#include "menu/menu_portions.h"
 #include "menu/menu_tree_view.h"
 #include "widgets/recipe_browser.h"
 #include "model/shared_values.h"
@@ -29,6 +31,12 @@ constexpr const char* Module = "frmMenu";
 // The smallest width and height of each tree, in twips: a few rows of names, and room beside
 // the tree for the ">" and "<" buttons.
 constexpr int Smallest_Tree = 1500;
+
+// The row under the menu tree for the portions field, and the field's width, in twips; a total
+// narrower than the least width is not shown.
+constexpr int Portions_Row = 330;
+constexpr int Portions_Width = 700;
+constexpr int Least_Totals_Width = 300;
 
 // Twips as whole pixels rounded down, in twips again; a negative size stays negative.
 int Whole_Pixels_Down(int twips)
@@ -84,7 +92,17 @@ void frmMenu::Build_Controls()
                          QStringLiteral("на какой выход пересчитать рецептуру (если не заполняется или 0, то выход не "
                                         "пересчитывается; выход частями, например 150/50, складывается)"));
 
+    m_lblPortions = Make_Label(c, "lblPortions", QStringLiteral("&Порций"));
+    m_txtPortions = new clsNumber_Edit(Number_Kind::Count, QStringLiteral("Порций"), c);
+    m_txtPortions->setObjectName(QStringLiteral("txtPortions"));
+    m_txtPortions->setToolTip(QStringLiteral("сколько порций выбранного блюда готовится на день меню"));
+    m_lblVariantTotals = new clsElided_Label(c);
+    m_lblVariantTotals->setObjectName(QStringLiteral("lblVariantTotals"));
+    m_lblDayTotals = new clsElided_Label(c);
+    m_lblDayTotals->setObjectName(QStringLiteral("lblDayTotals"));
+
     m_lblDate->setBuddy(m_dtpDate);
+    m_lblPortions->setBuddy(m_txtPortions);
     m_lblReal->setBuddy(m_cboReal);
     m_lblBl->setBuddy(m_trvBl);
     m_lblMenu->setBuddy(m_trvMenu);
@@ -113,11 +131,15 @@ void frmMenu::Place_Controls()
     Place(m_LblBuff, 120, 6720, 3135, 255);
     Place(m_lblOut, 120, 7200);
     Place(m_txtOut, 1680, 7200, 1335, 285);
-    for (QLabel* label : {m_lblDate, m_lblReal, m_lblOut})
+    Place(m_lblPortions, 5640, 6360);
+    Place(m_txtPortions, 6480, 6340, Portions_Width, 285);
+    Place(m_lblVariantTotals, 7300, 6360, 1355, 255);
+    Place(m_lblDayTotals, 6800, 600, 1855, 255);
+    for (QLabel* label : {m_lblDate, m_lblReal, m_lblOut, m_lblPortions})
         label->adjustSize();
 
     // Tab order follows the design's order of the controls.
-    QWidget* order[] = {m_dtpDate, m_cboReal, m_cboMenu, m_cmdReadMenu, m_trvBl, m_cmdAdd, m_cmdDel, m_trvMenu, m_txtOut};
+    QWidget* order[] = {m_dtpDate, m_cboReal, m_cboMenu, m_cmdReadMenu, m_trvBl, m_cmdAdd, m_cmdDel, m_trvMenu, m_txtPortions, m_txtOut};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -131,6 +153,8 @@ void frmMenu::Make_Parts()
     m_Navigation = new clsMenu_Navigation(m_dtpDate, m_cboReal, m_cboMenu, m_Tree);
     m_Commands = new clsMenu_Commands(
         {this, m_Browser, m_txtOut, m_dtpDate, m_cboReal, m_cmdAdd, m_cmdDel, m_cmdReadMenu, m_cboMenu}, m_Navigation, m_Tree);
+    m_Portions = new clsMenu_Portions(m_Tree, m_txtPortions, m_lblVariantTotals, m_lblDayTotals,
+                                      [this] { m_Commands->Mark_Changed(); });
 }
 
 void frmMenu::Form_Load()
@@ -168,7 +192,8 @@ QSize frmMenu::Smallest_Size() const
                              static_cast<const QWidget*>(m_txtOut)})
         width = std::max(width, L(w) + W(w) + 50 + frame.width());
     // Down: the rules of the trees' height solved for a tree of the smallest height.
-    const int height = T(m_trvBl) + Smallest_Tree + 100 + H(m_LblBuff) + 40 + 20 + H(m_lblOut) + 700;
+    const int height =
+        T(m_trvBl) + Smallest_Tree + Portions_Row + 100 + H(m_LblBuff) + 40 + 20 + H(m_lblOut) + 700;
     return {width, height};
 }
 
@@ -204,7 +229,8 @@ void frmMenu::Form_Resize()
     Set_Top(m_lblMenu, T(m_lblBl));
     Set_Left(m_LblBuff, L(m_lblBl));
     Set_Top(m_LblBuff, T(m_lblOut) - H(m_LblBuff) - 20);
-    Set_Height(m_trvBl, T(m_txtOut) - T(m_trvBl) - 100 - H(m_LblBuff) - 40);
+    // The trees leave a row under them for the selected dish's portions.
+    Set_Height(m_trvBl, T(m_txtOut) - T(m_trvBl) - 100 - H(m_LblBuff) - 40 - Portions_Row);
     Set_Height(m_trvMenu, H(m_trvBl));
     Set_Top(m_trvMenu, T(m_trvBl));
     // Whole pixels down: rounded to the nearest, the two trees and the gaps between them could
@@ -217,6 +243,23 @@ void frmMenu::Form_Resize()
     Set_Left(m_cmdDel, L(m_trvBl) + W(m_trvBl) + 50);
     Set_Top(m_cmdAdd, T(m_trvBl) + 300);
     Set_Top(m_cmdDel, T(m_cmdAdd) + H(m_cmdAdd) + 50);
+    // Under the menu tree the selected dish's portions and its variant's totals; the day's
+    // totals beside the tree's caption. Each total is as wide as the tree leaves it, and hidden
+    // where that is too little for any text.
+    Set_Left(m_lblPortions, L(m_trvMenu));
+    Set_Top(m_lblPortions, T(m_trvMenu) + H(m_trvMenu) + 80);
+    Set_Left(m_txtPortions, L(m_lblPortions) + W(m_lblPortions) + 50);
+    Set_Top(m_txtPortions, T(m_lblPortions) - 20);
+    Set_Left(m_lblVariantTotals, L(m_txtPortions) + W(m_txtPortions) + 100);
+    Set_Top(m_lblVariantTotals, T(m_lblPortions));
+    Set_Left(m_lblDayTotals, L(m_lblMenu) + W(m_lblMenu) + 50);
+    Set_Top(m_lblDayTotals, T(m_lblMenu));
+    for (clsElided_Label* totals : {m_lblVariantTotals, m_lblDayTotals}) {
+        const int width = Whole_Pixels_Down(L(m_trvMenu) + W(m_trvMenu) - L(totals));
+        totals->setVisible(width >= Least_Totals_Width);
+        if (width >= Least_Totals_Width)
+            Set_Width(totals, width);
+    }
 }
 
 void frmMenu::closeEvent(QCloseEvent* event)

@@ -12,6 +12,8 @@ class QTreeWidget;
 class clsDate_Picker;
 class clsMenu_Commands;
 class clsMenu_Navigation;
+class clsMenu_Portions;
+class clsNumber_Edit;
 class clsMenu_Tree_View;
 class clsRecipe_Browser;
 
@@ -67,9 +69,14 @@ private:
     QLabel* m_LblBuff = nullptr;
     QLabel* m_lblOut = nullptr;
     QLineEdit* m_txtOut = nullptr;
+    QLabel* m_lblPortions = nullptr;
+    clsNumber_Edit* m_txtPortions = nullptr;
+    class clsElided_Label* m_lblVariantTotals = nullptr;
+    class clsElided_Label* m_lblDayTotals = nullptr;
 
     clsRecipe_Browser* m_Browser = nullptr;
     clsMenu_Tree_View* m_Tree = nullptr;
     clsMenu_Navigation* m_Navigation = nullptr;
     clsMenu_Commands* m_Commands = nullptr;
+    clsMenu_Portions* m_Portions = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "menu/menu_tree_view.h"
 #include "menu/menu_workspace.h"
 #include "menu/price_correction.h"
+#include "requirement/requirement_command.h"
 #include "widgets/recipe_browser.h"
 #include "model/busy_pointer.h"
 #include "model/messages.h"
@@ -100,6 +101,11 @@ void clsMenu_Commands::Load_Menu_Menu()
     m_Popup->Add_Item(word, in_word, {}, Item_Export_All_Calc, false);
     m_Popup->Add_Item(QStringLiteral("-"));
     m_Popup->Add_Item(QStringLiteral("Корректировка цены"), {}, {}, 0, false, QStringLiteral("CorPrice"));
+    m_Popup->Add_Item(QStringLiteral("-"));
+    m_Popup->Add_Item(QStringLiteral("Экспорт &требования"), QStringLiteral("Требование на продукты по порциям меню"));
+    m_Popup->Add_Item(QStringLiteral("по &продуктам"), QStringLiteral("Продукты всего меню"), {}, Item_Requirement);
+    m_Popup->Add_Item(QStringLiteral("по &вариантам меню"), QStringLiteral("Продукты каждого варианта меню"), {},
+                      Item_Requirement);
     m_Popup->Apply_Look_Settings(Menu_Caption);
 }
 
@@ -138,6 +144,10 @@ void clsMenu_Commands::cPMenu_Click(int position)
         case Item_Export_All_Calc_Excel:
             Export_All_Calc();
             break;
+        case Item_Requirement_Products:
+        case Item_Requirement_Variants:
+            Export_Requirement(position == Item_Requirement_Variants);
+            break;
         default:
             if (position >= 1 && position <= m_Popup->Item_Count() && m_Popup->Item_Key(position) == QLatin1String("CorPrice"))
                 Price_Correction();
@@ -155,6 +165,14 @@ void clsMenu_Commands::Export_All_Calc()
         keys << clsTree_Adapter::Node_Key(tree->Node_By_Number(n));
     clsProgress_Dialog progress(m_Controls.Window);
     Calc_Prev_All(keys, m_Controls.dtpDate->Value(), progress);
+}
+
+void clsMenu_Commands::Export_Requirement(bool by_variant)
+{
+    const QDate date = m_Controls.dtpDate->Value();
+    Export_Requirement_Lines(Workspace_Requirement_Lines(), by_variant, m_Controls.cboReal->currentText(),
+                             Requirement_Period(date, date));
+    m_Navigation->Button();
 }
 
 // Saving, re-costing, the price correction and clearing.

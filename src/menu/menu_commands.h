@@ -18,7 +18,8 @@ class clsRecipe_Browser;
 // The commands of the menu window on the menu workspace: ">" and "<" (the buttons "cmdAdd",
 // "cmdDel", and Enter in the browser), "Загрузить меню" ("cmdReadMenu"), the price correction
 // of a dish (a double click or Enter on it), and the menu tree's pop-up menu "cPMenu": save,
-// re-cost at today's prices, export of the menu and of the cards, clearing. Each command
+// re-cost at today's prices, export of the menu and of the cards, clearing, and the product
+// requirement of the menu as composed (its dishes with portions) for its date and sale point. Each command
 // reports its own refusals and errors; the menu tree is rebuilt after every change.
 class clsMenu_Commands : public QObject
 {
@@ -39,6 +40,9 @@ public:
         Item_Export_All_Calc_Excel = 12,
         Item_Export_All_Calc_Word = 13,
         Item_CorPrice = 15,
+        Item_Requirement = 17,
+        Item_Requirement_Products = 18,
+        Item_Requirement_Variants = 19,
     };
 
     // The controls the commands read: the browser with its output box, the date, the menu
@@ -60,10 +64,12 @@ public:
     // Dishes were added, removed or repriced since the menu was last saved whole, read or
     // cleared: closing the window asks "Сохранить меню?".
     bool Menu_Changed() const { return m_Menu_Changed; }
+    // A change made beside the commands (the portions of a dish).
+    void Mark_Changed() { m_Menu_Changed = true; }
     // The variant names of the menu last read; one empty name before any.
     const QStringList& Read_Menu_Names() const { return m_Read_Menu_Names; }
 
-    // The pop-up menu's fourteen items with their look.
+    // The pop-up menu's items with their look.
     void Load_Menu_Menu();
     // Runs the command of the pop-up item at that position.
     void cPMenu_Click(int position);
@@ -100,6 +106,7 @@ private:
     void Connect_Handlers();
     void Price_Correction();
     void Export_All_Calc();
+    void Export_Requirement(bool by_variant);
 
     clsControls m_Controls;
     clsMenu_Navigation* m_Navigation;

@@ -20,6 +20,7 @@
 namespace {
 
 QString Table() { return Quote_Ident(Menu_Table_Name()); }
+QString Portions_Table() { return Quote_Ident(Menu_Portions_Table_Name()); }
 
 // A query on the costing database, read whole as one state of the file.
 QList<QVariantList> Select_Rows(const QString& query, const QVariantList& params) { return Read_Rows(1, query, params); }
@@ -96,6 +97,27 @@ struct Line_To_Store
     int Place;
 };
 
+// The portions of a dish that has some, by its place in its variant.
+struct Dish_Portions
+{
+    int Place;
+    int Portions;
+};
+
+std::vector<Dish_Portions> Variant_Portions(const std::vector<Line_To_Store>& lines)
+{
+    std::vector<Dish_Portions> portions;
+    const clsProds* header = nullptr;
+    for (const Line_To_Store& l : lines) {
+        if (l.Header.get() == header)
+            continue;
+        header = l.Header.get();
+        if (header->Portions > 0)
+            portions.push_back({l.Place, header->Portions});
+    }
+    return portions;
+}
+
 // The lines of variant j to store, in order: every line of each dish header whose slot holds
 // lines.
 std::vector<Line_To_Store> Variant_Lines(int variant)
@@ -171,6 +193,8 @@ struct Stored_Row
     QString FN;
     // The dish's place in its variant; 0 in menus stored before the places were.
     qlonglong Num_Dish;
+    // 0 where none were stored.
+    int Portions;
 };
 
 // The rows of one variant, in stored order.
@@ -190,13 +214,17 @@ Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const
 {
     clsRead read(1);
     const Added_Columns added = Menu_Added_Columns();
-    QString query = QStringLiteral("SELECT NameMenu, BaseName, NameBl, %2, Out, Kol, KodProd, Price, Brutto, "
-                                   "Netto, SN, FN, %3 FROM %1 WHERE Date = ? AND ID_Real = ?")
-                        .arg(Table(), added.Code_Dish ? QStringLiteral("Code_Dish") : QStringLiteral("NULL"),
-                             added.Num_Dish ? QStringLiteral("Num_Dish") : QStringLiteral("NULL"));
+    const bool portions = Menu_Portions_Present();
+    QString query = QStringLiteral("SELECT m.NameMenu, m.BaseName, m.NameBl, %2, m.Out, m.Kol, m.KodProd, m.Price, "
+                                   "m.Brutto, m.Netto, m.SN, m.FN, %3, %4 FROM %1 m %5 WHERE m.Date = ? AND m.ID_Real = ?")
+                        .arg(Table(), added.Code_Dish ? QStringLiteral("m.Code_Dish") : QStringLiteral("NULL"),
+                             added.Num_Dish ? QStringLiteral("m.Num_Dish") : QStringLiteral("NULL"),
+                             portions ? QStringLiteral("p.Portions") : QStringLiteral("NULL"),
+                             portions ? QStringLiteral("LEFT JOIN ") + Portions_Table() + QStringLiteral(" p ON p.Menu_ID = m.ID")
+                                      : QString());
     QVariantList params = {date_text, kod_real};
     if (name) {
-        query += QStringLiteral(" AND NameMenu = ?");
+        query += QStringLiteral(" AND m.NameMenu = ?");
         params << *name;
     }
     Stored_Menu menu;
@@ -204,7 +232,7 @@ Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const
     std::vector<qsizetype> variant_of;
     QHash<QString, qsizetype> index;
     qsizetype last = -1;
-    read.Each(query + QStringLiteral(" ORDER BY ID"), params, [&](const clsSelect_Row& r) {
+    read.Each(query + QStringLiteral(" ORDER BY m.ID"), params, [&](const clsSelect_Row& r) {
         qsizetype variant = -1;
         if (!r.Is_Null(0)) {
             const QString variant_name = r.Text(0);
@@ -222,7 +250,7 @@ Stored_Menu Read_Stored_Menu(const QString& date_text, qlonglong kod_real, const
         variant_of.push_back(variant);
         menu.Rows.push_back({r.Text(1), r.Text(2), r.Text(3), Stored_Number(r, 4), Stored_Number(r, 5), r.Value(6),
                              Stored_Number(r, 7), Stored_Number(r, 8), Stored_Number(r, 9), r.Text(10), r.Text(11),
-                             Code_Or_None(r.Value(12)).value_or(0)});
+                             Code_Or_None(r.Value(12)).value_or(0), int(Code_Or_None(r.Value(13)).value_or(0))});
     });
     menu.Variants.resize(std::size_t(menu.Names.size()));
     for (std::size_t i = 0; i < menu.Rows.size(); ++i)
@@ -336,6 +364,7 @@ void Fill_Variant(int variant, const std::vector<Stored_Dish>& dishes)
         header->SV = first.Kol;
         header->ID_Price = first.Code_Dish;
         header->ID = QString::number(slot);
+        header->Portions = first.Portions;
 
         const auto lines = Menu_Dishes(slot);
         for (const Stored_Row* row : dish.Lines) {
@@ -416,10 +445,21 @@ int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>
     if (stores.empty())
         return 0;
     clsTransaction trans(1);
+    // An older set gets the table of portions with its first menu stored.
+    trans.Execute(Menu_Portions_Create_Sql());
+    const QString rows_of_variant = QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?");
     for (const auto& [name, lines] : stores) {
-        trans.Execute(QStringLiteral("DELETE FROM ") + Table() + QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?"),
+        trans.Execute(QStringLiteral("DELETE FROM %1 WHERE Menu_ID IN (SELECT ID FROM %2%3)")
+                          .arg(Portions_Table(), Table(), rows_of_variant),
                       {kod_real, date_text, name});
+        trans.Execute(QStringLiteral("DELETE FROM ") + Table() + rows_of_variant, {kod_real, date_text, name});
         Insert_Lines(trans, lines, date_text, kod_real, name);
+        // Every stored row of a dish keyed to its portions: a reader sums a product's rows
+        // without putting the dishes together again.
+        for (const Dish_Portions& dish : Variant_Portions(lines))
+            trans.Execute(QStringLiteral("INSERT INTO %1 (Menu_ID, Portions) SELECT ID, ? FROM %2%3 AND Num_Dish = ?")
+                              .arg(Portions_Table(), Table(), rows_of_variant),
+                          {dish.Portions, kod_real, date_text, name, dish.Place});
     }
     trans.Commit();
     return int(stores.size());

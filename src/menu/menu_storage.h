@@ -12,7 +12,9 @@
 // every line of the dish; Num_Dish is the dish's place in its variant (1 for the first dish),
 // so that two identical dishes of one variant are read back as two. Menus stored before the
 // column existed have it empty. A read-only base whose table lacks Code_Dish or Num_Dish is
-// read without them.
+// read without them. The portions of a dish (its header's Portions) are kept beside, in the
+// table of portions (data/tables.h), one row for each stored row of a dish that has any,
+// written in the same transaction as the rows; a dish without a row there reads as 0.
 //
 // The functions work on the menu workspace (model/workspace.h) and take the window's inputs
 // as plain values; the window itself looks the sale point's code up (ShowKodReal), refreshes
@@ -87,7 +89,8 @@ int GetIDMenuGromName(const QString& name);
 // and Num_Dish, so dishes of one base are told apart by their place, and in menus stored
 // without places by output, markup and code. Header:
 // FullName = ShortName = NameBl, out = Out as decimal text, SV = Kol, ID_Price = Code_Dish
-// (empty when null, as in menus stored before the column existed). Lines in stored order:
+// (empty when null, as in menus stored before the column existed), Portions those of its first
+// row (0 when it has none). Lines in stored order:
 // Kod = KodProd, FullName = FN, ShortName = SN, Brutto, Netto, NameND = NameBl, out = Out,
 // ID = BaseName, En = Price; a line stored at a cost of 0 for a gross mass that is not 0 is
 // marked No_Price.

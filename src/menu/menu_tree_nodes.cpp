@@ -81,7 +81,10 @@ clsMenu_Tree Menu_Tree_Nodes()
                     price = old_price + QStringLiteral(" → ") + price;
             }
             const QStringList no_price = Menu_Dishes.Has(slot) ? No_Price_Names(*Menu_Dishes(slot)) : QStringList();
-            dishes[g].push_back({key, groups[g].second, Dish_Text(header->FullName, price, header->out),
+            QString text = Dish_Text(header->FullName, price, header->out);
+            if (header->Portions > 0)
+                text += QStringLiteral(" × ") + QString::number(header->Portions);
+            dishes[g].push_back({key, groups[g].second, text,
                                  no_price.isEmpty() ? Menu_Icon_Dish : Menu_Icon_No_Price, No_Price_Text(no_price)});
             if (slot == last_slot)
                 tree.Last_Added_Key = key;

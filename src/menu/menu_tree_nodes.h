@@ -45,7 +45,8 @@ clsMenu_Tree Menu_Tree_First_Nodes();
 // base's display name (the ID of the first line of the dish's slot; icon 28); under each group
 // its dishes in list order, "blu" + Code4(j) + Code4(slot) (icon 23, or 25 with the tip when
 // lines of the dish have no price) with Menu_Dish_Text; a dish re-costed since the last save
-// whose price changed shows "<old> → <new>" in its price's brackets ("[12,87 → 13,40]").
+// whose price changed shows "<old> → <new>" in its price's brackets ("[12,87 → 13,40]"); a
+// dish with portions ends in " × " and their count ("Борщ [45,10] [250] × 120").
 clsMenu_Tree Menu_Tree_Nodes();
 
 // "<name> [<price>] [<out>]", the price cost × (100 + SV) / 100 written "0.00" in the default

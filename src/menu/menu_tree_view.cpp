@@ -79,6 +79,7 @@ void clsMenu_Tree_View::Generate_Tree_Menu()
         if (item->childCount() > 0)
             clsTree_Adapter::Set_Expanded(item, ShowExpandByKey(clsTree_Adapter::Node_Key(item)));
     }
+    emit Rebuilt();
 }
 
 void clsMenu_Tree_View::Generate_Keeping_Selection()

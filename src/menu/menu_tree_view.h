@@ -60,6 +60,10 @@ public:
     // While the tree is filled: its expansions are not the user's.
     bool Tree_Building() const { return m_Tree_Building; }
 
+signals:
+    // After each full rebuild from the workspace.
+    void Rebuilt();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -132,6 +132,9 @@ public:
     // A dish header re-costed at today's prices: the sale price it had before, since the menu
     // was last saved or read; the menu tree shows it beside the new one until the next save.
     std::optional<double> Old_Price;
+    // A dish header: the portions of the dish made for the menu's day; 0 when none were given
+    // (a menu stored before they were kept).
+    int Portions = 0;
 
     int Form_Num() const { return 0; }
 };

@@ -148,6 +148,7 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     actions->setObjectName(QStringLiteral("mnuActions"));
     Add_Hidden(actions, QStringLiteral("mnuPostavka"), QStringLiteral("&Поставка"));
     Add_Command(actions, QStringLiteral("mnuMenu"), QStringLiteral("&Меню"), Main_Command::Menu, Qt::Key_F5);
+    Add_Command(actions, QStringLiteral("mnuRequirement"), QStringLiteral("Экспорт &требования"), Main_Command::Requirement);
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Настройки"));
     settings->setObjectName(QStringLiteral("mnuSettings"));

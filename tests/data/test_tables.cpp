@@ -231,7 +231,9 @@ void tstTables::Layout()
     const QString bl = Path(dir, expected.Bl);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
     QCOMPARE(Table_Names(calc),
-             (QStringList{expected.Client, expected.Price, expected.Real, expected.Nakl, expected.EDI, expected.Menu}));
+             (QStringList{expected.Client, expected.Price, expected.Real, expected.Nakl, expected.EDI, expected.Menu,
+                          "Menu_Portions"}));
+    QCOMPARE(Table_Columns(calc, "Menu_Portions"), (QStringList{"Menu_ID", "Portions"}));
     QCOMPARE(Table_Names(prod), QStringList{expected.Prod_T});
     QCOMPARE(Table_Names(bl), QStringList{expected.Bl_Bases});
 

@@ -7,7 +7,7 @@
 
 // The menu the save-kill test has a child program store over and over: 3 variants of 100
 // dishes of 20 lines each, every generation g with its own figures, so that the rows of
-// one generation can be told from those of any other.
+// one generation can be told from those of any other, portions included.
 
 inline constexpr int Kill_Variants = 3;
 inline constexpr int Kill_Dishes = 100;
@@ -19,6 +19,7 @@ inline QString Kill_Dish_Name(int variant, int dish) { return QStringLiteral("Б
 inline qlonglong Kill_Kod(int dish, int line) { return dish * 100 + line; }
 inline double Kill_Price(int line, int generation) { return generation + line * 0.25; }
 inline QString Kill_Product(int line) { return QStringLiteral("Продукт '%1'").arg(line); }
+inline int Kill_Portions(int dish, int generation) { return generation * 10 + dish; }
 
 // The workspace of generation g; the dish's markup is the generation.
 inline void Compose_Kill_Menu(int generation)
@@ -40,6 +41,7 @@ inline void Compose_Kill_Menu(int generation)
             header->out = QString::number(200 + d);
             header->SV = generation;
             header->ID = QString::number(slot);
+            header->Portions = Kill_Portions(d, generation);
             for (int l = 1; l <= Kill_Lines; ++l) {
                 const auto line = Menu_Dishes(slot)->Add()->clsProds();
                 line->Kod = QString::number(Kill_Kod(d, l));
@@ -55,17 +57,19 @@ inline void Compose_Kill_Menu(int generation)
     }
 }
 
-// The rows variant j of generation g stores, in order, as "dish|markup|product code|price|name".
+// The rows variant j of generation g stores, in order, as
+// "dish|markup|product code|price|name|portions".
 inline QStringList Kill_Rows(int variant, int generation)
 {
     QStringList rows;
     for (int d = 1; d <= Kill_Dishes; ++d)
         for (int l = 1; l <= Kill_Lines; ++l)
-            rows << QStringLiteral("%1|%2|%3|%4|%5")
+            rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
                         .arg(Kill_Dish_Name(variant, d))
                         .arg(generation)
                         .arg(Kill_Kod(d, l))
                         .arg(Kill_Price(l, generation), 0, 'g', 17)
-                        .arg(Kill_Product(l));
+                        .arg(Kill_Product(l))
+                        .arg(Kill_Portions(d, generation));
     return rows;
 }

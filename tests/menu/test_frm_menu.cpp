@@ -6,6 +6,7 @@
 #include "controls/tree_adapter.h"
 #include "controls/twips.h"
 #include "data/tables.h"
+#include "data/read_rows.h"
 #include "data/transaction.h"
 #include "menu/frm_menu.h"
 #include "menu/menu_storage.h"
@@ -353,6 +354,10 @@ private slots:
             {"&Word", "в Word", 11, false, ""},
             {"-", "", 0, true, ""},
             {"Корректировка цены", "", 0, false, "CorPrice"},
+            {"-", "", 0, true, ""},
+            {"Экспорт &требования", "Требование на продукты по порциям меню", 0, true, ""},
+            {"по &продуктам", "Продукты всего меню", 17, true, ""},
+            {"по &вариантам меню", "Продукты каждого варианта меню", 17, true, ""},
         };
         QCOMPARE(popup->Item_Count(), int(expected.size()));
         for (int n = 1; n <= popup->Item_Count(); ++n) {
@@ -520,6 +525,82 @@ private slots:
         QVERIFY(Type_Keys(QStringLiteral("120⏎")));
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 2);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Item(2)->clsProds()->out, QStringLiteral("120"));
+    }
+
+    // The portions of a dish typed into their field, saved with the menu and read back from the
+    // base; the tree and the totals show them.
+    void Typed_Portions_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("refused");
+        for (const Number_Case& c : Number_Cases(Number_Kind::Count))
+            if (!c.Cells_Only)
+                QTest::newRow(qPrintable(c.Name)) << c.Keys << int(c.Stored.value_or(7)) << c.Refused;
+    }
+    void Typed_Portions()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, stored);
+        QFETCH(bool, refused);
+        const QDate date(2031, 5, 20);
+        frmMenu* menu = Open_Menu();
+        Date(menu)->Set_Value(date);
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        auto* portions = Box(menu, "txtPortions");
+        QVERIFY(portions->isEnabled());
+        QCOMPARE(portions->text(), QString());
+        portions->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), portions);
+        QVERIFY(Type_Keys(QStringLiteral("7⏎")));
+        QCOMPARE(QApplication::focusWidget(), portions);
+        QCOMPARE(m_Messages.Boxes.size(), 0);
+        QTest::keyClick(portions, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(Type_Keys(QStringLiteral("⌫") + keys));
+        QCOMPARE(m_Messages.Boxes.size(), refused ? 1 : 0);
+        if (refused) {
+            QVERIFY2(m_Messages.Boxes[0].Text.startsWith(QStringLiteral("«Порций»: ")), qPrintable(m_Messages.Boxes[0].Text));
+            QCOMPARE(m_Messages.Boxes[0].Icon, Msg_Icon::Exclamation);
+        }
+        // Whatever was typed, the field shows what the dish holds.
+        QCOMPARE(portions->text(), QString::number(stored));
+        QVERIFY(clsTree_Adapter::Node_Text(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")))
+                    .endsWith(QStringLiteral(" × ") + QString::number(stored)));
+        QVERIFY(Label(menu, "lblDayTotals")->text().startsWith(QStringLiteral("День: порций %1, ").arg(stored)));
+
+        m_Messages.Clear();
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Save));
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        const QList<QVariantList> rows = Read_Rows(
+            1, QStringLiteral("SELECT DISTINCT p.Portions FROM Menu m JOIN Menu_Portions p ON p.Menu_ID = m.ID WHERE m.Date = ?"),
+            {Menu_Date_Text(date)});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][0].toInt(), stored);
+        Delete_Stored_Menu(date);
+    }
+
+    // The requirement of a menu without portions has nothing to list: said, nothing written.
+    void Requirement_Without_Portions()
+    {
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        m_Messages.Clear();
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Requirement_Products));
+        QCOMPARE(m_Messages.Texts(), QStringList{"Нет блюд с порциями: укажите порции блюд меню и сохраните меню."});
+        QCOMPARE(m_Messages.Boxes[0].Title, QStringLiteral("Требование на продукты"));
+    }
+
+    // The field is for dishes only: a variant or a group node leaves it disabled and empty.
+    void Portions_Only_For_Dishes()
+    {
+        frmMenu* menu = Open_Menu();
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QStringLiteral("150"));
+        auto* portions = Box(menu, "txtPortions");
+        QVERIFY(portions->isEnabled());
+        Menu_Tree(menu)->Select_Node(Variant_Node(menu, 1));
+        QVERIFY(!portions->isEnabled());
+        QCOMPARE(portions->text(), QString());
+        QVERIFY(Label(menu, "lblVariantTotals")->text().startsWith(Menu_Names[0] + QStringLiteral(": порций 0, ")));
     }
 
     void Refused_Output_data()
@@ -1201,6 +1282,62 @@ private slots:
         QVERIFY(read.waitForFinished(60000));
         QVERIFY2(read.exitStatus() == QProcess::NormalExit && read.exitCode() == 0,
                  qPrintable(QString::fromUtf8(read.readAllStandardOutput() + read.readAllStandardError())));
+    }
+
+    // The day's portions typed and the requirement exported by variant, as a cook does it: each
+    // product of the borsch once, its sum its line's cost 100 times, the totals their sum.
+    void Requirement_Of_Typed_Portions()
+    {
+        QTemporaryDir out;
+        Reg_Save(Sections::Documents, QStringLiteral("Export_Folder"), out.path());
+        frmMenu* menu = Open_Menu();
+        Date(menu)->Set_Value(QDate(2024, 9, 2));
+        Add_Dish(menu, 1, QStringLiteral("борщ"), QString());
+        Menu_Tree(menu)->Select_Node(Menu_Tree(menu)->Node_By_Key(QStringLiteral("blu00010001")));
+        Box(menu, "txtPortions")->setFocus();
+        QVERIFY(Type_Keys(QStringLiteral("100⏎")));
+        m_Messages.Clear();
+        QVERIFY(Popup(menu)->Choose(clsMenu_Commands::Item_Requirement_Variants));
+        Reg_Delete(Sections::Documents, QStringLiteral("Export_Folder"));
+        QCOMPARE(m_Messages.Texts(), QStringList());
+        const QStringList books = QDir(out.path()).entryList({QStringLiteral("trebovanie_*.xlsx")}, QDir::Files);
+        QCOMPARE(books, QStringList{"trebovanie_001.xlsx"});
+        QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("trebovanie_001.pdf"))));
+
+        QProcess read;
+        read.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KOLMIRT_REQUIREMENT_CELLS), out.filePath(books.first())});
+        QVERIFY(read.waitForFinished(60000) && read.exitCode() == 0);
+        // Column B and F of each row from 8 on.
+        QMap<int, QString> names;
+        QMap<int, double> sums;
+        for (const QString& cell : QString::fromUtf8(read.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QString address = cell.section(u' ', 0, 0).remove(u'*');
+            const int row = address.mid(1).toInt();
+            if (row < 8)
+                continue;
+            if (address.startsWith(u'B'))
+                names[row] = cell.section(u' ', 1);
+            else if (address.startsWith(u'F'))
+                sums[row] = cell.section(u' ', 1, 1).toDouble();
+        }
+        QCOMPARE(names.value(8), Menu_Names[0]);
+        QMap<QString, double> expected;
+        for (const auto& entry : *Menu_Dishes(1))
+            expected[entry->clsProds()->FullName] += 100 * entry->clsProds()->En;
+        double total = 0;
+        int products = 0;
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            if (!expected.contains(it.value()))
+                continue;
+            ++products;
+            QVERIFY2(std::abs(sums.value(it.key()) - expected[it.value()]) < 0.006, qPrintable(it.value()));
+            total += sums.value(it.key());
+        }
+        QCOMPARE(products, int(expected.size()));
+        const int last = names.lastKey();
+        QCOMPARE(names.value(last), QStringLiteral("Итого"));
+        QVERIFY(std::abs(sums.value(last) - total) < 0.001);
+        QCOMPARE(names.value(last - 1), QStringLiteral("Итого по варианту «%1»").arg(Menu_Names[0]));
     }
 
     void Reopening()

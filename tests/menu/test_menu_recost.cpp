@@ -1,6 +1,7 @@
 // Re-costing a menu at today's prices on small recipe and product bases whose prices change
 // after the dishes were added.
 
+#include "menu/menu_portions.h"
 #include "menu/menu_recost.h"
 
 #include "menu_test_bases.h"
@@ -156,6 +157,33 @@ private slots:
         QVERIFY(result.Not_Recosted.isEmpty());
         QVERIFY(result.No_Price.isEmpty());
         QCOMPARE(m_Messages->Texts(), QStringList());
+    }
+
+    // The portions stay with their dishes, and the totals follow the new costs: the soup 2750
+    // with 10 % sells at 3025, the tea 132 at 132.
+    void Portions_Kept_And_Totalled()
+    {
+        Header(1, 1)->Portions = 120;
+        Header(1, 2)->Portions = 80;
+        Set_Price(1, 24.0);
+        Set_Price(2, 28.0);
+        Set_Price(4, 120.0);
+        Reg_Save(Sections::Calc, QStringLiteral("GlobalNac"), QStringLiteral("10"));
+        Recost_Menu(Cafe, 2);
+        QCOMPARE(Header(1, 1)->Portions, 120);
+        QCOMPARE(Header(1, 2)->Portions, 80);
+        QCOMPARE(Header(2, 1)->Portions, 0);
+        const auto kopeck = [](double a, double b) { return std::fabs(a - b) < 0.005; };
+        const clsPortion_Totals variant = Variant_Portion_Totals(1);
+        QCOMPARE(variant.Portions, 200LL);
+        QVERIFY(kopeck(variant.Cost, 120 * 2750.0 + 80 * 132.0));
+        QVERIFY(kopeck(variant.Sales, 120 * 3025.0 + 80 * 132.0));
+        QCOMPARE(Portion_Totals_Text(QStringLiteral("Основное меню"), variant),
+                 QStringLiteral("Основное меню: порций 200, себестоимость 340560,00, продажа 373560,00"));
+        // The onion soup without portions adds nothing to the day.
+        const clsPortion_Totals day = Day_Portion_Totals();
+        QCOMPARE(day.Portions, 200LL);
+        QVERIFY(kopeck(day.Sales, variant.Sales));
     }
 
     // What re-costing gives is what adding the same dish gives now.

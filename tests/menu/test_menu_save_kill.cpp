@@ -1,5 +1,6 @@
 // A menu save killed at random moments: every variant must hold exactly its old rows or
-// exactly its new ones afterwards, never a mixture, a part or nothing.
+// exactly its new ones afterwards, never a mixture, a part or nothing; the portions of its dishes
+// with them.
 
 #include "save_kill_menu.h"
 
@@ -20,7 +21,8 @@ bool Read_Variants(const QString& file, QList<QStringList>& variants, int& stran
 {
     clsKilled_File stored(file);
     const QList<QVariantList> rows =
-        stored.Rows(QStringLiteral("SELECT NameMenu, NameBl, Kol, KodProd, Price, FN FROM Menu ORDER BY ID"));
+        stored.Rows(QStringLiteral("SELECT m.NameMenu, m.NameBl, m.Kol, m.KodProd, m.Price, m.FN, p.Portions FROM Menu m "
+                                   "LEFT JOIN Menu_Portions p ON p.Menu_ID = m.ID ORDER BY m.ID"));
     error = stored.Error();
     const QStringList names = Kill_Variant_Names();
     variants = QList<QStringList>(names.size());
@@ -31,12 +33,13 @@ bool Read_Variants(const QString& file, QList<QStringList>& variants, int& stran
             ++strangers;
             continue;
         }
-        variants[j] << QStringLiteral("%1|%2|%3|%4|%5")
+        variants[j] << QStringLiteral("%1|%2|%3|%4|%5|%6")
                            .arg(row[1].toString())
                            .arg(row[2].toDouble())
                            .arg(row[3].toLongLong())
                            .arg(row[4].toDouble(), 0, 'g', 17)
-                           .arg(row[5].toString());
+                           .arg(row[5].toString())
+                           .arg(row[6].isNull() ? QStringLiteral("none") : row[6].toString());
     }
     return error.isEmpty();
 }

@@ -674,6 +674,101 @@ private slots:
         QCOMPARE(MenuReadNames(m_Date, 1), QStringList({"Б", "А"}));
         QCOMPARE(MenuReadNames(m_Date, 3), QStringList{QString()});
     }
+
+    // Portions of the variants' dishes, in the workspace's order: "<variant>:<dish>=<portions>".
+    static QStringList Portions_Text()
+    {
+        QStringList text;
+        for (int j = 1; j <= int(Menu_Variants.size()); ++j)
+            if (Variant_Dishes.Has(j))
+                for (const auto& dish : *Variant_Dishes(j)->colBludo())
+                    text << QStringLiteral("%1:%2=%3").arg(Menu_Variants[std::size_t(j - 1)].Name, dish->clsProds()->FullName)
+                                .arg(dish->clsProds()->Portions);
+        return text;
+    }
+
+    // The stored portions joined to their menu rows: "<date>|<variant>|<dish>|<product>|<portions>".
+    QStringList Stored_Portions() const
+    {
+        QHash<qlonglong, QVariantMap> menu_rows;
+        for (const QVariantMap& r : Read_Table(m_Calc, Menu_Table_Name()))
+            menu_rows.insert(r.value("ID").toLongLong(), r);
+        QStringList rows;
+        for (const QVariantMap& p : Read_Table(m_Calc, Menu_Portions_Table_Name())) {
+            const QVariantMap m = menu_rows.value(p.value("Menu_ID").toLongLong());
+            rows << QStringLiteral("%1|%2|%3|%4|%5")
+                        .arg(m.value("Date").toString(), m.value("NameMenu").toString(), m.value("NameBl").toString(),
+                             m.value("FN").toString(), p.value("Portions").toString());
+        }
+        return rows;
+    }
+
+    // Two like dishes of one variant keep their own portions; a dish without any stores none;
+    // saving again replaces the old portions; a menu read and saved under another date takes
+    // its portions with it.
+    void Portions_Stored_And_Read()
+    {
+        Reset_Workspace(Names);
+        Add_Dish({1, "База 1", "Суп", "250", 5, "", Lines(2, 1)});
+        Add_Dish({1, "База 1", "Суп", "250", 5, "", Lines(2, 1)});
+        Add_Dish({1, "База 1", "Каша", "200", 0, "", Lines(1, 2)});
+        Add_Dish({2, "База 1", "Суп", "250", 5, "", Lines(2, 1)});
+        const auto dishes = Variant_Dishes(1)->colBludo();
+        dishes->Item(1)->clsProds()->Portions = 120;
+        dishes->Item(2)->clsProds()->Portions = 80;
+        Variant_Dishes(2)->colBludo()->Item(1)->clsProds()->Portions = 100000;
+        QCOMPARE(Store_Variants(m_Date, 1, {1, 2}), 2);
+        QCOMPARE(Stored_Portions(), QStringList({"05.03.2024|Основное меню|Суп|Продукт 1-1|120",
+                                                 "05.03.2024|Основное меню|Суп|Продукт 1-2|120",
+                                                 "05.03.2024|Основное меню|Суп|Продукт 1-1|80",
+                                                 "05.03.2024|Основное меню|Суп|Продукт 1-2|80",
+                                                 "05.03.2024|Диетическое меню|Суп|Продукт 1-1|100000",
+                                                 "05.03.2024|Диетическое меню|Суп|Продукт 1-2|100000"}));
+        const QStringList expected = {"Основное меню:Суп=120", "Основное меню:Суп=80", "Основное меню:Каша=0",
+                                      "Диетическое меню:Суп=100000"};
+        Reset_Workspace(Names);
+        QVERIFY(Read(QStringLiteral("05.03.2024"), 1).Replaced);
+        QCOMPARE(Portions_Text(), expected);
+
+        // Saved again with other portions: the old ones are gone.
+        Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->Portions = 0;
+        Variant_Dishes(1)->colBludo()->Item(3)->clsProds()->Portions = 7;
+        QCOMPARE(Store_Variants(m_Date, 1, {1}), 1);
+        QCOMPARE(Stored_Portions(), QStringList({"05.03.2024|Диетическое меню|Суп|Продукт 1-1|100000",
+                                                 "05.03.2024|Диетическое меню|Суп|Продукт 1-2|100000",
+                                                 "05.03.2024|Основное меню|Суп|Продукт 1-1|80",
+                                                 "05.03.2024|Основное меню|Суп|Продукт 1-2|80",
+                                                 "05.03.2024|Основное меню|Каша|Продукт 2-1|7"}));
+
+        // The menu copied to the next day.
+        Reset_Workspace(Names);
+        QVERIFY(Read(QStringLiteral("05.03.2024"), 1).Replaced);
+        QCOMPARE(Store_Variants(m_Date.addDays(1), 1, {1, 2}), 2);
+        Reset_Workspace(Names);
+        QVERIFY(Read(QStringLiteral("06.03.2024"), 1).Replaced);
+        // The variant stored last comes last.
+        QCOMPARE(Portions_Text(), QStringList({"Диетическое меню:Суп=100000", "Основное меню:Суп=0",
+                                               "Основное меню:Суп=80", "Основное меню:Каша=7"}));
+    }
+
+    // A set made before portions were kept: its menus read with none, and the first save with
+    // portions gives it the table.
+    void Menu_From_Before_Portions()
+    {
+        Run_Sql("DROP TABLE Menu_Portions");
+        Insert_Rows({{1, "05.03.2024", "Меню", "Б1", "Суп", "", 250.0, 5.0, 11, 1.5, 20.0, 18.0, "к", "Капуста"}});
+        Reset_Workspace(Names);
+        QVERIFY(Read(QStringLiteral("05.03.2024"), 1).Replaced);
+        QCOMPARE(Portions_Text(), QStringList{"Меню:Суп=0"});
+        QVERIFY(!Table_Names(m_Calc).contains(Menu_Portions_Table_Name()));
+
+        Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->Portions = 35;
+        QCOMPARE(Store_Variants(m_Date, 1, {1}), 1);
+        QCOMPARE(Stored_Portions(), QStringList{"05.03.2024|Меню|Суп|Капуста|35"});
+        Reset_Workspace(Names);
+        QVERIFY(Read(QStringLiteral("05.03.2024"), 1).Replaced);
+        QCOMPARE(Portions_Text(), QStringList{"Меню:Суп=35"});
+    }
 };
 
 QTEST_MAIN(tstMenu_Storage)

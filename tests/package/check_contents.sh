@@ -23,6 +23,7 @@ required=(
   /usr/share/kolmirt/Kolmirt_Bases/DB/bl_base.mdb
   /usr/share/kolmirt/Kolmirt_Bases/Шаблоны/calc.xlt
   /usr/share/kolmirt/Kolmirt_Bases/Шаблоны/menucalc.xlt
+  /usr/share/kolmirt/Kolmirt_Bases/Шаблоны/trebovanie.xlt
   /usr/share/kolmirt/guide/index.md
   /usr/share/man/man1/kolmirt.1.gz
   /usr/share/doc/kolmirt/copyright

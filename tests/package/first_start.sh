@@ -99,7 +99,7 @@ DISPLAY=$display timeout 20 xdotool windowfocus --sync "$question"
 DISPLAY=$display xdotool key --clearmodifiers Return
 main=$(wait_window 'Vorovededor' 60) || fail "the main window did not show after Yes"
 shot first-start-main
-for file in DB/db101.mdb DB/db011.MDB DB/bl_base.mdb Шаблоны/calc.xlt Шаблоны/menucalc.xlt; do
+for file in DB/db101.mdb DB/db011.MDB DB/bl_base.mdb Шаблоны/calc.xlt Шаблоны/menucalc.xlt Шаблоны/trebovanie.xlt; do
   [ -f "$bases/$file" ] || fail "the first start did not lay out $file in $bases"
   [ -w "$bases/$file" ] || fail "the laid out $file cannot be written"
 done

@@ -39,7 +39,8 @@ private:
 const QList<Main_Command> All_Commands = {Main_Command::Products,      Main_Command::Suppliers,
                                           Main_Command::Menu,          Main_Command::Settings,
                                           Main_Command::Menu_Variants, Main_Command::Sale_Points,
-                                          Main_Command::Recipes,       Main_Command::Price_List};
+                                          Main_Command::Recipes,       Main_Command::Price_List,
+                                          Main_Command::Requirement};
 
 }
 
@@ -127,7 +128,9 @@ private slots:
               {QString(), true, {}},
               {QStringLiteral("В&ыход"), true, QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
             {QStringLiteral("&Действия"),
-             {{QStringLiteral("&Поставка"), false, {}}, {QStringLiteral("&Меню"), true, QKeySequence(Qt::Key_F5)}}},
+             {{QStringLiteral("&Поставка"), false, {}},
+              {QStringLiteral("&Меню"), true, QKeySequence(Qt::Key_F5)},
+              {QStringLiteral("Экспорт &требования"), true, {}}}},
             {QStringLiteral("&Настройки"),
              {{QStringLiteral("&Настройки"), true, QKeySequence(Qt::Key_F6)},
               {QStringLiteral("&Варианты меню"), true, {}},

@@ -19,14 +19,14 @@ public:
         Bases_Dir = m_Dir.path();
         Templates_Subdir = QStringLiteral("Шаблоны");
         m_Ready = m_Dir.isValid() && QDir(Bases_Dir).mkpath(Templates_Subdir);
-        for (const char* name : {"calc.xlt", "menucalc.xlt"})
+        for (const char* name : {"calc.xlt", "menucalc.xlt", "trebovanie.xlt"})
             m_Ready = QFile::copy(QStringLiteral(KOLMIRT_TEST_TEMPLATES "/") + QLatin1String(name),
                                   Template(QLatin1String(name)))
                       && m_Ready;
         Reg_Save(1, QStringLiteral("Export_Folder"), Out());
     }
 
-    // Whether the folder was made and both templates copied into it.
+    // Whether the folder was made and the templates copied into it.
     bool Is_Ready() const { return m_Ready; }
     QString Path() const { return m_Dir.path(); }
     QString Out() const { return m_Dir.path() + QStringLiteral("/out"); }
