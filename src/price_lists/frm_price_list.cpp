@@ -246,9 +246,13 @@ bool frmPrice_List::Open_File(const QString& path)
         }
         m_Path = path;
         m_Book = std::move(book);
+        m_Read_By_Office = false;
         const int sheet = Guess_Price_Sheet(m_Book);
         m_Sheet_Part->Set_Book(path, m_Book, sheet);
         Set_Sheet(sheet);
+        // The rows shown hold the prices formulas give, not cells left empty by the reader.
+        if (Price_List_Needs_Office(m_Path, Table(), Layout()))
+            Read_By_Office();
         read = true;
     });
     return read;
@@ -273,6 +277,15 @@ void frmPrice_List::Set_Sheet(int index)
     m_chkVat->setChecked(layout.Includes_Vat);
     Back();
     m_cmdNext->setEnabled(true);
+}
+
+void frmPrice_List::Read_By_Office()
+{
+    m_Read_By_Office = true;
+    const Price_Layout layout = Layout();
+    const QString sheet_text = m_Sheet_Part->lblSheet()->text();
+    if (Read_Book_By_Office(m_Path, m_Book, Title))
+        m_Sheet_Part->Show_Sheet(Table(), sheet_text, {layout.Column.begin(), layout.Column.end()}, layout.First_Row);
 }
 
 Price_Layout frmPrice_List::Layout() const
@@ -304,6 +317,8 @@ bool frmPrice_List::Next()
             Refuse(text);
             return;
         }
+        if (!m_Read_By_Office && Price_List_Needs_Office(m_Path, Table(), layout))
+            Read_By_Office();
         {
             clsBusy_Pointer busy;
             m_Base_Supplier = Supplier();

@@ -82,6 +82,8 @@ signals:
     void Imported(int written);
 
 private:
+    // Reads the file again through the office, for formula cells its reader gives no value of.
+    void Read_By_Office();
     void Build_Controls();
     void Fill_Suppliers(qlonglong chosen);
     void Show_Plan();
@@ -92,6 +94,7 @@ private:
 
     QString m_Path;
     QList<Sheet_Table> m_Book;
+    bool m_Read_By_Office = false;  // the book came through the office (or that was tried)
     int m_Sheet = 0;
     Price_Base m_Base;
     qlonglong m_Base_Supplier = 0;

@@ -4,6 +4,7 @@
 #include "model/value_reader.h"
 #include "recipes/dish.h"
 #include "recipes/recipe_import.h"
+#include "recipes/sheets/office_read.h"
 
 #include <QSet>
 
@@ -442,6 +443,12 @@ int Guess_Price_Sheet(const QList<Sheet_Table>& book)
         if (Price_Header_Layout(book[i]))
             return i;
     return 0;
+}
+
+bool Price_List_Needs_Office(const QString& path, const Sheet_Table& table, const Price_Layout& layout)
+{
+    return Needs_Office_Read(path, table, layout.First_Row, {layout.Column.begin(), layout.Column.end()},
+                             {layout[Price_Field::Name]}, {layout[Price_Field::Price]});
 }
 
 std::optional<QString> Price_Layout_Error(const Price_Layout& layout, const Sheet_Table& table)

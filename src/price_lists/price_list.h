@@ -59,6 +59,11 @@ int Guess_Price_Sheet(const QList<Sheet_Table>& book);
 //  - "Цены с НДС: не выбран ни столбец «НДС», ни ставка НДС для всего файла.".
 std::optional<QString> Price_Layout_Error(const Price_Layout& layout, const Sheet_Table& table);
 
+// Whether the list at `path`, of which `table` is the sheet chosen, is to be read again through
+// the office (Needs_Office_Read): a cell of a chosen column is a formula without a stored
+// result, or an .xls's named rows lack their prices.
+bool Price_List_Needs_Office(const QString& path, const Sheet_Table& table, const Price_Layout& layout);
+
 // A row of the units table: a price per unit × Koef is the price per unit of recipe mass.
 struct Price_Unit
 {

@@ -7,7 +7,6 @@
 #include "widgets/import_parts.h"
 #include "recipes/dish_check.h"
 #include "recipes/import_store.h"
-#include "recipes/sheets/office_read.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -224,25 +223,10 @@ bool frmImport::Next()
 void frmImport::Read_By_Office()
 {
     m_Read_By_Office = true;
-    QList<Sheet_Table> book;
-    try {
-        clsBusy_Pointer busy;
-        book = Read_Sheet_Book_By_Office(m_Path);
-    } catch (const clsError& e) {
-        if (e.Number() != 0)
-            throw;
-        Refuse(e.Description()
-               + QStringLiteral("\nЗначения формул не прочитаны: откройте файл в табличном редакторе, сохраните "
-                                "его в формате .xlsx и импортируйте снова."));
-        return;
-    }
-    // The same workbook: its sheets in the same order, so the sheet and columns chosen stand.
-    if (book.size() != m_Book.size())
-        return;
     const Import_Layout layout = Layout();
     const QString sheet_text = m_Sheet_Part->lblSheet()->text();
-    m_Book = std::move(book);
-    m_Sheet_Part->Show_Sheet(Table(), sheet_text, {layout.Column.begin(), layout.Column.end()}, layout.First_Row);
+    if (Read_Book_By_Office(m_Path, m_Book, Title))
+        m_Sheet_Part->Show_Sheet(Table(), sheet_text, {layout.Column.begin(), layout.Column.end()}, layout.First_Row);
 }
 
 void frmImport::Back()

@@ -211,24 +211,10 @@ std::optional<QString> Layout_Error(const Import_Layout& layout, const Sheet_Tab
     return std::nullopt;
 }
 
-bool Lines_Lack_Masses(const Sheet_Table& table, const Import_Layout& layout)
-{
-    const auto filled = [&](int row, Import_Field field) {
-        return layout[field] != 0 && !table.Cell(row, layout[field]).Is_Empty();
-    };
-    for (int r = std::max(1, layout.First_Row); r <= table.Row_Count(); ++r)
-        if ((filled(r, Import_Field::Product_Code) || filled(r, Import_Field::Product_Name))
-            && (!filled(r, Import_Field::Gross) || !filled(r, Import_Field::Net)))
-            return true;
-    return false;
-}
-
 bool Read_Again_By_Office(const QString& path, const Sheet_Table& table, const Import_Layout& layout)
 {
-    for (int r = std::max(1, layout.First_Row); r <= table.Row_Count(); ++r)
-        for (const int column : layout.Column)
-            if (column != 0 && table.Cell(r, column).Type == Sheet_Cell::Kind::Unevaluated)
-                return true;
-    return Formulas_Unread(path) && Lines_Lack_Masses(table, layout);
+    return Needs_Office_Read(path, table, layout.First_Row, {layout.Column.begin(), layout.Column.end()},
+                             {layout[Import_Field::Product_Code], layout[Import_Field::Product_Name]},
+                             {layout[Import_Field::Gross], layout[Import_Field::Net]});
 }
 

@@ -64,13 +64,9 @@ int Guess_Sheet(const QList<Sheet_Table>& book);
 //  - "В файле нет строк с рецептурами начиная со строки <n>: заполнено строк <count>.".
 std::optional<QString> Layout_Error(const Import_Layout& layout, const Sheet_Table& table);
 
-// True when a product line of the sheet (a row from the layout's first one naming a product by
-// code or name) has an empty gross or net mass: what a formula cell the reader could not read
-// looks like (Formulas_Unread), and worth reading the file again through the office for.
-bool Lines_Lack_Masses(const Sheet_Table& table, const Import_Layout& layout);
 // Whether the file at `path`, of which `table` is the sheet chosen, is to be read again through
-// the office (Read_Sheet_Book_By_Office): a cell of a chosen column is a formula without a
-// stored result, or the file's reader passes formula cells over and product lines lack masses.
+// the office (Needs_Office_Read): a cell of a chosen column is a formula without a stored
+// result, or an .xls's product lines lack masses.
 bool Read_Again_By_Office(const QString& path, const Sheet_Table& table, const Import_Layout& layout);
 
 // The unit a text names, in the form the import uses: "г", "кг", "мл", "л" or "шт" ("гр",

@@ -1,6 +1,10 @@
 #include "widgets/import_parts.h"
 
 #include "controls/control_makers.h"
+#include "model/busy_pointer.h"
+#include "model/error.h"
+#include "model/messages.h"
+#include "recipes/sheets/office_read.h"
 #include "recipes/dish.h"
 #include "widgets/product_picker.h"
 
@@ -39,6 +43,27 @@ QTableWidgetItem* Import_Item(const QString& text, bool right)
     if (right)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
+}
+
+bool Read_Book_By_Office(const QString& path, QList<Sheet_Table>& book, const QString& title)
+{
+    QList<Sheet_Table> read;
+    try {
+        clsBusy_Pointer busy;
+        read = Read_Sheet_Book_By_Office(path);
+    } catch (const clsError& e) {
+        if (e.Number() != 0)
+            throw;
+        Msg_Box(e.Description()
+                    + QStringLiteral("\nЗначения формул не прочитаны: откройте файл в табличном редакторе, сохраните "
+                                     "его в формате .xlsx и импортируйте снова."),
+                Msg_Buttons::OK, Msg_Icon::Exclamation, title);
+        return false;
+    }
+    if (read.size() != book.size())
+        return false;
+    book = std::move(read);
+    return true;
 }
 
 QString Cell_Shown(const Sheet_Cell& cell)

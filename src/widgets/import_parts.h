@@ -30,6 +30,12 @@ QTableWidgetItem* Import_Item(const QString& text, bool right = false);
 // A sheet cell as the first rows show it.
 QString Cell_Shown(const Sheet_Cell& cell);
 
+// The file read again through the office, for formula cells its reader gives no value of
+// (Needs_Office_Read): true when `book` is replaced by what the office read (the same sheets in
+// the same order, so the sheet and columns chosen stand). A failure is said in a box with
+// `title`, and the book stays as it was read.
+bool Read_Book_By_Office(const QString& path, QList<Sheet_Table>& book, const QString& title);
+
 // A cell's size worked out once for each look it has: a grid of 1000s of rows sized to its
 // contents, most cells of a column reading alike, each size a text layout. What the style
 // measures (the text, the font, the check box, the alignment, the wrap width) makes the key; a

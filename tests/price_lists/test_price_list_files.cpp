@@ -8,9 +8,11 @@
 #include "pricing/price_lookup.h"
 #include "price_lists/price_list_store.h"
 #include "product_base/import_products.h"
+#include "recipes/sheets/office_read.h"
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -165,6 +167,46 @@ private slots:
         QCOMPARE(bases.Deliveries(QStringLiteral("04.01.2027")).size(), 5);
         // The other supplier's list is its own: it remembers nothing of these rows.
         QVERIFY(Load_Price_Base(Other_Supplier).Articles.isEmpty());
+    }
+
+    // A price given by a formula: openpyxl stores no result of it and FreeXL passes an .xls's
+    // formula cells over, so the list is read again through the office, which works it out.
+    void Formula_Prices_Read_By_The_Office_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("openpyxl") << "openpyxl";
+        QTest::newRow("office xls") << "xls";
+    }
+    void Formula_Prices_Read_By_The_Office()
+    {
+        QFETCH(QString, writer);
+        clsTemp_Settings settings;
+        clsPrice_List_Bases bases;
+        QVERIFY2(bases.Rows_Valid(), qPrintable(bases.Rows_Error()));
+        bases.Connect();
+        const QJsonArray rows = {List_Rows[0],
+                                 QJsonArray{"101", "Молоко 3,2% 1 л", "л", QJsonObject{{"f", "=88*1.2"}}, "20%"}};
+        const QString xlsx = m_Files.filePath(QStringLiteral("формула.xlsx"));
+        QString error;
+        QVERIFY2(Write_Book(xlsx, QStringLiteral("openpyxl"), {{QStringLiteral("Прайс"), rows, {}}}, &error),
+                 qPrintable(error));
+        QString path = xlsx;
+        if (writer == u"xls") {
+            const QString folder = m_Files.filePath(QStringLiteral("формула"));
+            QVERIFY(Office_Convert_All({xlsx}, QStringLiteral("xls"), folder, m_Files.filePath(QStringLiteral("profile"))));
+            path = folder + QStringLiteral("/формула.xls");
+        }
+        QList<Sheet_Table> book = Read_Sheet_Book(path);
+        const Price_Layout layout = Guess_Price_Layout(book[0]);
+        QVERIFY(Price_List_Needs_Office(path, book[0], layout));
+        book = Read_Sheet_Book_By_Office(path);
+        QVERIFY(!Price_List_Needs_Office(path, book[0], layout));
+        Price_Base base;
+        const Price_Plan plan = Plan_With_Prices(book[0], layout, Supplier, List_Date, base);
+        QCOMPARE(plan.Lines.size(), 1);
+        QCOMPARE(plan.Lines[0].Problem, QString());
+        // 105,6 with 20 % VAT is 88 per л.
+        QVERIFY(plan.Lines[0].New_Price && qFuzzyCompare(*plan.Lines[0].New_Price, 88.0));
     }
 
     // A delivery recorded by another workstation between the preview and the import is not

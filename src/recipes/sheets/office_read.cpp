@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Office_Limit_Ms = 120000;
@@ -29,9 +31,20 @@ QString Office_Program()
 
 }
 
-bool Formulas_Unread(const QString& path)
+bool Needs_Office_Read(const QString& path, const Sheet_Table& table, int first_row, const std::vector<int>& columns,
+                       const std::vector<int>& key_columns, const std::vector<int>& value_columns)
 {
-    return QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
+    const auto filled = [&](int row, int column) { return column != 0 && !table.Cell(row, column).Is_Empty(); };
+    const bool xls = QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
+    for (int r = std::max(1, first_row); r <= table.Row_Count(); ++r) {
+        for (const int column : columns)
+            if (column != 0 && table.Cell(r, column).Type == Sheet_Cell::Kind::Unevaluated)
+                return true;
+        if (xls && std::any_of(key_columns.begin(), key_columns.end(), [&](int c) { return filled(r, c); })
+            && std::any_of(value_columns.begin(), value_columns.end(), [&](int c) { return c != 0 && !filled(r, c); }))
+            return true;
+    }
+    return false;
 }
 
 QList<Sheet_Table> Read_Sheet_Book_By_Office(const QString& path)
