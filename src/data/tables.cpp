@@ -341,6 +341,10 @@ bool Create_Base_Files(const QString& data_folder, QString* error, const Create_
             return false;
         }
     }
+    if (!Create_Nutrition_Tables(data_folder, error)) {
+        undo();
+        return false;
+    }
     return true;
 }
 

@@ -100,6 +100,21 @@ QString Import_Names_Table_Name();
 // The statement that makes the table unless it is there.
 QString Import_Names_Create_Sql();
 
+// The tables of nutrition (tables_nutrition.cpp), new beside the old ones and keyed to them; a
+// set made without them gets each when its first row is stored.
+QString Prod_Nutrients_Table_Name();
+QString Dish_Nutrition_Table_Name();
+QString Loss_Presets_Table_Name();
+QString Nutrition_Norms_Table_Name();
+QString Sale_Point_School_Table_Name();
+// The statements that make the file's nutrition tables unless they are there.
+QStringList Nutrition_Create_Sql(Base_File file);
+// Makes them in the three files of a fresh set in data_folder.
+bool Create_Nutrition_Tables(const QString& data_folder, QString* error = nullptr);
+class clsRead;
+// Whether the file read holds a table of that name.
+bool Nutrition_Table_Exists(clsRead& read, const QString& name);
+
 // The number of text columns "l1", "l2", ... of a dish-base table made here.
 inline constexpr int Dish_Table_Columns = 25;
 

@@ -1,5 +1,7 @@
 #include "menu/menu_commands.h"
 
+#include "menu/menu_nutrition_view.h"
+
 #include "controls/date_picker.h"
 #include "controls/guard.h"
 #include "controls/popup_menu.h"
@@ -100,6 +102,9 @@ void clsMenu_Commands::Load_Menu_Menu()
     m_Popup->Add_Item(word, in_word, {}, Item_Export_All_Calc, false);
     m_Popup->Add_Item(QStringLiteral("-"));
     m_Popup->Add_Item(QStringLiteral("Корректировка цены"), {}, {}, 0, false, QStringLiteral("CorPrice"));
+    m_Popup->Add_Item(QStringLiteral("Экспорт меню для са&йта"),
+                      QStringLiteral("Файл меню дня для сайта школы (ГГГГ-ММ-ДД-sm.xlsx)"), {}, 0, false,
+                      QStringLiteral("SiteMenu"));
     m_Popup->Apply_Look_Settings(Menu_Caption);
 }
 
@@ -141,9 +146,22 @@ void clsMenu_Commands::cPMenu_Click(int position)
         default:
             if (position >= 1 && position <= m_Popup->Item_Count() && m_Popup->Item_Key(position) == QLatin1String("CorPrice"))
                 Price_Correction();
+            else if (position >= 1 && position <= m_Popup->Item_Count()
+                     && m_Popup->Item_Key(position) == QLatin1String("SiteMenu"))
+                Site_Menu_Command();
             break;
         }
     });
+}
+
+void clsMenu_Commands::Site_Menu_Command()
+{
+    if (!Menu_Has_Dishes() || !m_Tree->Nutrition())
+        return;
+    const qlonglong sale_point = m_Navigation->Selected_Sale_Point();
+    if (sale_point < 0)
+        return;
+    m_Tree->Nutrition()->Export_Site_Menu(m_Controls.dtpDate->Value(), sale_point, m_Controls.cboReal->currentText());
 }
 
 void clsMenu_Commands::Export_All_Calc()

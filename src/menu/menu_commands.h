@@ -100,6 +100,8 @@ private:
     void Connect_Handlers();
     void Price_Correction();
     void Export_All_Calc();
+    // "Экспорт меню для сайта": the daily menu file of the menu's date and sale point.
+    void Site_Menu_Command();
 
     clsControls m_Controls;
     clsMenu_Navigation* m_Navigation;

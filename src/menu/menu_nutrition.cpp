@@ -1,0 +1,169 @@
+#include "menu/menu_nutrition.h"
+
+#include "model/value_reader.h"
+#include "model/workspace.h"
+#include "pricing/price_correction_figures.h"
+#include "pricing/price_lookup.h"
+#include "recipes/browser_store.h"
+#include "settings/helpers.h"
+
+namespace {
+
+// The display name of the base a slot's dish came from: the ID of its first line.
+QString Base_Of_Slot(int slot)
+{
+    if (!Menu_Dishes.Has(slot) || Menu_Dishes(slot)->Count() == 0)
+        return {};
+    return (*Menu_Dishes(slot)->begin())->clsProds()->ID;
+}
+
+std::optional<long long> Line_Code(const clsProds& line) { return Code_Or_None(line.Kod); }
+
+}
+
+std::vector<clsNutrition_Line> Nutrition_Lines(const colBludo& lines,
+                                               const std::map<long long, clsProduct_Nutrients>& nutrients)
+{
+    std::vector<clsNutrition_Line> result;
+    result.reserve(std::size_t(lines.Count()));
+    for (const auto& entry : lines) {
+        const auto& line = entry->clsProds();
+        clsNutrition_Line n{line->FullName, line->Netto, std::nullopt};
+        if (const auto code = Line_Code(*line)) {
+            const auto found = nutrients.find(*code);
+            if (found != nutrients.end())
+                n.Per_100 = found->second.Nutrients();
+        }
+        result.push_back(std::move(n));
+    }
+    return result;
+}
+
+clsMenu_Nutrition Menu_Nutrition()
+{
+    clsMenu_Nutrition result;
+    // The slots of the variants' dishes, each once, with the key of its dish.
+    std::vector<std::pair<int, clsDish_Key>> dish_slots;
+    std::vector<long long> codes;
+    std::map<QString, QString> tables;
+    for (int j = 1; j <= Variant_Dishes.Upper(); ++j) {
+        if (!Variant_Dishes.Has(j))
+            continue;
+        for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
+            const auto header = entry->clsProds();
+            const int slot = header->ID.trimmed().toInt();
+            if (!Menu_Dishes.Has(slot))
+                continue;
+            const QString base = Base_Of_Slot(slot);
+            auto table = tables.find(base);
+            if (table == tables.end())
+                table = tables.emplace(base, Recipe_Table_Of(base).value_or(QString())).first;
+            dish_slots.push_back({slot, {table->second, header->FullName}});
+            for (const auto& line : *Menu_Dishes(slot))
+                if (const auto code = Line_Code(*line->clsProds()))
+                    codes.push_back(*code);
+        }
+    }
+    const auto nutrients = Read_Product_Nutrients(codes);
+    std::vector<clsDish_Key> keys;
+    for (const auto& [slot, key] : dish_slots)
+        keys.push_back(key);
+    const auto fields = Read_Dish_Fields(keys);
+    for (const auto& [slot, key] : dish_slots) {
+        const clsDish_Fields& f = fields.at(key);
+        result.Fields[slot] = f;
+        result.Dishes[slot] = Dish_Nutrition(Nutrition_Lines(*Menu_Dishes(slot), nutrients), f.Losses);
+    }
+    result.Variants.resize(std::size_t(std::max(0, Variant_Dishes.Upper())));
+    for (int j = 1; j <= Variant_Dishes.Upper(); ++j) {
+        if (!Variant_Dishes.Has(j))
+            continue;
+        for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
+            const auto found = result.Dishes.find(entry->clsProds()->ID.trimmed().toInt());
+            if (found != result.Dishes.end())
+                result.Variants[std::size_t(j - 1)] += found->second;
+        }
+        result.Day += result.Variants[std::size_t(j - 1)];
+    }
+    return result;
+}
+
+namespace {
+
+QString With_Norm(const clsNutrition& n, const QList<clsNorm_Row>& norms, const QString& age_group, const QString& meal)
+{
+    QString text = Nutrition_Text(n);
+    if (const auto norm = Find_Norm(norms, age_group, meal)) {
+        const QString share = Norm_Text(n, *norm);
+        if (!share.isEmpty())
+            text += QStringLiteral(" (") + share + u')';
+    }
+    return text;
+}
+
+}
+
+void Add_Menu_Nutrition(clsMenu_Tree& tree, const clsMenu_Nutrition& nutrition, const QList<clsNorm_Row>& norms,
+                        const QString& age_group)
+{
+    for (clsMenu_Tree_Node& node : tree.Nodes) {
+        if (node.Key.startsWith(QLatin1String("blu"))) {
+            const auto found = nutrition.Dishes.find(Key_Last_Num(node.Key));
+            if (found == nutrition.Dishes.end())
+                continue;
+            // After the price's brackets: "<name> [<price>] [<kcal>] [<out>]".
+            const qsizetype price_end = node.Text.lastIndexOf(QStringLiteral("] ["));
+            if (price_end < 0)
+                continue;
+            node.Text.insert(price_end + 1, QStringLiteral(" [") + Kcal_Text(found->second.Kcal) + u']');
+            if (!found->second.Complete()) {
+                node.Image = Menu_Icon_No_Price;
+                const QString mark = No_Nutrition_Text(found->second.Missing);
+                node.Tip = node.Tip.isEmpty() ? mark : node.Tip + u'\n' + mark;
+            }
+        } else if (node.Key.startsWith(QLatin1String("mmn"))) {
+            const int j = Key_Last_Num(node.Key);
+            if (j < 1 || j > int(nutrition.Variants.size()) || !Variant_Dishes.Has(j)
+                || Variant_Dishes(j)->colBludo()->Count() == 0)
+                continue;
+            node.Tip = With_Norm(nutrition.Variants[std::size_t(j - 1)], norms, age_group, node.Text);
+        }
+    }
+}
+
+QString Day_Nutrition_Text(const clsMenu_Nutrition& nutrition, const QList<clsNorm_Row>& norms, const QString& age_group)
+{
+    if (nutrition.Dishes.empty())
+        return {};
+    return QStringLiteral("День: ") + With_Norm(nutrition.Day, norms, age_group, Day_Meal);
+}
+
+clsDaily_Menu Daily_Menu(const clsMenu_Nutrition& nutrition, const QDate& date, const clsSchool& school,
+                         const QString& sale_point_name)
+{
+    clsDaily_Menu menu;
+    menu.School = school.School.trimmed().isEmpty() ? sale_point_name : school.School;
+    menu.Department = school.Department;
+    menu.Date = date;
+    for (int j = 1; j <= Variant_Dishes.Upper() && j <= int(Menu_Variants.size()); ++j) {
+        if (!Variant_Dishes.Has(j))
+            continue;
+        for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
+            const auto header = entry->clsProds();
+            const int slot = header->ID.trimmed().toInt();
+            const auto found = nutrition.Dishes.find(slot);
+            if (found == nutrition.Dishes.end())
+                continue;
+            clsDaily_Row row;
+            row.Meal = Menu_Variants[std::size_t(j - 1)].Name;
+            row.Section = nutrition.Fields.at(slot).Section;
+            row.Number = header->ID_Price;
+            row.Dish = header->FullName;
+            row.Out = Read_Dish_Output(header->out).Sum;
+            row.Price = Current_Price(Bludo_Cost(slot), header->SV);
+            row.Nutrition = found->second;
+            menu.Rows.push_back(std::move(row));
+        }
+    }
+    return menu;
+}

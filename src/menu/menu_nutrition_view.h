@@ -1,0 +1,40 @@
+#pragma once
+
+#include "menu/menu_nutrition.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+// The menu window's part of nutrition: the energy and nutrients in the menu tree, the day's
+// line under it (lblNutrition), and the command "Экспорт меню для сайта".
+class clsMenu_Nutrition_View : public QObject
+{
+    Q_OBJECT
+public:
+    // day_label shows the day's totals; cboReal is the sale-point list whose selected sale
+    // point gives the age group of the norms.
+    clsMenu_Nutrition_View(QLabel* day_label, QComboBox* cboReal);
+
+    // Adds the nutrition to a tree being rebuilt, and shows the day's totals.
+    void Decorate(clsMenu_Tree& tree);
+
+    // Writes the daily menu file of the workspace for that date and sale point into the folder
+    // of the setting "Nutrition"/"Site_Folder" (the base folder's "Меню для сайта" by default)
+    // and says where; returns its path, empty when nothing was written (no dish: said).
+    QString Export_Site_Menu(const QDate& date, qlonglong sale_point, const QString& sale_point_name);
+
+private:
+    // The selected sale point's "ID"; -1 when none is selected.
+    qlonglong Selected_Sale_Point() const;
+
+    QPointer<QLabel> m_Day_Label;
+    QPointer<QComboBox> m_cboReal;
+};
+
+// The folder the daily menu files are written to.
+QString Site_Menu_Folder();
