@@ -78,6 +78,8 @@ private:
     // The design places in twips (the layout rules size the fields and the grids on every
     // resize) and the tab order.
     void Place_Controls();
+    // The height of the nutrients below the grids, twips.
+    int Nutrients_Height() const;
     void Connect_Handlers();
     void Form_Load();
     void Form_SGR();

@@ -14,12 +14,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-namespace {
-
-// The nutrients' caption line and their fields' line, twips.
-constexpr int Nutrients_Height = 600;
-
-}
+int frmProdNew::Nutrients_Height() const { return Pixels_To_Twips(m_Nutrients->Panel()->sizeHint().height()); }
 
 void frmProdNew::Place_Controls()
 {
@@ -43,7 +38,7 @@ void frmProdNew::Place_Controls()
     Place(m_Meh->Grid(), 3600, 1800, 1695, 2055);
     Place(m_lblNac, 120, 2520);
     Place(m_Nac->Grid(), 120, 2760, 3375, 1080);
-    Place(m_Nutrients->Panel(), 120, 3900, 3375, Nutrients_Height);
+    Place(m_Nutrients->Panel(), 120, 3900, 3375, Nutrients_Height());
     for (QWidget* w : {static_cast<QWidget*>(m_lblFN), static_cast<QWidget*>(m_lblSN), static_cast<QWidget*>(m_chkSez),
                        static_cast<QWidget*>(m_lblPrice), static_cast<QWidget*>(m_lblMeh), static_cast<QWidget*>(m_lblNac)})
         w->adjustSize();
@@ -79,7 +74,7 @@ QSize frmProdNew::Smallest_Size() const
     const int grid = Pixels_To_Twips(m_Price->Grid()->horizontalHeader()->sizeHint().height()
                                      + 2 * m_Price->Grid()->verticalHeader()->defaultSectionSize()
                                      + m_Price->Grid()->horizontalScrollBar()->sizeHint().height() + 2 * m_Price->Grid()->frameWidth());
-    const int height = 2 * (grid + Rounding) + T(m_Price->Grid()) + 790 + Nutrients_Height + 60;
+    const int height = 2 * (grid + Rounding) + T(m_Price->Grid()) + 790 + Nutrients_Height() + 60;
     width = std::max(width, Pixels_To_Twips(m_Nutrients->Panel()->minimumSizeHint().width()) * 3 / 2 + 360 + Rounding);
     return {width, height};
 }
@@ -96,7 +91,7 @@ void frmProdNew::Form_Resize()
     Set_Width(m_lblFN, std::min(Pixels_To_Twips(m_lblFN->sizeHint().width()), W(m_txtFN) + 60));
 
     Set_Width(m_Price->Grid(), (w - 360) / 3 * 2);
-    Set_Height(m_Price->Grid(), (h - T(m_Price->Grid()) - 790 - Nutrients_Height - 60) / 2);
+    Set_Height(m_Price->Grid(), (h - T(m_Price->Grid()) - 790 - Nutrients_Height() - 60) / 2);
 
     Set_Left(m_Meh->Grid(), L(m_Price->Grid()) + W(m_Price->Grid()) + 120);
     Set_Height(m_Meh->Grid(), h - T(m_Price->Grid()) - 900);

@@ -5,10 +5,10 @@
 #include "controls/number_edit.h"
 #include "nutrition/nutrition_figures.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -54,29 +54,30 @@ clsNutrients_Part::clsNutrients_Part(QWidget* parent) : QObject(parent)
     setObjectName(QStringLiteral("Nutrients_Part"));
     m_Panel = new QWidget(parent);
     m_Panel->setObjectName(QStringLiteral("fraNutrients"));
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
+    // Two fields a line, so that the panel fits under the grids of the narrowest window.
+    auto* layout = new QGridLayout(m_Panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setVerticalSpacing(2);
+    layout->addWidget(Make_Label(m_Panel, "lblNutrients", QStringLiteral("Пищевая ценность 100 г съедобной части")), 0, 0, 1, 5);
     for (int n = 0; n < 4; ++n) {
         const clsField_Def& def = Defs[n];
         m_Fields[n] = new clsNumber_Edit(def.Kind, QString::fromUtf8(def.Field), m_Panel);
         m_Fields[n]->setObjectName(QString::fromLatin1(def.Name));
         m_Fields[n]->Set_Blank_Allowed(true);
-        m_Fields[n]->setMinimumWidth(m_Fields[n]->fontMetrics().horizontalAdvance(QStringLiteral("0000,00")) + 12);
+        m_Fields[n]->setMinimumWidth(m_Fields[n]->fontMetrics().horizontalAdvance(QStringLiteral("000,0")) + 12);
         QLabel* caption = Make_Label(m_Panel, "", QString::fromUtf8(def.Caption), m_Fields[n]);
         caption->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(def.Name).mid(3));
-        row->addWidget(caption);
-        row->addWidget(m_Fields[n], 1);
+        layout->addWidget(caption, 1 + n / 2, (n % 2) * 2);
+        layout->addWidget(m_Fields[n], 1 + n / 2, (n % 2) * 2 + 1);
         connect(m_Fields[n], &QLineEdit::editingFinished, this, [this, n] { Take(n); });
+        m_Fields[n]->installEventFilter(this);
     }
     m_Fields[3]->setToolTip(QStringLiteral("Пусто: энергия расчётная, 4·Б + 9·Ж + 4·У"));
     m_lblWorked = Make_Label(m_Panel, "lblKcalWorked", QStringLiteral("расчётная"));
     m_lblWorked->setToolTip(m_Fields[3]->toolTip());
-    row->addWidget(m_lblWorked);
-    auto* layout = new QVBoxLayout(m_Panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(Make_Label(m_Panel, "lblNutrients", QStringLiteral("Пищевая ценность 100 г съедобной части")));
-    layout->addLayout(row);
+    layout->addWidget(m_lblWorked, 2, 4);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(3, 1);
     Show_Values();
 }
 
@@ -87,6 +88,18 @@ void clsNutrients_Part::Show(qlonglong code)
     m_Code = code;
     m_Stored = code >= 0 ? Read_Product_Nutrients(code) : clsProduct_Nutrients{};
     Show_Values();
+}
+
+bool clsNutrients_Part::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        for (int n = 0; n < 4; ++n)
+            if (watched == m_Fields[n]) {
+                m_Fields[n]->setText(Shown(Value(m_Stored, n)));
+                return true;
+            }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void clsNutrients_Part::Set_Enabled(bool enabled) { m_Panel->setEnabled(enabled); }

@@ -34,6 +34,8 @@ private:
     // Stores the field's typed value if it differs from the stored one.
     void Take(int n);
     void Show_Values();
+    // Esc puts the stored value back into the field being typed into.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QWidget* m_Panel = nullptr;
     clsNumber_Edit* m_Fields[4] = {};
