@@ -88,7 +88,8 @@ namespace {
 bool Share_Within(double value, double norm)
 {
     const std::optional<double> share = Share_Of_Norm(value, norm);
-    return !share || std::abs(*share - 100) <= Norm_Tolerance;
+    // A share on the edge is within, whatever the rounding of its division.
+    return !share || std::abs(*share - 100) <= Norm_Tolerance + 1e-9;
 }
 
 QString Percent_Text(double share) { return Russian().toString(std::round(share), 'f', 0) + QStringLiteral(" %"); }
