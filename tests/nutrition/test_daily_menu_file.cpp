@@ -78,7 +78,8 @@ private slots:
         Write_Daily_Menu_File(path, one);
         const QStringList again = Read_Back(path);
         QCOMPARE(again.first(), QStringLiteral("Школа|МБОУ «Школа №5»||Отд./корп||||День|20.01.2027"));
-        QCOMPARE(again.size(), 6);
+        // The heading, the column names, the dish, its meal's total, the day's.
+        QCOMPARE(again.size(), 5);
     }
 
     void Not_Writable()
