@@ -131,7 +131,7 @@ void frmMenu::Make_Parts()
     m_Browser->setObjectName(QStringLiteral("Browser"));
     m_Browser->Set_Output_Box(m_txtOut);
     m_Tree = new clsMenu_Tree_View(m_trvMenu);
-    m_Tree->Set_Nutrition(new clsMenu_Nutrition_View(m_lblNutrition, m_cboReal));
+    m_Tree->Set_Nutrition(new clsMenu_Nutrition_View(m_trvMenu, m_lblNutrition, m_cboReal));
     m_Navigation = new clsMenu_Navigation(m_dtpDate, m_cboReal, m_cboMenu, m_Tree);
     m_Commands = new clsMenu_Commands(
         {this, m_Browser, m_txtOut, m_dtpDate, m_cboReal, m_cmdAdd, m_cmdDel, m_cmdReadMenu, m_cboMenu}, m_Navigation, m_Tree);

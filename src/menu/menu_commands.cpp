@@ -103,7 +103,7 @@ void clsMenu_Commands::Load_Menu_Menu()
     m_Popup->Add_Item(QStringLiteral("-"));
     m_Popup->Add_Item(QStringLiteral("Корректировка цены"), {}, {}, 0, false, QStringLiteral("CorPrice"));
     m_Popup->Add_Item(QStringLiteral("Экспорт меню для са&йта"),
-                      QStringLiteral("Файл меню дня для сайта школы (ГГГГ-ММ-ДД-sm.xlsx)"), {}, 0, false,
+                      QStringLiteral("Файл меню дня для сайта школы (ГГГГ-ММ-ДД-sm.xlsx)"), {}, 0, true,
                       QStringLiteral("SiteMenu"));
     m_Popup->Apply_Look_Settings(Menu_Caption);
 }

@@ -103,32 +103,62 @@ QString With_Norm(const clsNutrition& n, const QList<clsNorm_Row>& norms, const 
 
 }
 
-void Add_Menu_Nutrition(clsMenu_Tree& tree, const clsMenu_Nutrition& nutrition, const QList<clsNorm_Row>& norms,
-                        const QString& age_group)
+std::map<QString, clsNutrition_Mark> Menu_Nutrition_Marks(const clsMenu_Tree& tree, const clsMenu_Nutrition& nutrition,
+                                                          const QList<clsNorm_Row>& norms, const QString& age_group)
 {
-    for (clsMenu_Tree_Node& node : tree.Nodes) {
+    std::map<QString, clsNutrition_Mark> marks;
+    for (const clsMenu_Tree_Node& node : tree.Nodes) {
         if (node.Key.startsWith(QLatin1String("blu"))) {
             const auto found = nutrition.Dishes.find(Key_Last_Num(node.Key));
             if (found == nutrition.Dishes.end())
                 continue;
-            // After the price's brackets: "<name> [<price>] [<kcal>] [<out>]".
-            const qsizetype price_end = node.Text.lastIndexOf(QStringLiteral("] ["));
-            if (price_end < 0)
-                continue;
-            node.Text.insert(price_end + 1, QStringLiteral(" [") + Kcal_Text(found->second.Kcal) + u']');
-            if (!found->second.Complete()) {
-                node.Image = Menu_Icon_No_Price;
-                const QString mark = No_Nutrition_Text(found->second.Missing);
-                node.Tip = node.Tip.isEmpty() ? mark : node.Tip + u'\n' + mark;
-            }
+            const clsNutrition& n = found->second;
+            clsNutrition_Mark mark;
+            mark.Incomplete = !n.Complete();
+            const bool none_known = mark.Incomplete && n.P == 0 && n.F == 0 && n.C == 0 && n.Kcal == 0;
+            mark.Text = none_known ? QStringLiteral("нет данных")
+                                   : (mark.Incomplete ? QStringLiteral("≥") : QString()) + Kcal_Text(n.Kcal);
+            mark.Tip = mark.Incomplete ? No_Nutrition_Text(n.Missing) : Nutrition_Text(n);
+            marks[node.Key] = mark;
         } else if (node.Key.startsWith(QLatin1String("mmn"))) {
             const int j = Key_Last_Num(node.Key);
             if (j < 1 || j > int(nutrition.Variants.size()) || !Variant_Dishes.Has(j)
                 || Variant_Dishes(j)->colBludo()->Count() == 0)
                 continue;
-            node.Tip = With_Norm(nutrition.Variants[std::size_t(j - 1)], norms, age_group, node.Text);
+            const clsNutrition& n = nutrition.Variants[std::size_t(j - 1)];
+            clsNutrition_Mark mark;
+            mark.Incomplete = !n.Complete();
+            mark.Text = QStringLiteral("%1, Б %2, Ж %3, У %4")
+                            .arg((mark.Incomplete ? QStringLiteral("≥") : QString()) + Kcal_Text(n.Kcal), Grams_Text(n.P),
+                                 Grams_Text(n.F), Grams_Text(n.C));
+            mark.Tip = Nutrition_Text(n);
+            if (const auto norm = Find_Norm(norms, age_group, node.Text)) {
+                const QString share = Norm_Text(n, *norm);
+                if (!share.isEmpty()) {
+                    mark.Text += QStringLiteral(" (") + share.section(QStringLiteral(" — "), 0, 0) + u')';
+                    mark.Tip += u'\n' + share;
+                    mark.Outside_Norm = !Within_Norm(n, *norm);
+                }
+            }
+            marks[node.Key] = mark;
         }
     }
+    return marks;
+}
+
+QString Marked_Node_Text(const QString& key, const QString& text, const clsNutrition_Mark& mark)
+{
+    if (mark.Text.isEmpty())
+        return text;
+    if (key.startsWith(QLatin1String("mmn")))
+        return text + QStringLiteral(" — ") + mark.Text;
+    // After the price's brackets: "<name> [<price>] [<kcal>] [<out>]".
+    const qsizetype price_end = text.lastIndexOf(QStringLiteral("] ["));
+    if (price_end < 0)
+        return text + QStringLiteral(" [") + mark.Text + u']';
+    QString marked = text;
+    marked.insert(price_end + 1, QStringLiteral(" [") + mark.Text + u']');
+    return marked;
 }
 
 QString Day_Nutrition_Text(const clsMenu_Nutrition& nutrition, const QList<clsNorm_Row>& norms, const QString& age_group)

@@ -34,12 +34,29 @@ std::vector<clsNutrition_Line> Nutrition_Lines(const colBludo& lines,
 // The figures of the whole workspace.
 clsMenu_Nutrition Menu_Nutrition();
 
-// The tree with the nutrition added: each dish's energy after its price ("Борщ [35,20] [180
-// ккал] [250]"), a dish leaving out products without nutrients marked as the dish without a
-// price is (its tip saying "Нет данных о пищевой ценности: …"), each variant's totals and its
-// share of the norm as the variant's tip.
-void Add_Menu_Nutrition(clsMenu_Tree& tree, const clsMenu_Nutrition& nutrition, const QList<clsNorm_Row>& norms,
-                        const QString& age_group);
+// What the menu tree shows of a node's nutrition beside its own text, which stays as it is.
+struct clsNutrition_Mark
+{
+    // A dish: its energy ("180 ккал"; "≥180 ккал" when products without nutrients are left
+    // out, "нет данных" when none of its products has any). A variant: its totals and share of
+    // the norm.
+    QString Text;
+    // "Нет данных о пищевой ценности: …" for a dish; the totals in full for a variant.
+    QString Tip;
+    // Products without nutrients: the dish is marked as a dish without a price is.
+    bool Incomplete = false;
+    // A variant outside its norm.
+    bool Outside_Norm = false;
+};
+
+// The marks of the dish and variant nodes of a tree, by node key.
+std::map<QString, clsNutrition_Mark> Menu_Nutrition_Marks(const clsMenu_Tree& tree, const clsMenu_Nutrition& nutrition,
+                                                          const QList<clsNorm_Row>& norms, const QString& age_group);
+
+// The node's text as the tree shows it with its mark: a dish's energy in brackets after its
+// price ("Борщ [35,20] [180 ккал] [250]"), a variant's totals after its name ("Обед — 650
+// ккал, Б 20,1, Ж 25,3, У 90,0").
+QString Marked_Node_Text(const QString& key, const QString& text, const clsNutrition_Mark& mark);
 
 // The day's line under the tree: "День: " + Nutrition_Text, and its share of the day's norm
 // when the age group has one.

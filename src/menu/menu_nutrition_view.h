@@ -8,6 +8,8 @@
 
 class QComboBox;
 class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 // The menu window's part of nutrition: the energy and nutrients in the menu tree, the day's
@@ -16,12 +18,18 @@ class clsMenu_Nutrition_View : public QObject
 {
     Q_OBJECT
 public:
+    // The menu tree shows the marks beside its nodes' texts (the texts stay as they are);
     // day_label shows the day's totals; cboReal is the sale-point list whose selected sale
     // point gives the age group of the norms.
-    clsMenu_Nutrition_View(QLabel* day_label, QComboBox* cboReal);
+    clsMenu_Nutrition_View(QTreeWidget* trvMenu, QLabel* day_label, QComboBox* cboReal);
 
-    // Adds the nutrition to a tree being rebuilt, and shows the day's totals.
-    void Decorate(clsMenu_Tree& tree);
+    // Marks the rebuilt tree's nodes (items in the order of tree's nodes) and shows the day's
+    // totals.
+    void Decorate(const clsMenu_Tree& tree, const QList<QTreeWidgetItem*>& items);
+
+    // The mark a node of the tree shows (item data), and the text it is shown with.
+    static clsNutrition_Mark Mark_Of(const QTreeWidgetItem* item);
+    static QString Shown_Text(const QTreeWidgetItem* item);
 
     // Writes the daily menu file of the workspace for that date and sale point into the folder
     // of the setting "Nutrition"/"Site_Folder" (the base folder's "Меню для сайта" by default)

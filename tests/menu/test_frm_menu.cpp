@@ -353,6 +353,7 @@ private slots:
             {"&Word", "в Word", 11, false, ""},
             {"-", "", 0, true, ""},
             {"Корректировка цены", "", 0, false, "CorPrice"},
+            {"Экспорт меню для са&йта", "Файл меню дня для сайта школы (ГГГГ-ММ-ДД-sm.xlsx)", 0, true, "SiteMenu"},
         };
         QCOMPARE(popup->Item_Count(), int(expected.size()));
         for (int n = 1; n <= popup->Item_Count(); ++n) {
