@@ -7,6 +7,8 @@
 #include "recipes/browser_store.h"
 #include "settings/helpers.h"
 
+#include <algorithm>
+
 namespace {
 
 // The display name of the base a slot's dish came from: the ID of its first line.
@@ -39,10 +41,27 @@ std::vector<clsNutrition_Line> Nutrition_Lines(const colBludo& lines,
     return result;
 }
 
-clsMenu_Nutrition Menu_Nutrition()
+namespace {
+
+clsNutrition_Mark Dish_Mark(const clsNutrition& n)
+{
+    clsNutrition_Mark mark;
+    mark.Incomplete = !n.Complete();
+    const bool none_known = mark.Incomplete && n.P == 0 && n.F == 0 && n.C == 0 && n.Kcal == 0;
+    mark.Text = none_known ? QStringLiteral("нет данных") : (mark.Incomplete ? QStringLiteral("≥") : QString()) + Kcal_Text(n.Kcal);
+    mark.Tip = mark.Incomplete ? No_Nutrition_Text(n.Missing) : Nutrition_Text(n);
+    return mark;
+}
+
+}
+
+clsMenu_Nutrition Menu_Nutrition(const clsMenu_Nutrition* previous)
 {
     clsMenu_Nutrition result;
-    // The slots of the variants' dishes, each once, with the key of its dish.
+    result.Generation = Product_Nutrients_Generation() + Dish_Fields_Generation();
+    const bool reuse = previous && previous->Generation == result.Generation;
+    result.Slots.resize(std::size_t(std::max(0, Menu_Dishes.Upper()) + 1));
+    // The slots whose figures are not known yet, with the key of their dish.
     std::vector<std::pair<int, clsDish_Key>> dish_slots;
     std::vector<long long> codes;
     std::map<QString, QString> tables;
@@ -52,37 +71,50 @@ clsMenu_Nutrition Menu_Nutrition()
         for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
             const auto header = entry->clsProds();
             const int slot = header->ID.trimmed().toInt();
-            if (!Menu_Dishes.Has(slot))
+            if (!Menu_Dishes.Has(slot) || result.Slots[std::size_t(slot)].Lines)
                 continue;
+            clsSlot_Nutrition& figures = result.Slots[std::size_t(slot)];
+            const std::shared_ptr<colBludo> lines = Menu_Dishes(slot);
+            // The same lines of the same dish as at the last reading: its figures stand.
+            if (reuse) {
+                const clsSlot_Nutrition* before = previous->Slot(slot);
+                if (before && before->Lines == lines && before->Dish == header->FullName) {
+                    figures = *before;
+                    continue;
+                }
+            }
+            figures.Lines = lines;
+            figures.Dish = header->FullName;
             const QString base = Base_Of_Slot(slot);
             auto table = tables.find(base);
             if (table == tables.end())
                 table = tables.emplace(base, Recipe_Table_Of(base).value_or(QString())).first;
             dish_slots.push_back({slot, {table->second, header->FullName}});
-            for (const auto& line : *Menu_Dishes(slot))
+            for (const auto& line : *lines)
                 if (const auto code = Line_Code(*line->clsProds()))
                     codes.push_back(*code);
         }
     }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
     const auto nutrients = Read_Product_Nutrients(codes);
     std::vector<clsDish_Key> keys;
     for (const auto& [slot, key] : dish_slots)
         keys.push_back(key);
-    const auto fields = Read_Dish_Fields(keys);
+    const auto fields = keys.empty() ? std::map<clsDish_Key, clsDish_Fields>() : Read_Dish_Fields(keys);
     for (const auto& [slot, key] : dish_slots) {
-        const clsDish_Fields& f = fields.at(key);
-        result.Fields[slot] = f;
-        result.Dishes[slot] = Dish_Nutrition(Nutrition_Lines(*Menu_Dishes(slot), nutrients), f.Losses);
+        clsSlot_Nutrition& figures = result.Slots[std::size_t(slot)];
+        figures.Fields = fields.at(key);
+        figures.Nutrition = Dish_Nutrition(Nutrition_Lines(*figures.Lines, nutrients), figures.Fields.Losses);
+        figures.Mark = Dish_Mark(figures.Nutrition);
     }
     result.Variants.resize(std::size_t(std::max(0, Variant_Dishes.Upper())));
     for (int j = 1; j <= Variant_Dishes.Upper(); ++j) {
         if (!Variant_Dishes.Has(j))
             continue;
-        for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
-            const auto found = result.Dishes.find(entry->clsProds()->ID.trimmed().toInt());
-            if (found != result.Dishes.end())
-                result.Variants[std::size_t(j - 1)] += found->second;
-        }
+        for (const auto& entry : *Variant_Dishes(j)->colBludo())
+            if (const clsSlot_Nutrition* figures = result.Slot(entry->clsProds()->ID.trimmed().toInt()))
+                result.Variants[std::size_t(j - 1)] += figures->Nutrition;
         result.Day += result.Variants[std::size_t(j - 1)];
     }
     return result;
@@ -103,23 +135,15 @@ QString With_Norm(const clsNutrition& n, const QList<clsNorm_Row>& norms, const 
 
 }
 
-std::map<QString, clsNutrition_Mark> Menu_Nutrition_Marks(const clsMenu_Tree& tree, const clsMenu_Nutrition& nutrition,
+QHash<QString, clsNutrition_Mark> Menu_Nutrition_Marks(const clsMenu_Tree& tree, const clsMenu_Nutrition& nutrition,
                                                           const QList<clsNorm_Row>& norms, const QString& age_group)
 {
-    std::map<QString, clsNutrition_Mark> marks;
+    QHash<QString, clsNutrition_Mark> marks;
+    marks.reserve(qsizetype(tree.Nodes.size()));
     for (const clsMenu_Tree_Node& node : tree.Nodes) {
         if (node.Key.startsWith(QLatin1String("blu"))) {
-            const auto found = nutrition.Dishes.find(Key_Last_Num(node.Key));
-            if (found == nutrition.Dishes.end())
-                continue;
-            const clsNutrition& n = found->second;
-            clsNutrition_Mark mark;
-            mark.Incomplete = !n.Complete();
-            const bool none_known = mark.Incomplete && n.P == 0 && n.F == 0 && n.C == 0 && n.Kcal == 0;
-            mark.Text = none_known ? QStringLiteral("нет данных")
-                                   : (mark.Incomplete ? QStringLiteral("≥") : QString()) + Kcal_Text(n.Kcal);
-            mark.Tip = mark.Incomplete ? No_Nutrition_Text(n.Missing) : Nutrition_Text(n);
-            marks[node.Key] = mark;
+            if (const clsSlot_Nutrition* figures = nutrition.Slot(Key_Last_Num(node.Key)))
+                marks[node.Key] = figures->Mark;
         } else if (node.Key.startsWith(QLatin1String("mmn"))) {
             const int j = Key_Last_Num(node.Key);
             if (j < 1 || j > int(nutrition.Variants.size()) || !Variant_Dishes.Has(j)
@@ -163,7 +187,7 @@ QString Marked_Node_Text(const QString& key, const QString& text, const clsNutri
 
 QString Day_Nutrition_Text(const clsMenu_Nutrition& nutrition, const QList<clsNorm_Row>& norms, const QString& age_group)
 {
-    if (nutrition.Dishes.empty())
+    if (std::none_of(nutrition.Slots.begin(), nutrition.Slots.end(), [](const clsSlot_Nutrition& s) { return bool(s.Lines); }))
         return {};
     return QStringLiteral("День: ") + With_Norm(nutrition.Day, norms, age_group, Day_Meal);
 }
@@ -181,17 +205,17 @@ clsDaily_Menu Daily_Menu(const clsMenu_Nutrition& nutrition, const QDate& date, 
         for (const auto& entry : *Variant_Dishes(j)->colBludo()) {
             const auto header = entry->clsProds();
             const int slot = header->ID.trimmed().toInt();
-            const auto found = nutrition.Dishes.find(slot);
-            if (found == nutrition.Dishes.end())
+            const clsSlot_Nutrition* figures = nutrition.Slot(slot);
+            if (!figures)
                 continue;
             clsDaily_Row row;
             row.Meal = Menu_Variants[std::size_t(j - 1)].Name;
-            row.Section = nutrition.Fields.at(slot).Section;
+            row.Section = figures->Fields.Section;
             row.Number = header->ID_Price;
             row.Dish = header->FullName;
             row.Out = Read_Dish_Output(header->out).Sum;
             row.Price = Current_Price(Bludo_Cost(slot), header->SV);
-            row.Nutrition = found->second;
+            row.Nutrition = figures->Nutrition;
             menu.Rows.push_back(std::move(row));
         }
     }

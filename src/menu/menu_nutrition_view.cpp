@@ -21,44 +21,41 @@ namespace {
 
 const QString Site_Title = QStringLiteral("Экспорт меню для сайта");
 
-// The mark of a node, kept beside its own text and tip.
-constexpr int Mark_Text_Role = Qt::UserRole + 20;
-constexpr int Mark_Tip_Role = Qt::UserRole + 21;
-constexpr int Mark_Incomplete_Role = Qt::UserRole + 22;
-constexpr int Mark_Outside_Role = Qt::UserRole + 23;
-
 // Paints each node's text with its mark and tells the mark in its tip; the items' own texts,
-// images and tips are left as the tree gave them.
+// images and tips are left as the tree gave them. The marks are the view's, by node key.
 class clsMark_Delegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    clsMark_Delegate(const clsMenu_Nutrition_View* view, QObject* parent) : QStyledItemDelegate(parent), m_View(view) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const QString mark = index.data(Mark_Text_Role).toString();
-        if (mark.isEmpty())
-            return;
         const QString key = index.data(Qt::UserRole).toString();
-        option->text = Marked_Node_Text(key, option->text, {mark, {}, false, false});
-        if (index.data(Mark_Incomplete_Role).toBool() && key.startsWith(QLatin1String("blu")))
+        const clsNutrition_Mark* mark = m_View->Mark_Of(key);
+        if (!mark)
+            return;
+        option->text = Marked_Node_Text(key, option->text, *mark);
+        if (mark->Incomplete && key.startsWith(QLatin1String("blu")))
             option->icon = Image_Of(imlMainV(), Menu_Icon_No_Price);
-        if (index.data(Mark_Outside_Role).toBool())
+        if (mark->Outside_Norm)
             option->palette.setColor(QPalette::Text, QColor(0xb0, 0x00, 0x00));
     }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override
     {
-        const QString tip = index.data(Mark_Tip_Role).toString();
-        if (event->type() != QEvent::ToolTip || tip.isEmpty())
+        const clsNutrition_Mark* mark = m_View->Mark_Of(index.data(Qt::UserRole).toString());
+        if (event->type() != QEvent::ToolTip || !mark || mark->Tip.isEmpty())
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         const QString own = index.data(Qt::ToolTipRole).toString();
-        QToolTip::showText(event->globalPos(), own.isEmpty() ? tip : own + u'\n' + tip, view);
+        QToolTip::showText(event->globalPos(), own.isEmpty() ? mark->Tip : own + u'\n' + mark->Tip, view);
         return true;
     }
+
+private:
+    const clsMenu_Nutrition_View* m_View;
 };
 
 }
@@ -73,18 +70,22 @@ clsMenu_Nutrition_View::clsMenu_Nutrition_View(QTreeWidget* trvMenu, QLabel* day
     : QObject(day_label), m_Day_Label(day_label), m_cboReal(cboReal)
 {
     setObjectName(QStringLiteral("Menu_Nutrition_View"));
-    trvMenu->setItemDelegate(new clsMark_Delegate(trvMenu));
+    trvMenu->setItemDelegate(new clsMark_Delegate(this, trvMenu));
+    // Another sale point may be of another age group.
+    connect(cboReal, &QComboBox::currentIndexChanged, this, [this] { m_Norms_Read = false; });
 }
 
-clsNutrition_Mark clsMenu_Nutrition_View::Mark_Of(const QTreeWidgetItem* item)
+const clsNutrition_Mark* clsMenu_Nutrition_View::Mark_Of(const QString& key) const
 {
-    return {item->data(0, Mark_Text_Role).toString(), item->data(0, Mark_Tip_Role).toString(),
-            item->data(0, Mark_Incomplete_Role).toBool(), item->data(0, Mark_Outside_Role).toBool()};
+    const auto found = m_Marks.constFind(key);
+    return found == m_Marks.cend() ? nullptr : &found.value();
 }
 
-QString clsMenu_Nutrition_View::Shown_Text(const QTreeWidgetItem* item)
+QString clsMenu_Nutrition_View::Shown_Text(const QTreeWidgetItem* item) const
 {
-    return Marked_Node_Text(clsTree_Adapter::Node_Key(item), item->text(0), Mark_Of(item));
+    const QString key = clsTree_Adapter::Node_Key(item);
+    const clsNutrition_Mark* mark = Mark_Of(key);
+    return mark ? Marked_Node_Text(key, item->text(0), *mark) : item->text(0);
 }
 
 qlonglong clsMenu_Nutrition_View::Selected_Sale_Point() const
@@ -96,26 +97,24 @@ qlonglong clsMenu_Nutrition_View::Selected_Sale_Point() const
     return i < points.size() ? points[i].ID : -1;
 }
 
-void clsMenu_Nutrition_View::Decorate(const clsMenu_Tree& tree, const QList<QTreeWidgetItem*>& items)
+void clsMenu_Nutrition_View::Decorate(const clsMenu_Tree& tree)
 {
+    // A reading that fails leaves no marks of another tree behind.
+    m_Marks.clear();
     if (m_Day_Label)
         m_Day_Label->clear();
-    const clsMenu_Nutrition nutrition = Menu_Nutrition();
-    const qlonglong sale_point = Selected_Sale_Point();
-    const QString age_group = sale_point >= 0 ? Read_School(sale_point).Age_Group : QString();
-    const QList<clsNorm_Row> norms = age_group.isEmpty() ? QList<clsNorm_Row>() : Load_Norms();
-    const auto marks = Menu_Nutrition_Marks(tree, nutrition, norms, age_group);
-    for (qsizetype i = 0; i < items.size() && i < qsizetype(tree.Nodes.size()); ++i) {
-        const auto found = marks.find(tree.Nodes[std::size_t(i)].Key);
-        if (found == marks.end())
-            continue;
-        items[i]->setData(0, Mark_Text_Role, found->second.Text);
-        items[i]->setData(0, Mark_Tip_Role, found->second.Tip);
-        items[i]->setData(0, Mark_Incomplete_Role, found->second.Incomplete);
-        items[i]->setData(0, Mark_Outside_Role, found->second.Outside_Norm);
+    m_Last = Menu_Nutrition(&m_Last);
+    // The sale point's age group and the norms are read again when either may have changed.
+    if (!m_Norms_Read || m_Norms_Generation != Norms_Generation()) {
+        m_Norms_Generation = Norms_Generation();
+        const qlonglong sale_point = Selected_Sale_Point();
+        m_Age_Group = sale_point >= 0 ? Read_School(sale_point).Age_Group : QString();
+        m_Norms = m_Age_Group.isEmpty() ? QList<clsNorm_Row>() : Load_Norms();
+        m_Norms_Read = true;
     }
+    m_Marks = Menu_Nutrition_Marks(tree, m_Last, m_Norms, m_Age_Group);
     if (m_Day_Label) {
-        const QString text = Day_Nutrition_Text(nutrition, norms, age_group);
+        const QString text = Day_Nutrition_Text(m_Last, m_Norms, m_Age_Group);
         m_Day_Label->setToolTip(text);
         m_Day_Label->setText(m_Day_Label->fontMetrics().elidedText(text, Qt::ElideRight, std::max(m_Day_Label->width(), 1)));
     }

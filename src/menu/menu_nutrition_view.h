@@ -3,6 +3,7 @@
 #include "menu/menu_nutrition.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -23,13 +24,12 @@ public:
     // point gives the age group of the norms.
     clsMenu_Nutrition_View(QTreeWidget* trvMenu, QLabel* day_label, QComboBox* cboReal);
 
-    // Marks the rebuilt tree's nodes (items in the order of tree's nodes) and shows the day's
-    // totals.
-    void Decorate(const clsMenu_Tree& tree, const QList<QTreeWidgetItem*>& items);
+    // Works out the marks of the tree being rebuilt and shows the day's totals.
+    void Decorate(const clsMenu_Tree& tree);
 
-    // The mark a node of the tree shows (item data), and the text it is shown with.
-    static clsNutrition_Mark Mark_Of(const QTreeWidgetItem* item);
-    static QString Shown_Text(const QTreeWidgetItem* item);
+    // The mark a node of that key shows; nullptr for none. And the text a node is shown with.
+    const clsNutrition_Mark* Mark_Of(const QString& key) const;
+    QString Shown_Text(const QTreeWidgetItem* item) const;
 
     // Writes the daily menu file of the workspace for that date and sale point into the folder
     // of the setting "Nutrition"/"Site_Folder" (the base folder's "Меню для сайта" by default)
@@ -41,6 +41,15 @@ private:
     qlonglong Selected_Sale_Point() const;
 
     QPointer<QLabel> m_Day_Label;
+    // The figures of the last rebuild, whose unchanged dishes are not read again, and the marks
+    // the tree shows, by node key.
+    clsMenu_Nutrition m_Last;
+    QHash<QString, clsNutrition_Mark> m_Marks;
+    // The selected sale point's age group and its norms, as read last.
+    bool m_Norms_Read = false;
+    int m_Norms_Generation = -1;
+    QString m_Age_Group;
+    QList<clsNorm_Row> m_Norms;
     QPointer<QComboBox> m_cboReal;
 };
 

@@ -51,6 +51,9 @@ void clsMenu_Tree_View::Prepare_Tree_Menu()
 void clsMenu_Tree_View::Generate_Tree_Menu()
 {
     const clsMenu_Tree tree = Menu_Tree_Nodes();
+    // A failed read of the nutrition costs its message; the tree is still rebuilt.
+    if (m_Nutrition)
+        Guarded(Module, "Menu_Nutrition", [&] { m_Nutrition->Decorate(tree); });
 
     // Drawn once, with every node in place, even when the rebuild fails half-way.
     struct clsDrawn_Once
@@ -72,9 +75,6 @@ void clsMenu_Tree_View::Generate_Tree_Menu()
     for (qsizetype i = 0; i < items.size(); ++i)
         if (!tree.Nodes[std::size_t(i)].Tip.isEmpty())
             items[i]->setToolTip(0, tree.Nodes[std::size_t(i)].Tip);
-    // A failed read of the nutrition costs its message; the tree is still rebuilt.
-    if (m_Nutrition)
-        Guarded(Module, "Menu_Nutrition", [&] { m_Nutrition->Decorate(tree, items); });
     if (!tree.Last_Added_Key.isEmpty())
         m_Last_Added_Node = m_Tree->Node_By_Key(tree.Last_Added_Key);
     m_Tree_Building = false;

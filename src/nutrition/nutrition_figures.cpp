@@ -6,9 +6,10 @@
 
 namespace {
 
-QLocale Russian()
+// Made once: the figures of a large menu are written many times over.
+const QLocale& Russian()
 {
-    QLocale locale(QLocale::Russian, QLocale::Russia);
+    static const QLocale locale(QLocale::Russian, QLocale::Russia);
     return locale;
 }
 
@@ -63,8 +64,11 @@ QString Kcal_Text(double kcal) { return Russian().toString(std::round(kcal), 'f'
 
 QString Grams_Text(double grams)
 {
-    QLocale locale = Russian();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    static const QLocale locale = [] {
+        QLocale plain(QLocale::Russian, QLocale::Russia);
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain;
+    }();
     return locale.toString(grams, 'f', 1);
 }
 

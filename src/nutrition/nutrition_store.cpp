@@ -20,6 +20,8 @@ QString Q(const QString& name) { return Quote_Ident(name); }
 QVariant Or_Null(const std::optional<double>& value) { return value ? QVariant(*value) : QVariant(); }
 
 std::atomic<int> Generation{0};
+std::atomic<int> Fields_Generation{0};
+std::atomic<int> Norms_Generation_Count{0};
 
 void Create_Tables(clsTransaction& t, Base_File file)
 {
@@ -142,7 +144,10 @@ void Store_Dish_Fields(const QString& table, const QString& original_name, const
                            Q("Loss_F"), Q("Loss_C")),
                   {table, name, fields.Section, fields.Losses.P, fields.Losses.F, fields.Losses.C});
     t.Commit();
+    ++Fields_Generation;
 }
+
+int Dish_Fields_Generation() { return Fields_Generation.load(); }
 
 QList<clsLoss_Preset> Default_Loss_Presets()
 {
@@ -237,7 +242,10 @@ void Store_Norms(const QList<clsNorm_Row>& norms)
                            Q("Carb")),
                   {row.Age_Group, row.Meal, row.Norm.Kcal, row.Norm.P, row.Norm.F, row.Norm.C});
     t.Commit();
+    ++Norms_Generation_Count;
 }
+
+int Norms_Generation() { return Norms_Generation_Count.load(); }
 
 std::optional<clsNorm> Find_Norm(const QList<clsNorm_Row>& norms, const QString& age_group, const QString& meal)
 {
@@ -273,4 +281,5 @@ void Store_School(long long sale_point, const clsSchool& school)
                       .arg(Q(Sale_Point_School_Table_Name()), Q("ID_Real"), Q("School"), Q("Department"), Q("Age_Group")),
                   {sale_point, school.School, school.Department, school.Age_Group});
     t.Commit();
+    ++Norms_Generation_Count;
 }

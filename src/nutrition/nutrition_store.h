@@ -59,6 +59,8 @@ clsDish_Fields Read_Dish_Fields(const QString& table, const QString& dish);
 // a new dish); the defaults store no row.
 void Store_Dish_Fields(const QString& table, const QString& original_name, const QString& name,
                        const clsDish_Fields& fields);
+// Counts the stores of dish fields in this run, as Product_Nutrients_Generation does.
+int Dish_Fields_Generation();
 
 // A named set of losses the recipe editor offers.
 struct clsLoss_Preset
@@ -87,6 +89,8 @@ inline const QString Day_Meal = QStringLiteral("День");
 QList<clsNorm_Row> Load_Norms();
 QList<clsNorm_Row> Default_Norms();
 void Store_Norms(const QList<clsNorm_Row>& norms);
+// Counts the stores of norms and schools in this run, as Product_Nutrients_Generation does.
+int Norms_Generation();
 // The norm of the group and meal among these (letter case ignored); nothing when none.
 std::optional<clsNorm> Find_Norm(const QList<clsNorm_Row>& norms, const QString& age_group, const QString& meal);
 

@@ -117,7 +117,8 @@ private slots:
         options.Quiet = true;
         QVERIFY(Add_Bludo_To_Menu(dish, Table, out, 2, 1, options));
         const clsMenu_Nutrition n = Menu_Nutrition();
-        QCOMPARE(Figures(n.Dishes.at(1)), figures);
+        QVERIFY(n.Slot(1));
+        QCOMPARE(Figures(n.Slot(1)->Nutrition), figures);
         QCOMPARE(Figures(n.Variants[1]), figures);
         QCOMPARE(Figures(n.Day), figures);
         QCOMPARE(Figures(n.Variants[0]), QStringLiteral("0.000000|0.000000|0.000000|0.000000|"));
@@ -152,23 +153,23 @@ private slots:
         QCOMPARE(m_Messages->Texts(), QStringList());
 
         const auto shown = [&](const char* key) {
-            return clsMenu_Nutrition_View::Shown_Text(view.Tree()->Node_By_Key(QString::fromLatin1(key)));
+            return nutrition.Shown_Text(view.Tree()->Node_By_Key(QString::fromLatin1(key)));
         };
         // The lunch: 216,8 + 325,2 = 542 kcal, P 27, F 26, C 50, its norm whole.
         QCOMPARE(shown("mmn0002"), QStringLiteral("Обед — 542 ккал, Б 27,0, Ж 26,0, У 50,0 (100 % нормы по энергии)"));
-        QVERIFY(!clsMenu_Nutrition_View::Mark_Of(view.Tree()->Node_By_Key("mmn0002")).Outside_Norm);
+        QVERIFY(!nutrition.Mark_Of("mmn0002")->Outside_Norm);
         // The breakfast: 88 kcal of a norm of 440, and the salt left out.
         QCOMPARE(shown("mmn0001"), QStringLiteral("Завтрак — ≥88 ккал, Б 2,0, Ж 0,0, У 20,0 (20 % нормы по энергии)"));
-        const clsNutrition_Mark breakfast = clsMenu_Nutrition_View::Mark_Of(view.Tree()->Node_By_Key("mmn0001"));
+        const clsNutrition_Mark breakfast = *nutrition.Mark_Of("mmn0001");
         QVERIFY(breakfast.Outside_Norm);
         QVERIFY(breakfast.Tip.contains(QStringLiteral("Нет данных о пищевой ценности: Соль (полн.)")));
         QVERIFY(breakfast.Tip.contains(QStringLiteral("вне нормы: энергия 20 %, белки 13 %, жиры 0 %, углеводы 33 %")));
         // The dishes: the energy beside the price; the dish with salt marked.
         const QTreeWidgetItem* puree = view.Tree()->Node_By_Key("blu00010001");
         QCOMPARE(clsTree_Adapter::Node_Text(puree), QStringLiteral("Пюре [0,00] [155]"));
-        QCOMPARE(clsMenu_Nutrition_View::Shown_Text(puree), QStringLiteral("Пюре [0,00] [≥88 ккал] [155]"));
-        QVERIFY(clsMenu_Nutrition_View::Mark_Of(puree).Incomplete);
-        QCOMPARE(clsMenu_Nutrition_View::Mark_Of(puree).Tip, QStringLiteral("Нет данных о пищевой ценности: Соль (полн.)"));
+        QCOMPARE(nutrition.Shown_Text(puree), QStringLiteral("Пюре [0,00] [≥88 ккал] [155]"));
+        QVERIFY(nutrition.Mark_Of("blu00010001")->Incomplete);
+        QCOMPARE(nutrition.Mark_Of("blu00010001")->Tip, QStringLiteral("Нет данных о пищевой ценности: Соль (полн.)"));
         QCOMPARE(shown("blu00020003"), QStringLiteral("Рагу [0,00] [325 ккал] [300]"));
         // The day: 630 kcal of 1260.
         QCOMPARE(day.toolTip(), QStringLiteral("День: 630 ккал, Б 29,0, Ж 26,0, У 70,0; Нет данных о пищевой ценности: "
