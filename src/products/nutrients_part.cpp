@@ -75,6 +75,10 @@ clsNutrients_Part::clsNutrients_Part(QWidget* parent) : QObject(parent)
     m_Fields[3]->setToolTip(QStringLiteral("Пусто: энергия расчётная, 4·Б + 9·Ж + 4·У"));
     m_lblWorked = Make_Label(m_Panel, "lblKcalWorked", QStringLiteral("расчётная"));
     m_lblWorked->setToolTip(m_Fields[3]->toolTip());
+    // The fields keep their places whether the note is shown or not.
+    QSizePolicy keep = m_lblWorked->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_lblWorked->setSizePolicy(keep);
     layout->addWidget(m_lblWorked, 2, 4);
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -73,6 +74,7 @@ clsDish_Nutrition_Fields::clsDish_Nutrition_Fields(QWidget* parent) : QObject(pa
         pair->addWidget(m_Loss[n], 1);
         grid->addLayout(pair, 2, n + 1);
         connect(m_Loss[n], &QLineEdit::textChanged, this, [this] { emit Changed(); });
+        m_Loss[n]->installEventFilter(this);
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
@@ -108,7 +110,7 @@ void clsDish_Nutrition_Fields::Show_Fields(const clsDish_Fields& fields)
     for (int n = 0; n < 3; ++n)
         m_Loss[n]->setText(Shown_Percent(losses[n]));
     m_cboPreset->setCurrentIndex(-1);
-    for (int i = 0; i < m_Presets.size(); ++i)
+    for (int i = 0; i < m_Presets.size() && m_cboPreset->currentIndex() < 0; ++i)
         if (m_Presets[i].Losses == fields.Losses)
             m_cboPreset->setCurrentIndex(i);
 }
@@ -138,6 +140,19 @@ bool clsDish_Nutrition_Fields::Modified() const
             return true;
     }
     return false;
+}
+
+bool clsDish_Nutrition_Fields::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        const double losses[3] = {m_Loaded.Losses.P, m_Loaded.Losses.F, m_Loaded.Losses.C};
+        for (int n = 0; n < 3; ++n)
+            if (watched == m_Loss[n]) {
+                m_Loss[n]->setText(Shown_Percent(losses[n]));
+                return true;
+            }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void clsDish_Nutrition_Fields::Preset_Chosen(int index)

@@ -42,6 +42,8 @@ private:
     void Fill_Presets();
     void Preset_Chosen(int index);
     void Remember_Preset();
+    // Esc puts the loss shown last back into the field being typed into.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QWidget* m_Panel = nullptr;
     QComboBox* m_cboSection = nullptr;
