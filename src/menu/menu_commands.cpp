@@ -137,7 +137,8 @@ void clsMenu_Commands::cPMenu_Click(int position)
             break;
         case Item_Export_Calc_Excel: {
             clsProgress_Dialog progress(m_Controls.Window);
-            Calc_Prev(m_Tree->Selected_Key(), m_Controls.dtpDate->Value(), progress);
+            Calc_Prev(m_Tree->Selected_Key(), m_Controls.dtpDate->Value(), progress,
+                      m_Tree->Nutrition() ? &m_Tree->Nutrition()->Last() : nullptr);
             break;
         }
         case Item_Export_All_Calc_Excel:
@@ -172,7 +173,7 @@ void clsMenu_Commands::Export_All_Calc()
     for (int n = 1; n <= count; ++n)
         keys << clsTree_Adapter::Node_Key(tree->Node_By_Number(n));
     clsProgress_Dialog progress(m_Controls.Window);
-    Calc_Prev_All(keys, m_Controls.dtpDate->Value(), progress);
+    Calc_Prev_All(keys, m_Controls.dtpDate->Value(), progress, m_Tree->Nutrition() ? &m_Tree->Nutrition()->Last() : nullptr);
 }
 
 // Saving, re-costing, the price correction and clearing.

@@ -30,6 +30,8 @@ public:
     // The mark a node of that key shows; nullptr for none. And the text a node is shown with.
     const clsNutrition_Mark* Mark_Of(const QString& key) const;
     QString Shown_Text(const QTreeWidgetItem* item) const;
+    // The figures the tree shows since its last rebuild.
+    const clsMenu_Nutrition& Last() const { return m_Last; }
 
     // Writes the daily menu file of the workspace for that date and sale point into the folder
     // of the setting "Nutrition"/"Site_Folder" (the base folder's "Меню для сайта" by default)
