@@ -20,6 +20,7 @@ Number_Range Range_Of(Number_Kind kind)
     case Number_Kind::Gross_For_100: return {100, 10'000, false};
     case Number_Kind::Nutrient: return {0, 100, false};
     case Number_Kind::Energy: return {0, 900, false};
+    case Number_Kind::Norm: return {0, 10'000, false};
     }
     return {};
 }

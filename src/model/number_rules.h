@@ -25,6 +25,7 @@ enum class Number_Kind {
                     // (a retention of 100 … 1 %)
     Nutrient,       // grams of a nutrient in 100 g of a product's edible part: 0 … 100
     Energy,         // kilocalories in 100 g of a product's edible part: 0 … 900
+    Norm,           // a norm of a meal or a day, kilocalories or grams of a nutrient: 0 … 10 000
 };
 
 struct Number_Range {

@@ -17,7 +17,7 @@ class QAction;
 class QLabel;
 
 // The commands of the main menu that open a child window.
-enum class Main_Command { Products, Suppliers, Menu, Settings, Menu_Variants, Sale_Points, Recipes };
+enum class Main_Command { Products, Suppliers, Menu, Settings, Menu_Variants, Sale_Points, Recipes, Norms };
 
 // Builds the content of a command's child window; the main window puts it into a child
 // window of its own. A window that is a QMdiSubWindow already is used as it is.

@@ -38,7 +38,7 @@ private:
 
 const QList<Main_Command> All_Commands = {Main_Command::Products, Main_Command::Suppliers, Main_Command::Menu,
                                           Main_Command::Settings, Main_Command::Menu_Variants,
-                                          Main_Command::Sale_Points, Main_Command::Recipes};
+                                          Main_Command::Sale_Points, Main_Command::Recipes, Main_Command::Norms};
 
 }
 
@@ -129,7 +129,8 @@ private slots:
             {QStringLiteral("&Настройки"),
              {{QStringLiteral("&Настройки"), true, QKeySequence(Qt::Key_F6)},
               {QStringLiteral("&Варианты меню"), true, {}},
-              {QStringLiteral("&Точки реализации"), true, {}}}},
+              {QStringLiteral("&Точки реализации"), true, {}},
+              {QStringLiteral("Нормы &питания"), true, {}}}},
             {QStringLiteral("С&правка"),
              {{QStringLiteral("&Руководство"), true, QKeySequence(Qt::Key_F1)}, {QStringLiteral("&О программе"), true, {}}}},
         };
