@@ -31,21 +31,32 @@ QStringList Nutrition_Create_Sql(Base_File file)
         }
         return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(Quote_Ident(name), definitions.join(u", "));
     };
+    // A product's or a dish's row found by its key however many rows the table holds.
+    const auto index = [](const QString& name, const QStringList& columns) {
+        QStringList quoted;
+        for (const QString& column : columns)
+            quoted << Quote_Ident(column);
+        return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+            .arg(Quote_Ident(name + u'_' + columns.join(u'_')), Quote_Ident(name), quoted.join(QStringLiteral(", ")));
+    };
     switch (file) {
     case Base_File::Prod:
         // Per 100 g of the edible part; "Kcal" null: worked out from the three nutrients.
         return {table(Prod_Nutrients_Table_Name(),
-                      {"KodProd INTEGER NOT NULL", "Protein REAL", "Fat REAL", "Carb REAL", "Kcal REAL"})};
+                      {"KodProd INTEGER NOT NULL", "Protein REAL", "Fat REAL", "Carb REAL", "Kcal REAL"}),
+                index(Prod_Nutrients_Table_Name(), {"KodProd"})};
     case Base_File::Bl:
         return {table(Dish_Nutrition_Table_Name(), {"BD_Table TEXT NOT NULL", "NameBl TEXT NOT NULL", "Section TEXT",
                                                     "Loss_P REAL", "Loss_F REAL", "Loss_C REAL"}),
+                index(Dish_Nutrition_Table_Name(), {"NameBl", "BD_Table"}),
                 table(Loss_Presets_Table_Name(),
                       {"Num INTEGER NOT NULL", "Name TEXT NOT NULL", "Loss_P REAL", "Loss_F REAL", "Loss_C REAL"})};
     case Base_File::Calc:
         return {table(Nutrition_Norms_Table_Name(), {"Age_Group TEXT NOT NULL", "Meal TEXT NOT NULL", "Kcal REAL",
                                                      "Protein REAL", "Fat REAL", "Carb REAL"}),
                 table(Sale_Point_School_Table_Name(),
-                      {"ID_Real INTEGER NOT NULL", "School TEXT", "Department TEXT", "Age_Group TEXT"})};
+                      {"ID_Real INTEGER NOT NULL", "School TEXT", "Department TEXT", "Age_Group TEXT"}),
+                index(Sale_Point_School_Table_Name(), {"ID_Real"})};
     }
     return {};
 }
