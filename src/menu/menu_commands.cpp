@@ -128,8 +128,12 @@ void clsMenu_Commands::cPMenu_Click(int position)
             break;
         case Item_Export_Menu_Excel: {
             clsProgress_Dialog progress(m_Controls.Window);
-            Export_Menu([this] { m_Navigation->Button(); }, progress,
-                        {m_Controls.dtpDate->Value(), m_Controls.cboReal->currentText()});
+            clsMenu_Heading heading{m_Controls.dtpDate->Value(), m_Controls.cboReal->currentText(), {}};
+            // The nutrition the menu tree shows, in the sheets' columns.
+            if (m_Tree->Nutrition())
+                for (const auto& [slot, figures] : Menu_Slot_Nutrition(m_Tree->Nutrition()->Last()))
+                    heading.Nutrition[slot] = figures;
+            Export_Menu([this] { m_Navigation->Button(); }, progress, heading);
             break;
         }
         case Item_Clear:

@@ -135,6 +135,15 @@ QString With_Norm(const clsNutrition& n, const QList<clsNorm_Row>& norms, const 
 
 }
 
+std::map<int, clsNutrition> Menu_Slot_Nutrition(const clsMenu_Nutrition& nutrition)
+{
+    std::map<int, clsNutrition> slots_of;
+    for (std::size_t slot = 0; slot < nutrition.Slots.size(); ++slot)
+        if (nutrition.Slots[slot].Lines)
+            slots_of[int(slot)] = nutrition.Slots[slot].Nutrition;
+    return slots_of;
+}
+
 QHash<QString, clsNutrition_Mark> Menu_Nutrition_Marks(const clsMenu_Tree& tree, const clsMenu_Nutrition& nutrition,
                                                           const QList<clsNorm_Row>& norms, const QString& age_group)
 {

@@ -61,6 +61,9 @@ struct clsMenu_Nutrition
     }
 };
 
+// Each dish's nutrition per portion by slot.
+std::map<int, clsNutrition> Menu_Slot_Nutrition(const clsMenu_Nutrition& nutrition);
+
 // The lines of a slot as the figures take them: each line's net mass, and its product's
 // nutrients from `nutrients` by its code (a line without a code, or with a code without them,
 // has none).
