@@ -107,10 +107,11 @@ QString Dish_Nutrition_Table_Name();
 QString Loss_Presets_Table_Name();
 QString Nutrition_Norms_Table_Name();
 QString Sale_Point_School_Table_Name();
-// The statements that make the file's nutrition tables unless they are there.
-QStringList Nutrition_Create_Sql(Base_File file);
+// The statements that make the file's nutrition tables unless they are there, and (indexed) the
+// indexes their rows are found by.
+QStringList Nutrition_Create_Sql(Base_File file, bool indexed = true);
 // Makes them in the three files of a fresh set in data_folder.
-bool Create_Nutrition_Tables(const QString& data_folder, QString* error = nullptr);
+bool Create_Nutrition_Tables(const QString& data_folder, QString* error = nullptr, bool indexed = true);
 class clsRead;
 // Whether the file read holds a table of that name.
 bool Nutrition_Table_Exists(clsRead& read, const QString& name);

@@ -21,7 +21,7 @@ QString Loss_Presets_Table_Name() { return QStringLiteral("Loss_Presets"); }
 QString Nutrition_Norms_Table_Name() { return QStringLiteral("Nutrition_Norms"); }
 QString Sale_Point_School_Table_Name() { return QStringLiteral("Sale_Point_School"); }
 
-QStringList Nutrition_Create_Sql(Base_File file)
+QStringList Nutrition_Create_Sql(Base_File file, bool indexed)
 {
     const auto table = [](const QString& name, const QStringList& columns) {
         QStringList definitions;
@@ -32,36 +32,43 @@ QStringList Nutrition_Create_Sql(Base_File file)
         return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(Quote_Ident(name), definitions.join(u", "));
     };
     // A product's or a dish's row found by its key however many rows the table holds.
-    const auto index = [](const QString& name, const QStringList& columns) {
+    const auto index = [indexed](const QString& name, const QStringList& columns) {
+        if (!indexed)
+            return QString();
         QStringList quoted;
         for (const QString& column : columns)
             quoted << Quote_Ident(column);
         return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
             .arg(Quote_Ident(name + u'_' + columns.join(u'_')), Quote_Ident(name), quoted.join(QStringLiteral(", ")));
     };
+    QStringList statements;
     switch (file) {
     case Base_File::Prod:
         // Per 100 g of the edible part; "Kcal" null: worked out from the three nutrients.
-        return {table(Prod_Nutrients_Table_Name(),
+        statements = {table(Prod_Nutrients_Table_Name(),
                       {"KodProd INTEGER NOT NULL", "Protein REAL", "Fat REAL", "Carb REAL", "Kcal REAL"}),
                 index(Prod_Nutrients_Table_Name(), {"KodProd"})};
+        break;
     case Base_File::Bl:
-        return {table(Dish_Nutrition_Table_Name(), {"BD_Table TEXT NOT NULL", "NameBl TEXT NOT NULL", "Section TEXT",
+        statements = {table(Dish_Nutrition_Table_Name(), {"BD_Table TEXT NOT NULL", "NameBl TEXT NOT NULL", "Section TEXT",
                                                     "Loss_P REAL", "Loss_F REAL", "Loss_C REAL"}),
                 index(Dish_Nutrition_Table_Name(), {"NameBl", "BD_Table"}),
                 table(Loss_Presets_Table_Name(),
                       {"Num INTEGER NOT NULL", "Name TEXT NOT NULL", "Loss_P REAL", "Loss_F REAL", "Loss_C REAL"})};
+        break;
     case Base_File::Calc:
-        return {table(Nutrition_Norms_Table_Name(), {"Age_Group TEXT NOT NULL", "Meal TEXT NOT NULL", "Kcal REAL",
+        statements = {table(Nutrition_Norms_Table_Name(), {"Age_Group TEXT NOT NULL", "Meal TEXT NOT NULL", "Kcal REAL",
                                                      "Protein REAL", "Fat REAL", "Carb REAL"}),
                 table(Sale_Point_School_Table_Name(),
                       {"ID_Real INTEGER NOT NULL", "School TEXT", "Department TEXT", "Age_Group TEXT"}),
                 index(Sale_Point_School_Table_Name(), {"ID_Real"})};
+        break;
     }
-    return {};
+    statements.removeAll(QString());
+    return statements;
 }
 
-bool Create_Nutrition_Tables(const QString& data_folder, QString* error)
+bool Create_Nutrition_Tables(const QString& data_folder, QString* error, bool indexed)
 {
     static std::atomic<int> counter{0};
     const QDir dir(data_folder);
@@ -77,7 +84,7 @@ bool Create_Nutrition_Tables(const QString& data_folder, QString* error)
             ok = db.open();
             if (ok) {
                 QSqlQuery query(db);
-                for (const QString& sql : Nutrition_Create_Sql(kind))
+                for (const QString& sql : Nutrition_Create_Sql(kind, indexed))
                     ok = ok && query.exec(sql);
                 if (!ok && error)
                     *error = QStringLiteral("%1: %2").arg(dir.filePath(name), query.lastError().text());
