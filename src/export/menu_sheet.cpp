@@ -125,7 +125,10 @@ public:
         // The nutrition columns after the price, with the variant's totals and, on the last
         // sheet, the day's.
         const bool nutrition = !heading.Nutrition.empty();
+        // The nutrition's headings and the totals' labels in bold, as the form's headings.
+        std::vector<clsCell_Area> bold;
         if (nutrition) {
+            bold.push_back({Menu_First_Row - 1, Menu_Price_Col + 1, Menu_First_Row - 1, Menu_Price_Col + 4});
             const char* titles[4] = {"Ккал", "Б, г", "Ж, г", "У, г"};
             for (int n = 0; n < 4; ++n)
                 writes.push_back({Menu_First_Row - 1, Menu_Price_Col + 1 + n, QString::fromUtf8(titles[n])});
@@ -139,9 +142,11 @@ public:
                 ++row;
             }
             writes.push_back({r, Menu_Name_Col, QStringLiteral("Итого")});
+            bold.push_back({r, Menu_Name_Col, r, Menu_Name_Col});
             Nutrition_Cells(writes, r++, total);
             if (day) {
                 writes.push_back({r, Menu_Name_Col, QStringLiteral("Итого за день")});
+                bold.push_back({r, Menu_Name_Col, r, Menu_Name_Col});
                 Nutrition_Cells(writes, r++, *day);
             }
         }
@@ -153,6 +158,8 @@ public:
             writes.push_back({r++, Menu_Name_Col, Text_Value(note)});
         Step([&] { App().Set_Cell_Values(writes); });
         Step([&] { App().Set_Font(groups, Menu_Mark_Groups, std::nullopt); });
+        if (!bold.empty())
+            Step([&] { App().Set_Font(bold, true, std::nullopt); });
         Table_Lines(Menu_First_Row, last_row, nutrition);
         Step([&] { App().Show(); });
     }

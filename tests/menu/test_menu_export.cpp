@@ -223,6 +223,8 @@ private slots:
         QCOMPARE(columns(first, 13), QStringLiteral("Чай|1,00|60|0,1|0|15"));
         // 105,4 + 60,4; 2,54 + 0,1; 5; 12,06 + 15.
         QCOMPARE(columns(first, 14), QStringLiteral("Итого||166|2,6|5|27,1"));
+        QCOMPARE(Shown(first, QStringLiteral("B14")), QStringLiteral("*Итого"));
+        QCOMPARE(Shown(first, QStringLiteral("K9")), QStringLiteral("*Ккал"));
         QCOMPARE(first.Cell(QStringLiteral("B15")).Text, QString());
         QCOMPARE(first.Cell(QStringLiteral("B16")).Text, QStringLiteral("Нет данных о пищевой ценности: Лимон — блюдо «Чай»"));
         clsStored_Book second(Sheets().last());
