@@ -85,8 +85,6 @@ clsNutrients_Part::clsNutrients_Part(QWidget* parent) : QObject(parent)
     Show_Values();
 }
 
-QList<QWidget*> clsNutrients_Part::Tab_Order() const { return {m_Fields[0], m_Fields[1], m_Fields[2], m_Fields[3]}; }
-
 void clsNutrients_Part::Show(qlonglong code)
 {
     m_Code = code;

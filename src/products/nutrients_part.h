@@ -22,9 +22,8 @@ public:
     explicit clsNutrients_Part(QWidget* parent);
 
     QWidget* Panel() const { return m_Panel; }
+    // The fields in tab order: proteins, fats, carbohydrates, energy.
     clsNumber_Edit* Field(int n) const { return m_Fields[n]; }
-    // The panel's fields in tab order.
-    QList<QWidget*> Tab_Order() const;
 
     // Shows the stored values of the product (a code below 0: none, the fields cleared).
     void Show(qlonglong code);
