@@ -447,6 +447,8 @@ void frmProdNew::cmdDel_Click()
     const int then = p > 1 ? p - 1 : n > 1 ? 1 : 0;
     try {
         Delete_Product(card.Code);
+        // A product made later may get the code again: it starts without these nutrients.
+        Store_Product_Nutrients(card.Code, {});
     } catch (const clsError&) {
         Show_Position(0);
         throw;

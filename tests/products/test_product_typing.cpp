@@ -342,6 +342,12 @@ private slots:
         Button(w, "cmdBack")->click();
         QCOMPARE(Find<clsNumber_Edit>(w, "txtCarb")->text(), QStringLiteral("12"));
         QVERIFY(t.Messages.Boxes.isEmpty());
+
+        // A product deleted takes its nutrients along; the others keep theirs.
+        Button(w, "cmdForw")->click();
+        t.Messages.Answer(Msg_Answer::Yes);
+        Button(w, "cmdDel")->click();
+        QCOMPARE(File_Rows(t.Prod(), "SELECT KodProd FROM Prod_Nutrients"), QStringList{"10"});
     }
 
     void Delivery_Fields_data()
