@@ -1,5 +1,6 @@
 #include "menu/menu_nutrition_view.h"
 
+#include "controls/guard.h"
 #include "controls/image_lists.h"
 #include "controls/tree_adapter.h"
 #include "data/sale_points_store.h"
@@ -71,8 +72,13 @@ clsMenu_Nutrition_View::clsMenu_Nutrition_View(QTreeWidget* trvMenu, QLabel* day
 {
     setObjectName(QStringLiteral("Menu_Nutrition_View"));
     trvMenu->setItemDelegate(new clsMark_Delegate(this, trvMenu));
-    // Another sale point may be of another age group.
-    connect(cboReal, &QComboBox::currentIndexChanged, this, [this] { m_Norms_Read = false; });
+    // Another sale point may be of another age group: the shares of the norm are worked out
+    // again for the tree as it is.
+    connect(cboReal, &QComboBox::currentIndexChanged, this, [this, trvMenu] {
+        m_Norms_Read = false;
+        Guarded("frmMenu", "Menu_Nutrition", [this] { Mark(); });
+        trvMenu->viewport()->update();
+    });
 }
 
 const clsNutrition_Mark* clsMenu_Nutrition_View::Mark_Of(const QString& key) const
@@ -101,9 +107,16 @@ void clsMenu_Nutrition_View::Decorate(const clsMenu_Tree& tree)
 {
     // A reading that fails leaves no marks of another tree behind.
     m_Marks.clear();
+    m_Tree_Nodes = {};
     if (m_Day_Label)
         m_Day_Label->clear();
     m_Last = Menu_Nutrition(&m_Last);
+    m_Tree_Nodes = tree;
+    Mark();
+}
+
+void clsMenu_Nutrition_View::Mark()
+{
     // The sale point's age group and the norms are read again when either may have changed.
     if (!m_Norms_Read || m_Norms_Generation != Norms_Generation()) {
         m_Norms_Generation = Norms_Generation();
@@ -112,7 +125,7 @@ void clsMenu_Nutrition_View::Decorate(const clsMenu_Tree& tree)
         m_Norms = m_Age_Group.isEmpty() ? QList<clsNorm_Row>() : Load_Norms();
         m_Norms_Read = true;
     }
-    m_Marks = Menu_Nutrition_Marks(tree, m_Last, m_Norms, m_Age_Group);
+    m_Marks = Menu_Nutrition_Marks(m_Tree_Nodes, m_Last, m_Norms, m_Age_Group);
     if (m_Day_Label) {
         const QString text = Day_Nutrition_Text(m_Last, m_Norms, m_Age_Group);
         m_Day_Label->setToolTip(text);

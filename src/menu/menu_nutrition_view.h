@@ -41,12 +41,16 @@ public:
 private:
     // The selected sale point's "ID"; -1 when none is selected.
     qlonglong Selected_Sale_Point() const;
+    // The marks and the day's line of the tree last decorated, with the norms read again when
+    // they may have changed.
+    void Mark();
 
     QPointer<QLabel> m_Day_Label;
     // The figures of the last rebuild, whose unchanged dishes are not read again, and the marks
     // the tree shows, by node key.
     clsMenu_Nutrition m_Last;
     QHash<QString, clsNutrition_Mark> m_Marks;
+    clsMenu_Tree m_Tree_Nodes;
     // The selected sale point's age group and its norms, as read last.
     bool m_Norms_Read = false;
     int m_Norms_Generation = -1;

@@ -176,6 +176,16 @@ private slots:
                                                "Соль (полн.) (50 % нормы по энергии — вне нормы: энергия 50 %, белки 69 %, "
                                                "жиры 63 %, углеводы 64 %)"));
 
+        // Another sale point, without an age group: no norms, the same figures.
+        sale_points.addItem(QStringLiteral("Буфет"));
+        m_Bases->Sale_Point(2, QStringLiteral("Буфет"));
+        sale_points.setCurrentIndex(1);
+        QCOMPARE(shown("mmn0002"), QStringLiteral("Обед — 542 ккал, Б 27,0, Ж 26,0, У 50,0"));
+        QCOMPARE(day.toolTip(), QStringLiteral("День: 630 ккал, Б 29,0, Ж 26,0, У 70,0; Нет данных о пищевой ценности: "
+                                               "Соль (полн.)"));
+        sale_points.setCurrentIndex(0);
+        QCOMPARE(shown("mmn0002"), QStringLiteral("Обед — 542 ккал, Б 27,0, Ж 26,0, У 50,0 (100 % нормы по энергии)"));
+
         const clsDaily_Menu menu =
             Daily_Menu(Menu_Nutrition(), QDate(2027, 3, 2), Read_School(1), QStringLiteral("Школа №5"));
         QCOMPARE(menu.School, QStringLiteral("МБОУ «СОШ №5»"));
