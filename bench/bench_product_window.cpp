@@ -143,6 +143,8 @@ public:
         layout->addWidget(new QCheckBox(QStringLiteral("Се&зонный продукт"), this));
         for (QWidget* w : std::initializer_list<QWidget*>{&m_Short, &m_Full, &m_Price_Grid, &m_Rule_Grid, &m_Meh_Grid})
             layout->addWidget(w);
+        for (QLineEdit& field : m_Nutrients)
+            layout->addWidget(&field);
         for (QTableWidget* grid : {&m_Price_Grid, &m_Rule_Grid, &m_Meh_Grid}) {
             (new QLineEdit(grid))->hide();
             (new QComboBox(grid))->hide();
@@ -169,6 +171,8 @@ public:
                                        + Quote_Ident(Price_Table) + QStringLiteral(" p, ") + Quote_Ident(Client_Table)
                                        + QStringLiteral(" c, ") + Quote_Ident(EDI_Table)
                                        + QStringLiteral(" e WHERE p.KodProd = ? AND c.ID = p.ID_Sel AND e.ID = p.EdI"));
+        m_Nutrient_Row = Prepare(m_Prod, QStringLiteral("SELECT Protein, Fat, Carb, Kcal FROM ") + Quote_Ident(Prod_Nutrients_Table_Name())
+                                             + QStringLiteral(" WHERE KodProd = ?"));
         m_Rules = Prepare(m_Calc, QStringLiteral("SELECT p.Nac, r.l1 FROM ") + Quote_Ident(Price_Table) + QStringLiteral(" p, ")
                                       + Quote_Ident(Real_Table)
                                       + QStringLiteral(" r WHERE p.ID_Real = r.ID AND p.KodProd = ? ORDER BY p.ID"));
@@ -182,7 +186,7 @@ public:
     }
     ~clsBare_Card()
     {
-        for (sqlite3_stmt* s : {m_Product, m_Prices, m_Rules})
+        for (sqlite3_stmt* s : {m_Product, m_Prices, m_Rules, m_Nutrient_Row})
             sqlite3_finalize(s);
         sqlite3_close(m_Prod);
         sqlite3_close(m_Calc);
@@ -244,6 +248,15 @@ public:
             m_Rule_Grid.setItem(row, 2, new QTableWidgetItem(locale.toString(price * (nac + 100) / 100, 'f', 2)));
         }
         sqlite3_reset(m_Rules);
+
+        // The nutrients of 100 g, in four fields.
+        sqlite3_bind_int64(m_Nutrient_Row, 1, code);
+        const bool nutrients = sqlite3_step(m_Nutrient_Row) == SQLITE_ROW;
+        for (int n = 0; n < 4; ++n)
+            m_Nutrients[n].setText(nutrients && sqlite3_column_type(m_Nutrient_Row, n) != SQLITE_NULL
+                                       ? locale.toString(sqlite3_column_double(m_Nutrient_Row, n))
+                                       : QString());
+        sqlite3_reset(m_Nutrient_Row);
     }
 
     int Price_Rows() const { return m_Price_Grid.rowCount(); }
@@ -254,7 +267,9 @@ private:
     sqlite3_stmt* m_Product = nullptr;
     sqlite3_stmt* m_Prices = nullptr;
     sqlite3_stmt* m_Rules = nullptr;
+    sqlite3_stmt* m_Nutrient_Row = nullptr;
     QLineEdit m_Short, m_Full;
+    QLineEdit m_Nutrients[4];
     QTableWidget m_Price_Grid, m_Rule_Grid, m_Meh_Grid;
 };
 

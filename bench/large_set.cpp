@@ -88,6 +88,16 @@ bool Fill(const QString& data_folder, const Large_Set_Size& size, QString& error
                 error = prod.Error();
                 return false;
             }
+            // Nutrients for all but every tenth product, which the menus then name as missing;
+            // figures of the code, leaving the random sequence of the other rows as it was.
+            if (code % 10 != 0
+                && prod.Insert(Prod_Nutrients_Table_Name(), {"KodProd", "Protein", "Fat", "Carb", "Kcal"},
+                               {code, code % 30, code * 7 % 40, code * 13 % 80,
+                                code % 3 == 0 ? QVariant() : QVariant(code % 800 + 10)})
+                       < 0) {
+                error = prod.Error();
+                return false;
+            }
         }
         if (!prod.Commit()) {
             error = prod.Error();

@@ -183,6 +183,11 @@ struct Demo_Set
     QList<std::pair<QString, QString>> Bases;          // BD_Name, BD_Table
     QList<Dish> Dishes;
     QList<Menu_Dish> Menu;
+    // Rows of the nutrition tables as written: a product's nutrients ("KodProd", "Protein",
+    // "Fat", "Carb", "Kcal"), a dish's section and losses, a sale point's school.
+    QList<QVariantList> Nutrients;
+    QList<QVariantList> Dish_Fields;
+    QList<QVariantList> Schools;
 };
 
 // Positions in the lists are the row IDs the database assigns in a fresh table.
@@ -388,6 +393,52 @@ std::optional<Demo_Set> Load_Demo(const QString& folder, QString& error)
         item.Markup = *markup;
         set.Menu << item;
     }
+
+    const auto nutrients = Read_Tsv(folder, QStringLiteral("nutrients.tsv"), {"Код", "Б", "Ж", "У", "Ккал"}, error);
+    if (!nutrients)
+        return std::nullopt;
+    for (int i = 0; i < nutrients->Rows.size(); ++i) {
+        const QStringList& row = nutrients->Rows[i];
+        const int code = row[0].toInt();
+        QVariantList values{code};
+        for (int n = 1; n <= 4; ++n) {
+            const auto value = To_Number(row[n]);
+            // Only the energy may be left to be worked out.
+            if (!value && (n < 4 || !row[n].trimmed().isEmpty()))
+                return fail(Where(*nutrients, i), QStringLiteral("a nutrient is not a number"));
+            values << (value ? QVariant(*value) : QVariant());
+        }
+        if (!set.Products.contains(code))
+            return fail(Where(*nutrients, i), QStringLiteral("unknown product"));
+        set.Nutrients << values;
+    }
+    const auto dish_fields =
+        Read_Tsv(folder, QStringLiteral("dish_nutrition.tsv"), {"BD_Table", "Блюдо", "Раздел", "Б", "Ж", "У"}, error);
+    if (!dish_fields)
+        return std::nullopt;
+    for (int i = 0; i < dish_fields->Rows.size(); ++i) {
+        const QStringList& row = dish_fields->Rows[i];
+        if (!dish_index.contains(row[0] + QChar(0) + row[1]))
+            return fail(Where(*dish_fields, i), QStringLiteral("no dish \"%1\" in %2").arg(row[1], row[0]));
+        QVariantList values{row[0], row[1], row[2]};
+        for (int n = 3; n <= 5; ++n) {
+            const auto loss = To_Number(row[n]);
+            if (!loss || *loss < 0 || *loss > 100)
+                return fail(Where(*dish_fields, i), QStringLiteral("a loss must be a percent"));
+            values << *loss;
+        }
+        set.Dish_Fields << values;
+    }
+    const auto schools = Read_Tsv(folder, QStringLiteral("schools.tsv"), {"Точка", "Школа", "Отделение", "Возраст"}, error);
+    if (!schools)
+        return std::nullopt;
+    for (int i = 0; i < schools->Rows.size(); ++i) {
+        const QStringList& row = schools->Rows[i];
+        const int sale_point = Id_Of(set.Sale_Points, row[0]);
+        if (sale_point == 0)
+            return fail(Where(*schools, i), QStringLiteral("unknown sale point"));
+        set.Schools << QVariantList{sale_point, row[1], row[2], row[3]};
+    }
     return set;
 }
 
@@ -475,6 +526,8 @@ bool Write_Demo(const Demo_Set& set, const QString& data_folder, QString& error)
                     item.Markup, line.Code, cost, brutto, net, product.Short_Name, product.Full_Name});
         }
     }
+    for (const QVariantList& school : set.Schools)
+        insert(calc, Sale_Point_School_Table_Name(), {"ID_Real", "School", "Department", "Age_Group"}, school);
     if (!ok || !calc.Commit()) {
         error = calc.Error();
         return false;
@@ -495,6 +548,8 @@ bool Write_Demo(const Demo_Set& set, const QString& data_folder, QString& error)
             values << (loss ? QVariant(*loss) : QVariant());
         insert(prod, Prod_Table_Name(), product_columns, values);
     }
+    for (const QVariantList& values : set.Nutrients)
+        insert(prod, Prod_Nutrients_Table_Name(), {"KodProd", "Protein", "Fat", "Carb", "Kcal"}, values);
     if (!ok || !prod.Commit()) {
         error = prod.Error();
         return false;
@@ -520,6 +575,8 @@ bool Write_Demo(const Demo_Set& set, const QString& data_folder, QString& error)
                     product.Full_Name});
         }
     }
+    for (const QVariantList& values : set.Dish_Fields)
+        insert(bl, Dish_Nutrition_Table_Name(), {"BD_Table", "NameBl", "Section", "Loss_P", "Loss_F", "Loss_C"}, values);
     if (!ok || !bl.Commit()) {
         error = bl.Error();
         return false;

@@ -1,3 +1,4 @@
+#include "lists/f_norms.h"
 #include "lists/f_real.h"
 #include "lists/frm_feat.h"
 #include "lists/frm_postavshiki.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     Register_Window(Main_Command::Settings, [] { return new frmFeat; });
     Register_Window(Main_Command::Menu_Variants, [] { return new frmRenameMenu; });
     Register_Window(Main_Command::Sale_Points, [] { return new fReal; });
+    Register_Window(Main_Command::Norms, [] { return new fNorms; });
     Register_Window(Main_Command::Recipes, [] { return new frmRecipes; });
     Set_Price_List_Command([](QWidget* parent, qlonglong supplier) { return new frmPrice_List(supplier, parent); });
     Register_Window(Main_Command::Price_List, []() -> QWidget* {

@@ -119,6 +119,22 @@ QString Menu_Portions_Create_Sql();
 // Whether the costing base (connection 1) has the table. Throws clsError.
 bool Menu_Portions_Present();
 
+// The tables of nutrition (tables_nutrition.cpp), new beside the old ones and keyed to them; a
+// set made without them gets each when its first row is stored.
+QString Prod_Nutrients_Table_Name();
+QString Dish_Nutrition_Table_Name();
+QString Loss_Presets_Table_Name();
+QString Nutrition_Norms_Table_Name();
+QString Sale_Point_School_Table_Name();
+// The statements that make the file's nutrition tables unless they are there, and (indexed) the
+// indexes their rows are found by.
+QStringList Nutrition_Create_Sql(Base_File file, bool indexed = true);
+// Makes them in the three files of a fresh set in data_folder.
+bool Create_Nutrition_Tables(const QString& data_folder, QString* error = nullptr, bool indexed = true);
+class clsRead;
+// Whether the file read holds a table of that name.
+bool Nutrition_Table_Exists(clsRead& read, const QString& name);
+
 // The number of text columns "l1", "l2", ... of a dish-base table made here.
 inline constexpr int Dish_Table_Columns = 25;
 

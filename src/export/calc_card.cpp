@@ -44,7 +44,7 @@ clsSpreadsheet_Options Read_Options()
 // The card of the dish in slot lngBl, worked out; nothing when there is no card to write (the
 // user has been told why, except that the template is missing or the office is gone).
 std::optional<clsCard_Job> Prepare_Card(clsCalc_Session& session, int lngBl, const QDate& datDate, double dDopNac,
-                                        const QString& sNumRaskl)
+                                        const QString& sNumRaskl, const QString& nutrition)
 {
     const clsCard_Layout c = Read_Card_Layout();
     const clsCard_Figure_Settings settings = Read_Card_Figure_Settings();
@@ -78,12 +78,13 @@ std::optional<clsCard_Job> Prepare_Card(clsCalc_Session& session, int lngBl, con
     });
     if (!figures)
         return std::nullopt;
-    return clsCard_Job{Card_Sheet(c, *figures, datDate, dDopNac, sNumRaskl), figures->Dish_Name};
+    return clsCard_Job{Card_Sheet(c, *figures, datDate, dDopNac, sNumRaskl, nutrition), figures->Dish_Name};
 }
 
-void Write_Card(clsCalc_Session& session, int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl)
+void Write_Card(clsCalc_Session& session, int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl,
+                const QString& nutrition)
 {
-    const std::optional<clsCard_Job> job = Prepare_Card(session, lngBl, datDate, dDopNac, sNumRaskl);
+    const std::optional<clsCard_Job> job = Prepare_Card(session, lngBl, datDate, dDopNac, sNumRaskl, nutrition);
     if (!job)
         return;
     clsSpreadsheet_App* pdf_app = session.App->Book_Open() ? nullptr : Ready_Pdf_App(session);
@@ -166,9 +167,14 @@ bool Start_Excel(clsCalc_Session& session)
 
 void Preview_Calc(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl, clsCalc_Session& session)
 {
+    Preview_Calc(clsCard_Order{lngBl, dDopNac, sNumRaskl, {}}, datDate, session);
+}
+
+void Preview_Calc(const clsCard_Order& card, const QDate& date, clsCalc_Session& session)
+{
     const clsBusy_Pointer busy;
     try {
-        Write_Card(session, lngBl, datDate, dDopNac, sNumRaskl);
+        Write_Card(session, card.Slot, date, card.SV, card.Number, card.Nutrition);
     } catch (const Card_Stopped&) {
     }
 }
@@ -187,7 +193,7 @@ void Preview_Calcs(const std::vector<clsCard_Order>& cards, const QDate& date, c
         for (const clsCard_Order& card : cards) {
             if (!session.App)
                 break;
-            Preview_Calc(card.Slot, date, card.SV, card.Number, session);
+            Preview_Calc(card, date, session);
             if (!progress.Step())
                 return;
         }
@@ -200,7 +206,7 @@ void Preview_Calcs(const std::vector<clsCard_Order>& cards, const QDate& date, c
     for (const clsCard_Order& card : cards) {
         if (!session.App)
             return;
-        std::optional<clsCard_Job> job = Prepare_Card(session, card.Slot, date, card.SV, card.Number);
+        std::optional<clsCard_Job> job = Prepare_Card(session, card.Slot, date, card.SV, card.Number, card.Nutrition);
         if (job)
             jobs.push_back(std::move(*job));
         else if (!progress.Step())

@@ -49,13 +49,17 @@ bool Start_Excel(clsCalc_Session& session = Calc_Session());
 void Preview_Calc(int lngBl, const QDate& datDate, double dDopNac, const QString& sNumRaskl,
                   clsCalc_Session& session = Calc_Session());
 
-// One card of a command: the dish's slot of Menu_Dishes, its markup and its card number.
+// One card of a command: the dish's slot of Menu_Dishes, its markup, its card number, and the
+// dish's nutrition per portion as the row under its output says it (empty: no such row).
 struct clsCard_Order
 {
     int Slot = 0;
     double SV = 0;
     QString Number;
+    QString Nutrition;
 };
+// The same as Preview_Calc, for one card of a command.
+void Preview_Calc(const clsCard_Order& card, const QDate& date, clsCalc_Session& session = Calc_Session());
 
 // Makes the cards in order as Preview_Calc does, with the progress shown (a step a card); a
 // lost office or a stop ends the run. When the workbooks are only stored (no display,

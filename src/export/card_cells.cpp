@@ -93,7 +93,7 @@ public:
         m_Sheet.First_Line = m_C.lFSTr + 1;
     }
 
-    void Summary(const clsCard_Figures& f, double dDopNac)
+    void Summary(const clsCard_Figures& f, double dDopNac, const QString& nutrition)
     {
         int row = m_C.lFSTr + m_Sheet.Lines + 1;
         const int first_summary = row;
@@ -112,8 +112,13 @@ public:
         // Lines without a price cost 0 on the card: the empty row before the signatures names
         // them, from the labels' column, as the summary rows are written (a text in the names'
         // column there would be taken for a line to sign).
+        // The nutrition of a portion under the output, within the card's page.
+        if (!nutrition.isEmpty()) {
+            Put(out_row + 1, m_C.lNum, Cell_Text(nutrition));
+            ++row;
+        }
         if (!f.No_Price_Note.isEmpty())
-            Put(out_row + 1, m_C.lNum, Cell_Text(f.No_Price_Note));
+            Put(row + 1, m_C.lNum, Cell_Text(f.No_Price_Note));
         row += 2;
         const int first_signature = row;
         for (const QString& text : {m_C.ZavTit, m_C.EconTit, m_C.DirTit})
@@ -207,13 +212,13 @@ clsCard_Layout Read_Card_Layout()
 }
 
 clsCard_Sheet Card_Sheet(const clsCard_Layout& c, const clsCard_Figures& f, const QDate& datDate, double dDopNac,
-                         const QString& sNumRaskl)
+                         const QString& sNumRaskl, const QString& nutrition)
 {
     clsCard_Sheet sheet;
     Named_Cells(sheet, c, f, datDate, sNumRaskl);
     clsCell_Gatherer cells(sheet, c);
     cells.Lines(f.Lines);
-    cells.Summary(f, dDopNac);
+    cells.Summary(f, dDopNac, nutrition);
     return sheet;
 }
 

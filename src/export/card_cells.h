@@ -46,8 +46,10 @@ struct clsCard_Sheet
     std::vector<std::pair<QString, std::vector<clsCell_Area>>> Norm_Formats;
 };
 
+// A nutrition text given takes the row under the output, from the labels' column; the note of
+// lines without a price and the signatures come a row further down.
 clsCard_Sheet Card_Sheet(const clsCard_Layout& c, const clsCard_Figures& f, const QDate& datDate, double dDopNac,
-                         const QString& sNumRaskl);
+                         const QString& sNumRaskl, const QString& nutrition = {});
 
 // How the steps of a card deal with failures: on the program's thread a failure is told and
 // the card goes on; where cards are written in other offices it is kept for the program's

@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -28,7 +30,7 @@ struct Export_Stopped
 };
 
 // The dishes of variant j as the sheet lists them; nothing for a variant without any.
-std::vector<clsMenu_Dish> Variant_Sheet_Dishes(int j)
+std::vector<clsMenu_Dish> Variant_Sheet_Dishes(int j, const std::map<int, clsNutrition>& nutrition)
 {
     std::vector<clsMenu_Dish> dishes;
     if (!Variant_Dishes.Has(j))
@@ -48,6 +50,8 @@ std::vector<clsMenu_Dish> Variant_Sheet_Dishes(int j)
         dish.Cost = Bludo_Cost(slot);
         if (Menu_Dishes.Has(slot))
             dish.No_Price = No_Price_Names(*Menu_Dishes(slot));
+        if (const auto found = nutrition.find(slot); found != nutrition.end())
+            dish.Nutrition = found->second;
         dishes.push_back(dish);
     }
     return dishes;
@@ -86,8 +90,9 @@ class clsMenu_Writer
 public:
     explicit clsMenu_Writer(clsCalc_Session& session) : m_Session(session) {}
 
+    // day: the day's totals for the last sheet to state; nothing on the others.
     void Write_Sheet(const QString& template_path, const std::vector<clsMenu_Dish>& dishes, const clsHeading_Cells& cells,
-                     const clsMenu_Heading& heading, const QString& variant)
+                     const clsMenu_Heading& heading, const QString& variant, const std::optional<clsNutrition>& day)
     {
         try {
             App().Open_Workbook(template_path, QStringLiteral("menu"));
@@ -117,6 +122,34 @@ public:
             }
             ++r;
         }
+        // The nutrition columns after the price, with the variant's totals and, on the last
+        // sheet, the day's.
+        const bool nutrition = !heading.Nutrition.empty();
+        // The nutrition's headings and the totals' labels in bold, as the form's headings.
+        std::vector<clsCell_Area> bold;
+        if (nutrition) {
+            bold.push_back({Menu_First_Row - 1, Menu_Price_Col + 1, Menu_First_Row - 1, Menu_Price_Col + 4});
+            const char* titles[4] = {"Ккал", "Б, г", "Ж, г", "У, г"};
+            for (int n = 0; n < 4; ++n)
+                writes.push_back({Menu_First_Row - 1, Menu_Price_Col + 1 + n, QString::fromUtf8(titles[n])});
+            int row = Menu_First_Row;
+            clsNutrition total;
+            for (const clsMenu_Sheet_Line& line : Menu_Sheet_Lines(dishes)) {
+                if (!line.Group && line.Nutrition) {
+                    Nutrition_Cells(writes, row, *line.Nutrition);
+                    total += *line.Nutrition;
+                }
+                ++row;
+            }
+            writes.push_back({r, Menu_Name_Col, QStringLiteral("Итого")});
+            bold.push_back({r, Menu_Name_Col, r, Menu_Name_Col});
+            Nutrition_Cells(writes, r++, total);
+            if (day) {
+                writes.push_back({r, Menu_Name_Col, QStringLiteral("Итого за день")});
+                bold.push_back({r, Menu_Name_Col, r, Menu_Name_Col});
+                Nutrition_Cells(writes, r++, *day);
+            }
+        }
         const int last_row = r - 1;
         // A price that leaves products out is said under the table, so that a printed menu never
         // passes it off as whole.
@@ -125,7 +158,9 @@ public:
             writes.push_back({r++, Menu_Name_Col, Text_Value(note)});
         Step([&] { App().Set_Cell_Values(writes); });
         Step([&] { App().Set_Font(groups, Menu_Mark_Groups, std::nullopt); });
-        Table_Lines(Menu_First_Row, last_row);
+        if (!bold.empty())
+            Step([&] { App().Set_Font(bold, true, std::nullopt); });
+        Table_Lines(Menu_First_Row, last_row, nutrition);
         Step([&] { App().Show(); });
     }
 
@@ -165,23 +200,39 @@ private:
 
     // Lines around every cell of the dish table, rows first_row to last_row, as the printed form has
     // them: each column band boxed, with lines between its rows.
-    void Table_Lines(int first_row, int last_row)
+    // With the nutrition columns, each of them is boxed from the heading's row down as well.
+    void Table_Lines(int first_row, int last_row, bool nutrition)
     {
         if (last_row < first_row)
             return;
-        std::vector<Border_Edge> edges{Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right};
-        // A table of one row has no lines between its rows.
-        if (last_row > first_row)
-            edges.push_back(Border_Edge::Inside_Horizontal);
-        for (const auto& [first, last] : Menu_Table_Bands(Menu_First_Col, Menu_Name_Col, Menu_Out_Col, Menu_Price_Col)) {
+        std::vector<std::tuple<int, int, int>> bands;   // first row, first and last column
+        for (const auto& [first, last] : Menu_Table_Bands(Menu_First_Col, Menu_Name_Col, Menu_Out_Col, Menu_Price_Col))
+            bands.emplace_back(first_row, first, last);
+        if (nutrition)
+            for (int n = 1; n <= 4; ++n)
+                bands.emplace_back(first_row - 1, Menu_Price_Col + n, Menu_Price_Col + n);
+        for (const auto& [top, first, last] : bands) {
+            std::vector<Border_Edge> edges{Border_Edge::Left, Border_Edge::Top, Border_Edge::Bottom, Border_Edge::Right};
+            // A table of one row has no lines between its rows.
+            if (last_row > top)
+                edges.push_back(Border_Edge::Inside_Horizontal);
             bool selected = false;
             Step([&] {
-                App().Select_Range(App().Cell_Address(first_row, first) + QLatin1Char(':') + App().Cell_Address(last_row, last));
+                App().Select_Range(App().Cell_Address(top, first) + QLatin1Char(':') + App().Cell_Address(last_row, last));
                 selected = true;
             });
             if (selected)
                 Step([&] { App().Set_Selection_Borders(edges, Border::Continuous, Border::Thin, Border::Color_Automatic); });
         }
+    }
+
+    // Energy as a whole number, the nutrients with one decimal, rounded as the menu window shows them.
+    static void Nutrition_Cells(std::vector<clsCell_Write>& writes, int row, const clsNutrition& n)
+    {
+        const double values[4] = {std::round(n.Kcal), std::round(n.P * 10) / 10, std::round(n.F * 10) / 10,
+                                  std::round(n.C * 10) / 10};
+        for (int i = 0; i < 4; ++i)
+            writes.push_back({row, Menu_Price_Col + 1 + i, values[i]});
     }
 
     clsSpreadsheet_App& App() { return Session_App(m_Session); }
@@ -227,8 +278,12 @@ void Preview_Menu(const clsMenu_Heading& heading, clsProgress& progress, clsCalc
         return;
 
     std::vector<std::pair<QString, std::vector<clsMenu_Dish>>> sheets;
+    std::optional<clsNutrition> day;
     for (int j = 1; j <= int(Menu_Variants.size()); ++j) {
-        auto dishes = Variant_Sheet_Dishes(j);
+        auto dishes = Variant_Sheet_Dishes(j, heading.Nutrition);
+        for (const clsMenu_Dish& dish : dishes)
+            if (dish.Nutrition)
+                (day ? *day : day.emplace()) += *dish.Nutrition;
         if (!dishes.empty())
             sheets.emplace_back(Menu_Variants[std::size_t(j - 1)].Name, std::move(dishes));
     }
@@ -248,7 +303,8 @@ void Preview_Menu(const clsMenu_Heading& heading, clsProgress& progress, clsCalc
         const clsHeading_Cells cells = Read_Heading_Cells();
         clsMenu_Writer writer(session);
         for (const auto& [variant, dishes] : sheets) {
-            writer.Write_Sheet(template_path, dishes, cells, heading, variant);
+            const bool last = &dishes == &sheets.back().second;
+            writer.Write_Sheet(template_path, dishes, cells, heading, variant, last ? day : std::nullopt);
             if (!progress.Step())
                 break;
         }

@@ -1,11 +1,15 @@
 #include "lists/f_real.h"
 
+#include "controls/control_makers.h"
 #include "controls/guard.h"
+#include "controls/twips.h"
 #include "model/list_changes.h"
 #include "model/messages.h"
 #include "model/name_lists.h"
+#include "nutrition/nutrition_store.h"
 
 #include <QListWidget>
+#include <QPushButton>
 
 const QString fReal::Caption = QStringLiteral("Точки реализации");
 const QString fReal::No_Name = QStringLiteral("(без имени)");
@@ -26,6 +30,12 @@ const Name_List_Rule Name_Rules{QStringLiteral("Название точки ре
 
 fReal::fReal(QWidget* parent) : clsName_List_Window(Caption, "fReal", QStringLiteral("lReal"), parent)
 {
+    m_cmdSchool = Make_Button(Client(), "cmdSchool", QStringLiteral("Школа…"),
+                              QStringLiteral("Школа, отделение и возрастная группа для меню на сайт"));
+    m_cmdSchool->setFocusPolicy(Qt::NoFocus);
+    // Beside "+" and "-", as high as they are.
+    Place(m_cmdSchool, 860, 60, Pixels_To_Twips(m_cmdSchool->sizeHint().width()), 330);
+    connect(m_cmdSchool, &QPushButton::clicked, this, [this] { Guarded(Module(), "cmdSchool_Click", [this] { School_Command(); }); });
     Guarded(Module(), "Form_Load", [this] { Load_List(); });
     Lay_Out();
 }
@@ -110,5 +120,35 @@ void fReal::Add_Entry()
         return;
     m_Rows.append({Add_Sale_Point(*name), *name});
     Append_Selected(*name);
+    Tell_Changed();
+}
+
+void fReal::School_Command()
+{
+    const int entry = Selected_Entry();
+    if (entry < 0) {
+        Msg_Box(QStringLiteral("Выберите точку реализации."), Msg_Buttons::OK, Msg_Icon::Exclamation, Caption);
+        return;
+    }
+    const Sale_Point_Row row = m_Rows[entry];
+    const clsSchool stored = Read_School(row.ID);
+    clsSchool school;
+    school.School = Input_Box(QStringLiteral("Школа «%1» в меню для сайта (пусто — название точки реализации):").arg(Entry_Text(row)),
+                              Caption, stored.School)
+                        .trimmed();
+    school.Department = Input_Box(QStringLiteral("Отделение (корпус):"), Caption, stored.Department).trimmed();
+    // The groups the norms have, and none; the last is the way out, keeping the group stored.
+    QStringList groups;
+    for (const clsNorm_Row& norm : Load_Norms())
+        if (!groups.contains(norm.Age_Group))
+            groups << norm.Age_Group;
+    const QStringList choices = groups + QStringList{QStringLiteral("Без норм"), QStringLiteral("Оставить")};
+    const int chosen = Choice_Box(QStringLiteral("Возрастная группа норм питания (сейчас: %1):")
+                                      .arg(stored.Age_Group.isEmpty() ? QStringLiteral("без норм") : stored.Age_Group),
+                                  choices, Msg_Icon::Question, Caption);
+    school.Age_Group = chosen >= 0 && chosen < groups.size() ? groups[chosen]
+                       : chosen == groups.size()              ? QString()
+                                                              : stored.Age_Group;
+    Store_School(row.ID, school);
     Tell_Changed();
 }

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+class QPushButton;
+
 #include <optional>
 
 // The sale-points window "Точки реализации": the sale points of the costing database in
@@ -22,6 +24,7 @@ public:
     static const QString No_Name;
 
     QListWidget* lReal() const { return List(); }
+    QPushButton* School_Button() const { return m_cmdSchool; }
     // The sale point of each entry, in list order.
     const QList<Sale_Point_Row>& Rows() const { return m_Rows; }
 
@@ -42,5 +45,11 @@ private:
     // Says that the entry's sale point is gone and shows the table as it is now.
     void Gone(const QString& text);
 
+    // "Школа…": the selected sale point as the daily menu file names it (school, department)
+    // and the age group of its norms, asked one after the other; an emptied school takes the
+    // sale point's own name.
+    void School_Command();
+
     QList<Sale_Point_Row> m_Rows;
+    QPushButton* m_cmdSchool = nullptr;
 };

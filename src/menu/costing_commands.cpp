@@ -2,6 +2,7 @@
 
 #include "model/busy_pointer.h"
 #include "export/calc_card.h"
+#include "menu/menu_nutrition.h"
 #include "widgets/menu_keys.h"
 #include "settings/helpers.h"
 #include "model/messages.h"
@@ -28,9 +29,19 @@ int Slot_Of(const clsProds& header)
     return header.ID.trimmed().toInt();
 }
 
+// Each card's row of the dish's nutrition per portion, from the figures the menu tree shows.
+void Add_Nutrition(std::vector<clsCard_Order>& cards, const clsMenu_Nutrition* nutrition)
+{
+    if (!nutrition)
+        return;
+    for (clsCard_Order& card : cards)
+        if (const clsSlot_Nutrition* dish = nutrition->Slot(card.Slot))
+            card.Nutrition = QStringLiteral("Пищевая ценность порции: ") + Nutrition_Text(dish->Nutrition);
 }
 
-void Calc_Prev(const QString& node_key, const QDate& date, clsProgress& progress)
+}
+
+void Calc_Prev(const QString& node_key, const QDate& date, clsProgress& progress, const clsMenu_Nutrition* nutrition)
 {
     if (isSMenu(node_key)) {
         Msg_Box(QStringLiteral("Просмотр группы недоступен"), Msg_Buttons::OK, Msg_Icon::None, App_Title);
@@ -48,18 +59,20 @@ void Calc_Prev(const QString& node_key, const QDate& date, clsProgress& progress
         const int s = SIndex(node_key);
         for (const auto& header : Variant_Headers(j)) {
             if (Slot_Of(*header) == s) {
-                cards.push_back({s, header->SV, header->ID_Price});
+                cards.push_back({s, header->SV, header->ID_Price, {}});
                 break;
             }
         }
     } else {
         for (const auto& header : Variant_Headers(j))
-            cards.push_back({Slot_Of(*header), header->SV, header->ID_Price});
+            cards.push_back({Slot_Of(*header), header->SV, header->ID_Price, {}});
     }
+    Add_Nutrition(cards, nutrition);
     Preview_Calcs(cards, date, progress);
 }
 
-void Calc_Prev_All(const QStringList& node_keys, const QDate& date, clsProgress& progress)
+void Calc_Prev_All(const QStringList& node_keys, const QDate& date, clsProgress& progress,
+                   const clsMenu_Nutrition* nutrition)
 {
     const clsBusy_Pointer busy;
     if (!Start_Excel())
@@ -73,9 +86,10 @@ void Calc_Prev_All(const QStringList& node_keys, const QDate& date, clsProgress&
         const int j = FIndex(variant);
         for (const auto& header : Variant_Headers(j)) {
             if (QStringLiteral("blu") + Code4(Key_Last_Num(variant)) + Code4(Slot_Of(*header)) == key)
-                cards.push_back({Slot_Of(*header), header->SV, QString()});
+                cards.push_back({Slot_Of(*header), header->SV, QString(), {}});
         }
     }
+    Add_Nutrition(cards, nutrition);
     if (!cards.empty())
         Begin_Card_Book();
     Preview_Calcs(cards, date, progress);

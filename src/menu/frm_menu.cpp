@@ -8,6 +8,7 @@
 #include "menu/menu_commands.h"
 #include "menu/menu_navigation.h"
 #include "menu/menu_portions.h"
+#include "menu/menu_nutrition_view.h"
 #include "menu/menu_tree_view.h"
 #include "widgets/recipe_browser.h"
 #include "model/shared_values.h"
@@ -87,6 +88,7 @@ void frmMenu::Build_Controls()
     m_LblBuff->setEnabled(false);
     m_LblBuff->setAttribute(Qt::WA_TranslucentBackground);
     m_LblBuff->setAutoFillBackground(false);
+    m_lblNutrition = Make_Label(c, "lblNutrition", QString());
     m_lblOut = Make_Label(c, "lblOut", QStringLiteral("Пересчет на в&ыход"));
     m_txtOut = Make_Text(c, "txtOut",
                          QStringLiteral("на какой выход пересчитать рецептуру (если не заполняется или 0, то выход не "
@@ -129,6 +131,7 @@ void frmMenu::Place_Controls()
     Place(m_lblMenu, 5640, 600, 1095, 255);
     Place(m_trvMenu, 5640, 840, 3015, 5775);
     Place(m_LblBuff, 120, 6720, 3135, 255);
+    Place(m_lblNutrition, 5640, 6720, 3015, 255);
     Place(m_lblOut, 120, 7200);
     Place(m_txtOut, 1680, 7200, 1335, 285);
     Place(m_lblPortions, 5640, 6360);
@@ -150,6 +153,7 @@ void frmMenu::Make_Parts()
     m_Browser->setObjectName(QStringLiteral("Browser"));
     m_Browser->Set_Output_Box(m_txtOut);
     m_Tree = new clsMenu_Tree_View(m_trvMenu);
+    m_Tree->Set_Nutrition(new clsMenu_Nutrition_View(m_trvMenu, m_lblNutrition, m_cboReal));
     m_Navigation = new clsMenu_Navigation(m_dtpDate, m_cboReal, m_cboMenu, m_Tree);
     m_Commands = new clsMenu_Commands(
         {this, m_Browser, m_txtOut, m_dtpDate, m_cboReal, m_cmdAdd, m_cmdDel, m_cmdReadMenu, m_cboMenu}, m_Navigation, m_Tree);
@@ -239,6 +243,10 @@ void frmMenu::Form_Resize()
     Set_Left(m_trvMenu, L(m_trvBl) + W(m_trvBl) + 50 + W(m_cmdAdd) + 50);
     Set_Width(m_trvMenu, W(m_trvBl));
     Set_Left(m_lblMenu, L(m_trvMenu));
+    // The day's nutrition under the menu tree, as the browser's note is under its tree.
+    Set_Left(m_lblNutrition, L(m_trvMenu));
+    Set_Top(m_lblNutrition, T(m_LblBuff));
+    Set_Width(m_lblNutrition, W(m_trvMenu));
     Set_Left(m_cmdAdd, L(m_trvBl) + W(m_trvBl) + 50);
     Set_Left(m_cmdDel, L(m_trvBl) + W(m_trvBl) + 50);
     Set_Top(m_cmdAdd, T(m_trvBl) + 300);

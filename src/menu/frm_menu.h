@@ -67,6 +67,7 @@ private:
     QLabel* m_lblMenu = nullptr;
     QTreeWidget* m_trvMenu = nullptr;
     QLabel* m_LblBuff = nullptr;
+    QLabel* m_lblNutrition = nullptr;
     QLabel* m_lblOut = nullptr;
     QLineEdit* m_txtOut = nullptr;
     QLabel* m_lblPortions = nullptr;

@@ -1,5 +1,7 @@
 #include "menu/menu_commands.h"
 
+#include "menu/menu_nutrition_view.h"
+
 #include "controls/date_picker.h"
 #include "controls/guard.h"
 #include "controls/popup_menu.h"
@@ -106,6 +108,9 @@ void clsMenu_Commands::Load_Menu_Menu()
     m_Popup->Add_Item(QStringLiteral("по &продуктам"), QStringLiteral("Продукты всего меню"), {}, Item_Requirement);
     m_Popup->Add_Item(QStringLiteral("по &вариантам меню"), QStringLiteral("Продукты каждого варианта меню"), {},
                       Item_Requirement);
+    m_Popup->Add_Item(QStringLiteral("Экспорт меню для са&йта"),
+                      QStringLiteral("Файл меню дня для сайта школы (ГГГГ-ММ-ДД-sm.xlsx)"), {}, 0, true,
+                      QStringLiteral("SiteMenu"));
     m_Popup->Apply_Look_Settings(Menu_Caption);
 }
 
@@ -129,8 +134,12 @@ void clsMenu_Commands::cPMenu_Click(int position)
             break;
         case Item_Export_Menu_Excel: {
             clsProgress_Dialog progress(m_Controls.Window);
-            Export_Menu([this] { m_Navigation->Button(); }, progress,
-                        {m_Controls.dtpDate->Value(), m_Controls.cboReal->currentText()});
+            clsMenu_Heading heading{m_Controls.dtpDate->Value(), m_Controls.cboReal->currentText(), {}};
+            // The nutrition the menu tree shows, in the sheets' columns.
+            if (m_Tree->Nutrition())
+                for (const auto& [slot, figures] : Menu_Slot_Nutrition(m_Tree->Nutrition()->Last()))
+                    heading.Nutrition[slot] = figures;
+            Export_Menu([this] { m_Navigation->Button(); }, progress, heading);
             break;
         }
         case Item_Clear:
@@ -138,7 +147,8 @@ void clsMenu_Commands::cPMenu_Click(int position)
             break;
         case Item_Export_Calc_Excel: {
             clsProgress_Dialog progress(m_Controls.Window);
-            Calc_Prev(m_Tree->Selected_Key(), m_Controls.dtpDate->Value(), progress);
+            Calc_Prev(m_Tree->Selected_Key(), m_Controls.dtpDate->Value(), progress,
+                      m_Tree->Nutrition() ? &m_Tree->Nutrition()->Last() : nullptr);
             break;
         }
         case Item_Export_All_Calc_Excel:
@@ -151,9 +161,22 @@ void clsMenu_Commands::cPMenu_Click(int position)
         default:
             if (position >= 1 && position <= m_Popup->Item_Count() && m_Popup->Item_Key(position) == QLatin1String("CorPrice"))
                 Price_Correction();
+            else if (position >= 1 && position <= m_Popup->Item_Count()
+                     && m_Popup->Item_Key(position) == QLatin1String("SiteMenu"))
+                Site_Menu_Command();
             break;
         }
     });
+}
+
+void clsMenu_Commands::Site_Menu_Command()
+{
+    if (!Menu_Has_Dishes() || !m_Tree->Nutrition())
+        return;
+    const qlonglong sale_point = m_Navigation->Selected_Sale_Point();
+    if (sale_point < 0)
+        return;
+    m_Tree->Nutrition()->Export_Site_Menu(m_Controls.dtpDate->Value(), sale_point, m_Controls.cboReal->currentText());
 }
 
 void clsMenu_Commands::Export_All_Calc()
@@ -164,7 +187,7 @@ void clsMenu_Commands::Export_All_Calc()
     for (int n = 1; n <= count; ++n)
         keys << clsTree_Adapter::Node_Key(tree->Node_By_Number(n));
     clsProgress_Dialog progress(m_Controls.Window);
-    Calc_Prev_All(keys, m_Controls.dtpDate->Value(), progress);
+    Calc_Prev_All(keys, m_Controls.dtpDate->Value(), progress, m_Tree->Nutrition() ? &m_Tree->Nutrition()->Last() : nullptr);
 }
 
 void clsMenu_Commands::Export_Requirement(bool by_variant)

@@ -107,6 +107,8 @@ private:
     void Price_Correction();
     void Export_All_Calc();
     void Export_Requirement(bool by_variant);
+    // "Экспорт меню для сайта": the daily menu file of the menu's date and sale point.
+    void Site_Menu_Command();
 
     clsControls m_Controls;
     clsMenu_Navigation* m_Navigation;

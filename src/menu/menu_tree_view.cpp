@@ -4,6 +4,7 @@
 #include "controls/image_lists.h"
 #include "controls/tree_adapter.h"
 #include "widgets/menu_keys.h"
+#include "menu/menu_nutrition_view.h"
 #include "menu/menu_tree_nodes.h"
 #include "model/workspace.h"
 #include "settings/helpers.h"
@@ -50,6 +51,9 @@ void clsMenu_Tree_View::Prepare_Tree_Menu()
 void clsMenu_Tree_View::Generate_Tree_Menu()
 {
     const clsMenu_Tree tree = Menu_Tree_Nodes();
+    // A failed read of the nutrition costs its message; the tree is still rebuilt.
+    if (m_Nutrition)
+        Guarded(Module, "Menu_Nutrition", [&] { m_Nutrition->Decorate(tree); });
 
     // Drawn once, with every node in place, even when the rebuild fails half-way.
     struct clsDrawn_Once

@@ -13,6 +13,7 @@ class QWidget;
 class QTreeWidgetItem;
 class clsProds;
 class clsTree_Adapter;
+class clsMenu_Nutrition_View;
 
 // The menu tree of the menu window: the variants of the menu workspace, their groups and
 // dishes, in the tree "trvMenu" through its adapter "trvMenu_Adapter". The tree is rebuilt
@@ -57,6 +58,9 @@ public:
     // The node of the dish in the last slot after the last rebuild; nullptr when there is none.
     QTreeWidgetItem* Last_Added_Node() const { return m_Last_Added_Node; }
     const QList<std::pair<QString, QString>>& Expand_States() const { return m_Expand_States; }
+    // The part that adds the nutrition to each rebuilt tree (none: the tree shows none).
+    void Set_Nutrition(clsMenu_Nutrition_View* nutrition) { m_Nutrition = nutrition; }
+    clsMenu_Nutrition_View* Nutrition() const { return m_Nutrition; }
     // While the tree is filled: its expansions are not the user's.
     bool Tree_Building() const { return m_Tree_Building; }
 
@@ -78,4 +82,5 @@ private:
     QTreeWidgetItem* m_Last_Added_Node = nullptr;
     QList<std::pair<QString, QString>> m_Expand_States;
     bool m_Tree_Building = false;
+    clsMenu_Nutrition_View* m_Nutrition = nullptr;
 };

@@ -18,6 +18,9 @@ Number_Range Range_Of(Number_Kind kind)
     case Number_Kind::Sum_Difference: return {-10'000'000, 10'000'000, false};
     case Number_Kind::Quantity: return {0, 1'000'000, false};
     case Number_Kind::Gross_For_100: return {100, 10'000, false};
+    case Number_Kind::Nutrient: return {0, 100, false};
+    case Number_Kind::Energy: return {0, 900, false};
+    case Number_Kind::Norm: return {0, 10'000, false};
     }
     return {};
 }

@@ -23,6 +23,9 @@ enum class Number_Kind {
     Quantity,       // a quantity delivered, in its unit (kilograms, pieces): 0 … 1 000 000
     Gross_For_100,  // the gross mass in grams that gives 100 g after processing: 100 … 10 000
                     // (a retention of 100 … 1 %)
+    Nutrient,       // grams of a nutrient in 100 g of a product's edible part: 0 … 100
+    Energy,         // kilocalories in 100 g of a product's edible part: 0 … 900
+    Norm,           // a norm of a meal or a day, kilocalories or grams of a nutrient: 0 … 10 000
 };
 
 struct Number_Range {

@@ -45,6 +45,7 @@ std::vector<clsMenu_Sheet_Line> Menu_Sheet_Lines(const std::vector<clsMenu_Dish>
             line.Number = QString::number(group.Count) + QLatin1Char('/') + QString::number(++position);
             line.Out = dish.Out;
             line.Price = Price_Text(Current_Price(dish.Cost, dish.SV));
+            line.Nutrition = dish.Nutrition;
             lines.push_back(line);
         }
     }
@@ -58,6 +59,10 @@ QStringList Menu_Sheet_Notes(const std::vector<clsMenu_Dish>& dishes)
         if (!dish.No_Price.isEmpty())
             notes << QStringLiteral("Нет цены: ") + dish.No_Price.join(QStringLiteral(", ")) + QStringLiteral(" — блюдо «")
                          + dish.Name + QStringLiteral("»");
+    for (const clsMenu_Dish& dish : dishes)
+        if (dish.Nutrition && !dish.Nutrition->Complete())
+            notes << No_Nutrition_Text(dish.Nutrition->Missing) + QStringLiteral(" — блюдо «") + dish.Name
+                         + QStringLiteral("»");
     return notes;
 }
 

@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "nutrition/nutrition_figures.h"
+
+#include <map>
+#include <optional>
+
 #include <vector>
 
 // The lines of a menu sheet: the dishes of one menu variant grouped by the recipe base they
@@ -18,6 +23,8 @@ struct clsMenu_Dish
     double Cost = 0;  // cost of one portion: the sum of the slot's line costs
     double SV = 0;    // the dish's own markup, percent
     QStringList No_Price;   // products of its lines that had no price
+    // Its nutrition per portion when the sheet has the nutrition columns.
+    std::optional<clsNutrition> Nutrition = std::nullopt;
 };
 
 // What the heading lines of each sheet say besides the variant's name: the menu's date and
@@ -26,6 +33,9 @@ struct clsMenu_Heading
 {
     QDate Date;
     QString Sale_Point;
+    // The dishes' nutrition per portion by slot, as the menu window shows it; none: the sheets
+    // have no nutrition columns.
+    std::map<int, clsNutrition> Nutrition = {};
 };
 
 // One written line: a group line carries the group name alone.
@@ -36,6 +46,7 @@ struct clsMenu_Sheet_Line
     QString Number;   // dish: the group's dish count, "/", the dish's position in the group
     QString Out;
     QString Price;    // dish: the sale price as text, two decimals, the user's decimal separator
+    std::optional<clsNutrition> Nutrition = std::nullopt;   // dish: as clsMenu_Dish has it
 };
 
 // The groups in the order each first occurs; under each group line its dishes in the
@@ -44,7 +55,9 @@ struct clsMenu_Sheet_Line
 std::vector<clsMenu_Sheet_Line> Menu_Sheet_Lines(const std::vector<clsMenu_Dish>& dishes);
 
 // The note lines under the sheet's dishes, one per dish whose price leaves out lines without a
-// price: "Нет цены: " + the products + " — блюдо «" + the dish + "»".
+// price: "Нет цены: " + the products + " — блюдо «" + the dish + "»"; then one per dish whose
+// nutrition leaves out products without nutrients: "Нет данных о пищевой ценности: " + the
+// products + " — блюдо «" + the dish + "»".
 QStringList Menu_Sheet_Notes(const std::vector<clsMenu_Dish>& dishes);
 
 // The date line of the sheet's heading: "на «20» января 2027 г.".

@@ -11,6 +11,7 @@
 #include "model/name_rules.h"
 #include "pricing/price_correction_figures.h"
 #include "pricing/price_lookup.h"
+#include "products/nutrients_part.h"
 #include "widgets/product_picker.h"
 #include "settings/helpers.h"
 #include "settings/settings_store.h"
@@ -83,6 +84,7 @@ void frmProdNew::Build_Controls()
     m_Meh = new clsProcessing_Grid(this, m_Shown);
     m_lblNac = Make_Label(c, "lblNac", QStringLiteral("Правила &наценки"));
     m_Nac = new clsMarkup_Grid(this, m_Shown, *m_Price);
+    m_Nutrients = new clsNutrients_Part(c);
     m_lblCodeActProd = Make_Label(c, "lblCodeActProd", QString(), nullptr, QStringLiteral("Код текущего продукта"));
     m_lblCodeActProd->hide();
     // The grids' captions tell what they hold as the grids do.
@@ -193,6 +195,7 @@ void frmProdNew::Clear_Card()
     m_Price->Clear();
     m_Nac->Clear();
     m_Meh->Clear();
+    m_Nutrients->Show(-1);
     m_lblNoPrice->hide();
 }
 
@@ -222,6 +225,7 @@ void frmProdNew::Show_Act_Prod()
     m_Shown.Code = card->Code;
     m_Meh->Show();
     m_Price->Show(card->Code);
+    m_Nutrients->Show(card->Code);
 }
 
 void frmProdNew::sgr_Enabed(bool enabled)
@@ -229,6 +233,7 @@ void frmProdNew::sgr_Enabed(bool enabled)
     m_Price->Set_Enabled(enabled);
     m_Meh->Set_Enabled(enabled);
     m_Nac->Set_Enabled(enabled);
+    m_Nutrients->Set_Enabled(enabled);
     m_chkSez->setEnabled(enabled);
 }
 
@@ -442,6 +447,8 @@ void frmProdNew::cmdDel_Click()
     const int then = p > 1 ? p - 1 : n > 1 ? 1 : 0;
     try {
         Delete_Product(card.Code);
+        // A product made later may get the code again: it starts without these nutrients.
+        Store_Product_Nutrients(card.Code, {});
     } catch (const clsError&) {
         Show_Position(0);
         throw;

@@ -16,6 +16,7 @@ class clsGrid_Adapter;
 class clsNumber_Edit;
 class clsPopup_Menu;
 class clsProduct_Picker;
+class clsNutrients_Part;
 
 // The product window "Продукты": one product of the product base at a time, as a card with its
 // full and short name, its seasonal flag and three grids, each a part of its own file: supplier
@@ -77,6 +78,8 @@ private:
     // The design places in twips (the layout rules size the fields and the grids on every
     // resize) and the tab order.
     void Place_Controls();
+    // The height of the nutrients below the grids, twips.
+    int Nutrients_Height() const;
     void Connect_Handlers();
     void Form_Load();
     void Form_SGR();
@@ -129,6 +132,7 @@ private:
     clsPrice_Grid* m_Price = nullptr;
     clsProcessing_Grid* m_Meh = nullptr;
     clsMarkup_Grid* m_Nac = nullptr;
+    clsNutrients_Part* m_Nutrients = nullptr;
     clsPopup_Menu* m_cPMe = nullptr;
     QPointer<clsProduct_Picker> m_Picker;
 

@@ -4,6 +4,7 @@
 #include "products/frm_prod_new.h"
 
 #include "controls/twips.h"
+#include "products/nutrients_part.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+
+int frmProdNew::Nutrients_Height() const { return Pixels_To_Twips(m_Nutrients->Panel()->sizeHint().height()); }
 
 void frmProdNew::Place_Controls()
 {
@@ -35,6 +38,7 @@ void frmProdNew::Place_Controls()
     Place(m_Meh->Grid(), 3600, 1800, 1695, 2055);
     Place(m_lblNac, 120, 2520);
     Place(m_Nac->Grid(), 120, 2760, 3375, 1080);
+    Place(m_Nutrients->Panel(), 120, 3900, 3375, Nutrients_Height());
     for (QWidget* w : {static_cast<QWidget*>(m_lblFN), static_cast<QWidget*>(m_lblSN), static_cast<QWidget*>(m_chkSez),
                        static_cast<QWidget*>(m_lblPrice), static_cast<QWidget*>(m_lblMeh), static_cast<QWidget*>(m_lblNac)})
         w->adjustSize();
@@ -42,7 +46,8 @@ void frmProdNew::Place_Controls()
 
     QWidget* order[] = {m_cmdSpis, m_cmdFirst,      m_cmdBack,     m_cmdForw,    m_cmdEnd,
                         m_cmdAdd,  m_cmdDel,        m_cmdUpdate,   m_txtFN,      m_txtSN,
-                        m_chkSez,  m_Price->Grid(), m_Meh->Grid(), m_Nac->Grid()};
+                        m_chkSez,  m_Price->Grid(), m_Meh->Grid(), m_Nac->Grid(),
+                        m_Nutrients->Field(0), m_Nutrients->Field(1), m_Nutrients->Field(2), m_Nutrients->Field(3)};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -69,7 +74,8 @@ QSize frmProdNew::Smallest_Size() const
     const int grid = Pixels_To_Twips(m_Price->Grid()->horizontalHeader()->sizeHint().height()
                                      + 2 * m_Price->Grid()->verticalHeader()->defaultSectionSize()
                                      + m_Price->Grid()->horizontalScrollBar()->sizeHint().height() + 2 * m_Price->Grid()->frameWidth());
-    const int height = 2 * (grid + Rounding) + T(m_Price->Grid()) + 790;
+    const int height = 2 * (grid + Rounding) + T(m_Price->Grid()) + 790 + Nutrients_Height() + 60;
+    width = std::max(width, Pixels_To_Twips(m_Nutrients->Panel()->minimumSizeHint().width()) * 3 / 2 + 360 + Rounding);
     return {width, height};
 }
 
@@ -85,7 +91,7 @@ void frmProdNew::Form_Resize()
     Set_Width(m_lblFN, std::min(Pixels_To_Twips(m_lblFN->sizeHint().width()), W(m_txtFN) + 60));
 
     Set_Width(m_Price->Grid(), (w - 360) / 3 * 2);
-    Set_Height(m_Price->Grid(), (h - T(m_Price->Grid()) - 790) / 2);
+    Set_Height(m_Price->Grid(), (h - T(m_Price->Grid()) - 790 - Nutrients_Height() - 60) / 2);
 
     Set_Left(m_Meh->Grid(), L(m_Price->Grid()) + W(m_Price->Grid()) + 120);
     Set_Height(m_Meh->Grid(), h - T(m_Price->Grid()) - 900);
@@ -99,6 +105,10 @@ void frmProdNew::Form_Resize()
     Set_Top(m_Nac->Grid(), T(m_lblNac) + H(m_lblNac));
     Set_Width(m_Nac->Grid(), W(m_Price->Grid()));
     Set_Height(m_Nac->Grid(), H(m_Price->Grid()));
+    // The nutrients below the markup rules, as wide as the grids.
+    Set_Left(m_Nutrients->Panel(), L(m_Nac->Grid()));
+    Set_Top(m_Nutrients->Panel(), T(m_Nac->Grid()) + H(m_Nac->Grid()) + 60);
+    Set_Width(m_Nutrients->Panel(), W(m_Nac->Grid()));
 
     // The note without prices sits beside the grid's label, as far as the grid reaches.
     Set_Left(m_lblNoPrice, L(m_lblPrice) + W(m_lblPrice) + 120);

@@ -4,6 +4,7 @@
 #include "controls/guard.h"
 #include "model/messages.h"
 #include "recipes/dish_check.h"
+#include "recipe_editor/dish_nutrition_fields.h"
 #include "recipe_editor/recipe_lines.h"
 
 #include <QGridLayout>
@@ -30,6 +31,7 @@ clsDish_Panel::clsDish_Panel(QWidget* parent, const QString& caption, QWidget* w
     for (QLineEdit* box : {m_txtName, m_txtOut, m_txtCode})
         connect(box, &QLineEdit::textChanged, this, [this] { emit Changed(); });
     connect(m_Lines, &clsRecipe_Lines::Changed, this, [this] { emit Changed(); });
+    connect(m_Nutrition, &clsDish_Nutrition_Fields::Changed, this, [this] { emit Changed(); });
     connect(m_Lines, &clsRecipe_Lines::Selection_Changed, this, [this] { emit Changed(); });
 }
 
@@ -45,6 +47,7 @@ void clsDish_Panel::Build(QWidget* parent, const QString& caption, QWidget* wind
     QLabel* lblOut = Make_Label(d, "lblOut", QStringLiteral("В&ыход"), m_txtOut);
     m_txtCode = Make_Text(d, "txtCode", QStringLiteral("Код (номер) рецептуры по сборнику; может быть пустым"));
     QLabel* lblCode = Make_Label(d, "lblCode", QStringLiteral("Ко&д"), m_txtCode);
+    m_Nutrition = new clsDish_Nutrition_Fields(d);
     m_Lines = new clsRecipe_Lines(d, caption, window);
     QLabel* lblLines = Make_Label(d, "lblLines", QStringLiteral("&Продукты"), m_Lines->Grid_Widget());
     m_cmdSave = Make_Button(d, "cmdSave", QStringLiteral("&Сохранить"), QStringLiteral("Сохранить блюдо (Ctrl+S)"));
@@ -72,6 +75,7 @@ void clsDish_Panel::Build(QWidget* parent, const QString& caption, QWidget* wind
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_lblBase);
     layout->addLayout(fields);
+    layout->addWidget(m_Nutrition->Panel());
     layout->addWidget(lblLines);
     layout->addWidget(m_Lines->Grid_Widget(), 1);
     layout->addLayout(line_buttons);
@@ -88,7 +92,7 @@ Dish clsDish_Panel::Current() const
     return dish;
 }
 
-bool clsDish_Panel::Modified() const { return m_Shown && !(Current() == m_Loaded); }
+bool clsDish_Panel::Modified() const { return m_Shown && (!(Current() == m_Loaded) || m_Nutrition->Modified()); }
 
 void clsDish_Panel::Show(const std::optional<Recipe_Base>& base, const Dish& dish, const QString& original, bool shown)
 {
@@ -98,6 +102,7 @@ void clsDish_Panel::Show(const std::optional<Recipe_Base>& base, const Dish& dis
     m_Shown = shown;
     m_Lines->Set_Active(shown, [this] { return Current().Name; });
     m_Lines->Show(dish.Lines, dish.Lines.isEmpty() ? 0 : 1);
+    m_Nutrition->Show(base && shown ? base->Table : QString(), original);
     m_txtName->setText(dish.Name);
     m_txtOut->setText(dish.Out);
     m_txtCode->setText(dish.Code);
@@ -139,6 +144,9 @@ bool clsDish_Panel::Store(bool leaving)
             Focus_Field(int(refusal->Field), refusal->Line);
             return;
         }
+        const std::optional<clsDish_Fields> fields = m_Nutrition->Take();
+        if (!fields)
+            return;
         for (const int line : Net_Above_Gross(dish)) {
             if (Msg_Box(Net_Above_Gross_Question(dish, line), Msg_Buttons::Yes_No, Msg_Icon::Question, Title)
                 != Msg_Answer::Yes) {
@@ -147,6 +155,8 @@ bool clsDish_Panel::Store(bool leaving)
             }
         }
         Save_Dish(base.Table, m_Original_Name, dish);
+        Store_Dish_Fields(base.Table, m_Original_Name, dish.Name, *fields);
+        m_Nutrition->Stored(*fields);
         stored = true;
         m_Original_Name = dish.Name;
         m_Loaded = dish;

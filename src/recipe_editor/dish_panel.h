@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class clsRecipe_Lines;
+class clsDish_Nutrition_Fields;
 
 // The dish the recipe editor shows, in the panel "fraDish": its base, name, output and code,
 // its product lines (clsRecipe_Lines), and "Сохранить" and "Вернуть". The dish is edited here
@@ -29,6 +30,7 @@ public:
 
     QWidget* Panel() const { return m_Panel; }
     clsRecipe_Lines* Lines() const { return m_Lines; }
+    clsDish_Nutrition_Fields* Nutrition() const { return m_Nutrition; }
 
     // Whether a dish is shown (a stored one, or a new one being written).
     bool Shown() const { return m_Shown; }
@@ -78,6 +80,7 @@ private:
     QPushButton* m_cmdSave = nullptr;
     QPushButton* m_cmdRevert = nullptr;
     clsRecipe_Lines* m_Lines = nullptr;
+    clsDish_Nutrition_Fields* m_Nutrition = nullptr;
 
     // The dish shown: its base, what it was when read or last stored (the name, output and
     // code are in the text boxes, the lines in the grid), and its stored name.

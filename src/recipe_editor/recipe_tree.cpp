@@ -1,6 +1,7 @@
 #include "recipe_editor/recipe_tree.h"
 
 #include "controls/control_makers.h"
+#include "nutrition/nutrition_store.h"
 #include "controls/guard.h"
 #include "controls/popup_menu.h"
 #include "controls/tree_adapter.h"
@@ -385,6 +386,8 @@ void clsRecipe_Tree::Delete_Command()
                 != Msg_Answer::Yes)
                 return;
             Delete_Dish(dish_base.Table, m_Dish->Original_Name());
+            // A dish of the same name written later starts without its section and losses.
+            Store_Dish_Fields(dish_base.Table, m_Dish->Original_Name(), m_Dish->Original_Name(), {});
             m_Dish->Forget();
             Refresh_Browser(dish_base.Row_Id);
             return;
@@ -438,6 +441,7 @@ void clsRecipe_Tree::Copy_Dish_Command()
         if (!name)
             return;
         Copy_Dish(base.Table, source, *name);
+        Store_Dish_Fields(base.Table, QString(), *name, Read_Dish_Fields(base.Table, source));
         Refresh_Browser(base.Row_Id, *name);
     });
 }

@@ -155,6 +155,7 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     Add_Command(settings, QStringLiteral("mnuFeat"), QStringLiteral("&Настройки"), Main_Command::Settings, Qt::Key_F6);
     Add_Command(settings, QStringLiteral("mnuRenameMenu"), QStringLiteral("&Варианты меню"), Main_Command::Menu_Variants);
     Add_Command(settings, QStringLiteral("mnuReal"), QStringLiteral("&Точки реализации"), Main_Command::Sale_Points);
+    Add_Command(settings, QStringLiteral("mnuNorms"), QStringLiteral("Нормы &питания"), Main_Command::Norms);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("С&правка"));
     help->setObjectName(QStringLiteral("mnuHelp"));

@@ -18,7 +18,7 @@ class QLabel;
 
 // The commands of the main menu that open a child window.
 // Price_List opens a dialog of its own: its factory returns no window.
-enum class Main_Command { Products, Suppliers, Menu, Settings, Menu_Variants, Sale_Points, Recipes, Price_List, Requirement };
+enum class Main_Command { Products, Suppliers, Menu, Settings, Menu_Variants, Sale_Points, Recipes, Price_List, Requirement, Norms };
 
 // Builds the content of a command's child window; the main window puts it into a child
 // window of its own. A window that is a QMdiSubWindow already is used as it is.

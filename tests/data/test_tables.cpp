@@ -232,10 +232,11 @@ void tstTables::Layout()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
     QCOMPARE(Table_Names(calc),
              (QStringList{expected.Client, expected.Price, expected.Real, expected.Nakl, expected.EDI, expected.Menu,
-                          "Menu_Portions"}));
+                          "Menu_Portions", "Nutrition_Norms", "Sale_Point_School"}));
     QCOMPARE(Table_Columns(calc, "Menu_Portions"), (QStringList{"Menu_ID", "Portions"}));
-    QCOMPARE(Table_Names(prod), QStringList{expected.Prod_T});
-    QCOMPARE(Table_Names(bl), QStringList{expected.Bl_Bases});
+    QCOMPARE(Table_Names(prod), (QStringList{expected.Prod_T, "Prod_Nutrients"}));
+    QCOMPARE(Table_Names(bl), (QStringList{expected.Bl_Bases, "Dish_Nutrition", "Loss_Presets"}));
+    QCOMPARE(Table_Columns(prod, "Prod_Nutrients"), (QStringList{"KodProd", "Protein", "Fat", "Carb", "Kcal"}));
 
     QCOMPARE(Table_Columns(calc, expected.Client), (QStringList{"ID", "l1", "l2"}));
     QCOMPARE(Table_Columns(calc, expected.Price),
@@ -342,7 +343,7 @@ void tstTables::Dish_Table()
         expected << QStringLiteral("l%1").arg(n);
     QVERIFY(Dish_Table_Columns >= 25);
     QCOMPARE(Table_Columns(bl, "Сборник \"1\""), expected);
-    QCOMPARE(Table_Names(bl), (QStringList{"Base_ID", "Сборник \"1\""}));
+    QCOMPARE(Table_Names(bl), (QStringList{"Base_ID", "Dish_Nutrition", "Loss_Presets", "Сборник \"1\""}));
     QVERIFY(!Create_Dish_Table(bl, "Сборник \"1\"", &error));
     QVERIFY(!Create_Dish_Table(Path(dir, "none.mdb"), "t", &error));
     QVERIFY(!QFile::exists(Path(dir, "none.mdb")));

@@ -104,6 +104,7 @@ private slots:
     void cards_of_one_command();
     void line_without_mass();
     void lines_without_price();
+    void nutrition_row();
     void price_texts_data();
     void price_texts();
     void empty_names_and_number();
@@ -513,6 +514,32 @@ void tstPreview_Calc::lines_without_price()
     const QStringList again = Stored();
     QCOMPARE(again.size(), 2);
     QVERIFY(clsStored_Book(again.last()).Cell("A14").Text.isEmpty());
+}
+
+// The dish's nutrition per portion takes the row under the output; the note of lines without a
+// price and the signatures come a row lower, and the card stays on its one page.
+void tstPreview_Calc::nutrition_row()
+{
+    Fill_Slot(1, {{QStringLiteral("Бананы"), 0.12, 0.0}, {QStringLiteral("Сахар"), 0.05, 1.5}});
+    Menu_Dishes(1)->Item(1)->clsProds()->No_Price = true;
+    const QString nutrition = QStringLiteral("Пищевая ценность порции: 245 ккал, Б 12,5, Ж 8,0, У 30,1");
+    Preview_Calc(clsCard_Order{1, 0, QStringLiteral("1"), nutrition}, QDate(2024, 3, 5));
+    QCOMPARE(m_Messages->Texts(), QStringList());
+    const QStringList stored = Stored();
+    QCOMPARE(stored.size(), 1);
+    clsStored_Book book(stored.first());
+    QCOMPARE(book.Cell("A12").Text, QStringLiteral("Выход в готовом виде"));
+    QCOMPARE(book.Cell("A13").Text, nutrition);
+    QCOMPARE(book.Cell("A14").Text, QStringLiteral("Нет цены: Бананы"));
+    QCOMPARE(book.Cell("B15").Text, QStringLiteral("Зав. производством"));
+    // Its printed form is one page.
+    const QStringList pdfs = QDir(m_Out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    QCOMPARE(pdfs.size(), 1);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {m_Out + QLatin1Char('/') + pdfs.first()});
+    QVERIFY(info.waitForFinished(30000));
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+             "the card takes more than one page");
 }
 
 void tstPreview_Calc::price_texts_data()

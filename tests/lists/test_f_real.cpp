@@ -8,6 +8,7 @@
 #include "lists/f_real.h"
 #include "data/sale_points_store.h"
 #include "model/list_changes.h"
+#include "nutrition/nutrition_store.h"
 #include "settings/settings_store.h"
 #include "shell/mdi_main.h"
 
@@ -107,6 +108,45 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(Layout_Fault(&window), QString());
+    }
+
+    // "Школа…" asks the school, the department and the age group of the selected sale point and
+    // stores them; emptied, the school is the sale point's name again and the group kept.
+    void School()
+    {
+        Three();
+        fReal window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(Layout_Fault(&window), QString());
+        window.lReal()->setCurrentRow(1);
+        m_Messages->Type(QStringLiteral(" МБОУ «СОШ №5» "));
+        m_Messages->Type(QStringLiteral("Корпус 1"));
+        m_Messages->Choose(0);
+        QSignalSpy changed(&clsList_Changes::Instance(), &clsList_Changes::Sale_Points_Changed);
+        QTest::mouseClick(window.School_Button(), Qt::LeftButton);
+        QCOMPARE(Read_School(2), (clsSchool{"МБОУ «СОШ №5»", "Корпус 1", Default_Norms().first().Age_Group}));
+        QCOMPARE(Read_School(1), clsSchool{});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(m_Messages->Boxes.size(), 3);
+        QCOMPARE(m_Messages->Boxes[0].Text,
+                 QStringLiteral("Школа «Буфет» в меню для сайта (пусто — название точки реализации):"));
+        QCOMPARE(m_Messages->Boxes[2].Choices,
+                 (QStringList{"7-11 лет", "12 лет и старше", "Без норм", "Оставить"}));
+
+        m_Messages->Clear();
+        m_Messages->Type(QString());
+        m_Messages->Type(QStringLiteral("Корпус 2"));
+        m_Messages->Choose(3);
+        QTest::mouseClick(window.School_Button(), Qt::LeftButton);
+        QCOMPARE(m_Messages->Boxes[0].Preset, QStringLiteral("МБОУ «СОШ №5»"));
+        QCOMPARE(Read_School(2), (clsSchool{"", "Корпус 2", "7-11 лет"}));
+        m_Messages->Clear();
+        m_Messages->Type(QString());
+        m_Messages->Type(QString());
+        m_Messages->Choose(2);
+        QTest::mouseClick(window.School_Button(), Qt::LeftButton);
+        QCOMPARE(Read_School(2), clsSchool{});
     }
 
     void Rename_data()

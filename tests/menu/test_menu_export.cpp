@@ -195,6 +195,58 @@ private slots:
         QCOMPARE(Shown(book, QStringLiteral("B10")), QStringLiteral("*Супы"));
     }
 
+    // With the menu window's nutrition, each sheet gets the energy and nutrients of each dish
+    // after its price, under headings of their own, the variant's totals, and on the last sheet
+    // the day's; a dish whose nutrition leaves products out is noted; the sheet prints on one
+    // page, its nutrition columns boxed as the others.
+    void nutrition_columns()
+    {
+        const int shchi = m_Menu->Add(1, {QStringLiteral("Щи"), QStringLiteral("Супы"), {5.0}, 0});
+        const int tea = m_Menu->Add(1, {QStringLiteral("Чай"), QStringLiteral("Напитки"), {1.0}, 0});
+        const int borsch = m_Menu->Add(2, {QStringLiteral("Борщ"), QStringLiteral("Супы"), {6.0}, 0});
+        clsMenu_Heading heading{QDate(2027, 1, 20), QStringLiteral("Кафе")};
+        heading.Nutrition[shchi] = {2.54, 5.0, 12.06, 105.4, {}};
+        heading.Nutrition[tea] = {0.1, 0, 15, 60.4, {QStringLiteral("Лимон")}};
+        heading.Nutrition[borsch] = {3, 6, 14, 122, {}};
+        Export_Menu([this] { ++m_Buttons; }, No_Progress(), heading);
+        QCOMPARE(m_Messages->Texts(), QStringList());
+        QCOMPARE(Sheets().size(), 2);
+        const auto columns = [](const clsStored_Book& book, int row) {
+            QStringList cells;
+            for (const char* column : {"B", "J", "K", "L", "M", "N"})
+                cells << book.Cell(QLatin1String(column) + QString::number(row)).Text;
+            return cells.join(u'|');
+        };
+        clsStored_Book first(Sheets().first());
+        QCOMPARE(columns(first, 9), QStringLiteral("Наименование блюда|Цена, руб.|Ккал|Б, г|Ж, г|У, г"));
+        QCOMPARE(columns(first, 11), QStringLiteral("Щи|5,00|105|2,5|5|12,1"));
+        QCOMPARE(columns(first, 13), QStringLiteral("Чай|1,00|60|0,1|0|15"));
+        // 105,4 + 60,4; 2,54 + 0,1; 5; 12,06 + 15.
+        QCOMPARE(columns(first, 14), QStringLiteral("Итого||166|2,6|5|27,1"));
+        QCOMPARE(Shown(first, QStringLiteral("B14")), QStringLiteral("*Итого"));
+        QCOMPARE(Shown(first, QStringLiteral("K9")), QStringLiteral("*Ккал"));
+        QCOMPARE(first.Cell(QStringLiteral("B15")).Text, QString());
+        QCOMPARE(first.Cell(QStringLiteral("B16")).Text, QStringLiteral("Нет данных о пищевой ценности: Лимон — блюдо «Чай»"));
+        clsStored_Book second(Sheets().last());
+        QCOMPARE(columns(second, 11), QStringLiteral("Борщ|6,00|122|3|6|14"));
+        QCOMPARE(columns(second, 12), QStringLiteral("Итого||122|3|6|14"));
+        QCOMPARE(columns(second, 13), QStringLiteral("Итого за день||288|5,6|11|41,1"));
+
+        const QStringList pdfs = QDir(m_Menu->Out()).entryList({QStringLiteral("menu_*.pdf")}, QDir::Files, QDir::Name);
+        QCOMPARE(pdfs.size(), 2);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {m_Menu->Out() + QLatin1Char('/') + pdfs.last()});
+        QVERIFY(info.waitForFinished(30000));
+        QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                 "the menu sheet takes more than one page");
+        QTemporaryDir pictures;
+        const clsRendered_Page page = Render_First_Page(m_Menu->Out() + QLatin1Char('/') + pdfs.last(), pictures.path());
+        QVERIFY2(page.Width > 0, "pdftoppm did not render the menu sheet");
+        const clsTable_Lines table = Table_Lines(page);
+        // The heading's top and bottom, then one under each row: the group, the dish, the two totals.
+        QCOMPARE(table.Rows.size(), 2 + 4);
+    }
+
     // The printed sheet has lines around every cell of the dish table, as the form: below the
     // heading one full-width line under each row, group lines too, and the column lines of the
     // heading (left edge, number | name, name | output, output | price, right edge) all the way

@@ -40,6 +40,12 @@ public:
         return Insert(Calc_Base_File, Price_Table, {"KodProd", "ID_Real", "Nac", "Date"}, {code, sale_point, nac, date});
     }
 
+    // A product's nutrients per 100 g: proteins, fats, carbohydrates, energy (null: none).
+    void Nutrients(qlonglong code, const QVariant& p, const QVariant& f, const QVariant& c, const QVariant& kcal)
+    {
+        Insert(Prod_Base_File, Prod_Nutrients_Table_Name(), {"KodProd", "Protein", "Fat", "Carb", "Kcal"}, {code, p, f, c, kcal});
+    }
+
     // A dish row with its output, and a product row of a dish: code, gross and net mass, name.
     void Dish(const QString& table, const QString& name, const QString& out)
     {

@@ -448,7 +448,7 @@ private slots:
         QVERIFY(std::abs(Pixels_To_Twips(Line(w, "txtFN")->width()) - (width - 480) / 2) <= 15);
         w->showNormal();
         QVERIFY(!w->isMaximized());
-        QCOMPARE(w->height(), Twips_To_Pixels(4755));
+        QCOMPARE(w->height(), Twips_To_Pixels(5595));
         QCOMPARE(Layout_Fault(w), QString());
         QCOMPARE(Reg_Get_Section(frmProdNew::Caption, "WindowState"), QStringLiteral("0"));
     }
@@ -477,12 +477,13 @@ private slots:
         // Wider than the size the keys default to, which cuts the names' captions short.
         QVERIFY(Pixels_To_Twips(w->width()) > 5655);
         if (stored.isEmpty()) {
-            QCOMPARE(w->height(), Twips_To_Pixels(4755));
+            QCOMPARE(w->height(), Twips_To_Pixels(5595));
         } else {
             QCOMPARE(w->pos(), QPoint(Twips_To_Pixels(stored[2].toInt()), Twips_To_Pixels(stored[3].toInt())));
-            // A stored height the grids have room in is kept.
-            if (stored[1].toInt() < 4755)
-                QVERIFY(w->height() < Twips_To_Pixels(4755));
+            // A stored height the grids and the nutrients have room in is kept; a smaller one
+            // gives the smallest.
+            if (stored[1].toInt() < 5595)
+                QVERIFY(w->height() <= Twips_To_Pixels(5595));
             else
                 QCOMPARE(w->height(), Twips_To_Pixels(stored[1].toInt()));
         }

@@ -115,6 +115,26 @@ const QList<Field_Target>& Fields()
     return fields;
 }
 
+// A nutrient field of the product window and its column in the product base.
+struct Nutrient_Target
+{
+    const char* Object;
+    Number_Kind Kind;
+    const char* Field;
+    const char* Column;
+};
+
+const QList<Nutrient_Target>& Nutrient_Targets()
+{
+    static const QList<Nutrient_Target> fields = {
+        {"txtProtein", Number_Kind::Nutrient, "Белки", "Protein"},
+        {"txtFat", Number_Kind::Nutrient, "Жиры", "Fat"},
+        {"txtCarb", Number_Kind::Nutrient, "Углеводы", "Carb"},
+        {"txtKcal", Number_Kind::Energy, "Энергия", "Kcal"},
+    };
+    return fields;
+}
+
 QString Box_Texts(const clsTest_Messages& messages)
 {
     QStringList texts;
@@ -238,6 +258,96 @@ private slots:
         QVERIFY(Type_Keys(keys));
         QCOMPARE(File_Rows(file == "calc" ? t.Calc() : t.Prod(), query), QStringList{stored});
         QCOMPARE(t.Boxes(), QStringList());
+    }
+
+    // The nutrients below the grids, each field typed into with every case over a stored value
+    // of 12 (the others kept), the value read back from the product base; a blank field stores
+    // no value, and an energy left empty is shown as worked out.
+    void Nutrient_Fields_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("number");
+        for (int f = 0; f < 4; ++f) {
+            const QList<Number_Case> cases = Number_Cases(Nutrient_Targets()[f].Kind);
+            for (int c = 0; c < cases.size(); ++c)
+                if (!cases[c].Cells_Only)
+                    QTest::newRow(qPrintable(QStringLiteral("%1: %2 (%3)")
+                                                 .arg(QString::fromLatin1(Nutrient_Targets()[f].Object), cases[c].Name,
+                                                      cases[c].Keys)))
+                        << f << c;
+        }
+    }
+    void Nutrient_Fields()
+    {
+        QFETCH(int, field);
+        QFETCH(int, number);
+        const Nutrient_Target& target = Nutrient_Targets()[field];
+        const Number_Case typed = Number_Cases(target.Kind)[number];
+        T t;
+        t.Bases().Nutrients(10, 12, 12, 12, 12);
+        frmProdNew* w = t.Open();
+        auto* box = Find<clsNumber_Edit>(w, target.Object);
+        QCOMPARE(box->text(), QStringLiteral("12"));
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QVERIFY(Type_Keys(typed.Keys));
+        const auto stored = [&](const char* column) {
+            return Stored_Value(t.Prod(), QStringLiteral("SELECT %1 FROM Prod_Nutrients WHERE KodProd = 10").arg(QLatin1String(column)));
+        };
+        QVERIFY2(Same(stored(target.Column), typed.Stored ? typed.Stored : std::optional<double>(12)),
+                 qPrintable(File_Rows(t.Prod(), "SELECT * FROM Prod_Nutrients").join(u';')));
+        for (const Nutrient_Target& other : Nutrient_Targets())
+            if (&other != &target)
+                QVERIFY(Same(stored(other.Column), 12.0));
+        if (typed.Refused) {
+            QCOMPARE(t.Messages.Boxes.size(), 1);
+            QVERIFY2(t.Messages.Boxes[0].Text.startsWith(QStringLiteral("«%1»:").arg(QString::fromUtf8(target.Field))),
+                     qPrintable(Box_Texts(t.Messages)));
+            QCOMPARE(w->focusWidget(), box);
+        } else {
+            QVERIFY2(t.Messages.Boxes.isEmpty(), qPrintable(Box_Texts(t.Messages)));
+            // What the field shows is what is stored (Esc puts it back).
+            if (!typed.Stored)
+                QCOMPARE(box->text(), QStringLiteral("12"));
+        }
+    }
+
+    // Energy left blank is worked out from the three and shown so; a blank nutrient stores none.
+    void Nutrients_Worked_Out()
+    {
+        T t;
+        t.Bases().Nutrients(10, 12, 12, 12, 12);
+        frmProdNew* w = t.Open();
+        auto* kcal = Find<clsNumber_Edit>(w, "txtKcal");
+        QVERIFY(!Label(w, "lblKcalWorked")->isVisibleTo(w));
+        kcal->setFocus(Qt::TabFocusReason);
+        kcal->selectAll();
+        QVERIFY(Type_Keys(QStringLiteral("⌫⏎")));
+        QCOMPARE(File_Rows(t.Prod(), "SELECT Protein, Fat, Carb, Kcal FROM Prod_Nutrients WHERE KodProd = 10"),
+                 QStringList{"12.0|12.0|12.0|null"});
+        // 4 · 12 + 9 · 12 + 4 · 12 = 204.
+        QCOMPARE(kcal->placeholderText(), QStringLiteral("204"));
+        QVERIFY(Label(w, "lblKcalWorked")->isVisibleTo(w));
+        // Another product shows its own (none); back on the first, they are there again.
+        Button(w, "cmdForw")->click();
+        QCOMPARE(Find<clsNumber_Edit>(w, "txtProtein")->text(), QString());
+        QCOMPARE(kcal->placeholderText(), QString());
+        auto* fat = Find<clsNumber_Edit>(w, "txtFat");
+        fat->setFocus(Qt::TabFocusReason);
+        QVERIFY(Type_Keys(QStringLiteral("3,5⏎")));
+        QCOMPARE(File_Rows(t.Prod(), "SELECT Protein, Fat, Carb, Kcal FROM Prod_Nutrients WHERE KodProd = 20"),
+                 QStringList{"null|3.5|null|null"});
+        // Without all three, no energy is worked out.
+        QCOMPARE(kcal->placeholderText(), QString());
+        Button(w, "cmdBack")->click();
+        QCOMPARE(Find<clsNumber_Edit>(w, "txtCarb")->text(), QStringLiteral("12"));
+        QVERIFY(t.Messages.Boxes.isEmpty());
+
+        // A product deleted takes its nutrients along; the others keep theirs.
+        Button(w, "cmdForw")->click();
+        t.Messages.Answer(Msg_Answer::Yes);
+        Button(w, "cmdDel")->click();
+        QCOMPARE(File_Rows(t.Prod(), "SELECT KodProd FROM Prod_Nutrients"), QStringList{"10"});
     }
 
     void Delivery_Fields_data()

@@ -21,6 +21,7 @@
 #include "recipe_editor/frm_import.h"
 #include "recipe_editor/frm_recipes.h"
 #include "recipes/recipe_edit_store.h"
+#include "nutrition/nutrition_store.h"
 #include "settings/helpers.h"
 #include "shell/mdi_main.h"
 
@@ -535,6 +536,96 @@ private slots:
         QVERIFY(Dish_Part(w)->Save());
         QCOMPARE(Boxes(), QStringList{question});
         QCOMPARE(Read_Recipe_Products(Soups, QStringLiteral("Борщ"))[0].l18.toString(), QStringLiteral("130"));
+    }
+
+    // The dish's heat-treatment losses typed as a user types them, each with the cases every
+    // number field is typed with, over stored losses of 7 %, the dish stored and its losses read
+    // back from the base.
+    void Typed_Losses_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<bool>("refused");
+        const char* names[3] = {"P", "F", "C"};
+        for (int f = 0; f < 3; ++f)
+            for (const Number_Case& c : Number_Cases(Number_Kind::Percent))
+                if (!c.Cells_Only)
+                    QTest::addRow("%s, %s", names[f], qPrintable(c.Name)) << f << c.Keys << c.Stored.value_or(7) << c.Refused;
+        QTest::newRow("P, blank is no loss") << 0 << QStringLiteral("⌫") << 0.0 << false;
+    }
+    void Typed_Losses()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, keys);
+        QFETCH(double, stored);
+        QFETCH(bool, refused);
+        Store_Dish_Fields(Soups, QString(), QStringLiteral("Щи"), {QStringLiteral("1 блюдо"), {7, 7, 7}});
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        const char* objects[3] = {"txtLossP", "txtLossF", "txtLossC"};
+        const char* fields[3] = {"Потери белков", "Потери жиров", "Потери углеводов"};
+        QLineEdit* box = Box(w, objects[field]);
+        QCOMPARE(box->text(), QStringLiteral("7"));
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QVERIFY(Type_Keys(keys));
+        QCOMPARE(Dish_Part(w)->Save(), !refused);
+        bool told = false;
+        for (const clsTest_Messages::Box& b : std::as_const(m_Messages->Boxes))
+            told = told || (b.Text.startsWith(QStringLiteral("«%1»: ").arg(QString::fromUtf8(fields[field])))
+                            && b.Icon == Msg_Icon::Exclamation && b.Title == Title);
+        QCOMPARE(told, refused);
+        const clsDish_Fields read = Read_Dish_Fields(Soups, QStringLiteral("Щи"));
+        const double losses[3] = {read.Losses.P, read.Losses.F, read.Losses.C};
+        for (int f = 0; f < 3; ++f)
+            QCOMPARE(losses[f], f == field && !refused ? stored : 7.0);
+        QCOMPARE(read.Section, QStringLiteral("1 блюдо"));
+    }
+
+    // The section typed or chosen, a preset chosen, and the losses remembered as a preset of
+    // their own; the dish renamed keeps them, its copy gets them, and deleting it drops them.
+    void Section_And_Presets()
+    {
+        frmRecipes* w = Open();
+        Select(w, Dish_Key(1, 1));
+        auto* section = w->findChild<QComboBox*>(QStringLiteral("cboSection"));
+        QVERIFY(section);
+        section->setFocus(Qt::TabFocusReason);
+        section->lineEdit()->selectAll();
+        QVERIFY(Type_Keys(QStringLiteral("суп дня")));
+        auto* presets = w->findChild<QComboBox*>(QStringLiteral("cboLossPreset"));
+        QCOMPARE(presets->itemText(1), QStringLiteral("Варка"));
+        presets->setFocus(Qt::TabFocusReason);
+        // A dish without losses shows the first preset, "Без потерь": one down is "Варка", 6, 12
+        // and 9 %.
+        QCOMPARE(presets->currentText(), QStringLiteral("Без потерь"));
+        QTest::keyClick(presets, Qt::Key_Down);
+        QCOMPARE(Box(w, "txtLossC")->text(), QStringLiteral("9"));
+        QVERIFY(Dish_Part(w)->Save());
+        QCOMPARE(Read_Dish_Fields(Soups, QStringLiteral("Щи")), (clsDish_Fields{QStringLiteral("суп дня"), {6, 12, 9}}));
+
+        Box(w, "txtLossF")->setFocus(Qt::TabFocusReason);
+        Box(w, "txtLossF")->selectAll();
+        QVERIFY(Type_Keys(QStringLiteral("10,5")));
+        m_Messages->Type(QStringLiteral(" Варка на пару "));
+        Button(w, "cmdLossPreset")->click();
+        const QList<clsLoss_Preset> stored = Load_Loss_Presets();
+        QCOMPARE(stored.last(), (clsLoss_Preset{QStringLiteral("Варка на пару"), {6, 10.5, 9}}));
+        QCOMPARE(stored.size(), Default_Loss_Presets().size() + 1);
+        QCOMPARE(presets->currentText(), QStringLiteral("Варка на пару"));
+
+        Box(w, "txtName")->setText(QStringLiteral("Щи суточные"));
+        QVERIFY(Dish_Part(w)->Save());
+        QCOMPARE(Read_Dish_Fields(Soups, QStringLiteral("Щи")), clsDish_Fields{});
+        QCOMPARE(Read_Dish_Fields(Soups, QStringLiteral("Щи суточные")).Losses, (clsLosses{6, 10.5, 9}));
+        m_Messages->Type(QStringLiteral("Щи зелёные"));
+        Button(w, "cmdCopy")->click();
+        QCOMPARE(Read_Dish_Fields(Soups, QStringLiteral("Щи зелёные")).Section, QStringLiteral("суп дня"));
+        m_Messages->Answer(Msg_Answer::Yes);
+        Button(w, "cmdDelete")->click();
+        QCOMPARE(Read_Dish_Fields(Soups, QStringLiteral("Щи зелёные")), clsDish_Fields{});
+        QCOMPARE(Read_Dish_Fields(Soups, QStringLiteral("Щи суточные")).Section, QStringLiteral("суп дня"));
     }
 
     void Renamed_Dish()

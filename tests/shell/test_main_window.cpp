@@ -40,7 +40,7 @@ const QList<Main_Command> All_Commands = {Main_Command::Products,      Main_Comm
                                           Main_Command::Menu,          Main_Command::Settings,
                                           Main_Command::Menu_Variants, Main_Command::Sale_Points,
                                           Main_Command::Recipes,       Main_Command::Price_List,
-                                          Main_Command::Requirement};
+                                          Main_Command::Requirement,   Main_Command::Norms};
 
 }
 
@@ -134,7 +134,8 @@ private slots:
             {QStringLiteral("&Настройки"),
              {{QStringLiteral("&Настройки"), true, QKeySequence(Qt::Key_F6)},
               {QStringLiteral("&Варианты меню"), true, {}},
-              {QStringLiteral("&Точки реализации"), true, {}}}},
+              {QStringLiteral("&Точки реализации"), true, {}},
+              {QStringLiteral("Нормы &питания"), true, {}}}},
             {QStringLiteral("С&правка"),
              {{QStringLiteral("&Руководство"), true, QKeySequence(Qt::Key_F1)}, {QStringLiteral("&О программе"), true, {}}}},
         };

@@ -43,7 +43,9 @@ QList<Number_Case> Number_Cases(Number_Kind kind)
     using K = Number_Kind;
     const bool whole = kind == K::Count;
     const bool signed_kind = kind == K::Markup || kind == K::Sum_Difference;
-    const bool percent = kind == K::Retention || kind == K::Percent;
+    // Kinds that end at 100 (a nutrient's grams in 100 g among them), and the energy at 900.
+    const bool percent = kind == K::Retention || kind == K::Percent || kind == K::Nutrient;
+    const bool to_900 = kind == K::Energy;
     // The gross mass for 100 g starts at 100.
     const bool from_100 = kind == K::Gross_For_100;
     const std::optional<double> refused;
@@ -59,9 +61,9 @@ QList<Number_Case> Number_Cases(Number_Kind kind)
         {"a whole number", "30⏎", from_100 ? refused : stores(30), from_100, false},
         {"a point", "45.5⏎", from_100 || whole ? refused : stores(45.5), from_100 || whole, false},
         {"a comma", "45,5⏎", from_100 || whole ? refused : stores(45.5), from_100 || whole, false},
-        {"digit groups", "1 000,5⏎", percent || whole || kind == K::Markup ? refused : stores(1000.5),
-         percent || whole || kind == K::Markup, false},
-        {"a thousand in groups", "1 000⏎", percent ? refused : stores(1000), percent, false},
+        {"digit groups", "1 000,5⏎", percent || to_900 || whole || kind == K::Markup ? refused : stores(1000.5),
+         percent || to_900 || whole || kind == K::Markup, false},
+        {"a thousand in groups", "1 000⏎", percent || to_900 ? refused : stores(1000), percent || to_900, false},
         {"a minus", "-5⏎", signed_kind ? stores(-5) : refused, !signed_kind, false},
         {"letters", "abc⏎", refused, true, false},
         {"an exponent", "1e3⏎", refused, true, false},
