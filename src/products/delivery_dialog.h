@@ -30,15 +30,6 @@ public:
 
     static const QString Title;
 
-    QComboBox* cboSupplier() const { return m_cboSupplier; }
-    clsNumber_Edit* txtKol() const { return m_txtKol; }
-    clsNumber_Edit* txtPrice() const { return m_txtPrice; }
-    clsNumber_Edit* txtNac() const { return m_txtNac; }
-    clsDate_Picker* dtpDate() const { return m_dtpDate; }
-    QComboBox* cboUnit() const { return m_cboUnit; }
-    QPushButton* cmdOK() const { return m_cmdOK; }
-    QPushButton* cmdCancel() const { return m_cmdCancel; }
-
     // Checks what is typed and stores it; the dialog closes once it is stored.
     void Store();
 

@@ -4,6 +4,7 @@
 // up-down control, and the recalculation unit with its check against a changed units table.
 
 #include "lists_test_bases.h"
+#include "support/find_child.h"
 #include "support/layout_fault.h"
 #include "support/typing.h"
 
@@ -31,16 +32,6 @@
 
 #include <memory>
 
-
-// A control of the window found by its object name, as the window names it.
-template <class T>
-T* Control(const QWidget* window, const char* name)
-{
-    T* control = window->findChild<T*>(QString::fromLatin1(name));
-    if (!control)
-        qFatal("the window has no control %s", name);
-    return control;
-}
 
 namespace {
 
@@ -115,13 +106,13 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Настройки"));
         for (int n = 0; n < 6; ++n)
             QCOMPARE(window->Card_Box(n)->toPlainText(), Card_Defaults[n]);
-        QCOMPARE(Control<clsNumber_Edit>(window, "GlobalNac")->text(), QStringLiteral("0,00"));
-        QCOMPARE(Control<clsNumber_Edit>(window, "dKoefPrice")->text(), QStringLiteral("1"));
-        QVERIFY(!Control<QCheckBox>(window, "chkBrutto")->isChecked());
-        QVERIFY(!Control<QCheckBox>(window, "chkReCalc")->isChecked());
-        QVERIFY(!Control<QComboBox>(window, "cEDI")->isEnabled());
-        QVERIFY(Control<QLineEdit>(window, "tOrgName")->text().isEmpty());
-        QVERIFY(Control<QLineEdit>(window, "txtName_Pop")->text().isEmpty());
+        QCOMPARE(Child<clsNumber_Edit>(window, "GlobalNac")->text(), QStringLiteral("0,00"));
+        QCOMPARE(Child<clsNumber_Edit>(window, "dKoefPrice")->text(), QStringLiteral("1"));
+        QVERIFY(!Child<QCheckBox>(window, "chkBrutto")->isChecked());
+        QVERIFY(!Child<QCheckBox>(window, "chkReCalc")->isChecked());
+        QVERIFY(!Child<QComboBox>(window, "cEDI")->isEnabled());
+        QVERIFY(Child<QLineEdit>(window, "tOrgName")->text().isEmpty());
+        QVERIFY(Child<QLineEdit>(window, "txtName_Pop")->text().isEmpty());
         QVERIFY(!window->Loading());
         QVERIFY(m_Messages->Boxes.isEmpty());
         // Every control whole and apart, inside the window and in the card's frame.
@@ -170,19 +161,19 @@ private slots:
 
         frmFeat* window = Open();
         QVERIFY(window);
-        QCOMPARE(Control<QCheckBox>(window, "chkBrutto")->isChecked(), brutto);
-        QCOMPARE(Control<clsNumber_Edit>(window, "GlobalNac")->text(), shown);
-        QCOMPARE(Control<QCheckBox>(window, "chkReCalc")->isChecked(), ticked);
-        QCOMPARE(Control<QComboBox>(window, "cEDI")->isEnabled(), ticked);
+        QCOMPARE(Child<QCheckBox>(window, "chkBrutto")->isChecked(), brutto);
+        QCOMPARE(Child<clsNumber_Edit>(window, "GlobalNac")->text(), shown);
+        QCOMPARE(Child<QCheckBox>(window, "chkReCalc")->isChecked(), ticked);
+        QCOMPARE(Child<QComboBox>(window, "cEDI")->isEnabled(), ticked);
         if (ticked) {
-            QCOMPARE(Control<QComboBox>(window, "cEDI")->count(), 2);
-            QCOMPARE(Control<QComboBox>(window, "cEDI")->itemText(0), QStringLiteral("ед1"));
-            QCOMPARE(Control<QComboBox>(window, "cEDI")->currentIndex(), unit_entry);
+            QCOMPARE(Child<QComboBox>(window, "cEDI")->count(), 2);
+            QCOMPARE(Child<QComboBox>(window, "cEDI")->itemText(0), QStringLiteral("ед1"));
+            QCOMPARE(Child<QComboBox>(window, "cEDI")->currentIndex(), unit_entry);
         }
         QCOMPARE(window->Card_Box(0)->toPlainText(), QStringLiteral("Итого\nна сто"));
-        QCOMPARE(Control<clsNumber_Edit>(window, "dKoefPrice")->text(), QStringLiteral("1000"));
-        QCOMPARE(Control<QLineEdit>(window, "tOrgName")->text(), QStringLiteral("ООО \"Колос\""));
-        QCOMPARE(Control<QLineEdit>(window, "txtName_Pop")->text(), QStringLiteral("Столовая №1"));
+        QCOMPARE(Child<clsNumber_Edit>(window, "dKoefPrice")->text(), QStringLiteral("1000"));
+        QCOMPARE(Child<QLineEdit>(window, "tOrgName")->text(), QStringLiteral("ООО \"Колос\""));
+        QCOMPARE(Child<QLineEdit>(window, "txtName_Pop")->text(), QStringLiteral("Столовая №1"));
         QCOMPARE(m_Settings->Contents(), before);
         QVERIFY(m_Messages->Boxes.isEmpty());
     }
@@ -199,12 +190,12 @@ private slots:
                     return label->text();
             return QString();
         };
-        QCOMPARE(Control<QCheckBox>(window, "chkBrutto")->text(), QStringLiteral("Использовать вместо сохранности массу &брутто в базе продуктов"));
-        QCOMPARE(Control<QGroupBox>(window, "fraCalc")->title(), QStringLiteral("Шаблон калькуляции"));
+        QCOMPARE(Child<QCheckBox>(window, "chkBrutto")->text(), QStringLiteral("Использовать вместо сохранности массу &брутто в базе продуктов"));
+        QCOMPARE(Child<QGroupBox>(window, "fraCalc")->title(), QStringLiteral("Шаблон калькуляции"));
         const QStringList card_captions{"Строка - '&Общая стоимость 100 блюд':", "Строка '&Продажная цена 1 блюда':",
                                         "Строка - 'В&ыход в готовом виде':", "Строка - '&Зав. производством':",
                                         "Строка - '&Экономист по ценам':", "Строка - '&Директор':"};
-        QList<QWidget*> order{Control<QCheckBox>(window, "chkBrutto")};
+        QList<QWidget*> order{Child<QCheckBox>(window, "chkBrutto")};
         for (int n = 0; n < 6; ++n) {
             QCOMPARE(window->Card_Box(n)->objectName(), Card_Keys[n]);
             QCOMPARE(caption(window->Card_Box(n)), card_captions[n]);
@@ -213,23 +204,23 @@ private slots:
             QVERIFY(window->Card_Box(n)->height() < 2 * window->Card_Box(n)->fontMetrics().lineSpacing());
             order << window->Card_Box(n);
         }
-        QCOMPARE(caption(Control<clsNumber_Edit>(window, "GlobalNac")), QStringLiteral("Общая на&ценка"));
-        QVERIFY(Control<clsNumber_Edit>(window, "GlobalNac")->alignment() & Qt::AlignRight);
-        QCOMPARE(Control<clsUp_Down>(window, "udGlobalNac")->Minimum(), 0);
+        QCOMPARE(caption(Child<clsNumber_Edit>(window, "GlobalNac")), QStringLiteral("Общая на&ценка"));
+        QVERIFY(Child<clsNumber_Edit>(window, "GlobalNac")->alignment() & Qt::AlignRight);
+        QCOMPARE(Child<clsUp_Down>(window, "udGlobalNac")->Minimum(), 0);
         // Within the markups the box takes.
-        QCOMPARE(Control<clsUp_Down>(window, "udGlobalNac")->Maximum(), 1000);
-        QCOMPARE(Control<QCheckBox>(window, "chkReCalc")->text(), QStringLiteral("Пересчитывать стоимость"));
-        QCOMPARE(Control<QCheckBox>(window, "chkReCalc")->toolTip(), QStringLiteral("Пересчитывать стоимость за 1 ед. в калькуляции из базовых единиц"));
-        QVERIFY(!Control<QComboBox>(window, "cEDI")->isEditable());
-        QCOMPARE(caption(Control<QLineEdit>(window, "tOrgName")), QStringLiteral("Название организации"));
-        QCOMPARE(caption(Control<QLineEdit>(window, "txtName_Pop")), QStringLiteral("Название предприятия"));
-        order << Control<clsNumber_Edit>(window, "GlobalNac") << Control<QCheckBox>(window, "chkReCalc") << Control<clsNumber_Edit>(window, "dKoefPrice") << Control<QLineEdit>(window, "tOrgName")
-              << Control<QLineEdit>(window, "txtName_Pop");
+        QCOMPARE(Child<clsUp_Down>(window, "udGlobalNac")->Maximum(), 1000);
+        QCOMPARE(Child<QCheckBox>(window, "chkReCalc")->text(), QStringLiteral("Пересчитывать стоимость"));
+        QCOMPARE(Child<QCheckBox>(window, "chkReCalc")->toolTip(), QStringLiteral("Пересчитывать стоимость за 1 ед. в калькуляции из базовых единиц"));
+        QVERIFY(!Child<QComboBox>(window, "cEDI")->isEditable());
+        QCOMPARE(caption(Child<QLineEdit>(window, "tOrgName")), QStringLiteral("Название организации"));
+        QCOMPARE(caption(Child<QLineEdit>(window, "txtName_Pop")), QStringLiteral("Название предприятия"));
+        order << Child<clsNumber_Edit>(window, "GlobalNac") << Child<QCheckBox>(window, "chkReCalc") << Child<clsNumber_Edit>(window, "dKoefPrice") << Child<QLineEdit>(window, "tOrgName")
+              << Child<QLineEdit>(window, "txtName_Pop");
         for (int i = 1; i < order.size(); ++i)
             QVERIFY2(top(order[i - 1]) < top(order[i]), qPrintable(order[i]->objectName()));
         // The unit list and the up-down control stand beside their boxes.
-        QCOMPARE(top(Control<QComboBox>(window, "cEDI")) / 10, top(Control<QCheckBox>(window, "chkReCalc")) / 10);
-        QVERIFY(Control<clsUp_Down>(window, "udGlobalNac")->geometry().left() >= Control<clsNumber_Edit>(window, "GlobalNac")->geometry().right());
+        QCOMPARE(top(Child<QComboBox>(window, "cEDI")) / 10, top(Child<QCheckBox>(window, "chkReCalc")) / 10);
+        QVERIFY(Child<clsUp_Down>(window, "udGlobalNac")->geometry().left() >= Child<clsNumber_Edit>(window, "GlobalNac")->geometry().right());
         for (QWidget* control : order)
             QVERIFY2(client->rect().contains(QRect(control->mapTo(client, QPoint(0, 0)), control->size())),
                      qPrintable(control->objectName()));
@@ -256,16 +247,16 @@ private slots:
         QFETCH(QString, target);
         frmFeat* window = Open();
         QVERIFY(window);
-        Control<QLineEdit>(window, "tOrgName")->setFocus();
+        Child<QLineEdit>(window, "tOrgName")->setFocus();
         QCoreApplication::processEvents();
         auto* control = window->findChild<QWidget*>(target);
         QVERIFY(control);
-        const bool was_checked = Control<QCheckBox>(window, "chkBrutto")->isChecked();
+        const bool was_checked = Child<QCheckBox>(window, "chkBrutto")->isChecked();
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(letter.at(0).unicode()), letter.toLower(),
                             Qt::AltModifier);
-        if (control == Control<QCheckBox>(window, "chkBrutto")) {
+        if (control == Child<QCheckBox>(window, "chkBrutto")) {
             // The check box's letter ticks it, and the tick is stored.
-            QCOMPARE(Control<QCheckBox>(window, "chkBrutto")->isChecked(), !was_checked);
+            QCOMPARE(Child<QCheckBox>(window, "chkBrutto")->isChecked(), !was_checked);
             QCOMPARE(Calc(QStringLiteral("boolProcUseInBase")), QStringLiteral("False"));
         } else {
             QCOMPARE(QApplication::focusWidget(), control);
@@ -278,9 +269,9 @@ private slots:
     {
         frmFeat* window = Open();
         QVERIFY(window);
-        Control<QCheckBox>(window, "chkBrutto")->click();
+        Child<QCheckBox>(window, "chkBrutto")->click();
         QCOMPARE(Calc(QStringLiteral("boolProcUseInBase")), QStringLiteral("False"));
-        Control<QCheckBox>(window, "chkBrutto")->click();
+        Child<QCheckBox>(window, "chkBrutto")->click();
         QCOMPARE(Calc(QStringLiteral("boolProcUseInBase")), QStringLiteral("True"));
     }
 
@@ -307,7 +298,7 @@ private slots:
         if (box < 6)
             window->Card_Box(box)->setPlainText(text);
         else
-            (box == 6 ? Control<QLineEdit>(window, "tOrgName") : Control<QLineEdit>(window, "txtName_Pop"))->setText(text);
+            (box == 6 ? Child<QLineEdit>(window, "tOrgName") : Child<QLineEdit>(window, "txtName_Pop"))->setText(text);
         const int section = key.startsWith(QLatin1String("Calc")) ? 15 : 9;
         // An empty text is stored as it is: the costing card then shows it, not the default.
         QCOMPARE(Reg_Get(section, key.section(u'/', 1), QStringLiteral("<нет>")), text);
@@ -343,7 +334,7 @@ private slots:
         Reg_Save(15, QStringLiteral("dKoefPrice"), QStringLiteral("2"));
         frmFeat* window = Open();
         QVERIFY(window);
-        clsNumber_Edit* box = markup ? Control<clsNumber_Edit>(window, "GlobalNac") : Control<clsNumber_Edit>(window, "dKoefPrice");
+        clsNumber_Edit* box = markup ? Child<clsNumber_Edit>(window, "GlobalNac") : Child<clsNumber_Edit>(window, "dKoefPrice");
         box->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         QVERIFY(Type_Keys(keys));
@@ -369,7 +360,7 @@ private slots:
         Reg_Save(15, QStringLiteral("GlobalNac"), QStringLiteral("12,00"));
         frmFeat* window = Open();
         QVERIFY(window);
-        clsNumber_Edit* box = Control<clsNumber_Edit>(window, "GlobalNac");
+        clsNumber_Edit* box = Child<clsNumber_Edit>(window, "GlobalNac");
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
         QCoreApplication::processEvents();
         QVERIFY(box->hasFocus());
@@ -406,13 +397,13 @@ private slots:
         Reg_Save(15, QStringLiteral("GlobalNac"), QStringLiteral("5,00"));
         frmFeat* window = Open();
         QVERIFY(window);
-        QLineEdit* box = Control<clsNumber_Edit>(window, "GlobalNac");
+        QLineEdit* box = Child<clsNumber_Edit>(window, "GlobalNac");
         box->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         // Typed on its way: "1,2" is a number and is stored meanwhile.
         box->setText(QStringLiteral("1,2"));
         box->setText(text);
-        Control<QLineEdit>(window, "tOrgName")->setFocus(Qt::TabFocusReason);
+        Child<QLineEdit>(window, "tOrgName")->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         QCOMPARE(box->text(), shown);
         QCOMPARE(Calc(QStringLiteral("GlobalNac")), stored);
@@ -442,16 +433,16 @@ private slots:
         frmFeat* window = Open();
         QVERIFY(window);
         if (start != QLatin1String("0"))
-            Control<clsNumber_Edit>(window, "GlobalNac")->setText(start);
-        Control<QLineEdit>(window, "tOrgName")->setFocus(Qt::TabFocusReason);
+            Child<clsNumber_Edit>(window, "GlobalNac")->setText(start);
+        Child<QLineEdit>(window, "tOrgName")->setFocus(Qt::TabFocusReason);
         for (int step : steps)
-            (step > 0 ? Control<clsUp_Down>(window, "udGlobalNac")->Up_Button() : Control<clsUp_Down>(window, "udGlobalNac")->Down_Button())->click();
-        QCOMPARE(Control<clsNumber_Edit>(window, "GlobalNac")->text(), shown);
+            (step > 0 ? Child<clsUp_Down>(window, "udGlobalNac")->Up_Button() : Child<clsUp_Down>(window, "udGlobalNac")->Down_Button())->click();
+        QCOMPARE(Child<clsNumber_Edit>(window, "GlobalNac")->text(), shown);
         // Stored as the markup is written.
         QCOMPARE(Calc(QStringLiteral("GlobalNac")), shown + QStringLiteral(",00"));
         // The box has the focus with its text selected, so that typing replaces it.
-        QVERIFY(Control<clsNumber_Edit>(window, "GlobalNac")->hasFocus());
-        QCOMPARE(Control<clsNumber_Edit>(window, "GlobalNac")->selectedText(), shown);
+        QVERIFY(Child<clsNumber_Edit>(window, "GlobalNac")->hasFocus());
+        QCOMPARE(Child<clsNumber_Edit>(window, "GlobalNac")->selectedText(), shown);
     }
 
     void Scale_Of_The_Card_data()
@@ -473,11 +464,11 @@ private slots:
         QFETCH(bool, refused);
         frmFeat* window = Open();
         QVERIFY(window);
-        QLineEdit* box = Control<clsNumber_Edit>(window, "dKoefPrice");
+        QLineEdit* box = Child<clsNumber_Edit>(window, "dKoefPrice");
         box->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         box->setText(text);
-        Control<QLineEdit>(window, "tOrgName")->setFocus(Qt::TabFocusReason);
+        Child<QLineEdit>(window, "tOrgName")->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         QCOMPARE(Calc(QStringLiteral("dKoefPrice")), stored);
         QCOMPARE(box->text(), stored);
@@ -498,21 +489,21 @@ private slots:
     {
         frmFeat* window = Open();
         QVERIFY(window);
-        Control<QCheckBox>(window, "chkReCalc")->click();
+        Child<QCheckBox>(window, "chkReCalc")->click();
         QCOMPARE(Calc(QStringLiteral("bReCalcPrice")), QStringLiteral("1"));
-        QVERIFY(Control<QComboBox>(window, "cEDI")->isEnabled());
-        QCOMPARE(Control<QComboBox>(window, "cEDI")->count(), 2);
+        QVERIFY(Child<QComboBox>(window, "cEDI")->isEnabled());
+        QCOMPARE(Child<QComboBox>(window, "cEDI")->count(), 2);
         // Filling the list chose nothing and stored nothing.
-        QCOMPARE(Control<QComboBox>(window, "cEDI")->currentIndex(), -1);
+        QCOMPARE(Child<QComboBox>(window, "cEDI")->currentIndex(), -1);
         QCOMPARE(Calc(QStringLiteral("lCodeReCalc")), QStringLiteral("<нет>"));
-        Control<QComboBox>(window, "cEDI")->setCurrentIndex(1);
+        Child<QComboBox>(window, "cEDI")->setCurrentIndex(1);
         QCOMPARE(Calc(QStringLiteral("lCodeReCalc")), QStringLiteral("20"));
-        Control<QCheckBox>(window, "chkReCalc")->click();
+        Child<QCheckBox>(window, "chkReCalc")->click();
         QCOMPARE(Calc(QStringLiteral("bReCalcPrice")), QStringLiteral("0"));
-        QVERIFY(!Control<QComboBox>(window, "cEDI")->isEnabled());
+        QVERIFY(!Child<QComboBox>(window, "cEDI")->isEnabled());
         // Ticked again, the stored unit is chosen.
-        Control<QCheckBox>(window, "chkReCalc")->click();
-        QCOMPARE(Control<QComboBox>(window, "cEDI")->currentIndex(), 1);
+        Child<QCheckBox>(window, "chkReCalc")->click();
+        QCOMPARE(Child<QComboBox>(window, "cEDI")->currentIndex(), 1);
         QVERIFY(m_Messages->Boxes.isEmpty());
     }
 
@@ -521,9 +512,9 @@ private slots:
         Make_Units(0);
         frmFeat* window = Open();
         QVERIFY(window);
-        Control<QCheckBox>(window, "chkReCalc")->click();
-        QVERIFY(Control<QComboBox>(window, "cEDI")->isEnabled());
-        QCOMPARE(Control<QComboBox>(window, "cEDI")->count(), 0);
+        Child<QCheckBox>(window, "chkReCalc")->click();
+        QVERIFY(Child<QComboBox>(window, "cEDI")->isEnabled());
+        QCOMPARE(Child<QComboBox>(window, "cEDI")->count(), 0);
         QCOMPARE(Calc(QStringLiteral("lCodeReCalc")), QStringLiteral("<нет>"));
     }
 
@@ -546,14 +537,14 @@ private slots:
         Reg_Save(15, QStringLiteral("lCodeReCalc"), QStringLiteral("20"));
         frmFeat* window = Open();
         QVERIFY(window);
-        QCOMPARE(Control<QComboBox>(window, "cEDI")->count(), 2);
+        QCOMPARE(Child<QComboBox>(window, "cEDI")->count(), 2);
         if (add)
             m_Bases->Unit(30, QStringLiteral("новая"));
         if (remove) {
             Set_Active_Base(QStringLiteral("1"));
             Execute_Sql(QStringLiteral("DELETE FROM ") + Quote_Ident(EDI_Table) + QStringLiteral(" WHERE ID = 10"));
         }
-        Control<QComboBox>(window, "cEDI")->setCurrentIndex(0);
+        Child<QComboBox>(window, "cEDI")->setCurrentIndex(0);
         QCOMPARE(m_Messages->Boxes.size(), 1);
         QCOMPARE(m_Messages->Boxes[0].Text, QStringLiteral("База ед. измерений была модифицирована!\nПовторите действие\n")
                                                 + counts + QStringLiteral("\n\n\nКод: 0"));
@@ -562,17 +553,17 @@ private slots:
         // Nothing chosen was stored; the list shows the table as it is, the stored unit chosen.
         QCOMPARE(Calc(QStringLiteral("lCodeReCalc")), QStringLiteral("20"));
         QStringList entries;
-        for (int i = 0; i < Control<QComboBox>(window, "cEDI")->count(); ++i)
-            entries << Control<QComboBox>(window, "cEDI")->itemText(i);
+        for (int i = 0; i < Child<QComboBox>(window, "cEDI")->count(); ++i)
+            entries << Child<QComboBox>(window, "cEDI")->itemText(i);
         QCOMPARE(entries, refilled);
-        QCOMPARE(Control<QComboBox>(window, "cEDI")->currentText(), QStringLiteral("ед2"));
+        QCOMPARE(Child<QComboBox>(window, "cEDI")->currentText(), QStringLiteral("ед2"));
     }
 
     void Activation_Follows_The_Stored_Recalculation()
     {
         frmFeat* window = Open();
         QVERIFY(window);
-        QVERIFY(!Control<QCheckBox>(window, "chkReCalc")->isChecked());
+        QVERIFY(!Child<QCheckBox>(window, "chkReCalc")->isChecked());
         // Another window becomes active, the value changes meanwhile, this one is active again.
         auto* other = m_Main->Mdi_Area()->addSubWindow(new QWidget);
         other->show();
@@ -580,9 +571,9 @@ private slots:
         Reg_Save(15, QStringLiteral("bReCalcPrice"), QStringLiteral("1"));
         Reg_Save(15, QStringLiteral("lCodeReCalc"), QStringLiteral("10"));
         m_Main->Mdi_Area()->setActiveSubWindow(window);
-        QVERIFY(Control<QCheckBox>(window, "chkReCalc")->isChecked());
-        QVERIFY(Control<QComboBox>(window, "cEDI")->isEnabled());
-        QCOMPARE(Control<QComboBox>(window, "cEDI")->currentIndex(), 0);
+        QVERIFY(Child<QCheckBox>(window, "chkReCalc")->isChecked());
+        QVERIFY(Child<QComboBox>(window, "cEDI")->isEnabled());
+        QCOMPARE(Child<QComboBox>(window, "cEDI")->currentIndex(), 0);
         // Taking the stored state stored nothing.
         QCOMPARE(Calc(QStringLiteral("bReCalcPrice")), QStringLiteral("1"));
         QCOMPARE(Calc(QStringLiteral("lCodeReCalc")), QStringLiteral("10"));

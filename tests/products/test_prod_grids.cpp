@@ -4,6 +4,7 @@
 // window.
 
 #include "product_window_test.h"
+#include "support/find_child.h"
 
 #include "controls/date_picker.h"
 #include "controls/popup_menu.h"
@@ -302,26 +303,26 @@ private slots:
         clsDelivery_Dialog* dialog = Open_Child<clsDelivery_Dialog>(w);
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Поставка"));
-        QCOMPARE(dialog->dtpDate()->Value(), QDate::currentDate());
+        QCOMPARE(Child<clsDate_Picker>(dialog, "dtpDate")->Value(), QDate::currentDate());
         // What is missing or no number is said, and the dialog stays.
-        dialog->cmdOK()->click();
+        Child<QPushButton>(dialog, "cmdOK")->click();
         QCOMPARE(t.Boxes(), QStringList{"E|OK|Поставка|«Количество»: значение не указано."});
         // Nothing typed is dropped: a letter is refused with the rest.
-        Type_Text(dialog->txtKol(), "12,5л");
-        QCOMPARE(dialog->txtKol()->text(), QStringLiteral("12,5л"));
-        dialog->cmdOK()->click();
+        Type_Text(Child<clsNumber_Edit>(dialog, "txtKol"), "12,5л");
+        QCOMPARE(Child<clsNumber_Edit>(dialog, "txtKol")->text(), QStringLiteral("12,5л"));
+        Child<QPushButton>(dialog, "cmdOK")->click();
         QCOMPARE(t.Boxes().last(), QStringLiteral("E|OK|Поставка|«Количество»: «12,5л» не является числом (допускаются "
                                                   "цифры, запятая или точка, пробелы между разрядами)."));
-        QCOMPARE(dialog->focusWidget(), dialog->txtKol());
-        QTest::keyClick(dialog->txtKol(), Qt::Key_Backspace);
-        dialog->cmdOK()->click();
+        QCOMPARE(dialog->focusWidget(), Child<clsNumber_Edit>(dialog, "txtKol"));
+        QTest::keyClick(Child<clsNumber_Edit>(dialog, "txtKol"), Qt::Key_Backspace);
+        Child<QPushButton>(dialog, "cmdOK")->click();
         QCOMPARE(t.Boxes().last(), QStringLiteral("E|OK|Поставка|«Цена за 1 ед.»: значение не указано."));
-        Type_Text(dialog->txtPrice(), "64,9");
-        Type_Text(dialog->txtNac(), "3");
-        dialog->cboSupplier()->setCurrentIndex(1);
-        dialog->cboUnit()->setCurrentIndex(2);
-        dialog->dtpDate()->Set_Value(QDate(2024, 9, 10));
-        dialog->cmdOK()->click();
+        Type_Text(Child<clsNumber_Edit>(dialog, "txtPrice"), "64,9");
+        Type_Text(Child<clsNumber_Edit>(dialog, "txtNac"), "3");
+        Child<QComboBox>(dialog, "cboSupplier")->setCurrentIndex(1);
+        Child<QComboBox>(dialog, "cboUnit")->setCurrentIndex(2);
+        Child<clsDate_Picker>(dialog, "dtpDate")->Set_Value(QDate(2024, 9, 10));
+        Child<QPushButton>(dialog, "cmdOK")->click();
         QTRY_VERIFY(!Open_Child<clsDelivery_Dialog>(w));
         QCOMPARE(File_Rows(t.Calc(), "SELECT KodProd, ID_Sel, ID_Real, Kol, Price, Nac, Date, EdI FROM dt102 WHERE KodProd = 20 "
                                      "AND ID_Sel > 0"),
@@ -333,10 +334,10 @@ private slots:
         // A second, newer delivery prices the product.
         Menu(w, "cPPrice")->Choose(frmProdNew::Delivery_Add);
         dialog = Open_Child<clsDelivery_Dialog>(w);
-        Type_Text(dialog->txtKol(), "10");
-        Type_Text(dialog->txtPrice(), "70");
-        dialog->dtpDate()->Set_Value(QDate(2024, 9, 20));
-        dialog->cmdOK()->click();
+        Type_Text(Child<clsNumber_Edit>(dialog, "txtKol"), "10");
+        Type_Text(Child<clsNumber_Edit>(dialog, "txtPrice"), "70");
+        Child<clsDate_Picker>(dialog, "dtpDate")->Set_Value(QDate(2024, 9, 20));
+        Child<QPushButton>(dialog, "cmdOK")->click();
         QTRY_VERIFY(!Open_Child<clsDelivery_Dialog>(w));
         QCOMPARE(Grid(w, "sgrPrice")->Row_Count(), 2);
         const clsGrid_Adapter* prices = Grid(w, "sgrPrice");
@@ -344,8 +345,8 @@ private slots:
 
         // Cancel stores nothing.
         Menu(w, "cPPrice")->Choose(frmProdNew::Delivery_Add);
-        Type_Text(Open_Child<clsDelivery_Dialog>(w)->txtKol(), "1");
-        Open_Child<clsDelivery_Dialog>(w)->cmdCancel()->click();
+        Type_Text(Child<clsNumber_Edit>(Open_Child<clsDelivery_Dialog>(w), "txtKol"), "1");
+        Child<QPushButton>(Open_Child<clsDelivery_Dialog>(w), "cmdCancel")->click();
         QTRY_VERIFY(!Open_Child<clsDelivery_Dialog>(w));
         QCOMPARE(File_Rows(t.Calc(), "SELECT count(*) FROM dt102 WHERE KodProd = 20 AND ID_Sel > 0"), QStringList{"2"});
 
@@ -711,10 +712,10 @@ private slots:
         Button(w, "cmdEnd")->click();
         Menu(w, "cPPrice")->Choose(frmProdNew::Delivery_Add);
         clsDelivery_Dialog* dialog = Open_Child<clsDelivery_Dialog>(w);
-        Type_Text(dialog->txtKol(), "5");
-        Type_Text(dialog->txtPrice(), "500");
-        dialog->cboUnit()->setCurrentIndex(0);
-        dialog->cmdOK()->click();
+        Type_Text(Child<clsNumber_Edit>(dialog, "txtKol"), "5");
+        Type_Text(Child<clsNumber_Edit>(dialog, "txtPrice"), "500");
+        Child<QComboBox>(dialog, "cboUnit")->setCurrentIndex(0);
+        Child<QPushButton>(dialog, "cmdOK")->click();
         Menu(w, "cPNac")->Choose(frmProdNew::Nac_Add_Item);
         T::Edit_Cell(Grid(w, "sgrNac"), 1, 1, "Столовая");
         T::Edit_Cell(Grid(w, "sgrNac"), 1, 2, "10");
@@ -757,7 +758,7 @@ private slots:
         frmPrice_List* dialog = Open_Child<frmPrice_List>(w);
         QVERIFY(dialog);
         QCOMPARE(dialog->Supplier(), t.Supplier_1);
-        QCOMPARE(dialog->cboSupplier()->currentText(), QStringLiteral("Овощебаза"));
+        QCOMPARE(Child<QComboBox>(dialog, "cboSupplier")->currentText(), QStringLiteral("Овощебаза"));
         dialog->reject();
         QTRY_VERIFY(!Open_Child<frmPrice_List>(w));
         QCOMPARE(Grid(w, "sgrPrice")->Row_Count(), 1);

@@ -7,6 +7,7 @@
 // typed and not stored.
 
 #include "product_window_test.h"
+#include "support/find_child.h"
 
 #include "controls/date_picker.h"
 #include "controls/popup_menu.h"
@@ -591,10 +592,10 @@ private slots:
         Menu(w, "cPPrice")->Choose(frmProdNew::Delivery_Add);
         clsDelivery_Dialog* dialog = Open_Child<clsDelivery_Dialog>(w);
         QVERIFY(dialog);
-        QCOMPARE(dialog->cboSupplier()->currentText() + u'|' + dialog->cboUnit()->currentText(), chosen);
-        QCOMPARE(dialog->dtpDate()->Value(), QDate::currentDate());
+        QCOMPARE(Child<QComboBox>(dialog, "cboSupplier")->currentText() + u'|' + Child<QComboBox>(dialog, "cboUnit")->currentText(), chosen);
+        QCOMPARE(Child<clsDate_Picker>(dialog, "dtpDate")->Value(), QDate::currentDate());
         // The quantity is typed first.
-        QCOMPARE(dialog->focusWidget(), dialog->txtKol());
+        QCOMPARE(dialog->focusWidget(), Child<clsNumber_Edit>(dialog, "txtKol"));
         dialog->reject();
     }
 };
