@@ -10,17 +10,6 @@
 
 namespace {
 
-// A number cell as text: whole numbers without a fraction, others with the point.
-QString Text_Of(const Sheet_Cell& cell)
-{
-    switch (cell.Type) {
-    case Sheet_Cell::Kind::Empty:
-    case Sheet_Cell::Kind::Unevaluated: return {};
-    case Sheet_Cell::Kind::Text: return cell.Text.trimmed();
-    case Sheet_Cell::Kind::Number: return Stored_Mass(cell.Number);
-    }
-    return {};
-}
 
 // A mass read, by the rules of typed masses: the rules' own words only for one out of their
 // range (an import checks tens of thousands of masses, nearly all of them plain).
@@ -242,7 +231,7 @@ private:
         // The rows of a dish mostly repeat its name: the name of the row above is not looked up
         // again.
         const bool same_name = m_Last_Dish >= 0 && name_cell.Type == Sheet_Cell::Kind::Text && name_cell.Text == m_Last_Text;
-        const QString name = same_name ? QString() : Typed_Dish_Name(Text_Of(name_cell));
+        const QString name = same_name ? QString() : Typed_Dish_Name(Cell_Text(name_cell));
         if (same_name) {
             m_Current = m_Last_Dish;
         } else if (!name.isEmpty()) {
@@ -286,7 +275,7 @@ private:
         const Sheet_Cell& c = Cell(field);
         if (c.Type == Sheet_Cell::Kind::Unevaluated)
             Note(dish, Unevaluated_Refusal(m_Row, m_Layout[field]) + u'.');
-        return Text_Of(c);
+        return Cell_Text(c);
     }
 
     // The dish's output and code come from the first row that gives them; another row may

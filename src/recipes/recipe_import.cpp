@@ -12,23 +12,6 @@ namespace {
 
 constexpr int Header_Search_Rows = 20;
 
-// The words of a heading, in lower case.
-QStringList Words_Of(const QString& text)
-{
-    QStringList words;
-    QString word;
-    for (const QChar c : text.toLower()) {
-        if (c.isLetterOrNumber()) {
-            word += c;
-        } else if (!word.isEmpty()) {
-            words << word;
-            word.clear();
-        }
-    }
-    if (!word.isEmpty())
-        words << word;
-    return words;
-}
 
 // Which field a header cell names, tried from the most particular words.
 std::optional<Import_Field> Field_Named(const QString& text)
@@ -50,7 +33,7 @@ std::optional<Import_Field> Field_Named(const QString& text)
         return Import_Field::Product_Name;
     if (t.contains(QStringLiteral("блюд")))
         return Import_Field::Dish;
-    const QStringList words = Words_Of(t);
+    const QStringList words = Heading_Words(t);
     if (!words.isEmpty() && (words.first() == u"ед" || words.first().startsWith(QStringLiteral("единиц"))))
         return Import_Field::Unit;
     return std::nullopt;
@@ -59,7 +42,7 @@ std::optional<Import_Field> Field_Named(const QString& text)
 // The unit a mass heading names among its words ("Брутто, кг").
 QString Heading_Unit(const QString& text)
 {
-    const QStringList words = Words_Of(text);
+    const QStringList words = Heading_Words(text);
     for (qsizetype i = 1; i < words.size(); ++i)
         if (const auto unit = Unit_Named(words[i]))
             return *unit;
@@ -68,6 +51,34 @@ QString Heading_Unit(const QString& text)
 
 QString Field_Quoted(Import_Field field) { return u'«' + Field_Caption(field) + u'»'; }
 
+}
+
+QString Cell_Text(const Sheet_Cell& cell)
+{
+    switch (cell.Type) {
+    case Sheet_Cell::Kind::Empty:
+    case Sheet_Cell::Kind::Unevaluated: return {};
+    case Sheet_Cell::Kind::Text: return cell.Text.trimmed();
+    case Sheet_Cell::Kind::Number: return Stored_Mass(cell.Number);
+    }
+    return {};
+}
+
+QStringList Heading_Words(const QString& text)
+{
+    QStringList words;
+    QString word;
+    for (const QChar c : text.toLower()) {
+        if (c.isLetterOrNumber()) {
+            word += c;
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
 }
 
 QString Field_Caption(Import_Field field)

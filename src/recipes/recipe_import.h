@@ -26,6 +26,13 @@ inline constexpr int Import_Field_Count = 8;
 // The fields of a card as the export writes them: all but the unit.
 inline constexpr int Card_Field_Count = 7;
 
+// A cell as text: a text without the blanks at its ends, a number as a mass is stored (whole
+// numbers without a fraction, others with the point); empty for an empty cell and a formula
+// without a stored result.
+QString Cell_Text(const Sheet_Cell& cell);
+// The words of a heading (runs of letters and digits), in lower case.
+QStringList Heading_Words(const QString& text);
+
 // The captions of the fields, as the column choice and the export's header row show them:
 // "Блюдо", "Выход", "Код блюда", "Код продукта", "Продукт", "Брутто", "Нетто", "Ед.".
 QString Field_Caption(Import_Field field);

@@ -28,7 +28,7 @@ Dish Make_Dish(const QString& name, const QString& out, const QString& code, con
     return dish;
 }
 
-QString Cell_Text(const Sheet_Cell& cell)
+QString Cell_Shown_As(const Sheet_Cell& cell)
 {
     switch (cell.Type) {
     case Sheet_Cell::Kind::Empty: return QStringLiteral("-");
@@ -43,7 +43,7 @@ QStringList Row_Text(const Sheet_Table& table, int row)
 {
     QStringList cells;
     for (int c = 1; c <= Card_Field_Count; ++c)
-        cells << Cell_Text(table.Cell(row, c));
+        cells << Cell_Shown_As(table.Cell(row, c));
     return cells;
 }
 
