@@ -166,19 +166,15 @@ void frmPrice_List::Build_Controls()
     m_Steps->addWidget(file_step);
     m_Steps->addWidget(plan_step);
 
-    m_lblImportReason = Make_Label(this, "lblImportReason", QString());
-    m_lblImportReason->setWordWrap(true);
-    m_cmdBack = Make_Button(this, "cmdBack", QStringLiteral("< &Назад"));
-    m_cmdNext = Make_Button(this, "cmdNext", QStringLiteral("Д&алее >"));
-    m_cmdImport = Make_Button(this, "cmdImport", QStringLiteral("&Импортировать"));
-    m_cmdCancel = Make_Button(this, "cmdCancel", QStringLiteral("Отмена"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_lblImportReason, 1);
-    for (QPushButton* button : {m_cmdBack, m_cmdNext, m_cmdImport, m_cmdCancel})
-        buttons->addWidget(button);
+    const Import_Buttons buttons = Make_Import_Buttons(this, QStringLiteral("Д&алее >"));
+    m_lblImportReason = buttons.Reason;
+    m_cmdBack = buttons.Back;
+    m_cmdNext = buttons.Next;
+    m_cmdImport = buttons.Import;
+    m_cmdCancel = buttons.Cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_Steps, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row);
 
     connect(m_Sheet_Part->cmdBrowse(), &QPushButton::clicked, this, [this] {
         const QString path = Choose_File(Title, m_Path, File_Kind::Table_To_Read);

@@ -45,6 +45,22 @@ QTableWidgetItem* Import_Item(const QString& text, bool right)
     return item;
 }
 
+Import_Buttons Make_Import_Buttons(QWidget* dialog, const QString& next_caption)
+{
+    Import_Buttons b;
+    b.Reason = Make_Label(dialog, "lblImportReason", QString());
+    b.Reason->setWordWrap(true);
+    b.Back = Make_Button(dialog, "cmdBack", QStringLiteral("< &Назад"));
+    b.Next = Make_Button(dialog, "cmdNext", next_caption);
+    b.Import = Make_Button(dialog, "cmdImport", QStringLiteral("&Импортировать"));
+    b.Cancel = Make_Button(dialog, "cmdCancel", QStringLiteral("Отмена"));
+    b.Row = new QHBoxLayout;
+    b.Row->addWidget(b.Reason, 1);
+    for (QPushButton* button : {b.Back, b.Next, b.Import, b.Cancel})
+        b.Row->addWidget(button);
+    return b;
+}
+
 bool Read_Book_By_Office(const QString& path, QList<Sheet_Table>& book, const QString& title)
 {
     QList<Sheet_Table> read;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +62,20 @@ private:
 };
 
 size_t qHash(const clsSize_Cache_Delegate::Look& look, size_t seed = 0);
+
+// The foot of an import dialog: why "Импортировать" is not enabled (lblImportReason), and the
+// buttons cmdBack, cmdNext (captioned `next_caption`, its letter free of the dialog's others),
+// cmdImport and cmdCancel, in a row made in `dialog`.
+struct Import_Buttons
+{
+    QLabel* Reason = nullptr;
+    QPushButton* Back = nullptr;
+    QPushButton* Next = nullptr;
+    QPushButton* Import = nullptr;
+    QPushButton* Cancel = nullptr;
+    QHBoxLayout* Row = nullptr;
+};
+Import_Buttons Make_Import_Buttons(QWidget* dialog, const QString& next_caption);
 
 // The file step: "Файл:" with "Обзор...", the sheet ("Лист:") with what it holds, a column
 // choice for each field (captions given, "(нет)" or a column by its letters and its heading),
