@@ -229,19 +229,11 @@ bool frmPrice_List::Open_File(const QString& path)
 {
     bool read = false;
     Guarded(Module, "Open_File", [&] {
-        QList<Sheet_Table> book;
-        try {
-            clsBusy_Pointer busy;
-            book = Read_Sheet_Book(path);
-        } catch (const clsError& e) {
-            // What is wrong with the file is the user's to know, not the program's fault.
-            if (e.Number() != 0)
-                throw;
-            Refuse(e.Description());
+        std::optional<QList<Sheet_Table>> book = Read_Import_Book(path, Title);
+        if (!book)
             return;
-        }
         m_Path = path;
-        m_Book = std::move(book);
+        m_Book = std::move(*book);
         m_Read_By_Office = false;
         const int sheet = Guess_Price_Sheet(m_Book);
         m_Sheet_Part->Set_Book(path, m_Book, sheet);
@@ -260,10 +252,7 @@ void frmPrice_List::Set_Sheet(int index)
         return;
     m_Sheet = index;
     const Sheet_Table& table = Table();
-    QString text = QStringLiteral("Лист «%1»: заполнено строк %2, столбцов %3.")
-                       .arg(table.Sheet_Name, QString::number(table.Row_Count()), QString::number(table.Column_Count));
-    if (m_Book.size() > 1)
-        text += QStringLiteral(" Листов в книге: %1.").arg(m_Book.size());
+    const QString text = Sheet_Summary(m_Book, index);
     const Price_Layout layout = Guess_Price_Layout(table);
     if (m_Sheet_Part->cboSheet()->currentIndex() != index) {
         const QSignalBlocker quiet(m_Sheet_Part->cboSheet());

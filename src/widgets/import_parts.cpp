@@ -61,6 +61,30 @@ Import_Buttons Make_Import_Buttons(QWidget* dialog, const QString& next_caption)
     return b;
 }
 
+std::optional<QList<Sheet_Table>> Read_Import_Book(const QString& path, const QString& title)
+{
+    try {
+        clsBusy_Pointer busy;
+        return Read_Sheet_Book(path);
+    } catch (const clsError& e) {
+        // What is wrong with the file is the user's to know, not the program's fault.
+        if (e.Number() != 0)
+            throw;
+        Msg_Box(e.Description(), Msg_Buttons::OK, Msg_Icon::Exclamation, title);
+        return std::nullopt;
+    }
+}
+
+QString Sheet_Summary(const QList<Sheet_Table>& book, int sheet)
+{
+    const Sheet_Table& table = book[sheet];
+    QString text = QStringLiteral("Лист «%1»: заполнено строк %2, столбцов %3.")
+                       .arg(table.Sheet_Name, QString::number(table.Row_Count()), QString::number(table.Column_Count));
+    if (book.size() > 1)
+        text += QStringLiteral(" Листов в книге: %1.").arg(book.size());
+    return text;
+}
+
 bool Read_Book_By_Office(const QString& path, QList<Sheet_Table>& book, const QString& title)
 {
     QList<Sheet_Table> read;

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -30,6 +31,13 @@ QTableWidget* Make_Import_Table(QWidget* parent, const char* name, const QString
 QTableWidgetItem* Import_Item(const QString& text, bool right = false);
 // A sheet cell as the first rows show it.
 QString Cell_Shown(const Sheet_Cell& cell);
+
+// The sheets of the file the user chose; nothing after a box (with `title`) saying in the user's
+// words what is wrong with the file. Engine errors are thrown as clsError.
+std::optional<QList<Sheet_Table>> Read_Import_Book(const QString& path, const QString& title);
+// "Лист «<name>»: заполнено строк <n>, столбцов <m>." and, in a book of several sheets,
+// " Листов в книге: <count>." for sheet `sheet` (from 0) of the book.
+QString Sheet_Summary(const QList<Sheet_Table>& book, int sheet);
 
 // The file read again through the office, for formula cells its reader gives no value of
 // (Needs_Office_Read): true when `book` is replaced by what the office read (the same sheets in
