@@ -77,6 +77,10 @@ private:
         Field_Kind Kind = Field_Kind::Any;
     };
     enum class Edit_Mode { None, Edit, Add };
+    // Rows a walked table reads at a time when it is opened or starts a walk; a walk that goes
+    // on reads twice as many each time, up to the most it holds in memory at a time.
+    static constexpr std::size_t Window_Size = 64;
+    static constexpr std::size_t Largest_Window = 1024;
 
     int Field_Index(const QString& name) const;
     // The value as the field's column type takes it; a value it cannot take is refused with

@@ -1,0 +1,266 @@
+#include "data/postgres_engine.h"
+
+#include "data/connection_layer.h"
+#include "data/postgres_dialect.h"
+#include "data/read_rows.h"
+#include "data/sqlite_engine.h"
+#include "data/tables.h"
+#include "model/error.h"
+#include "model/value_reader.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+const QString Server_Source = QStringLiteral("PostgreSQL");
+
+using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+// The SQLite result code whose Russian description fits the server's error class.
+int Code_Of_State(const QByteArray& state)
+{
+    if (state == "55P03" || state == "40001" || state == "40P01" || state == "57014")
+        return 5;  // busy
+    if (state.startsWith("23"))
+        return 19;  // constraint
+    if (state == "25006")
+        return 8;  // read-only
+    if (state.startsWith("08") || state.startsWith("57P"))
+        return 14;  // cannot open
+    return 1;
+}
+
+[[noreturn]] void Raise_Server(PGconn* conn, const PGresult* result)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QString text = QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
+    const int code = Code_Of_State(QByteArray(state ? state : ""));
+    throw clsError(Engine_Error_Offset + code, Sqlite_Description(code, text), Server_Source);
+}
+
+void Check(PGconn* conn, const PGresult* result)
+{
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        Raise_Server(conn, result);
+}
+
+// A value as the server takes it in text form; the server gives it the type its place wants.
+QByteArray Value_Text(const QVariant& value)
+{
+    if (Is_Whole_Or_Flag(value))
+        return QByteArray::number(value.toLongLong());
+    switch (value.typeId()) {
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double: return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QDateTime: return value.toDateTime().toString(Qt::ISODate).toUtf8();
+    default: return value.toString().toUtf8();
+    }
+}
+
+}
+
+QString Server_Name(const Server_Settings& server)
+{
+    const QString host = server.Host.isEmpty() ? QStringLiteral("localhost") : server.Host;
+    const QString port = server.Port.isEmpty() ? QStringLiteral("5432") : server.Port;
+    return QStringLiteral("сервер %1:%2, база %3").arg(host, port, server.Database.isEmpty() ? server.User : server.Database);
+}
+
+Server_Settings Parse_Connection_String(const QString& text)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(text.toUtf8().constData(), &error);
+    if (!options) {
+        const QString reason = QString::fromUtf8(error ? error : "").trimmed();
+        PQfreemem(error);
+        Raise(Invalid_Argument, QStringLiteral("Строка подключения к серверу \"%1\" не читается: %2").arg(text, reason));
+    }
+    Server_Settings server;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QString value = QString::fromUtf8(o->val);
+        const QByteArray key(o->keyword);
+        if (key == "host")
+            server.Host = value;
+        else if (key == "port")
+            server.Port = value;
+        else if (key == "dbname")
+            server.Database = value;
+        else if (key == "user")
+            server.User = value;
+        else if (key == "sslmode")
+            server.Ssl_Mode = value;
+    }
+    PQconninfoFree(options);
+    return server;
+}
+
+clsPostgres_Engine::clsPostgres_Engine(const Server_Settings& server, const QString& schema, bool create_schema)
+    : m_Schema(schema)
+{
+    std::vector<QByteArray> values;
+    std::vector<const char*> keys;
+    const auto add = [&](const char* key, const QString& value) {
+        if (value.isEmpty())
+            return;
+        keys.push_back(key);
+        values.push_back(value.toUtf8());
+    };
+    add("host", server.Host);
+    add("port", server.Port);
+    add("dbname", server.Database);
+    add("user", server.User);
+    add("sslmode", server.Ssl_Mode);
+    add("application_name", QStringLiteral("kolmirt"));
+    add("client_encoding", QStringLiteral("UTF8"));
+    std::vector<const char*> value_texts;
+    for (const QByteArray& v : values)
+        value_texts.push_back(v.constData());
+    keys.push_back(nullptr);
+    value_texts.push_back(nullptr);
+    m_Conn = PQconnectdbParams(keys.data(), value_texts.data(), 0);
+    if (PQstatus(m_Conn) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(m_Conn)).trimmed();
+        PQfinish(m_Conn);
+        m_Conn = nullptr;
+        throw clsError(Engine_Error_Offset + 14,
+                       QStringLiteral("Не удалось подключиться к серверу баз данных (%1): %2. Проверьте настройки "
+                                      "подключения и пароль в файле ~/.pgpass.")
+                           .arg(Server_Name(server), reason),
+                       Server_Source);
+    }
+    try {
+        // The busy timeout of the files: a lock another workstation holds is waited for so long.
+        Run_Plain(QStringLiteral("SET lock_timeout = %1").arg(Busy_Timeout_Ms).toUtf8().constData());
+        const QByteArray quoted = Quote_Ident(schema).toUtf8();
+        if (create_schema)
+            Run_Plain("CREATE SCHEMA IF NOT EXISTS " + quoted);
+        const QByteArray schema_text = schema.toUtf8();
+        const char* check_values[] = {schema_text.constData()};
+        Result found(PQexecParams(m_Conn, "SELECT 1 FROM pg_namespace WHERE nspname = $1", 1, nullptr, check_values,
+                                  nullptr, nullptr, 0),
+                     PQclear);
+        Check(m_Conn, found.get());
+        if (PQntuples(found.get()) == 0)
+            Raise(Item_Not_Found, QStringLiteral("На сервере нет базы \"%1\" (%2).").arg(schema, Server_Name(server)));
+        Result helpers(PQexec(m_Conn, "SELECT 1 FROM pg_namespace WHERE nspname = 'kolmirt_engine'"), PQclear);
+        Check(m_Conn, helpers.get());
+        if (PQntuples(helpers.get()) == 0) {
+            // Made once per database, by whichever workstation comes first.
+            Run_Plain("BEGIN");
+            Run_Plain("SELECT pg_advisory_xact_lock(20240)");
+            for (const QString& statement : Helper_Statements())
+                Run_Plain(statement.toUtf8().constData());
+            Run_Plain("COMMIT");
+        }
+        Run_Plain("SET search_path TO " + quoted + ", kolmirt_engine");
+    } catch (...) {
+        PQfinish(m_Conn);
+        m_Conn = nullptr;
+        throw;
+    }
+}
+
+clsPostgres_Engine::~clsPostgres_Engine()
+{
+    if (m_Conn)
+        PQfinish(m_Conn);
+}
+
+void clsPostgres_Engine::Run_Plain(const char* sql)
+{
+    Result result(PQexec(m_Conn, sql), PQclear);
+    Check(m_Conn, result.get());
+}
+
+bool clsPostgres_Engine::In_Transaction() const { return PQtransactionStatus(m_Conn) != PQTRANS_IDLE; }
+
+void clsPostgres_Engine::Begin_Write()
+{
+    // One writer per base at a time, as on a file: the lock is the schema's, held to the end
+    // of the transaction, and each statement sees what others committed before it.
+    Run_Plain("BEGIN ISOLATION LEVEL READ COMMITTED");
+    try {
+        Run_Plain("SELECT pg_advisory_xact_lock(hashtext(current_schema()))");
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
+void clsPostgres_Engine::Begin_Read() { Run_Plain("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
+
+void clsPostgres_Engine::Commit()
+{
+    Result result(PQexec(m_Conn, "COMMIT"), PQclear);
+    Check(m_Conn, result.get());
+    // A transaction a failed statement spoilt ends in a rollback, which the server reports as
+    // done: nothing of it was kept.
+    if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
+        Raise(Engine_Error_Offset + 1, QStringLiteral("Изменения не сохранены: сервер отменил транзакцию."));
+}
+
+void clsPostgres_Engine::Rollback() noexcept
+{
+    if (m_Conn && PQtransactionStatus(m_Conn) != PQTRANS_IDLE)
+        PQclear(PQexec(m_Conn, "ROLLBACK"));
+}
+
+namespace {
+
+PGresult* Run(PGconn* conn, const QString& sql, const QVariantList& params)
+{
+    int expected = 0;
+    const QByteArray text = Server_Sql(sql, expected);
+    if (params.size() < expected)
+        Raise(Too_Few_Parameters, QStringLiteral("Слишком мало параметров запроса: ожидается %1.").arg(expected));
+    if (params.size() > expected)
+        Raise(Too_Few_Parameters, QStringLiteral("Слишком много параметров запроса: ожидается %1.").arg(expected));
+    std::vector<QByteArray> texts(std::size_t(params.size()));
+    std::vector<const char*> values(std::size_t(params.size()), nullptr);
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        if (params[i].isNull())
+            continue;
+        texts[std::size_t(i)] = Value_Text(params[i]);
+        values[std::size_t(i)] = texts[std::size_t(i)].constData();
+    }
+    Result result(PQexecParams(conn, text.constData(), int(params.size()), nullptr, values.data(), nullptr, nullptr, 0),
+                  PQclear);
+    Check(conn, result.get());
+    return result.release();
+}
+
+}
+
+void clsPostgres_Engine::Execute(const QString& sql, const QVariantList& params)
+{
+    PQclear(Run(m_Conn, sql, params));
+}
+
+void clsPostgres_Engine::Each(const QString& sql, const QVariantList& params,
+                              const std::function<void(const clsSelect_Row&)>& take)
+{
+    const Result result(Run(m_Conn, sql, params), PQclear);
+    clsSelect_Row row(result.get(), 0);
+    const int rows = PQntuples(result.get());
+    for (int r = 0; r < rows; ++r) {
+        row.At(r);
+        take(row);
+    }
+}
+
+}
