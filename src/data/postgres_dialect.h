@@ -15,9 +15,11 @@ namespace Engine {
 
 // The statement with its "?" placeholders numbered ($1, $2 ...), LIKE made the case-blind match
 // of the program's pattern, SQLite's names of functions and types made the server's, and a
-// CREATE TABLE given its "rowid"; texts in quotes are left as they are. parameters is set to
-// the number of placeholders.
-QByteArray Server_Sql(const QString& sql, int& parameters);
+// CREATE TABLE given its "rowid", a subquery in FROM given a name; texts in quotes are left as
+// they are. parameters is set to the number of placeholders; changes tells that SQLite's
+// changes() is asked for, which takes one more placeholder after them (the engine binds the
+// count of rows its last statement changed).
+QByteArray Server_Sql(const QString& sql, int& parameters, bool& changes);
 
 // The schema of the dialect's helpers.
 inline constexpr const char* Helper_Schema = "kolmirt_engine";

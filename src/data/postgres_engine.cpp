@@ -222,14 +222,17 @@ void clsPostgres_Engine::Rollback() noexcept
 
 namespace {
 
-PGresult* Run(PGconn* conn, const QString& sql, const QVariantList& params)
+PGresult* Run(PGconn* conn, const QString& sql, QVariantList params, qlonglong& changes)
 {
     int expected = 0;
-    const QByteArray text = Server_Sql(sql, expected);
+    bool wants_changes = false;
+    const QByteArray text = Server_Sql(sql, expected, wants_changes);
     if (params.size() < expected)
         Raise(Too_Few_Parameters, QStringLiteral("Слишком мало параметров запроса: ожидается %1.").arg(expected));
     if (params.size() > expected)
         Raise(Too_Few_Parameters, QStringLiteral("Слишком много параметров запроса: ожидается %1.").arg(expected));
+    if (wants_changes)
+        params.append(changes);
     std::vector<QByteArray> texts(std::size_t(params.size()));
     std::vector<const char*> values(std::size_t(params.size()), nullptr);
     for (qsizetype i = 0; i < params.size(); ++i) {
@@ -241,6 +244,8 @@ PGresult* Run(PGconn* conn, const QString& sql, const QVariantList& params)
     Result result(PQexecParams(conn, text.constData(), int(params.size()), nullptr, values.data(), nullptr, nullptr, 0),
                   PQclear);
     Check(conn, result.get());
+    if (PQresultStatus(result.get()) == PGRES_COMMAND_OK)
+        changes = QByteArray(PQcmdTuples(result.get())).toLongLong();
     return result.release();
 }
 
@@ -248,13 +253,13 @@ PGresult* Run(PGconn* conn, const QString& sql, const QVariantList& params)
 
 void clsPostgres_Engine::Execute(const QString& sql, const QVariantList& params)
 {
-    PQclear(Run(m_Conn, sql, params));
+    PQclear(Run(m_Conn, sql, params, m_Changes));
 }
 
 void clsPostgres_Engine::Each(const QString& sql, const QVariantList& params,
                               const std::function<void(const clsSelect_Row&)>& take)
 {
-    const Result result(Run(m_Conn, sql, params), PQclear);
+    const Result result(Run(m_Conn, sql, params, m_Changes), PQclear);
     clsSelect_Row row(result.get(), 0);
     const int rows = PQntuples(result.get());
     for (int r = 0; r < rows; ++r) {

@@ -40,6 +40,8 @@ private:
 
     pg_conn* m_Conn = nullptr;
     QString m_Schema;
+    // Rows the last statement that returned none changed, as SQLite's changes() gives them.
+    qlonglong m_Changes = 0;
 };
 
 // "сервер host:port, база database" for messages.

@@ -352,6 +352,20 @@ QString Import_Names_Create_Sql()
     return sql.replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "));
 }
 
+QStringList Create_Statements(Base_File file)
+{
+    QList<Table_Layout> layout;
+    switch (file) {
+    case Base_File::Calc: layout = Calc_Tables({}); break;
+    case Base_File::Prod: layout = Prod_Tables(); break;
+    case Base_File::Bl: layout = Bl_Tables(); break;
+    }
+    QStringList statements;
+    for (const Table_Layout& table : layout)
+        statements << Create_Sql(table);
+    return statements;
+}
+
 QList<Required_Table> Required_Tables(Base_File file)
 {
     QList<Table_Layout> layout;
