@@ -143,6 +143,8 @@ clsPostgres_Engine::clsPostgres_Engine(const Server_Settings& server, const QStr
                            .arg(Server_Name(server), reason),
                        Server_Source);
     }
+    // The server's notices ("already exists, skipping") are no concern of the user's.
+    PQsetNoticeProcessor(m_Conn, [](void*, const char*) {}, nullptr);
     try {
         // The busy timeout of the files: a lock another workstation holds is waited for so long.
         Run_Plain(QStringLiteral("SET lock_timeout = %1").arg(Busy_Timeout_Ms).toUtf8().constData());

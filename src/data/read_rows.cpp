@@ -142,5 +142,8 @@ QList<QVariantList> Read_Rows(int connection, const QString& query, const QVaria
 
 QString In_Places(qsizetype n)
 {
+    // An empty list, which only SQLite takes as such.
+    if (n == 0)
+        return QStringLiteral(" IN (SELECT NULL WHERE 0 = 1)");
     return QStringLiteral(" IN (") + QStringList(n, QStringLiteral("?")).join(u',') + u')';
 }
