@@ -29,7 +29,6 @@ clsTest_Messages::~clsTest_Messages() { Set_Messages(nullptr); }
 
 Msg_Answer clsTest_Messages::Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title)
 {
-    if (qEnvironmentVariableIsSet("KOLMIRT_DEBUG_BOXES")) fprintf(stderr, "BOX: %s\n", qPrintable(text));
     Boxes.append({text, buttons, icon, title, false, {}});
     if (!m_Answers.isEmpty())
         return m_Answers.takeFirst();
