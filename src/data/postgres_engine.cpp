@@ -76,7 +76,11 @@ QString Server_Name(const Server_Settings& server)
 {
     const QString host = server.Host.isEmpty() ? QStringLiteral("localhost") : server.Host;
     const QString port = server.Port.isEmpty() ? QStringLiteral("5432") : server.Port;
-    return QStringLiteral("сервер %1:%2, база %3").arg(host, port, server.Database.isEmpty() ? server.User : server.Database);
+    // libpq names the database after the user when none is given.
+    const QString database = server.Database.isEmpty() ? server.User : server.Database;
+    if (database.isEmpty())
+        return QStringLiteral("сервер %1:%2").arg(host, port);
+    return QStringLiteral("сервер %1:%2, база %3").arg(host, port, database);
 }
 
 Server_Settings Parse_Connection_String(const QString& text)

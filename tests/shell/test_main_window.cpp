@@ -122,6 +122,7 @@ private slots:
               {QStringLiteral("&Рецептуры"), true, QKeySequence(Qt::Key_F4)},
               {QString(), true, {}},
               {QStringLiteral("Сохранить &копию баз…"), true, {}},
+              {QStringLiteral("Перенести базы на &сервер…"), true, {}},
               {QString(), true, {}},
               {QStringLiteral("В&ыход"), true, QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
             {QStringLiteral("&Действия"),
