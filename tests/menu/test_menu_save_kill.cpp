@@ -1,12 +1,19 @@
 // A menu save killed at random moments: every variant must hold exactly its old rows or
-// exactly its new ones afterwards, never a mixture, a part or nothing.
+// exactly its new ones afterwards, never a mixture, a part or nothing. In the server run the
+// killed program's transaction is cut short on the server (support/test_server.h).
 
 #include "save_kill_menu.h"
 
+#include "data/engine.h"
+#include "data/postgres_engine.h"
+#include "data/read_rows.h"
+#include "data/server_bases.h"
 #include "data/tables.h"
+#include "model/error.h"
 #include "model/shared_values.h"
 #include "support/kill_harness.h"
 #include "support/test_bases.h"
+#include "support/test_server.h"
 
 #include <QtTest>
 
@@ -14,14 +21,39 @@ namespace {
 
 constexpr int Kill_Runs = 120;
 
-// The stored rows of each variant in stored order, as Kill_Rows writes them; also the number
-// of rows of any other name.
-bool Read_Variants(const QString& file, QList<QStringList>& variants, int& strangers, QString& error)
+const QString Stored_Rows = QStringLiteral("SELECT NameMenu, NameBl, Kol, KodProd, Price, FN FROM Menu ORDER BY ID");
+
+// The rows a killed program left on the server, read over a connection of the test's own.
+QList<QVariantList> Server_Rows(const clsTest_Server& server, QString& error)
 {
-    clsKilled_File stored(file);
-    const QList<QVariantList> rows =
-        stored.Rows(QStringLiteral("SELECT NameMenu, NameBl, Kol, KodProd, Price, FN FROM Menu ORDER BY ID"));
-    error = stored.Error();
+    QList<QVariantList> rows;
+    try {
+        Engine::clsPostgres_Engine engine(server.Settings(), Engine::Schema_Of_File(Calc_Base_File_Name()));
+        engine.Each(Stored_Rows, {}, [&rows](const clsSelect_Row& row) {
+            QVariantList values;
+            for (int c = 0; c < row.Column_Count(); ++c)
+                values << row.Value(c);
+            rows << values;
+        });
+    } catch (const clsError& e) {
+        error = e.Description();
+    }
+    return rows;
+}
+
+// The stored rows of each variant in stored order, as Kill_Rows writes them; also the number
+// of rows of any other name. With a server, its rows rather than the file's.
+bool Read_Variants(const QString& file, const clsTest_Server* server, QList<QStringList>& variants, int& strangers,
+                   QString& error)
+{
+    QList<QVariantList> rows;
+    if (server) {
+        rows = Server_Rows(*server, error);
+    } else {
+        clsKilled_File stored(file);
+        rows = stored.Rows(Stored_Rows);
+        error = stored.Error();
+    }
     const QStringList names = Kill_Variant_Names();
     variants = QList<QStringList>(names.size());
     strangers = 0;
@@ -65,6 +97,13 @@ private slots:
         clsTest_Bases bases;
         QVERIFY2(bases.Is_Valid(), qPrintable(bases.Error()));
         const QString file = bases.File_Path(Calc_Base_File_Name());
+        std::unique_ptr<clsTest_Server> server;
+        if (Testing_On_Server()) {
+            server = std::make_unique<clsTest_Server>();
+            QVERIFY2(server->Is_Valid(), qPrintable(server->Error()));
+            Engine::Copy_Bases_To_Server(bases.Data_Folder(), server->Settings());
+            qputenv("KOLMIRT_KILL_SERVER", server->Connection_String().toUtf8());
+        }
 
         // A generation stores three variants, about 150 ms at first: a kill falls anywhere
         // within about two generations of saving, often inside a transaction.
@@ -84,7 +123,7 @@ private slots:
             QByteArray said;
             QString error;
             QVERIFY2(harness.Kill_Child({bases.Root(), QString::number(next)}, "ready\n", said, error), qPrintable(error));
-            if (Journal_Left(file))
+            if (server ? server->Transactions_Cut_Short() > killed_mid_write : Journal_Left(file))
                 ++killed_mid_write;
 
             // What the child reported as committed; the one after it may have committed too.
@@ -104,7 +143,7 @@ private slots:
 
             QList<QStringList> variants;
             int strangers = 0;
-            QVERIFY2(Read_Variants(file, variants, strangers, error), qPrintable(error));
+            QVERIFY2(Read_Variants(file, server.get(), variants, strangers, error), qPrintable(error));
             QCOMPARE(strangers, 0);
             for (int j = 1; j <= Kill_Variants; ++j) {
                 const int stored = Generation_Of(j, variants[j - 1]);

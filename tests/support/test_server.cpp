@@ -38,6 +38,9 @@ clsTest_Server::clsTest_Server()
         return;
     }
     m_Admin = QString::fromUtf8(file.readAll()).trimmed();
+    QFile folder(file.fileName() + QStringLiteral(".dir"));
+    if (folder.open(QIODevice::ReadOnly))
+        m_Log = QString::fromUtf8(folder.readAll()).trimmed() + QStringLiteral("/server.log");
     static int serial = 0;
     const QString database = QStringLiteral("kolmirt_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
     try {
@@ -57,6 +60,19 @@ clsTest_Server::~clsTest_Server()
     Engine::Use_Files();
     if (m_Error.isEmpty())
         Run_Admin(m_Admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_Settings.Database));
+}
+
+int clsTest_Server::Transactions_Cut_Short() const
+{
+    QFile log(m_Log);
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray database = ' ' + m_Settings.Database.toUtf8() + ' ';
+    int count = 0;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (line.contains(database) && line.contains("unexpected EOF on client connection with an open transaction"))
+            ++count;
+    return count;
 }
 
 QString clsTest_Server::Connection_String() const

@@ -26,9 +26,13 @@ public:
     const Engine::Server_Settings& Settings() const { return m_Settings; }
     // The libpq connection string of the test's database.
     QString Connection_String() const;
+    // How many connections to the test's database ended inside a transaction so far, as the
+    // server's log tells them: clients killed in the middle of a write.
+    int Transactions_Cut_Short() const;
 
 private:
     Engine::Server_Settings m_Settings;
     QString m_Admin;
+    QString m_Log;
     QString m_Error;
 };
