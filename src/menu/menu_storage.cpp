@@ -403,7 +403,11 @@ int Stored_Dish_Count(int variant)
     return count;
 }
 
-int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants)
+namespace {
+
+// check: nothing is stored when a variant not in known_stored is stored already.
+Variants_Store_Result Store_Checked(const QDate& date, qlonglong kod_real, const std::vector<int>& variants,
+                                    const QStringList& known_stored, bool check)
 {
     const QString date_text = Menu_Date_Text(date);
     std::vector<std::pair<QString, std::vector<Line_To_Store>>> stores;
@@ -413,16 +417,42 @@ int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>
         if (Has_Dishes(j))
             stores.emplace_back(Menu_Variants[std::size_t(j - 1)].Name, Variant_Lines(j));
     }
+    Variants_Store_Result result;
     if (stores.empty())
-        return 0;
+        return result;
     clsTransaction trans(1);
+    if (check) {
+        for (const auto& [name, lines] : stores) {
+            if (!known_stored.contains(name) && !result.Appeared.contains(name)
+                && !Read_Rows(1, QStringLiteral("SELECT 1 FROM ") + Table() + QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ? LIMIT 1"),
+                              {kod_real, date_text, name})
+                        .isEmpty())
+                result.Appeared << name;
+        }
+        if (!result.Appeared.isEmpty())
+            return result;
+    }
     for (const auto& [name, lines] : stores) {
         trans.Execute(QStringLiteral("DELETE FROM ") + Table() + QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?"),
                       {kod_real, date_text, name});
         Insert_Lines(trans, lines, date_text, kod_real, name);
     }
     trans.Commit();
-    return int(stores.size());
+    result.Stored = int(stores.size());
+    return result;
+}
+
+}
+
+int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants)
+{
+    return Store_Checked(date, kod_real, variants, {}, false).Stored;
+}
+
+Variants_Store_Result Store_Variants_Unless_Appeared(const QDate& date, qlonglong kod_real, const std::vector<int>& variants,
+                                                     const QStringList& known_stored)
+{
+    return Store_Checked(date, kod_real, variants, known_stored, true);
 }
 
 std::vector<Stored_Menu_Entry> Load_Stored_Menus()
