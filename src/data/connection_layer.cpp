@@ -29,8 +29,7 @@ namespace {
 const QString No_Connection_Text = QStringLiteral("Нет такого подключения к базе");
 constexpr int Base_List_Cells = 10;
 
-// One open database file with its record set, or one base on a server (which has no
-// record set: its stores read and write through the engine alone).
+// One open database file, or one base on a server, with its record set.
 class clsConnection
 {
 public:
@@ -44,6 +43,10 @@ public:
     // None for a base on a server.
     sqlite3* Handle() const { return m_Handle; }
     const std::shared_ptr<Engine::clsEngine>& Engine() const { return m_Engine; }
+    Engine::Record_Session Session() const
+    {
+        return {m_Handle, m_Handle ? nullptr : static_cast<Engine::clsPostgres_Engine*>(m_Engine.get())};
+    }
     bool Read_Only() const { return m_Read_Only; }
     std::unique_ptr<clsRecord_Set> Records;
 
@@ -206,12 +209,8 @@ bool Open(const QString& query, const QVariantList& params)
     clsConnection* c = Current_Connection();
     if (!c)
         return false;
-    if (!c->Handle()) {
-        Show_Base_Error(QStringLiteral("Базы на сервере не открываются набором записей."));
-        return false;
-    }
     try {
-        c->Records = std::make_unique<clsRecord_Set>(c->Handle(), query, params);
+        c->Records = std::make_unique<clsRecord_Set>(c->Session(), query, params);
         if (c->Records->Is_Empty()) {
             State().Current_Position = -1;
             return true;
@@ -312,8 +311,8 @@ void Connect_Base(const QString& file_name, const QString& source)
             std::make_shared<Engine::clsPostgres_Engine>(Engine::Server(), Engine::Schema_Of_File(file_name)));
     } else {
         connection = std::make_unique<clsConnection>(path, Engine::Write_Refused(path));
-        connection->Records = std::make_unique<clsRecord_Set>(connection->Handle(), source, QVariantList());
     }
+    connection->Records = std::make_unique<clsRecord_Set>(connection->Session(), source, QVariantList());
     if (row == s.Base_List.size()) {
         s.Base_List.push_back(Blank_Row());
         s.Connections.resize(row + 1);
@@ -322,10 +321,6 @@ void Connect_Base(const QString& file_name, const QString& source)
     s.Base_List[row][1] = QString::number(row + 1);
     s.Connections[row] = std::move(connection);
     Set_Current_Path(path);
-    if (server) {
-        s.Current_Position = -1;
-        return;
-    }
     clsRecord_Set& records = *s.Connections[row]->Records;
     if (!records.Is_Empty())
         records.Move_First();

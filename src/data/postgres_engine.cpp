@@ -275,3 +275,49 @@ void clsPostgres_Engine::Each(const QString& sql, const QVariantList& params,
 }
 
 }
+
+namespace Engine {
+
+pg_result* clsPostgres_Engine::Query(const QString& sql, const QVariantList& params) { return Run(m_Conn, sql, params, m_Changes); }
+
+QString clsPostgres_Engine::Table_Name(unsigned table)
+{
+    const auto found = m_Tables.constFind(table);
+    if (found != m_Tables.constEnd())
+        return *found;
+    QString name;
+    if (table != 0) {
+        qlonglong unused = 0;
+        const Result result(Run(m_Conn, QStringLiteral("SELECT relname FROM pg_class WHERE oid = ?"), {qlonglong(table)}, unused),
+                            PQclear);
+        if (PQntuples(result.get()) == 1)
+            name = QString::fromUtf8(PQgetvalue(result.get(), 0, 0));
+    }
+    m_Tables.insert(table, name);
+    return name;
+}
+
+std::pair<QString, QByteArray> clsPostgres_Engine::Column_Of(unsigned table, int column)
+{
+    const QPair<unsigned, int> key(table, column);
+    const auto found = m_Columns.constFind(key);
+    if (found != m_Columns.constEnd())
+        return *found;
+    std::pair<QString, QByteArray> origin;
+    if (table != 0 && column > 0) {
+        qlonglong unused = 0;
+        const Result result(Run(m_Conn,
+                                QStringLiteral("SELECT attname, CASE format_type(atttypid, atttypmod) WHEN 'bigint' THEN 'INTEGER' "
+                                               "WHEN 'double precision' THEN 'REAL' WHEN 'text' THEN 'TEXT' "
+                                               "ELSE upper(format_type(atttypid, atttypmod)) END "
+                                               "FROM pg_attribute WHERE attrelid = ? AND attnum = ?"),
+                                {qlonglong(table), column}, unused),
+                            PQclear);
+        if (PQntuples(result.get()) == 1)
+            origin = {QString::fromUtf8(PQgetvalue(result.get(), 0, 0)), QByteArray(PQgetvalue(result.get(), 0, 1))};
+    }
+    m_Columns.insert(key, origin);
+    return origin;
+}
+
+}

@@ -5,9 +5,15 @@
 
 #include "data/engine.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QString>
 
+#include <utility>
+
 struct pg_conn;
+struct pg_result;
 
 namespace Engine {
 
@@ -34,6 +40,15 @@ public:
     const QString& Schema() const { return m_Schema; }
     pg_conn* Handle() const { return m_Conn; }
 
+    // The result of a statement in the program's dialect, for the record set; the caller
+    // frees it (PQclear). Engine errors are thrown.
+    pg_result* Query(const QString& sql, const QVariantList& params);
+    qlonglong Changes() const { return m_Changes; }
+    // The table (by its number) and column (by its place) a result column comes from, with the
+    // column's type in SQLite's names; looked up once.
+    QString Table_Name(unsigned table);
+    std::pair<QString, QByteArray> Column_Of(unsigned table, int column);
+
 private:
     // Runs a statement of the server's own SQL without values.
     void Run_Plain(const char* sql);
@@ -42,6 +57,8 @@ private:
     QString m_Schema;
     // Rows the last statement that returned none changed, as SQLite's changes() gives them.
     qlonglong m_Changes = 0;
+    QHash<unsigned, QString> m_Tables;
+    QHash<QPair<unsigned, int>, std::pair<QString, QByteArray>> m_Columns;
 };
 
 // "сервер host:port, база database" for messages.

@@ -19,7 +19,7 @@
 #include <cstring>
 
 
-using Engine::clsStatement;
+using Engine::clsRecord_Cursor;
 
 namespace {
 
@@ -32,30 +32,30 @@ void Append_Key(QByteArray& key, int type, const void* data, std::size_t size)
 }
 
 // The values of one result row as bytes, for telling rows with equal values apart from others.
-QByteArray Statement_Row_Key(sqlite3_stmt* stmt, int first, int count)
+QByteArray Statement_Row_Key(const Engine::clsRecord_Cursor& stmt, int first, int count)
 {
     QByteArray key;
     for (int c = first; c < first + count; ++c) {
-        const int type = sqlite3_column_type(stmt, c);
+        const int type = int(stmt.Type_Of(c));
         switch (type) {
         case SQLITE_INTEGER: {
-            const sqlite3_int64 v = sqlite3_column_int64(stmt, c);
+            const std::int64_t v = stmt.Whole(c);
             Append_Key(key, type, &v, sizeof v);
             break;
         }
         case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(stmt, c);
+            const double v = stmt.Number(c);
             Append_Key(key, type, &v, sizeof v);
             break;
         }
         case SQLITE_TEXT: {
-            const unsigned char* p = sqlite3_column_text(stmt, c);
-            Append_Key(key, type, p, std::size_t(sqlite3_column_bytes(stmt, c)));
+            const char* p = stmt.Bytes(c);
+            Append_Key(key, type, p, std::size_t(stmt.Length(c)));
             break;
         }
         case SQLITE_BLOB: {
-            const void* p = sqlite3_column_blob(stmt, c);
-            Append_Key(key, type, p, std::size_t(sqlite3_column_bytes(stmt, c)));
+            const char* p = stmt.Bytes(c);
+            Append_Key(key, type, p, std::size_t(stmt.Length(c)));
             break;
         }
         default: Append_Key(key, SQLITE_NULL, nullptr, 0);
@@ -74,15 +74,15 @@ QString clsRecord_Set::Walk_Sql(const char* select_list, const QString& rest) co
     return sql + QStringLiteral(" FROM ") + table + u' ' + rest;
 }
 
-clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantList& params)
-    : m_Db(db), m_Plan(Engine::Plan_Source(source)), m_Params(params)
+clsRecord_Set::clsRecord_Set(const Engine::Record_Session& session, const QString& source, const QVariantList& params)
+    : m_Session(session), m_Plan(Engine::Plan_Source(source)), m_Params(params)
 {
-    std::unique_ptr<clsStatement> stmt;
+    std::unique_ptr<clsRecord_Cursor> stmt;
     if (m_Plan.Editable) {
         try {
             // A whole table is read as far as its first window only.
-            stmt = std::make_unique<clsStatement>(
-                db, m_Plan.Whole_Table ? Walk_Sql("*, $T.rowid", QStringLiteral("ORDER BY %1.rowid LIMIT %2")
+            stmt = std::make_unique<clsRecord_Cursor>(
+                session, m_Plan.Whole_Table ? Walk_Sql("*, $T.rowid", QStringLiteral("ORDER BY %1.rowid LIMIT %2")
                                                                      .arg(Quote_Ident(m_Plan.Table), QString::number(Window_Size)))
                                        : m_Plan.Sql);
             m_Walked = m_Plan.Whole_Table;
@@ -94,37 +94,38 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
     if (!stmt) {
         m_Plan.Table.clear();
         m_Plan.Sql = m_Plan.Plain_Sql;
-        stmt = std::make_unique<clsStatement>(db, m_Plan.Sql);
+        stmt = std::make_unique<clsRecord_Cursor>(session, m_Plan.Sql);
     }
     stmt->Bind(params);
     // The columns are told after the first step: a statement prepared before another program
     // changed the table's columns is compiled again there.
     bool row_read = stmt->Step();
 
-    sqlite3_stmt* h = stmt->Handle();
+    const clsRecord_Cursor& h = *stmt;
     // The rowid of an editable set is its last column.
-    const int count = sqlite3_column_count(h) - (m_Plan.Editable ? 1 : 0);
+    const int count = h.Column_Count() - (m_Plan.Editable ? 1 : 0);
     m_Fields.resize(std::size_t(count));
     QHash<QString, int> seen;
     for (int c = 0; c < count; ++c) {
         Field& f = m_Fields[std::size_t(c)];
-        f.Name = QString::fromUtf8(sqlite3_column_name(h, c));
-        const char* table = sqlite3_column_table_name(h, c);
-        const char* column = sqlite3_column_origin_name(h, c);
-        if (m_Plan.Editable && table && column &&
-            QString::fromUtf8(table).compare(m_Plan.Table, Qt::CaseInsensitive) == 0) {
-            f.Column = QString::fromUtf8(column);
-            f.Kind = Kind_Of(sqlite3_column_decltype(h, c));
+        f.Name = h.Name(c);
+        const QString table = h.Table(c);
+        const QString column = h.Origin(c);
+        if (m_Plan.Editable && !table.isEmpty() && !column.isEmpty() &&
+            table.compare(m_Plan.Table, Qt::CaseInsensitive) == 0) {
+            f.Column = column;
+            const QByteArray declared = h.Declared_Type(c);
+            f.Kind = Kind_Of(declared.isNull() ? nullptr : declared.constData());
         }
         ++seen[f.Name];
     }
     // Fields of several tables under one name are told apart by their table.
     for (int c = 0; c < count; ++c) {
         Field& f = m_Fields[std::size_t(c)];
-        const char* table = sqlite3_column_table_name(h, c);
-        const char* column = sqlite3_column_origin_name(h, c);
-        if (seen.value(f.Name) > 1 && table && column)
-            f.Name = QString::fromUtf8(table) + u'.' + QString::fromUtf8(column);
+        const QString table = h.Table(c);
+        const QString column = h.Origin(c);
+        if (seen.value(f.Name) > 1 && !table.isEmpty() && !column.isEmpty())
+            f.Name = table + u'.' + column;
         if (!m_Field_Index.contains(f.Name))
             m_Field_Index.insert(f.Name, c);
     }
@@ -133,7 +134,7 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
     for (; row_read; row_read = stmt->Step()) {
         m_Cells.resize((m_Row_Count + 1) * width);
         if (m_Plan.Editable)
-            m_Rowids.push_back(sqlite3_column_int64(h, count));
+            m_Rowids.push_back(h.Whole(count));
         Cell* row = m_Cells.data() + m_Row_Count * width;
         for (std::size_t c = 0; c < width; ++c)
             Read_Cell(h, int(c), row[c]);
@@ -163,28 +164,28 @@ int clsRecord_Set::Record_Count()
     return int(m_Row_Count);
 }
 
-void clsRecord_Set::Read_Cell(sqlite3_stmt* stmt, int column, Cell& cell)
+void clsRecord_Set::Read_Cell(const clsRecord_Cursor& stmt, int column, Cell& cell)
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    switch (int(stmt.Type_Of(column))) {
     case SQLITE_INTEGER:
-        cell.Integer = sqlite3_column_int64(stmt, column);
+        cell.Integer = stmt.Whole(column);
         cell.Type = Cell_Type::Integer;
         break;
     case SQLITE_FLOAT:
-        cell.Real = sqlite3_column_double(stmt, column);
+        cell.Real = stmt.Number(column);
         cell.Type = Cell_Type::Real;
         break;
     case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        cell.Length = std::uint32_t(sqlite3_column_bytes(stmt, column));
+        const auto* p = stmt.Bytes(column);
+        cell.Length = std::uint32_t(stmt.Length(column));
         cell.Offset = m_Bytes.size();
         m_Bytes.append(p, cell.Length);
         cell.Type = Cell_Type::Text;
         break;
     }
     case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        cell.Length = std::uint32_t(sqlite3_column_bytes(stmt, column));
+        const auto* p = stmt.Bytes(column);
+        cell.Length = std::uint32_t(stmt.Length(column));
         cell.Offset = m_Bytes.size();
         m_Bytes.append(p, cell.Length);
         cell.Type = Cell_Type::Blob;
@@ -345,17 +346,17 @@ void clsRecord_Set::Find_First(const QString& criterion, const QVariantList& par
         Find_In_Table(criterion, params);
         return;
     }
-    clsStatement stmt(m_Db, QStringLiteral("SELECT * FROM (") + m_Plan.Sql + QStringLiteral(") WHERE (") +
+    clsRecord_Cursor stmt(m_Session, QStringLiteral("SELECT * FROM (") + m_Plan.Sql + QStringLiteral(") WHERE (") +
                                 criterion + u')');
     stmt.Bind(m_Params + params);
-    sqlite3_stmt* h = stmt.Handle();
+    const clsRecord_Cursor& h = stmt;
     const std::size_t width = m_Fields.size();
     int found = -1;
     if (m_Plan.Editable) {
         QSet<std::int64_t> rowids;
         // The rowid is the last column, past any another program added since the set was opened.
         while (stmt.Step())
-            rowids.insert(sqlite3_column_int64(h, sqlite3_column_count(h) - 1));
+            rowids.insert(h.Whole(h.Column_Count() - 1));
         for (std::size_t r = 0; r < m_Row_Count && found < 0; ++r)
             if (rowids.contains(m_Rowids[r]))
                 found = int(r);
@@ -406,21 +407,21 @@ QStringList clsRecord_Set::Texts(const QString& field_name)
     // The column alone, in table order: in step with the rowids the set knows, a row another
     // program deleted meanwhile giving an empty text.
     const QString table = Quote_Ident(m_Plan.Table);
-    clsStatement stmt(m_Db, QStringLiteral("SELECT %1, %2.rowid FROM %2 ORDER BY %2.rowid")
+    clsRecord_Cursor stmt(m_Session, QStringLiteral("SELECT %1, %2.rowid FROM %2 ORDER BY %2.rowid")
                                 .arg(Quote_Ident(m_Fields[std::size_t(f)].Column), table));
     texts.reserve(qsizetype(m_Row_Count));
     QHash<std::int64_t, QString> off_step;
-    sqlite3_stmt* h = stmt.Handle();
+    const clsRecord_Cursor& h = stmt;
     std::size_t next = 0;
     while (stmt.Step()) {
-        const std::int64_t rowid = sqlite3_column_int64(h, 1);
+        const std::int64_t rowid = h.Whole(1);
         QString text;
-        switch (sqlite3_column_type(h, 0)) {
+        switch (int(h.Type_Of(0))) {
         case SQLITE_NULL: break;
-        case SQLITE_INTEGER: text = QVariant(qlonglong(sqlite3_column_int64(h, 0))).toString(); break;
-        case SQLITE_FLOAT: text = QVariant(sqlite3_column_double(h, 0)).toString(); break;
+        case SQLITE_INTEGER: text = QVariant(qlonglong(h.Whole(0))).toString(); break;
+        case SQLITE_FLOAT: text = QVariant(h.Number(0)).toString(); break;
         default:
-            text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)), sqlite3_column_bytes(h, 0));
+            text = QString::fromUtf8(h.Bytes(0), h.Length(0));
         }
         if (next < m_Row_Count && m_Rowids[next] == rowid && off_step.isEmpty()) {
             texts << text;

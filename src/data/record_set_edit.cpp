@@ -22,7 +22,7 @@
 #include <cstring>
 
 
-using Engine::clsStatement;
+using Engine::clsRecord_Cursor;
 
 // The kind of a column from its declared type, by the engine's own affinity rules; a column
 // of number affinity whose type names a date or a time holds dates.
@@ -201,12 +201,12 @@ void clsRecord_Set::Update()
         Require_Current();
         if (!columns.isEmpty()) {
             const std::int64_t rowid = m_Rowids[std::size_t(m_Position)];
-            clsStatement stmt(m_Db, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+            clsRecord_Cursor stmt(m_Session, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
                                         columns.join(QStringLiteral(" = ?, ")) +
                                         QStringLiteral(" = ? WHERE rowid = ?"));
             stmt.Bind(values + QVariantList{qlonglong(rowid)});
             stmt.Run();
-            if (sqlite3_changes(m_Db) == 0)
+            if (clsRecord_Cursor::Changes(m_Session) == 0)
                 Engine::Raise(Engine::Record_Deleted);
             Refresh_Row(rowid, Row_Cells(std::size_t(m_Position)));
             if (m_Walked)
@@ -221,10 +221,10 @@ void clsRecord_Set::Update()
                 : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
                       QStringLiteral(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(u',') +
                       u')';
-        clsStatement stmt(m_Db, sql);
+        clsRecord_Cursor stmt(m_Session, sql);
         stmt.Bind(values);
         stmt.Run();
-        const std::int64_t rowid = sqlite3_last_insert_rowid(m_Db);
+        const std::int64_t rowid = clsRecord_Cursor::Last_Rowid(m_Session);
         const bool at_end = std::size_t(m_Position) >= m_Row_Count;
         if (m_Walked) {
             // Read from the table when the cursor comes to it.
@@ -261,14 +261,14 @@ void clsRecord_Set::Refresh_Row(std::int64_t rowid, Cell* cells)
     }
     if (columns.isEmpty())
         return;
-    clsStatement stmt(m_Db, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+    clsRecord_Cursor stmt(m_Session, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
                                 QStringLiteral(" FROM ") + Quote_Ident(m_Plan.Table) +
                                 QStringLiteral(" WHERE rowid = ?"));
     stmt.Bind({qlonglong(rowid)});
     if (!stmt.Step())
         return;
     for (std::size_t k = 0; k < fields.size(); ++k)
-        Read_Cell(stmt.Handle(), int(k), cells[fields[k]]);
+        Read_Cell(stmt, int(k), cells[fields[k]]);
 }
 
 void clsRecord_Set::Delete()
@@ -278,7 +278,7 @@ void clsRecord_Set::Delete()
     Require_Current();
     Leave_Edit();
     const std::size_t row = std::size_t(m_Position);
-    clsStatement stmt(m_Db, QStringLiteral("DELETE FROM ") + Quote_Ident(m_Plan.Table) +
+    clsRecord_Cursor stmt(m_Session, QStringLiteral("DELETE FROM ") + Quote_Ident(m_Plan.Table) +
                                 QStringLiteral(" WHERE rowid = ?"));
     stmt.Bind({qlonglong(m_Rowids[row])});
     stmt.Run();

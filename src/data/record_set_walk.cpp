@@ -22,7 +22,7 @@
 #include <cstring>
 
 
-using Engine::clsStatement;
+using Engine::clsRecord_Cursor;
 
 void clsRecord_Set::Load_Keys()
 {
@@ -32,9 +32,9 @@ void clsRecord_Set::Load_Keys()
     const std::int64_t current = on_known ? m_Rowids[std::size_t(m_Position)] : 0;
     std::vector<std::int64_t> keys;
     keys.reserve(m_Row_Count * 4);
-    clsStatement stmt(m_Db, Walk_Sql("$T.rowid", QStringLiteral("ORDER BY %1.rowid").arg(Quote_Ident(m_Plan.Table))));
+    clsRecord_Cursor stmt(m_Session, Walk_Sql("$T.rowid", QStringLiteral("ORDER BY %1.rowid").arg(Quote_Ident(m_Plan.Table))));
     while (stmt.Step())
-        keys.push_back(sqlite3_column_int64(stmt.Handle(), 0));
+        keys.push_back(stmt.Whole(0));
     m_Rowids.swap(keys);
     m_Rowids_Ascending = true;
     m_Row_Count = m_Rowids.size();
@@ -106,7 +106,7 @@ void clsRecord_Set::Read_Window(std::size_t row)
     // Rows in table order are read as one stretch of the table; rows another program added
     // within it are passed over.
     const QString table = Quote_Ident(m_Plan.Table);
-    clsStatement stmt(m_Db, ascending ? Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid BETWEEN ? AND ? ORDER BY %1.rowid")
+    clsRecord_Cursor stmt(m_Session, ascending ? Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid BETWEEN ? AND ? ORDER BY %1.rowid")
                                                                     .arg(table))
                                       : Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid IN (%2)")
                                                                     .arg(table,
@@ -122,11 +122,11 @@ void clsRecord_Set::Read_Window(std::size_t row)
     m_Cells.resize(rows * width);
     // A row that is not read back was deleted meanwhile by another program.
     m_Window_Gone.assign(rows, true);
-    sqlite3_stmt* h = stmt.Handle();
+    const clsRecord_Cursor& h = stmt;
     std::size_t next = 0;
     while (stmt.Step()) {
         // The rowid is the last column, past any another program added since the set was opened.
-        const std::int64_t rowid = sqlite3_column_int64(h, sqlite3_column_count(h) - 1);
+        const std::int64_t rowid = h.Whole(h.Column_Count() - 1);
         std::size_t at = 0;
         if (ascending) {
             while (next < rows && m_Rowids[first + next] < rowid)
@@ -155,13 +155,13 @@ void clsRecord_Set::Find_In_Table(const QString& criterion, const QVariantList& 
     Drop_Window();
     // The table's own indexes serve the condition; the rows found are read whole, so that the
     // one the search lands on needs no second read.
-    clsStatement stmt(m_Db, Walk_Sql("*, $T.rowid", QStringLiteral("WHERE (") + criterion + u')'));
+    clsRecord_Cursor stmt(m_Session, Walk_Sql("*, $T.rowid", QStringLiteral("WHERE (") + criterion + u')'));
     stmt.Bind(m_Params + params);
     const std::size_t width = m_Fields.size();
-    sqlite3_stmt* h = stmt.Handle();
+    const clsRecord_Cursor& h = stmt;
     std::vector<std::int64_t> rowids;
     while (stmt.Step()) {
-        rowids.push_back(sqlite3_column_int64(h, sqlite3_column_count(h) - 1));
+        rowids.push_back(h.Whole(h.Column_Count() - 1));
         m_Cells.resize(rowids.size() * width);
         Cell* cells = m_Cells.data() + (rowids.size() - 1) * width;
         for (std::size_t c = 0; c < width; ++c)

@@ -293,6 +293,46 @@ private slots:
         QVERIFY(!Delete_Sale_Point(id));
     }
 
+    // The record layer on either engine: a table walked past its first window, a row found,
+    // edited with a typed number, one added and one deleted, a query's rows counted.
+    void Record_Set()
+    {
+        {
+            clsTransaction fill(1);
+            for (int n = 1; n <= 100; ++n)
+                fill.Execute(QStringLiteral("INSERT INTO %1 (Txt, Whole, Need) VALUES (?, ?, 'x')").arg(Probe),
+                             {QStringLiteral("строка %1").arg(n), n});
+            fill.Commit();
+        }
+        clsTest_Messages boxes;
+        Set_Active_Base(QStringLiteral("1"));
+        Open_Query(QStringLiteral("Probe"));
+        QCOMPARE(Rec_Count(), 100);
+        Move_Last();
+        QCOMPARE(Get_Field(QStringLiteral("Txt")).Value().toString(), QStringLiteral("строка 100"));
+        Find_First(QStringLiteral("Txt = ?"), {QStringLiteral("строка 70")});
+        QVERIFY(!No_Match());
+        QCOMPARE(Get_Field(QStringLiteral("Whole")).Value().toLongLong(), 70);
+        Rec_Edit();
+        Set_Field(QStringLiteral("Num"), QStringLiteral("12,5"));
+        Rec_Update();
+        QCOMPARE(Get_Field(QStringLiteral("Num")).Value(), QVariant(12.5));
+        QCOMPARE(Read_Rows(1, QStringLiteral("SELECT Num FROM %1 WHERE Whole = 70").arg(Probe)).value(0).value(0), QVariant(12.5));
+        Rec_AddNew();
+        Set_Field(QStringLiteral("Txt"), QStringLiteral("новая"));
+        Set_Field(QStringLiteral("Need"), QStringLiteral("x"));
+        Rec_Update();
+        QCOMPARE(Rec_Count(), 101);
+        Move_First();
+        Rec_Delete();
+        QCOMPARE(Column_Texts(QStringLiteral("SELECT Txt FROM %1 ORDER BY ID").arg(Probe)).mid(0, 1), QStringList{"строка 2"});
+        QCOMPARE(Column_Texts(QStringLiteral("SELECT Txt FROM %1 ORDER BY ID").arg(Probe)).last(), QStringLiteral("новая"));
+        Open_Query(QStringLiteral("SELECT Txt, Whole FROM %1 WHERE Whole > ? ORDER BY Whole").arg(Probe), {95});
+        QCOMPARE(Rec_Count(), 5);
+        QCOMPARE(Field_Texts(QStringLiteral("Txt")).first(), QStringLiteral("строка 96"));
+        QVERIFY2(boxes.Boxes.isEmpty(), qPrintable(boxes.Texts().join(u'\n')));
+    }
+
     // A server that does not answer is named in the message with the reason libpq gives.
     void Unreachable_Server_Is_Named()
     {
