@@ -44,7 +44,11 @@ int Code_Of_State(const QByteArray& state)
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const QString text = QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
     const int code = Code_Of_State(QByteArray(state ? state : ""));
-    throw clsError(Engine_Error_Offset + code, Sqlite_Description(code, text), Server_Source);
+    // On a server the one holding the base is another workstation as often as another program.
+    const QString description =
+        code == 5 ? QStringLiteral("База данных занята другим рабочим местом или программой, повторите действие позже (%1)").arg(text)
+                  : Sqlite_Description(code, text);
+    throw clsError(Engine_Error_Offset + code, description, Server_Source);
 }
 
 void Check(PGconn* conn, const PGresult* result)

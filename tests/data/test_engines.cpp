@@ -260,8 +260,10 @@ private slots:
         clock.start();
         QCOMPARE(Column_Texts(QStringLiteral("SELECT Txt FROM ") + Probe), QStringList());
         QVERIFY(clock.elapsed() < 1000);
-        const long number = Error_Number([] { clsTransaction write(1); });
+        QString description;
+        const long number = Error_Number([] { clsTransaction write(1); }, &description);
         QCOMPARE(number, Engine_Error_Offset + 5);
+        QVERIFY2(description.startsWith(QStringLiteral("База данных занята ")), qPrintable(description));
         QVERIFY(clock.elapsed() >= 2500);
         other->Commit();
         clsTransaction write(1);
