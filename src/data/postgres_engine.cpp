@@ -193,6 +193,7 @@ clsPostgres_Engine::~clsPostgres_Engine()
 
 void clsPostgres_Engine::Run_Plain(const char* sql)
 {
+    Drain();
     Result result(PQexec(m_Conn, sql), PQclear);
     Check(m_Conn, result.get());
 }
@@ -210,12 +211,15 @@ void clsPostgres_Engine::Begin_Write()
         Rollback();
         throw;
     }
+    m_Writing = true;
 }
 
 void clsPostgres_Engine::Begin_Read() { Run_Plain("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
 
 void clsPostgres_Engine::Commit()
 {
+    Drain();
+    m_Writing = false;
     Result result(PQexec(m_Conn, "COMMIT"), PQclear);
     Check(m_Conn, result.get());
     // A transaction a failed statement spoilt ends in a rollback, which the server reports as
@@ -226,32 +230,56 @@ void clsPostgres_Engine::Commit()
 
 void clsPostgres_Engine::Rollback() noexcept
 {
-    if (m_Conn && PQtransactionStatus(m_Conn) != PQTRANS_IDLE)
+    m_Writing = false;
+    if (!m_Conn)
+        return;
+    try {
+        Drain();
+    } catch (const clsError&) {
+        // What the write sent is undone with it.
+    }
+    if (PQtransactionStatus(m_Conn) != PQTRANS_IDLE)
         PQclear(PQexec(m_Conn, "ROLLBACK"));
 }
 
 namespace {
 
-PGresult* Run(PGconn* conn, const QString& sql, QVariantList params, qlonglong& changes)
+// A statement of the program's dialect with its values as the server takes them.
+struct Server_Statement
+{
+    QByteArray Text;
+    std::vector<QByteArray> Texts;
+    std::vector<const char*> Values;
+};
+
+Server_Statement Statement(const QString& sql, QVariantList params, qlonglong changes)
 {
     int expected = 0;
     bool wants_changes = false;
-    const QByteArray text = Server_Sql(sql, expected, wants_changes);
+    Server_Statement statement;
+    statement.Text = Server_Sql(sql, expected, wants_changes);
     if (params.size() < expected)
         Raise(Too_Few_Parameters, QStringLiteral("Слишком мало параметров запроса: ожидается %1.").arg(expected));
     if (params.size() > expected)
         Raise(Too_Few_Parameters, QStringLiteral("Слишком много параметров запроса: ожидается %1.").arg(expected));
     if (wants_changes)
         params.append(changes);
-    std::vector<QByteArray> texts(std::size_t(params.size()));
-    std::vector<const char*> values(std::size_t(params.size()), nullptr);
+    statement.Texts.resize(std::size_t(params.size()));
+    statement.Values.assign(std::size_t(params.size()), nullptr);
     for (qsizetype i = 0; i < params.size(); ++i) {
         if (params[i].isNull())
             continue;
-        texts[std::size_t(i)] = Value_Text(params[i]);
-        values[std::size_t(i)] = texts[std::size_t(i)].constData();
+        statement.Texts[std::size_t(i)] = Value_Text(params[i]);
+        statement.Values[std::size_t(i)] = statement.Texts[std::size_t(i)].constData();
     }
-    Result result(PQexecParams(conn, text.constData(), int(params.size()), nullptr, values.data(), nullptr, nullptr, 0),
+    return statement;
+}
+
+PGresult* Run(PGconn* conn, const QString& sql, const QVariantList& params, qlonglong& changes)
+{
+    const Server_Statement statement = Statement(sql, params, changes);
+    Result result(PQexecParams(conn, statement.Text.constData(), int(statement.Values.size()), nullptr,
+                               statement.Values.data(), nullptr, nullptr, 0),
                   PQclear);
     Check(conn, result.get());
     if (PQresultStatus(result.get()) == PGRES_COMMAND_OK)
@@ -259,16 +287,69 @@ PGresult* Run(PGconn* conn, const QString& sql, QVariantList params, qlonglong& 
     return result.release();
 }
 
+// Statements a write sends before it reads their results, at most.
+constexpr int Most_Pending = 256;
+
+}
+
+void clsPostgres_Engine::Drain()
+{
+    if (PQpipelineStatus(m_Conn) == PQ_PIPELINE_OFF)
+        return;
+    Result first_error(nullptr, PQclear);
+    if (PQpipelineSync(m_Conn) == 1) {
+        int empty = 0;
+        for (;;) {
+            PGresult* result = PQgetResult(m_Conn);
+            if (!result) {
+                // Each statement's results end with an empty one; two in a row: the connection is gone.
+                if (++empty > 1)
+                    break;
+                continue;
+            }
+            empty = 0;
+            const ExecStatusType status = PQresultStatus(result);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(result);
+                break;
+            }
+            if (status == PGRES_COMMAND_OK)
+                m_Changes = QByteArray(PQcmdTuples(result)).toLongLong();
+            if (status == PGRES_FATAL_ERROR && !first_error)
+                first_error.reset(result);
+            else
+                PQclear(result);
+        }
+    }
+    m_Pending = 0;
+    PQexitPipelineMode(m_Conn);
+    if (first_error || PQpipelineStatus(m_Conn) != PQ_PIPELINE_OFF)
+        Raise_Server(m_Conn, first_error.get());
 }
 
 void clsPostgres_Engine::Execute(const QString& sql, const QVariantList& params)
 {
-    PQclear(Run(m_Conn, sql, params, m_Changes));
+    if (!m_Writing) {
+        PQclear(Run(m_Conn, sql, params, m_Changes));
+        return;
+    }
+    // The statements of a write go to the server one after the other without waiting for each
+    // one's answer (a dish's lines in one round trip); the answers are read, and an error
+    // raised, before the next read and at the commit.
+    const Server_Statement statement = Statement(sql, params, m_Changes);
+    if ((PQpipelineStatus(m_Conn) == PQ_PIPELINE_OFF && PQenterPipelineMode(m_Conn) != 1)
+        || PQsendQueryParams(m_Conn, statement.Text.constData(), int(statement.Values.size()), nullptr,
+                             statement.Values.data(), nullptr, nullptr, 0)
+               != 1)
+        Raise_Server(m_Conn, nullptr);
+    if (++m_Pending >= Most_Pending)
+        Drain();
 }
 
 void clsPostgres_Engine::Each(const QString& sql, const QVariantList& params,
                               const std::function<void(const clsSelect_Row&)>& take)
 {
+    Drain();
     const Result result(Run(m_Conn, sql, params, m_Changes), PQclear);
     clsSelect_Row row(result.get(), 0);
     const int rows = PQntuples(result.get());
@@ -282,7 +363,11 @@ void clsPostgres_Engine::Each(const QString& sql, const QVariantList& params,
 
 namespace Engine {
 
-pg_result* clsPostgres_Engine::Query(const QString& sql, const QVariantList& params) { return Run(m_Conn, sql, params, m_Changes); }
+pg_result* clsPostgres_Engine::Query(const QString& sql, const QVariantList& params)
+{
+    Drain();
+    return Run(m_Conn, sql, params, m_Changes);
+}
 
 QString clsPostgres_Engine::Table_Name(unsigned table)
 {

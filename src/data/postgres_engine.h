@@ -52,11 +52,17 @@ public:
 private:
     // Runs a statement of the server's own SQL without values.
     void Run_Plain(const char* sql);
+    // Reads the answers to the statements a write has sent and not yet heard back about,
+    // raising the first error among them.
+    void Drain();
 
     pg_conn* m_Conn = nullptr;
     QString m_Schema;
     // Rows the last statement that returned none changed, as SQLite's changes() gives them.
     qlonglong m_Changes = 0;
+    // Inside a write: its statements are sent without waiting (Drain).
+    bool m_Writing = false;
+    int m_Pending = 0;
     QHash<unsigned, QString> m_Tables;
     QHash<QPair<unsigned, int>, std::pair<QString, QByteArray>> m_Columns;
 };
