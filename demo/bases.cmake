@@ -1,5 +1,5 @@
 add_executable(kolmirt_make_bases ${CMAKE_CURRENT_LIST_DIR}/make_bases.cpp)
-target_link_libraries(kolmirt_make_bases PRIVATE kolmirt_generator kolmirt_data Qt6::Core)
+target_link_libraries(kolmirt_make_bases PRIVATE kolmirt_generator kolmirt_data kolmirt_server_choice Qt6::Core)
 
 # The demo bases are made once; the tool leaves existing bases alone, so a user's changes to
 # them survive rebuilds (remove the DB folder to have them made afresh from the sources).

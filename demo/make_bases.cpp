@@ -3,7 +3,11 @@
 // touched: the demo set is made only where none is yet.
 
 #include "bench/large_set.h"
+#include "data/server_bases.h"
+#include "data/postgres_engine.h"
+#include "data/server_choice.h"
 #include "data/tables.h"
+#include "model/error.h"
 #include "model/shared_values.h"
 
 #include <QCoreApplication>
@@ -648,12 +652,34 @@ int Make_Large(const QString& data_folder, const Large_Set_Size& size)
     return 0;
 }
 
+// Moves an installation's three bases from its data folder to a server and, once every table
+// there has been checked against its file, makes the user's settings name the server. The
+// files are only read.
+int To_Server(const QString& connection, const QString& data_folder)
+{
+    try {
+        const Engine::Server_Settings server = Engine::Parse_Connection_String(connection);
+        qlonglong rows = 0;
+        const QList<Engine::Table_Copy> copied = Engine::Copy_Bases_To_Server(data_folder, server);
+        for (const Engine::Table_Copy& table : copied)
+            rows += table.Rows;
+        Save_Server_Choice(server);
+        Out() << "Copied " << copied.size() << " tables (" << rows << " rows) to " << Engine::Server_Name(server)
+              << "; the settings now name the server.\n";
+        return 0;
+    } catch (const clsError& e) {
+        Err() << e.Description() << "\n";
+        return 1;
+    }
+}
+
 int Usage()
 {
     Err() << "Usage:\n"
              "  kolmirt_make_bases --demo <bases folder> --source <demo text folder>\n"
              "  kolmirt_make_bases --large <data folder> [--products N] [--price-rows R] [--bases B] [--dishes D]\n"
-             "                     [--menu-rows M]\n";
+             "                     [--menu-rows M]\n"
+             "  kolmirt_make_bases --to-server <libpq connection string> --from <data folder>\n";
     return 2;
 }
 
@@ -662,12 +688,13 @@ int Usage()
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    // The names of a fresh installation; the user's settings are neither read nor written.
+    // The names of a fresh installation; the user's settings are neither read nor written, but
+    // for --to-server, which makes them name the server at the end.
     Set_Default_Base_Names();
     Data_Subdir = QStringLiteral("DB");
 
     const QStringList args = app.arguments().mid(1);
-    QString demo, source, large;
+    QString demo, source, large, to_server, from;
     Large_Set_Size size;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -687,6 +714,10 @@ int main(int argc, char* argv[])
             source = value;
         else if (arg == u"--large")
             large = value;
+        else if (arg == u"--to-server")
+            to_server = value;
+        else if (arg == u"--from")
+            from = value;
         else if (arg == u"--products") {
             if (!number(size.Products))
                 return Usage();
@@ -705,6 +736,8 @@ int main(int argc, char* argv[])
         } else
             return Usage();
     }
+    if (!to_server.isEmpty() && !from.isEmpty() && demo.isEmpty() && source.isEmpty() && large.isEmpty())
+        return To_Server(to_server, from);
     if (!demo.isEmpty() && !source.isEmpty() && large.isEmpty())
         return Make_Demo(demo, source);
     if (!large.isEmpty() && demo.isEmpty() && source.isEmpty())

@@ -23,6 +23,8 @@ mirror=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' /etc/apt/sources.
 [ -n "$mirror" ] || { echo "no Debian mirror found in this machine's apt sources" >&2; exit 1; }
 
 root=$(mktemp -d "${KOLMIRT_FRESH_DIR:-/var/tmp}/kolmirt-fresh.XXXXXX")
+# The root of a machine: other users (the database server's own among them) may pass through it.
+chmod 755 "$root"
 mounted=()
 cleanup() {
   # Whatever the tests left running there (a virtual display, an office) holds the mounts.

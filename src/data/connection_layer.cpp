@@ -2,7 +2,10 @@
 
 #include "data/connection_handle.h"
 
+#include "data/engine.h"
+#include "data/postgres_engine.h"
 #include "data/record_set.h"
+#include "data/sqlite_connection.h"
 #include "data/sqlite_engine.h"
 #include "data/tables.h"
 #include "model/error.h"
@@ -26,17 +29,24 @@ namespace {
 const QString No_Connection_Text = QStringLiteral("Нет такого подключения к базе");
 constexpr int Base_List_Cells = 10;
 
-// One open database file with its record set.
+// One open database file, or one base on a server, with its record set.
 class clsConnection
 {
 public:
     // A file that must not be written is opened read-only.
     clsConnection(const QString& path, bool read_only);
+    explicit clsConnection(std::shared_ptr<Engine::clsEngine> server) : m_Engine(std::move(server)) {}
     ~clsConnection();
     clsConnection(const clsConnection&) = delete;
     clsConnection& operator=(const clsConnection&) = delete;
 
+    // None for a base on a server.
     sqlite3* Handle() const { return m_Handle; }
+    const std::shared_ptr<Engine::clsEngine>& Engine() const { return m_Engine; }
+    Engine::Record_Session Session() const
+    {
+        return {m_Handle, m_Handle ? nullptr : static_cast<Engine::clsPostgres_Engine*>(m_Engine.get())};
+    }
     bool Read_Only() const { return m_Read_Only; }
     std::unique_ptr<clsRecord_Set> Records;
 
@@ -44,7 +54,14 @@ private:
     QString m_Name;
     sqlite3* m_Handle = nullptr;
     bool m_Read_Only = false;
+    std::shared_ptr<Engine::clsEngine> m_Engine;
 };
+
+// How a base on a server is named in the list of connections.
+QString Server_Path(const QString& file_name)
+{
+    return QStringLiteral("postgresql:") + Engine::Schema_Of_File(file_name);
+}
 
 struct clsLayer_State
 {
@@ -112,6 +129,7 @@ clsConnection::clsConnection(const QString& path, bool read_only)
         // The operating system may refuse writing only when the file is opened.
         m_Read_Only = read_only || sqlite3_db_readonly(m_Handle, "main") == 1;
         Engine::Keep_Statements(m_Handle);
+        m_Engine = std::make_shared<Engine::clsSqlite_Engine>(m_Handle);
     } catch (const clsError& e) {
         db.close();
         db = QSqlDatabase();
@@ -123,6 +141,9 @@ clsConnection::clsConnection(const QString& path, bool read_only)
 clsConnection::~clsConnection()
 {
     Records.reset();
+    m_Engine.reset();
+    if (!m_Handle)
+        return;
     Engine::Forget_Statements(m_Handle);
     {
         QSqlDatabase db = QSqlDatabase::database(m_Name, false);
@@ -189,7 +210,7 @@ bool Open(const QString& query, const QVariantList& params)
     if (!c)
         return false;
     try {
-        c->Records = std::make_unique<clsRecord_Set>(c->Handle(), query, params);
+        c->Records = std::make_unique<clsRecord_Set>(c->Session(), query, params);
         if (c->Records->Is_Empty()) {
             State().Current_Position = -1;
             return true;
@@ -216,6 +237,10 @@ clsRecord_Set* Current_Records()
 void Run_Statement(const QString& statement, const QVariantList& params = {})
 {
     if (clsConnection* c = Current_Connection()) {
+        if (!c->Handle()) {
+            c->Engine()->Execute(statement, params);
+            return;
+        }
         Engine::clsStatement stmt(c->Handle(), statement);
         stmt.Bind(params);
         stmt.Run();
@@ -259,8 +284,9 @@ void Init_Base_List()
 void Connect_Base(const QString& file_name, const QString& source)
 {
     auto& s = State();
-    const QString path = Bases_Dir + u'/' + Data_Subdir + u'/' + file_name;
-    if (!QFileInfo(path).isFile()) {
+    const bool server = Engine::Server_In_Use();
+    const QString path = server ? Server_Path(file_name) : Bases_Dir + u'/' + Data_Subdir + u'/' + file_name;
+    if (!server && !QFileInfo(path).isFile()) {
         Show_Base_Error(QStringLiteral("Файл базы отсутствует в списке"));
         return;
     }
@@ -279,8 +305,14 @@ void Connect_Base(const QString& file_name, const QString& source)
         s.Cleanup_Registered = true;
     }
     // Nothing is registered until the file and the source have opened.
-    auto connection = std::make_unique<clsConnection>(path, Engine::Write_Refused(path));
-    connection->Records = std::make_unique<clsRecord_Set>(connection->Handle(), source, QVariantList());
+    std::unique_ptr<clsConnection> connection;
+    if (server) {
+        connection = std::make_unique<clsConnection>(
+            std::make_shared<Engine::clsPostgres_Engine>(Engine::Server(), Engine::Schema_Of_File(file_name)));
+    } else {
+        connection = std::make_unique<clsConnection>(path, Engine::Write_Refused(path));
+    }
+    connection->Records = std::make_unique<clsRecord_Set>(connection->Session(), source, QVariantList());
     if (row == s.Base_List.size()) {
         s.Base_List.push_back(Blank_Row());
         s.Connections.resize(row + 1);
@@ -474,10 +506,24 @@ QString Base_Name_By_Table(const QString& table_name)
 
 void Execute_Sql(const QString& statement, const QVariantList& params) { Run_Statement(statement, params); }
 
-sqlite3* Connection_Handle(int connection)
+namespace {
+
+clsConnection& Numbered(int connection)
 {
     auto& s = State();
     if (connection >= 1 && std::size_t(connection) <= s.Connections.size() && s.Connections[std::size_t(connection - 1)])
-        return s.Connections[std::size_t(connection - 1)]->Handle();
+        return *s.Connections[std::size_t(connection - 1)];
     throw clsError(Engine::Invalid_Argument, No_Connection_Text);
 }
+
+}
+
+sqlite3* Connection_Handle(int connection)
+{
+    sqlite3* handle = Numbered(connection).Handle();
+    if (!handle)
+        throw clsError(Engine::Invalid_Argument, QStringLiteral("База подключения %1 хранится на сервере, а не в файле").arg(connection));
+    return handle;
+}
+
+std::shared_ptr<Engine::clsEngine> Engine::Connection_Engine(int connection) { return Numbered(connection).Engine(); }

@@ -8,7 +8,8 @@
 // The connection layer: all reading and writing of the three database files goes through
 // these operations. It keeps one connection per file (numbered from 1 in the order of
 // opening), one open record set per connection and a current connection. The data folder
-// is Bases_Dir + "/" + Data_Subdir (shared values).
+// is Bases_Dir + "/" + Data_Subdir (shared values); when the settings put the bases on a
+// server (data/engine.h), each connection is its base's schema there instead of its file.
 //
 // Query texts use the program's SQL dialect: SELECT lists and *, DISTINCT, Max(), several
 // tables in FROM joined in WHERE, texts in single quotes and LIKE patterns with "*" and

@@ -2,13 +2,17 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <QVariant>
 #include <QVariantList>
 
 #include <functional>
 
-struct sqlite3;
 struct sqlite3_stmt;
+struct pg_result;
+namespace Engine {
+class clsEngine;
+}
 
 // The one way a store reads rows: straight from the engine handle of one connection (numbered
 // as for Set_Active_Base), without the connection layer's record set, which stays as it is, as
@@ -24,6 +28,9 @@ class clsSelect_Row
 {
 public:
     explicit clsSelect_Row(sqlite3_stmt* stmt) : m_Stmt(stmt) {}
+    // Row row of a server's result; the engine moves it on with At.
+    clsSelect_Row(const pg_result* result, int row) : m_Result(result), m_Row(row) {}
+    void At(int row) { m_Row = row; }
     int Column_Count() const;
     bool Is_Null(int column) const;
     // A null reads as an empty text and as 0.
@@ -33,11 +40,13 @@ public:
     QVariant Value(int column) const;
 
 private:
-    sqlite3_stmt* m_Stmt;
+    sqlite3_stmt* m_Stmt = nullptr;
+    const pg_result* m_Result = nullptr;
+    int m_Row = 0;
 };
 
 // A read of one connection: every query run through it while it lives sees one and the same
-// state of the file (a deferred read transaction, begun with the object and ended with it).
+// state of the base (a deferred read transaction, begun with the object and ended with it).
 // Made while the connection is already inside a transaction (a clsTransaction, or an outer
 // clsRead), it joins it: a read inside a write sees what the write has done so far, and reads
 // inside an outer read share its state. Reads made through the connection layer in the
@@ -57,7 +66,7 @@ public:
     void Each(const QString& query, const QVariantList& params, const std::function<void(const clsSelect_Row&)>& take);
 
 private:
-    sqlite3* m_Db;
+    std::weak_ptr<Engine::clsEngine> m_Engine;
     bool m_Begun = false;
 };
 

@@ -19,7 +19,7 @@
 #include <cstring>
 
 
-using Engine::clsStatement;
+using Engine::clsRecord_Cursor;
 
 namespace {
 
@@ -32,30 +32,30 @@ void Append_Key(QByteArray& key, int type, const void* data, std::size_t size)
 }
 
 // The values of one result row as bytes, for telling rows with equal values apart from others.
-QByteArray Statement_Row_Key(sqlite3_stmt* stmt, int first, int count)
+QByteArray Statement_Row_Key(const Engine::clsRecord_Cursor& stmt, int first, int count)
 {
     QByteArray key;
     for (int c = first; c < first + count; ++c) {
-        const int type = sqlite3_column_type(stmt, c);
+        const int type = int(stmt.Type_Of(c));
         switch (type) {
         case SQLITE_INTEGER: {
-            const sqlite3_int64 v = sqlite3_column_int64(stmt, c);
+            const std::int64_t v = stmt.Whole(c);
             Append_Key(key, type, &v, sizeof v);
             break;
         }
         case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(stmt, c);
+            const double v = stmt.Number(c);
             Append_Key(key, type, &v, sizeof v);
             break;
         }
         case SQLITE_TEXT: {
-            const unsigned char* p = sqlite3_column_text(stmt, c);
-            Append_Key(key, type, p, std::size_t(sqlite3_column_bytes(stmt, c)));
+            const char* p = stmt.Bytes(c);
+            Append_Key(key, type, p, std::size_t(stmt.Length(c)));
             break;
         }
         case SQLITE_BLOB: {
-            const void* p = sqlite3_column_blob(stmt, c);
-            Append_Key(key, type, p, std::size_t(sqlite3_column_bytes(stmt, c)));
+            const char* p = stmt.Bytes(c);
+            Append_Key(key, type, p, std::size_t(stmt.Length(c)));
             break;
         }
         default: Append_Key(key, SQLITE_NULL, nullptr, 0);
@@ -63,134 +63,6 @@ QByteArray Statement_Row_Key(sqlite3_stmt* stmt, int first, int count)
     }
     return key;
 }
-
-}
-
-// The kind of a column from its declared type, by the engine's own affinity rules; a column
-// of number affinity whose type names a date or a time holds dates.
-clsRecord_Set::Field_Kind clsRecord_Set::Kind_Of(const char* declared)
-{
-    using Kind = Field_Kind;
-    const QByteArray type = QByteArray(declared ? declared : "").toUpper();
-    if (type.contains("INT"))
-        return Kind::Integer;
-    if (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT"))
-        return Kind::Text;
-    if (type.isEmpty() || type.contains("BLOB"))
-        return Kind::Any;
-    if (type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB"))
-        return Kind::Real;
-    if (type.contains("DATE") || type.contains("TIME"))
-        return Kind::Date;
-    return Kind::Number;
-}
-
-namespace {
-
-bool Is_Number_Type(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double: return true;
-    default: return Engine::Is_Whole_Or_Flag(v);
-    }
-}
-
-bool Is_Text_Type(const QVariant& v)
-{
-    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar || v.typeId() == QMetaType::QByteArray;
-}
-
-// A date as "dd.mm.yyyy" (the program's short date) or in ISO form, with or without a time.
-QVariant Read_Date(const QString& text)
-{
-    if (const std::optional<QDate> date = Date_Or_None(text))
-        return *date;
-    if (const std::optional<QDateTime> moment = Moment_Or_None(text))
-        return *moment;
-    return {};
-}
-
-[[noreturn]] void Refuse_Value(const QString& field, const QVariant& value, bool date)
-{
-    const QString shown = value.toString();
-    Engine::Raise(Engine::Data_Type_Conversion,
-                  (date ? QStringLiteral("Ошибка преобразования типа данных: поле \"%1\" принимает только даты, "
-                                         "а \"%2\" не дата.")
-                        : QStringLiteral("Ошибка преобразования типа данных: поле \"%1\" принимает только числа, "
-                                         "а \"%2\" не число."))
-                      .arg(field, shown));
-}
-
-}
-
-QVariant clsRecord_Set::Converted(const Field& field, const QVariant& value)
-{
-    if (!value.isValid() || value.isNull() || field.Kind == Field_Kind::Any)
-        return value;
-    const bool text = Is_Text_Type(value);
-    // An empty text in a field of numbers or dates stands for no value.
-    if (text && field.Kind != Field_Kind::Text && value.toString().trimmed().isEmpty())
-        return {};
-    switch (field.Kind) {
-    case Field_Kind::Any: break;
-    case Field_Kind::Text:
-        if (Is_Whole_Type(value))
-            return QString::number(value.toLongLong());
-        if (Is_Number_Type(value) && value.typeId() != QMetaType::Bool) {
-            QLocale locale;
-            locale.setNumberOptions(QLocale::OmitGroupSeparator);
-            return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-        }
-        if (value.typeId() == QMetaType::QDate)
-            return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-        if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-        return value;
-    case Field_Kind::Date:
-        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
-            return value;
-        if (text) {
-            const QVariant date = Read_Date(value.toString());
-            if (date.isValid())
-                return date;
-        }
-        Refuse_Value(field.Name, value, true);
-    case Field_Kind::Integer:
-    case Field_Kind::Real:
-    case Field_Kind::Number: {
-        if (Engine::Is_Whole_Or_Flag(value))
-            return field.Kind == Field_Kind::Real ? QVariant(value.toDouble()) : QVariant(value.toLongLong());
-        const std::optional<double> read = Number_Or_None(value);
-        if (!read)
-            Refuse_Value(field.Name, value, false);
-        const double number = *read;
-        if (field.Kind == Field_Kind::Real)
-            return number;
-        // Whole numbers are kept whole; a whole-number field rounds half to even.
-        constexpr double Limit = 9007199254740992.0;
-        const double whole = std::nearbyint(number);
-        if (field.Kind == Field_Kind::Integer) {
-            if (std::fabs(whole) > Limit)
-                Refuse_Value(field.Name, value, false);
-            return qlonglong(whole);
-        }
-        if (whole == number && std::fabs(whole) <= Limit)
-            return qlonglong(whole);
-        return number;
-    }
-    }
-    return value;
-}
-
-namespace {
-
-// Rows a walked table reads at a time when it is opened or starts a walk; a walk that goes on
-// reads twice as many each time, up to the most it holds in memory at a time.
-constexpr std::size_t Window_Size = 64;
-constexpr std::size_t Largest_Window = 1024;
 
 }
 
@@ -202,15 +74,15 @@ QString clsRecord_Set::Walk_Sql(const char* select_list, const QString& rest) co
     return sql + QStringLiteral(" FROM ") + table + u' ' + rest;
 }
 
-clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantList& params)
-    : m_Db(db), m_Plan(Engine::Plan_Source(source)), m_Params(params)
+clsRecord_Set::clsRecord_Set(const Engine::Record_Session& session, const QString& source, const QVariantList& params)
+    : m_Session(session), m_Plan(Engine::Plan_Source(source)), m_Params(params)
 {
-    std::unique_ptr<clsStatement> stmt;
+    std::unique_ptr<clsRecord_Cursor> stmt;
     if (m_Plan.Editable) {
         try {
             // A whole table is read as far as its first window only.
-            stmt = std::make_unique<clsStatement>(
-                db, m_Plan.Whole_Table ? Walk_Sql("*, $T.rowid", QStringLiteral("ORDER BY %1.rowid LIMIT %2")
+            stmt = std::make_unique<clsRecord_Cursor>(
+                session, m_Plan.Whole_Table ? Walk_Sql("*, $T.rowid", QStringLiteral("ORDER BY %1.rowid LIMIT %2")
                                                                      .arg(Quote_Ident(m_Plan.Table), QString::number(Window_Size)))
                                        : m_Plan.Sql);
             m_Walked = m_Plan.Whole_Table;
@@ -222,37 +94,38 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
     if (!stmt) {
         m_Plan.Table.clear();
         m_Plan.Sql = m_Plan.Plain_Sql;
-        stmt = std::make_unique<clsStatement>(db, m_Plan.Sql);
+        stmt = std::make_unique<clsRecord_Cursor>(session, m_Plan.Sql);
     }
     stmt->Bind(params);
     // The columns are told after the first step: a statement prepared before another program
     // changed the table's columns is compiled again there.
     bool row_read = stmt->Step();
 
-    sqlite3_stmt* h = stmt->Handle();
+    const clsRecord_Cursor& h = *stmt;
     // The rowid of an editable set is its last column.
-    const int count = sqlite3_column_count(h) - (m_Plan.Editable ? 1 : 0);
+    const int count = h.Column_Count() - (m_Plan.Editable ? 1 : 0);
     m_Fields.resize(std::size_t(count));
     QHash<QString, int> seen;
     for (int c = 0; c < count; ++c) {
         Field& f = m_Fields[std::size_t(c)];
-        f.Name = QString::fromUtf8(sqlite3_column_name(h, c));
-        const char* table = sqlite3_column_table_name(h, c);
-        const char* column = sqlite3_column_origin_name(h, c);
-        if (m_Plan.Editable && table && column &&
-            QString::fromUtf8(table).compare(m_Plan.Table, Qt::CaseInsensitive) == 0) {
-            f.Column = QString::fromUtf8(column);
-            f.Kind = Kind_Of(sqlite3_column_decltype(h, c));
+        f.Name = h.Name(c);
+        const QString table = h.Table(c);
+        const QString column = h.Origin(c);
+        if (m_Plan.Editable && !table.isEmpty() && !column.isEmpty() &&
+            table.compare(m_Plan.Table, Qt::CaseInsensitive) == 0) {
+            f.Column = column;
+            const QByteArray declared = h.Declared_Type(c);
+            f.Kind = Kind_Of(declared.isNull() ? nullptr : declared.constData());
         }
         ++seen[f.Name];
     }
     // Fields of several tables under one name are told apart by their table.
     for (int c = 0; c < count; ++c) {
         Field& f = m_Fields[std::size_t(c)];
-        const char* table = sqlite3_column_table_name(h, c);
-        const char* column = sqlite3_column_origin_name(h, c);
-        if (seen.value(f.Name) > 1 && table && column)
-            f.Name = QString::fromUtf8(table) + u'.' + QString::fromUtf8(column);
+        const QString table = h.Table(c);
+        const QString column = h.Origin(c);
+        if (seen.value(f.Name) > 1 && !table.isEmpty() && !column.isEmpty())
+            f.Name = table + u'.' + column;
         if (!m_Field_Index.contains(f.Name))
             m_Field_Index.insert(f.Name, c);
     }
@@ -261,7 +134,7 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
     for (; row_read; row_read = stmt->Step()) {
         m_Cells.resize((m_Row_Count + 1) * width);
         if (m_Plan.Editable)
-            m_Rowids.push_back(sqlite3_column_int64(h, count));
+            m_Rowids.push_back(h.Whole(count));
         Cell* row = m_Cells.data() + m_Row_Count * width;
         for (std::size_t c = 0; c < width; ++c)
             Read_Cell(h, int(c), row[c]);
@@ -274,131 +147,6 @@ clsRecord_Set::clsRecord_Set(sqlite3* db, const QString& source, const QVariantL
         m_Window_Gone.assign(m_Row_Count, false);
     }
     m_Position = m_Row_Count ? 0 : -1;
-}
-
-void clsRecord_Set::Load_Keys()
-{
-    if (m_Keys_Complete)
-        return;
-    const bool on_known = m_Position >= 0 && std::size_t(m_Position) < m_Row_Count;
-    const std::int64_t current = on_known ? m_Rowids[std::size_t(m_Position)] : 0;
-    std::vector<std::int64_t> keys;
-    keys.reserve(m_Row_Count * 4);
-    clsStatement stmt(m_Db, Walk_Sql("$T.rowid", QStringLiteral("ORDER BY %1.rowid").arg(Quote_Ident(m_Plan.Table))));
-    while (stmt.Step())
-        keys.push_back(sqlite3_column_int64(stmt.Handle(), 0));
-    m_Rowids.swap(keys);
-    m_Rowids_Ascending = true;
-    m_Row_Count = m_Rowids.size();
-    m_Keys_Complete = true;
-    Drop_Window();
-    // The cursor stays on its record, wherever rows another program added or deleted put it.
-    if (on_known) {
-        const auto at = std::lower_bound(m_Rowids.begin(), m_Rowids.end(), current);
-        if (at != m_Rowids.end() && *at == current)
-            m_Position = int(at - m_Rowids.begin());
-    }
-    if (m_Position > int(m_Row_Count))
-        m_Position = int(m_Row_Count);
-}
-
-bool clsRecord_Set::Has_Row(long long row)
-{
-    if (row < 0)
-        return false;
-    if (std::size_t(row) >= m_Row_Count)
-        Load_Keys();
-    return std::size_t(row) < m_Row_Count;
-}
-
-void clsRecord_Set::Drop_Window()
-{
-    if (!m_Walked)
-        return;
-    m_Window_First = 0;
-    m_Window_Rows = 0;
-    m_Window_Gone.clear();
-    m_Cells.clear();
-    m_Bytes.clear();
-}
-
-void clsRecord_Set::Read_Window(std::size_t row)
-{
-    // A walk on or back reads the rows ahead of it in the direction of the walk, more at each step
-    // while it keeps its direction, and keeps the row it comes from, so that stepping to and fro
-    // reads nothing; a jump (a search, a position asked for) reads the one row it lands on.
-    const bool on = m_Window_Rows > 0 && row == m_Window_First + m_Window_Rows;
-    const bool back = m_Window_Rows > 0 && row + 1 == m_Window_First;
-    const int direction = on ? 1 : back ? -1 : 0;
-    m_Next_Window = direction != 0 && direction == m_Walk_Direction ? std::min(m_Next_Window * 2, Largest_Window)
-                                                                    : Window_Size;
-    m_Walk_Direction = direction;
-    std::size_t first = row, rows = 1;
-    if (on) {
-        first = row - 1;
-        rows = std::min(m_Next_Window, m_Row_Count - first);
-    } else if (back) {
-        const std::size_t last = row + 1;
-        first = last + 1 >= m_Next_Window ? last + 1 - m_Next_Window : 0;
-        rows = last - first + 1;
-    }
-    Drop_Window();
-
-    bool ascending = true;
-    for (std::size_t i = 1; i < rows && ascending; ++i)
-        ascending = m_Rowids[first + i] > m_Rowids[first + i - 1];
-    // Where each row read goes in the window: rows in table order come in the order of their
-    // rowids; others are looked up.
-    QHash<std::int64_t, std::size_t> place;
-    if (!ascending) {
-        place.reserve(qsizetype(rows));
-        for (std::size_t i = 0; i < rows; ++i)
-            place.insert(m_Rowids[first + i], i);
-    }
-    // Rows in table order are read as one stretch of the table; rows another program added
-    // within it are passed over.
-    const QString table = Quote_Ident(m_Plan.Table);
-    clsStatement stmt(m_Db, ascending ? Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid BETWEEN ? AND ? ORDER BY %1.rowid")
-                                                                    .arg(table))
-                                      : Walk_Sql("*, $T.rowid", QStringLiteral("WHERE %1.rowid IN (%2)")
-                                                                    .arg(table,
-                                                                         QStringList(qsizetype(rows), QStringLiteral("?")).join(u','))));
-    if (ascending) {
-        stmt.Bind_Value(1, qlonglong(m_Rowids[first]));
-        stmt.Bind_Value(2, qlonglong(m_Rowids[first + rows - 1]));
-    } else {
-        for (std::size_t i = 0; i < rows; ++i)
-            stmt.Bind_Value(int(i) + 1, qlonglong(m_Rowids[first + i]));
-    }
-    const std::size_t width = m_Fields.size();
-    m_Cells.resize(rows * width);
-    // A row that is not read back was deleted meanwhile by another program.
-    m_Window_Gone.assign(rows, true);
-    sqlite3_stmt* h = stmt.Handle();
-    std::size_t next = 0;
-    while (stmt.Step()) {
-        // The rowid is the last column, past any another program added since the set was opened.
-        const std::int64_t rowid = sqlite3_column_int64(h, sqlite3_column_count(h) - 1);
-        std::size_t at = 0;
-        if (ascending) {
-            while (next < rows && m_Rowids[first + next] < rowid)
-                ++next;
-            if (next == rows || m_Rowids[first + next] != rowid)
-                continue;
-            at = next++;
-        } else {
-            const auto found = place.constFind(rowid);
-            if (found == place.constEnd())
-                continue;
-            at = found.value();
-        }
-        Cell* cells = m_Cells.data() + at * width;
-        for (std::size_t c = 0; c < width; ++c)
-            Read_Cell(h, int(c), cells[c]);
-        m_Window_Gone[at] = false;
-    }
-    m_Window_First = first;
-    m_Window_Rows = rows;
 }
 
 clsRecord_Set::Cell* clsRecord_Set::Row_Cells(std::size_t row)
@@ -416,28 +164,28 @@ int clsRecord_Set::Record_Count()
     return int(m_Row_Count);
 }
 
-void clsRecord_Set::Read_Cell(sqlite3_stmt* stmt, int column, Cell& cell)
+void clsRecord_Set::Read_Cell(const clsRecord_Cursor& stmt, int column, Cell& cell)
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    switch (int(stmt.Type_Of(column))) {
     case SQLITE_INTEGER:
-        cell.Integer = sqlite3_column_int64(stmt, column);
+        cell.Integer = stmt.Whole(column);
         cell.Type = Cell_Type::Integer;
         break;
     case SQLITE_FLOAT:
-        cell.Real = sqlite3_column_double(stmt, column);
+        cell.Real = stmt.Number(column);
         cell.Type = Cell_Type::Real;
         break;
     case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        cell.Length = std::uint32_t(sqlite3_column_bytes(stmt, column));
+        const auto* p = stmt.Bytes(column);
+        cell.Length = std::uint32_t(stmt.Length(column));
         cell.Offset = m_Bytes.size();
         m_Bytes.append(p, cell.Length);
         cell.Type = Cell_Type::Text;
         break;
     }
     case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        cell.Length = std::uint32_t(sqlite3_column_bytes(stmt, column));
+        const auto* p = stmt.Bytes(column);
+        cell.Length = std::uint32_t(stmt.Length(column));
         cell.Offset = m_Bytes.size();
         m_Bytes.append(p, cell.Length);
         cell.Type = Cell_Type::Blob;
@@ -598,17 +346,17 @@ void clsRecord_Set::Find_First(const QString& criterion, const QVariantList& par
         Find_In_Table(criterion, params);
         return;
     }
-    clsStatement stmt(m_Db, QStringLiteral("SELECT * FROM (") + m_Plan.Sql + QStringLiteral(") WHERE (") +
+    clsRecord_Cursor stmt(m_Session, QStringLiteral("SELECT * FROM (") + m_Plan.Sql + QStringLiteral(") WHERE (") +
                                 criterion + u')');
     stmt.Bind(m_Params + params);
-    sqlite3_stmt* h = stmt.Handle();
+    const clsRecord_Cursor& h = stmt;
     const std::size_t width = m_Fields.size();
     int found = -1;
     if (m_Plan.Editable) {
         QSet<std::int64_t> rowids;
         // The rowid is the last column, past any another program added since the set was opened.
         while (stmt.Step())
-            rowids.insert(sqlite3_column_int64(h, sqlite3_column_count(h) - 1));
+            rowids.insert(h.Whole(h.Column_Count() - 1));
         for (std::size_t r = 0; r < m_Row_Count && found < 0; ++r)
             if (rowids.contains(m_Rowids[r]))
                 found = int(r);
@@ -641,57 +389,6 @@ void clsRecord_Set::Find_First(const QString& criterion, const QVariantList& par
     m_Position = found < 0 ? int(m_Row_Count) : found;
 }
 
-void clsRecord_Set::Find_In_Table(const QString& criterion, const QVariantList& params)
-{
-    Load_Keys();
-    Drop_Window();
-    // The table's own indexes serve the condition; the rows found are read whole, so that the
-    // one the search lands on needs no second read.
-    clsStatement stmt(m_Db, Walk_Sql("*, $T.rowid", QStringLiteral("WHERE (") + criterion + u')'));
-    stmt.Bind(m_Params + params);
-    const std::size_t width = m_Fields.size();
-    sqlite3_stmt* h = stmt.Handle();
-    std::vector<std::int64_t> rowids;
-    while (stmt.Step()) {
-        rowids.push_back(sqlite3_column_int64(h, sqlite3_column_count(h) - 1));
-        m_Cells.resize(rowids.size() * width);
-        Cell* cells = m_Cells.data() + (rowids.size() - 1) * width;
-        for (std::size_t c = 0; c < width; ++c)
-            Read_Cell(h, int(c), cells[c]);
-    }
-    int found = -1;
-    std::size_t found_match = 0;
-    const bool sorted = m_Rowids_Ascending;
-    for (std::size_t k = 0; k < rowids.size(); ++k) {
-        int at = -1;
-        if (sorted) {
-            const auto it = std::lower_bound(m_Rowids.begin(), m_Rowids.end(), rowids[k]);
-            if (it != m_Rowids.end() && *it == rowids[k])
-                at = int(it - m_Rowids.begin());
-        } else {
-            const auto it = std::find(m_Rowids.begin(), m_Rowids.end(), rowids[k]);
-            if (it != m_Rowids.end())
-                at = int(it - m_Rowids.begin());
-        }
-        if (at >= 0 && (found < 0 || at < found)) {
-            found = at;
-            found_match = k;
-        }
-    }
-    if (found >= 0) {
-        // The row found becomes the window.
-        std::copy_n(m_Cells.begin() + std::ptrdiff_t(found_match * width), width, m_Cells.begin());
-        m_Cells.resize(width);
-        m_Window_First = std::size_t(found);
-        m_Window_Rows = 1;
-        m_Window_Gone.assign(1, false);
-    } else {
-        Drop_Window();
-    }
-    m_On_Deleted = false;
-    m_No_Match = found < 0;
-    m_Position = found < 0 ? int(m_Row_Count) : found;
-}
 
 QStringList clsRecord_Set::Texts(const QString& field_name)
 {
@@ -710,21 +407,21 @@ QStringList clsRecord_Set::Texts(const QString& field_name)
     // The column alone, in table order: in step with the rowids the set knows, a row another
     // program deleted meanwhile giving an empty text.
     const QString table = Quote_Ident(m_Plan.Table);
-    clsStatement stmt(m_Db, QStringLiteral("SELECT %1, %2.rowid FROM %2 ORDER BY %2.rowid")
+    clsRecord_Cursor stmt(m_Session, QStringLiteral("SELECT %1, %2.rowid FROM %2 ORDER BY %2.rowid")
                                 .arg(Quote_Ident(m_Fields[std::size_t(f)].Column), table));
     texts.reserve(qsizetype(m_Row_Count));
     QHash<std::int64_t, QString> off_step;
-    sqlite3_stmt* h = stmt.Handle();
+    const clsRecord_Cursor& h = stmt;
     std::size_t next = 0;
     while (stmt.Step()) {
-        const std::int64_t rowid = sqlite3_column_int64(h, 1);
+        const std::int64_t rowid = h.Whole(1);
         QString text;
-        switch (sqlite3_column_type(h, 0)) {
+        switch (int(h.Type_Of(0))) {
         case SQLITE_NULL: break;
-        case SQLITE_INTEGER: text = QVariant(qlonglong(sqlite3_column_int64(h, 0))).toString(); break;
-        case SQLITE_FLOAT: text = QVariant(sqlite3_column_double(h, 0)).toString(); break;
+        case SQLITE_INTEGER: text = QVariant(qlonglong(h.Whole(0))).toString(); break;
+        case SQLITE_FLOAT: text = QVariant(h.Number(0)).toString(); break;
         default:
-            text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)), sqlite3_column_bytes(h, 0));
+            text = QString::fromUtf8(h.Bytes(0), h.Length(0));
         }
         if (next < m_Row_Count && m_Rowids[next] == rowid && off_step.isEmpty()) {
             texts << text;
@@ -748,155 +445,4 @@ QVariant clsRecord_Set::Value(const QString& field_name)
     if (m_Mode == Edit_Mode::Edit && m_Changed[std::size_t(f)])
         return m_Buffer[std::size_t(f)];
     return Cell_Value(Current_Row()[f]);
-}
-
-void clsRecord_Set::Set_Value(const QString& field_name, const QVariant& value)
-{
-    const int f = Field_Index(field_name);
-    if (m_Mode == Edit_Mode::None) {
-        Require_Current();
-        Engine::Raise(Engine::Update_Without_Edit);
-    }
-    const Field& field = m_Fields[std::size_t(f)];
-    if (field.Column.isEmpty())
-        Engine::Raise(Engine::Field_Not_Updatable);
-    m_Buffer[std::size_t(f)] = Converted(field, value);
-    m_Changed[std::size_t(f)] = true;
-}
-
-void clsRecord_Set::Edit()
-{
-    if (!m_Plan.Editable)
-        Engine::Raise(Engine::Read_Only);
-    Require_Current();
-    m_Mode = Edit_Mode::Edit;
-    m_Buffer.assign(m_Fields.size(), QVariant());
-    m_Changed.assign(m_Fields.size(), false);
-}
-
-void clsRecord_Set::Add_New()
-{
-    if (!m_Plan.Editable)
-        Engine::Raise(Engine::Read_Only);
-    m_Mode = Edit_Mode::Add;
-    m_Buffer.assign(m_Fields.size(), QVariant());
-    m_Changed.assign(m_Fields.size(), false);
-}
-
-void clsRecord_Set::Update()
-{
-    if (m_Mode == Edit_Mode::None)
-        Engine::Raise(Engine::Update_Without_Edit);
-    QStringList columns;
-    QVariantList values;
-    for (std::size_t f = 0; f < m_Fields.size(); ++f) {
-        // A column listed twice takes the last value set.
-        if (!m_Changed[f])
-            continue;
-        const QString column = Quote_Ident(m_Fields[f].Column);
-        const auto at = columns.indexOf(column);
-        if (at >= 0) {
-            values[at] = m_Buffer[f];
-        } else {
-            columns << column;
-            values << m_Buffer[f];
-        }
-    }
-    const QString table = Quote_Ident(m_Plan.Table);
-    const std::size_t width = m_Fields.size();
-    if (m_Mode == Edit_Mode::Edit) {
-        Require_Current();
-        if (!columns.isEmpty()) {
-            const std::int64_t rowid = m_Rowids[std::size_t(m_Position)];
-            clsStatement stmt(m_Db, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
-                                        columns.join(QStringLiteral(" = ?, ")) +
-                                        QStringLiteral(" = ? WHERE rowid = ?"));
-            stmt.Bind(values + QVariantList{qlonglong(rowid)});
-            stmt.Run();
-            if (sqlite3_changes(m_Db) == 0)
-                Engine::Raise(Engine::Record_Deleted);
-            Refresh_Row(rowid, Row_Cells(std::size_t(m_Position)));
-            if (m_Walked)
-                m_Window_Gone[std::size_t(m_Position) - m_Window_First] = false;
-        }
-    } else {
-        // The new record goes after all the others, so they must all be known.
-        Load_Keys();
-        const QString sql =
-            columns.isEmpty()
-                ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
-                : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                      QStringLiteral(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(u',') +
-                      u')';
-        clsStatement stmt(m_Db, sql);
-        stmt.Bind(values);
-        stmt.Run();
-        const std::int64_t rowid = sqlite3_last_insert_rowid(m_Db);
-        const bool at_end = std::size_t(m_Position) >= m_Row_Count;
-        if (m_Walked) {
-            // Read from the table when the cursor comes to it.
-            Drop_Window();
-        } else {
-            m_Cells.resize((m_Row_Count + 1) * width);
-            Cell* row = m_Cells.data() + m_Row_Count * width;
-            for (std::size_t c = 0; c < width; ++c)
-                row[c].Type = Cell_Type::Null;
-            Refresh_Row(rowid, row);
-        }
-        // The engine gives a new row a rowid past the others it holds, which may be one the set
-        // still knows from a row another program deleted.
-        if (!m_Rowids.empty() && rowid <= m_Rowids.back())
-            m_Rowids_Ascending = false;
-        m_Rowids.push_back(rowid);
-        ++m_Row_Count;
-        // The record that was current before AddNew stays current; past the end stays past the end.
-        if (at_end && m_Position >= 0)
-            m_Position = int(m_Row_Count);
-    }
-    Leave_Edit();
-}
-
-void clsRecord_Set::Refresh_Row(std::int64_t rowid, Cell* cells)
-{
-    QStringList columns;
-    std::vector<int> fields;
-    for (std::size_t f = 0; f < m_Fields.size(); ++f) {
-        if (m_Fields[f].Column.isEmpty())
-            continue;
-        columns << Quote_Ident(m_Fields[f].Column);
-        fields.push_back(int(f));
-    }
-    if (columns.isEmpty())
-        return;
-    clsStatement stmt(m_Db, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                                QStringLiteral(" FROM ") + Quote_Ident(m_Plan.Table) +
-                                QStringLiteral(" WHERE rowid = ?"));
-    stmt.Bind({qlonglong(rowid)});
-    if (!stmt.Step())
-        return;
-    for (std::size_t k = 0; k < fields.size(); ++k)
-        Read_Cell(stmt.Handle(), int(k), cells[fields[k]]);
-}
-
-void clsRecord_Set::Delete()
-{
-    if (!m_Plan.Editable)
-        Engine::Raise(Engine::Read_Only);
-    Require_Current();
-    Leave_Edit();
-    const std::size_t row = std::size_t(m_Position);
-    clsStatement stmt(m_Db, QStringLiteral("DELETE FROM ") + Quote_Ident(m_Plan.Table) +
-                                QStringLiteral(" WHERE rowid = ?"));
-    stmt.Bind({qlonglong(m_Rowids[row])});
-    stmt.Run();
-    const std::size_t width = m_Fields.size();
-    if (m_Walked)
-        Drop_Window();
-    else
-        m_Cells.erase(m_Cells.begin() + std::ptrdiff_t(row * width), m_Cells.begin() + std::ptrdiff_t((row + 1) * width));
-    m_Rowids.erase(m_Rowids.begin() + std::ptrdiff_t(row));
-    --m_Row_Count;
-    m_On_Deleted = true;
-    // The record that followed is the next one known, or the set's end.
-    Has_Row(m_Position);
 }

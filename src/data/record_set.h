@@ -10,6 +10,7 @@
 // values stored when a row is read; a row another program deleted after the set was opened
 // reads as deleted (3167), and rows it added appear once the set has had to learn its end.
 
+#include "data/record_cursor.h"
 #include "data/sqlite_engine.h"
 
 #include <QHash>
@@ -25,7 +26,7 @@ class clsRecord_Set
 {
 public:
     // Opens and reads the source; engine errors are thrown.
-    clsRecord_Set(sqlite3* db, const QString& source, const QVariantList& params);
+    clsRecord_Set(const Engine::Record_Session& session, const QString& source, const QVariantList& params);
 
     // The whole count: a table walked by its rowids learns them all here.
     int Record_Count();
@@ -77,13 +78,17 @@ private:
         Field_Kind Kind = Field_Kind::Any;
     };
     enum class Edit_Mode { None, Edit, Add };
+    // Rows a walked table reads at a time when it is opened or starts a walk; a walk that goes
+    // on reads twice as many each time, up to the most it holds in memory at a time.
+    static constexpr std::size_t Window_Size = 64;
+    static constexpr std::size_t Largest_Window = 1024;
 
     int Field_Index(const QString& name) const;
     // The value as the field's column type takes it; a value it cannot take is refused with
     // Data_Type_Conversion.
     static QVariant Converted(const Field& field, const QVariant& value);
     static Field_Kind Kind_Of(const char* declared_type);
-    void Read_Cell(sqlite3_stmt* stmt, int column, Cell& cell);
+    void Read_Cell(const Engine::clsRecord_Cursor& stmt, int column, Cell& cell);
     QVariant Cell_Value(const Cell& cell) const;
     // The cells of the current record, read into the window first when the set walks a table.
     const Cell* Current_Row();
@@ -104,7 +109,7 @@ private:
     void Read_Window(std::size_t row);
     void Drop_Window();
 
-    sqlite3* m_Db;
+    Engine::Record_Session m_Session;
     Engine::Source_Plan m_Plan;
     QVariantList m_Params;
     std::vector<Field> m_Fields;

@@ -81,6 +81,10 @@ enum class Schema_Read {
 Schema_Read Find_Missing(const QString& path, bool read_only, const QList<Table_Columns>& layout,
                          QString& missing_table, QString& missing_column);
 
+// Installs the program's LIKE ("*" and "?" as wildcards, case-insensitive) on the connection;
+// the engine's result code.
+int Install_Like(sqlite3* db);
+
 // Switches the double-quoted-string fallback off, installs the program's LIKE and sets the
 // busy timeout.
 void Prepare_Connection(sqlite3* db);

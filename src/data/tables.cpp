@@ -367,6 +367,22 @@ QString Import_Names_Create_Sql()
     return sql.replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "));
 }
 
+QStringList Create_Statements(Base_File file)
+{
+    QList<Table_Layout> layout;
+    switch (file) {
+    case Base_File::Calc: layout = Calc_Tables({}); break;
+    case Base_File::Prod: layout = Prod_Tables(); break;
+    case Base_File::Bl: layout = Bl_Tables(); break;
+    }
+    QStringList statements;
+    for (const Table_Layout& table : layout)
+        statements << Create_Sql(table);
+    // The tables made beside the old ones, as a fresh set of files has them.
+    statements << Nutrition_Create_Sql(file);
+    return statements;
+}
+
 QList<Required_Table> Required_Tables(Base_File file)
 {
     QList<Table_Layout> layout;

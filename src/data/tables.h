@@ -66,6 +66,10 @@ bool Create_Base_Files(const QString& data_folder, QString* error = nullptr,
 // The three database files of a set.
 enum class Base_File { Calc, Prod, Bl };
 
+// The statements that make the tables of a file with their indexes, as a fresh set has them,
+// for an engine that makes them itself (a base on a server).
+QStringList Create_Statements(Base_File file);
+
 struct Required_Table
 {
     QString Name;

@@ -12,16 +12,49 @@
 
 namespace {
 
+bool Ask_Variants(const QDate& date, const std::vector<Variant_To_Save>& plan, int only, std::vector<int>& chosen);
+
 // Asks about the planned variants (all of them, or only `only`) and stores those the user
-// wants.
+// wants. A variant another workstation stored while the user was being asked is asked about
+// again, with the others.
 Menu_Save_Result Save_Variants(const QDate& date, qlonglong kod_real, int only)
 {
-    const std::vector<Variant_To_Save> plan = Plan_Menu_Save(date, kod_real);
+    for (;;) {
+        const std::vector<Variant_To_Save> plan = Plan_Menu_Save(date, kod_real);
+        QStringList known;
+        for (const Variant_To_Save& v : plan)
+            if (v.Stored)
+                known << v.Name;
+        Menu_Save_Result result;
+        std::vector<int> chosen;
+        result.Whole = Ask_Variants(date, plan, only, chosen);
+        if (chosen.empty())
+            return result;
+        Variants_Store_Result stored;
+        {
+            const clsBusy_Pointer busy;
+            stored = Store_Variants_Unless_Appeared(date, kod_real, chosen, known);
+        }
+        if (stored.Appeared.isEmpty()) {
+            result.Variants = stored.Stored;
+            for (int j : chosen)
+                result.Dishes += Stored_Dish_Count(j);
+            return result;
+        }
+        Msg_Box(QStringLiteral("Пока сохранение ждало ответа, на другом рабочем месте сохранено: ") + stored.Appeared.join(QStringLiteral(", "))
+                    + QStringLiteral(" на ") + Menu_Date_Text(date) + QStringLiteral(".\nОтветьте на вопросы ещё раз."),
+                Msg_Buttons::OK, Msg_Icon::Exclamation, QStringLiteral("Удаление меню"));
+    }
+}
+
+// Asks about replacing the stored variants of the plan; chosen gets those to store. False when
+// a stored one is kept.
+bool Ask_Variants(const QDate& date, const std::vector<Variant_To_Save>& plan, int only, std::vector<int>& chosen)
+{
     QSet<QString> stored;
     for (const Variant_To_Save& v : plan)
         if (v.Stored)
             stored.insert(v.Name);
-    std::vector<int> chosen;
     bool kept = false;
     for (const Variant_To_Save& v : plan) {
         if ((only != 0 && v.Variant != only) || !v.Has_Dishes)
@@ -37,15 +70,7 @@ Menu_Save_Result Save_Variants(const QDate& date, qlonglong kod_real, int only)
         stored.insert(v.Name);
         chosen.push_back(v.Variant);
     }
-    Menu_Save_Result result;
-    if (!chosen.empty()) {
-        const clsBusy_Pointer busy;
-        result.Variants = Store_Variants(date, kod_real, chosen);
-        for (int j : chosen)
-            result.Dishes += Stored_Dish_Count(j);
-    }
-    result.Whole = !kept;
-    return result;
+    return !kept;
 }
 
 }

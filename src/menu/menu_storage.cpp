@@ -432,7 +432,11 @@ int Stored_Dish_Count(int variant)
     return count;
 }
 
-int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants)
+namespace {
+
+// check: nothing is stored when a variant not in known_stored is stored already.
+Variants_Store_Result Store_Checked(const QDate& date, qlonglong kod_real, const std::vector<int>& variants,
+                                    const QStringList& known_stored, bool check)
 {
     const QString date_text = Menu_Date_Text(date);
     std::vector<std::pair<QString, std::vector<Line_To_Store>>> stores;
@@ -442,12 +446,24 @@ int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>
         if (Has_Dishes(j))
             stores.emplace_back(Menu_Variants[std::size_t(j - 1)].Name, Variant_Lines(j));
     }
+    Variants_Store_Result result;
     if (stores.empty())
-        return 0;
+        return result;
     clsTransaction trans(1);
+    const QString rows_of_variant = QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?");
+    if (check) {
+        for (const auto& [name, lines] : stores) {
+            if (!known_stored.contains(name) && !result.Appeared.contains(name)
+                && !Read_Rows(1, QStringLiteral("SELECT 1 FROM ") + Table() + rows_of_variant + QStringLiteral(" LIMIT 1"),
+                              {kod_real, date_text, name})
+                        .isEmpty())
+                result.Appeared << name;
+        }
+        if (!result.Appeared.isEmpty())
+            return result;
+    }
     // An older set gets the table of portions with its first menu stored.
     trans.Execute(Menu_Portions_Create_Sql());
-    const QString rows_of_variant = QStringLiteral(" WHERE ID_Real = ? AND Date = ? AND NameMenu = ?");
     for (const auto& [name, lines] : stores) {
         trans.Execute(QStringLiteral("DELETE FROM %1 WHERE Menu_ID IN (SELECT ID FROM %2%3)")
                           .arg(Portions_Table(), Table(), rows_of_variant),
@@ -462,7 +478,21 @@ int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>
                           {dish.Portions, kod_real, date_text, name, dish.Place});
     }
     trans.Commit();
-    return int(stores.size());
+    result.Stored = int(stores.size());
+    return result;
+}
+
+}
+
+int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants)
+{
+    return Store_Checked(date, kod_real, variants, {}, false).Stored;
+}
+
+Variants_Store_Result Store_Variants_Unless_Appeared(const QDate& date, qlonglong kod_real, const std::vector<int>& variants,
+                                                     const QStringList& known_stored)
+{
+    return Store_Checked(date, kod_real, variants, known_stored, true);
 }
 
 std::vector<Stored_Menu_Entry> Load_Stored_Menus()

@@ -57,6 +57,19 @@ int Stored_Dish_Count(int variant);
 // (menu/menu_save.h).
 int Store_Variants(const QDate& date, qlonglong kod_real, const std::vector<int>& variants);
 
+// The same, unless another program or workstation has meanwhile stored a variant the save did
+// not know to be stored (known_stored: the names stored when the user was asked): that is told
+// inside the transaction, which holds the base's write lock before it looks, so nothing can
+// come between the look and the write. Then nothing is stored and Appeared names them, so that
+// the save asks again.
+struct Variants_Store_Result
+{
+    int Stored = 0;
+    QStringList Appeared;
+};
+Variants_Store_Result Store_Variants_Unless_Appeared(const QDate& date, qlonglong kod_real, const std::vector<int>& variants,
+                                                     const QStringList& known_stored);
+
 // A stored menu as the date list cboMenu shows it: its date text as stored and its sale
 // point's code.
 struct Stored_Menu_Entry

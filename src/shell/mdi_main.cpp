@@ -6,6 +6,8 @@
 #include "settings/helpers.h"
 #include "settings/settings_store.h"
 #include "shell/bases_copy.h"
+#include "shell/bases_move.h"
+#include "data/engine.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -136,6 +138,11 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     m_mnuBasesCopy = bases->addAction(QStringLiteral("Сохранить &копию баз…"));
     m_mnuBasesCopy->setObjectName(QStringLiteral("mnuBasesCopy"));
     connect(m_mnuBasesCopy, &QAction::triggered, this, [] { Guarded("mdiMain", "Save_Bases_Copy", Save_Bases_Copy); });
+    // Bases on a server are copied by the server's own tools.
+    m_mnuBasesCopy->setEnabled(!Engine::Server_In_Use());
+    QAction* move = bases->addAction(QStringLiteral("Перенести базы на &сервер…"));
+    move->setObjectName(QStringLiteral("mnuBasesMove"));
+    connect(move, &QAction::triggered, this, [] { Guarded("mdiMain", "Move_Bases_To_Server", Move_Bases_To_Server); });
 
     bases->addSeparator();
     m_mnuExit = bases->addAction(QStringLiteral("В&ыход"));

@@ -7,6 +7,9 @@
 #include "settings/settings_store.h"
 #include "shell/widget_messages.h"
 #include "data/connection_layer.h"
+#include "data/network_folder.h"
+#include "data/postgres_engine.h"
+#include "data/server_choice.h"
 #include "data/sqlite_engine.h"
 #include "data/tables.h"
 #include "model/error.h"
@@ -120,6 +123,20 @@ bool Check_Base(const QString& file_name, const QList<Engine::Table_Columns>& la
         return false;
     }
     return true;
+}
+
+// Bases kept as files on a network filesystem: one warning at start-up.
+void Warn_Network_Folder()
+{
+    const QString kind = Network_Filesystem(Data_Folder());
+    if (kind.isEmpty())
+        return;
+    Msg_Box(QStringLiteral("Базы лежат в сетевой папке (%1):\n%2\nВ сетевой папке блокировки файлов ненадёжны: если "
+                           "с базами одновременно работают на нескольких компьютерах, базы могут быть повреждены. "
+                           "Для общей работы нескольких компьютеров перенесите базы на сервер баз данных: "
+                           "«Базы» → «Перенести базы на сервер…».")
+                .arg(kind, QDir::toNativeSeparators(Data_Folder())),
+            Msg_Buttons::OK, Msg_Icon::Exclamation, Program_Title);
 }
 
 // One box for all the bases that are open read-only.
@@ -270,6 +287,15 @@ void Start_Steps(const QStringList& arguments, Start_Result& result)
         Tell_Settings_Repair(repair);
     Resolve_Folders();
     Bases_Dir = Parse_Command_Line(arguments, Program_Folder(), Bases_Dir);
+    try {
+        Apply_Server_Choice();
+    } catch (const clsError& error) {
+        Show_Error(error.Description(), Module, Procedure, error.Number());
+        result.Exit_Code = 1;
+        return;
+    }
+    // Bases on a server have no files to look for or into.
+    const bool server = Engine::Server_In_Use();
     // The stored base folder lost with the settings: the user is asked, never given the bases
     // beside the program or those of the data folder unasked.
     const bool folder_lost = repair.Damaged && !First_Start::Has_Dir_Switch(arguments)
@@ -277,14 +303,16 @@ void Start_Steps(const QStringList& arguments, Start_Result& result)
     if (!folder_lost)
         First_Start::Prepare(arguments, Program_Folder());
 
-    if ((folder_lost || !Check_Base_Files()) && !First_Start::Choose_Base_Folder(Program_Folder(), folder_lost)) {
+    if (!server && (folder_lost || !Check_Base_Files()) && !First_Start::Choose_Base_Folder(Program_Folder(), folder_lost)) {
         result.Exit_Code = 1;
         return;
     }
-    if (!Check_Base_Contents()) {
+    if (!server && !Check_Base_Contents()) {
         result.Exit_Code = 1;
         return;
     }
+    if (!server)
+        Warn_Network_Folder();
 
     Read_Menu_Template_Settings();
     Init_Base_List();
@@ -294,11 +322,13 @@ void Start_Steps(const QStringList& arguments, Start_Result& result)
         const QList<std::pair<QString, QString>> connections = {
             {Calc_Base_File, Nakl_Table_Name()}, {Prod_Base_File, Prod_Table_Name()}, {Bl_List_File, Bl_Bases_Table_Name()}};
         for (const auto& [file_name, source] : connections) {
-            opening = Base_Path(file_name);
+            opening = server ? QStringLiteral("\"%1\" (%2)").arg(Engine::Schema_Of_File(file_name), Engine::Server_Name(Engine::Server()))
+                             : Base_Path(file_name);
             Connect_Base(file_name, source);
         }
         Warn_Read_Only();
-        opening = Base_Path(Calc_Base_File);
+        if (!server)
+            opening = Base_Path(Calc_Base_File);
         Ensure_Menu_Columns();
     } catch (const clsError& error) {
         // The program cannot work without its three connections.
@@ -308,7 +338,9 @@ void Start_Steps(const QStringList& arguments, Start_Result& result)
         return;
     }
 
-    Ensure_Indexes();
+    // A server's bases get their indexes when they are made or moved there.
+    if (!server)
+        Ensure_Indexes();
     Load_Menu_Names();
 
     result.Window = std::make_unique<mdiMain>();

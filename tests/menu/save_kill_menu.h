@@ -73,3 +73,7 @@ inline QStringList Kill_Rows(int variant, int generation)
                         .arg(Kill_Portions(d, generation));
     return rows;
 }
+
+// The load test's menus: each workstation's own sale point, dishes per menu.
+inline constexpr int Load_Dishes = 5;
+inline qlonglong Load_Sale_Point(int workstation) { return 1000 + workstation; }

@@ -1,13 +1,20 @@
 // A menu save killed at random moments: every variant must hold exactly its old rows or
 // exactly its new ones afterwards, never a mixture, a part or nothing; the portions of its dishes
-// with them.
+// with them. In the server run the killed program's transaction is cut short on the server
+// (support/test_server.h).
 
 #include "save_kill_menu.h"
 
+#include "data/engine.h"
+#include "data/postgres_engine.h"
+#include "data/read_rows.h"
+#include "data/server_bases.h"
 #include "data/tables.h"
+#include "model/error.h"
 #include "model/shared_values.h"
 #include "support/kill_harness.h"
 #include "support/test_bases.h"
+#include "support/test_server.h"
 
 #include <QtTest>
 
@@ -15,15 +22,40 @@ namespace {
 
 constexpr int Kill_Runs = 120;
 
-// The stored rows of each variant in stored order, as Kill_Rows writes them; also the number
-// of rows of any other name.
-bool Read_Variants(const QString& file, QList<QStringList>& variants, int& strangers, QString& error)
+const QString Stored_Rows = QStringLiteral("SELECT m.NameMenu, m.NameBl, m.Kol, m.KodProd, m.Price, m.FN, p.Portions FROM Menu m "
+                                           "LEFT JOIN Menu_Portions p ON p.Menu_ID = m.ID ORDER BY m.ID");
+
+// The rows a killed program left on the server, read over a connection of the test's own.
+QList<QVariantList> Server_Rows(const clsTest_Server& server, QString& error)
 {
-    clsKilled_File stored(file);
-    const QList<QVariantList> rows =
-        stored.Rows(QStringLiteral("SELECT m.NameMenu, m.NameBl, m.Kol, m.KodProd, m.Price, m.FN, p.Portions FROM Menu m "
-                                   "LEFT JOIN Menu_Portions p ON p.Menu_ID = m.ID ORDER BY m.ID"));
-    error = stored.Error();
+    QList<QVariantList> rows;
+    try {
+        Engine::clsPostgres_Engine engine(server.Settings(), Engine::Schema_Of_File(Calc_Base_File_Name()));
+        engine.Each(Stored_Rows, {}, [&rows](const clsSelect_Row& row) {
+            QVariantList values;
+            for (int c = 0; c < row.Column_Count(); ++c)
+                values << row.Value(c);
+            rows << values;
+        });
+    } catch (const clsError& e) {
+        error = e.Description();
+    }
+    return rows;
+}
+
+// The stored rows of each variant in stored order, as Kill_Rows writes them; also the number
+// of rows of any other name. With a server, its rows rather than the file's.
+bool Read_Variants(const QString& file, const clsTest_Server* server, QList<QStringList>& variants, int& strangers,
+                   QString& error)
+{
+    QList<QVariantList> rows;
+    if (server) {
+        rows = Server_Rows(*server, error);
+    } else {
+        clsKilled_File stored(file);
+        rows = stored.Rows(Stored_Rows);
+        error = stored.Error();
+    }
     const QStringList names = Kill_Variant_Names();
     variants = QList<QStringList>(names.size());
     strangers = 0;
@@ -68,6 +100,13 @@ private slots:
         clsTest_Bases bases;
         QVERIFY2(bases.Is_Valid(), qPrintable(bases.Error()));
         const QString file = bases.File_Path(Calc_Base_File_Name());
+        std::unique_ptr<clsTest_Server> server;
+        if (Testing_On_Server()) {
+            server = std::make_unique<clsTest_Server>();
+            QVERIFY2(server->Is_Valid(), qPrintable(server->Error()));
+            Engine::Copy_Bases_To_Server(bases.Data_Folder(), server->Settings());
+            qputenv("KOLMIRT_KILL_SERVER", server->Connection_String().toUtf8());
+        }
 
         // A generation stores three variants, about 150 ms at first: a kill falls anywhere
         // within about two generations of saving, often inside a transaction.
@@ -87,7 +126,7 @@ private slots:
             QByteArray said;
             QString error;
             QVERIFY2(harness.Kill_Child({bases.Root(), QString::number(next)}, "ready\n", said, error), qPrintable(error));
-            if (Journal_Left(file))
+            if (!server && Journal_Left(file))
                 ++killed_mid_write;
 
             // What the child reported as committed; the one after it may have committed too.
@@ -107,7 +146,7 @@ private slots:
 
             QList<QStringList> variants;
             int strangers = 0;
-            QVERIFY2(Read_Variants(file, variants, strangers, error), qPrintable(error));
+            QVERIFY2(Read_Variants(file, server.get(), variants, strangers, error), qPrintable(error));
             QCOMPARE(strangers, 0);
             for (int j = 1; j <= Kill_Variants; ++j) {
                 const int stored = Generation_Of(j, variants[j - 1]);
@@ -126,9 +165,16 @@ private slots:
             }
             next = last_generation + 1;
         }
+        if (server) {
+            // The server logs a cut transaction once it notices its client gone.
+            QTest::qWait(500);
+            killed_mid_write = server->Transactions_Cut_Short();
+        }
         qInfo("%d runs, %d killed while writing, %d variants reported stored", Kill_Runs, killed_mid_write, saves_seen);
         // The test proves nothing unless many kills fell into writes and many saves got through.
-        QVERIFY(killed_mid_write >= Kill_Runs / 4);
+        // A save's writes reach the server in a few round trips, so fewer kills fall inside one
+        // there than on a file.
+        QVERIFY(killed_mid_write >= (server ? Kill_Runs / 6 : Kill_Runs / 4));
         QVERIFY(saves_seen >= Kill_Runs);
     }
 };

@@ -162,6 +162,19 @@ public:
     bool Pointer_Over_Box = false;
 };
 
+// Another workstation's save, made while the first question is on the screen.
+class clsMeanwhile_Messages : public clsPointer_Messages
+{
+public:
+    Msg_Answer Msg_Box(const QString& text, Msg_Buttons buttons, Msg_Icon icon, const QString& title) override
+    {
+        if (Boxes.isEmpty() && Meanwhile)
+            Meanwhile();
+        return clsPointer_Messages::Msg_Box(text, buttons, icon, title);
+    }
+    std::function<void()> Meanwhile;
+};
+
 }
 
 class tstMenu_Storage : public QObject
@@ -333,6 +346,45 @@ private slots:
                     QVERIFY2(row.contains(QStringLiteral("Блюдо 2-%1").arg(j + 1)), qPrintable(row));
             }
         }
+    }
+
+    // Another workstation stores a variant while the user answers about another one: the save
+    // writes nothing, says so and asks again about both; the answers then decide, so the other
+    // workstation's menu is never replaced unasked.
+    void Stored_Meanwhile_Is_Asked_Again_data()
+    {
+        QTest::addColumn<int>("second_answer");  // 1 Yes, 0 No, about the variant stored meanwhile
+        QTest::addColumn<QString>("second");     // "new" or "other's"
+        QTest::newRow("replaced when asked") << 1 << "new";
+        QTest::newRow("kept when asked") << 0 << "other's";
+    }
+    void Stored_Meanwhile_Is_Asked_Again()
+    {
+        QFETCH(int, second_answer);
+        QFETCH(QString, second);
+        Compose_Three(1);
+        QVERIFY(SaveMenuToBase(m_Date, 7, 1));
+        Compose_Three(2);
+        clsMeanwhile_Messages messages;
+        messages.Meanwhile = [this] {
+            Insert_Rows({{7, "05.03.2024", Names[1], "Супы", "Чужое блюдо", "", 1, 0, 5, 10, 1, 1, "", ""}});
+        };
+        messages.Answer(Msg_Answer::Yes);
+        messages.Answer(Msg_Answer::Yes);
+        messages.Answer(Msg_Answer::Yes);
+        messages.Answer(second_answer ? Msg_Answer::Yes : Msg_Answer::No);
+        Save_Menu(m_Date, 7);
+        const QString asked = QStringLiteral("%1 на 05.03.2024\n уже существует в базе.\n Удалить его?");
+        QCOMPARE(messages.Texts(),
+                 QStringList({asked.arg(Names[0]),
+                              QStringLiteral("Пока сохранение ждало ответа, на другом рабочем месте сохранено: %1 на 05.03.2024.\n"
+                                             "Ответьте на вопросы ещё раз.").arg(Names[1]),
+                              asked.arg(Names[0]), asked.arg(Names[1])}));
+        QVERIFY(Stored(Names[0]).first().contains(QStringLiteral("Блюдо 2-1")));
+        const QStringList rows = Stored(Names[1]);
+        QVERIFY2(rows.first().contains(second == "new" ? QStringLiteral("Блюдо 2-2") : QStringLiteral("Чужое блюдо")),
+                 qPrintable(rows.first()));
+        QVERIFY(Stored(Names[2]).first().contains(QStringLiteral("Блюдо 2-3")));
     }
 
     // The columns of a stored row as the workspace gives them.

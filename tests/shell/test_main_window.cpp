@@ -125,6 +125,7 @@ private slots:
               {QStringLiteral("&Импорт прайс-листа…"), true, {}},
               {QString(), true, {}},
               {QStringLiteral("Сохранить &копию баз…"), true, {}},
+              {QStringLiteral("Перенести базы на &сервер…"), true, {}},
               {QString(), true, {}},
               {QStringLiteral("В&ыход"), true, QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
             {QStringLiteral("&Действия"),

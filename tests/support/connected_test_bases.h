@@ -2,9 +2,15 @@
 
 // A fresh set of the three database files in a temporary folder, with the default base names,
 // rows added through the bases tool's writer and the files connected as the start-up does:
-// what the window and store tests of each folder build their own rows on.
+// what the window and store tests of each folder build their own rows on. In a test's server
+// run (support/test_server.h) the files, rows and all, are moved to a database of the test's
+// own on the server when they are connected, and the connections go there.
 
 #include "support/test_bases.h"
+#include "support/test_server.h"
+
+#include "data/server_bases.h"
+#include "model/error.h"
 
 #include "data/connection_layer.h"
 #include "data/tables.h"
@@ -26,7 +32,11 @@ public:
         Bases_Dir = m_Bases->Root();
         Data_Subdir = QStringLiteral("DB");
     }
-    ~clsConnected_Test_Bases() { Init_Base_List(); }
+    ~clsConnected_Test_Bases()
+    {
+        Init_Base_List();
+        m_Server.reset();
+    }
     clsConnected_Test_Bases(const clsConnected_Test_Bases&) = delete;
     clsConnected_Test_Bases& operator=(const clsConnected_Test_Bases&) = delete;
 
@@ -51,6 +61,20 @@ public:
     void Connect()
     {
         Init_Base_List();
+        if (Testing_On_Server()) {
+            m_Server.reset();
+            m_Server = std::make_unique<clsTest_Server>();
+            if (!m_Server->Is_Valid()) {
+                m_Error = m_Server->Error();
+                return;
+            }
+            try {
+                Engine::Copy_Bases_To_Server(m_Bases->Data_Folder(), m_Server->Settings());
+            } catch (const clsError& e) {
+                m_Error = e.Description();
+                return;
+            }
+        }
         Connect_Base(Calc_Base_File, Nakl_Table_Name());
         Connect_Base(Prod_Base_File, Prod_Table_Name());
         Connect_Base(Bl_List_File, Bl_Bases_Table_Name());
@@ -83,5 +107,6 @@ protected:
 
 private:
     std::unique_ptr<clsTest_Bases> m_Bases;
+    std::unique_ptr<clsTest_Server> m_Server;
     QString m_Error;
 };

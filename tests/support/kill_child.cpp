@@ -1,6 +1,8 @@
 #include "support/kill_child.h"
 
 #include "data/connection_layer.h"
+#include "data/engine.h"
+#include "data/postgres_engine.h"
 #include "data/tables.h"
 #include "model/error.h"
 #include "model/shared_values.h"
@@ -25,6 +27,9 @@ int Kill_Child_Main(int argc, char* argv[], const char* folder_meaning, const st
         return 2;
     }
     try {
+        // A server run of the test: the bases are the test's database on the server.
+        if (qEnvironmentVariableIsSet("KOLMIRT_KILL_SERVER"))
+            Engine::Use_Server(Engine::Parse_Connection_String(qEnvironmentVariable("KOLMIRT_KILL_SERVER")));
         clsKill_Child child;
         child.Folder = QString::fromLocal8Bit(argv[1]);
         child.First = QByteArray(argv[2]).toInt();

@@ -25,7 +25,8 @@ struct clsKill_Child
 // the test whole.
 void Kill_Say(const QByteArray& text);
 
-// The child's main: its command line is "<folder> <first generation>"; `body` runs until the
+// The child's main: its command line is "<folder> <first generation>"; with
+// KOLMIRT_KILL_SERVER (a libpq connection string) set, its connections go to that server; `body` runs until the
 // child is killed. An error it throws ends the child with its description and exit code 1, a
 // wrong command line with exit code 2; `folder_meaning` names the folder in the usage line.
 int Kill_Child_Main(int argc, char* argv[], const char* folder_meaning, const std::function<void(clsKill_Child&)>& body);

@@ -1,0 +1,40 @@
+#pragma once
+
+// The engine of a connection to an SQLite file (data/engine.h); the file is opened and closed
+// by the connection layer, which lends its handle.
+
+#include "data/engine.h"
+#include "data/sqlite_engine.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class clsSqlite_Engine : public clsEngine
+{
+public:
+    explicit clsSqlite_Engine(sqlite3* db) : m_Db(db) {}
+    ~clsSqlite_Engine() override;
+
+    Kind Engine_Kind() const override { return Kind::Sqlite; }
+    bool In_Transaction() const override;
+    void Begin_Write() override;
+    void Begin_Read() override;
+    void Commit() override;
+    void Rollback() noexcept override;
+    void Execute(const QString& sql, const QVariantList& params) override;
+    void Each(const QString& sql, const QVariantList& params,
+              const std::function<void(const clsSelect_Row&)>& take) override;
+
+private:
+    sqlite3* m_Db;
+    // The statement Execute ran last and the texts bound to it, kept until it runs again.
+    std::unique_ptr<clsStatement> m_Last;
+    QString m_Last_Text;
+    std::vector<QByteArray> m_Texts;
+};
+
+}
