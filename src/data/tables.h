@@ -136,8 +136,9 @@ QStringList Nutrition_Create_Sql(Base_File file, bool indexed = true);
 // Makes them in the three files of a fresh set in data_folder.
 bool Create_Nutrition_Tables(const QString& data_folder, QString* error = nullptr, bool indexed = true);
 class clsRead;
-// Whether the file read holds a table of that name.
-bool Nutrition_Table_Exists(clsRead& read, const QString& name);
+// Whether the base read holds a table of that name, letter case aside (as SQLite names
+// tables; a server keeps every name in small letters).
+bool Base_Table_Exists(clsRead& read, const QString& name);
 
 // The number of text columns "l1", "l2", ... of a dish-base table made here.
 inline constexpr int Dish_Table_Columns = 25;

@@ -99,8 +99,3 @@ bool Create_Nutrition_Tables(const QString& data_folder, QString* error, bool in
     }
     return true;
 }
-
-bool Nutrition_Table_Exists(clsRead& read, const QString& name)
-{
-    return !read.Rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {name}).isEmpty();
-}

@@ -44,7 +44,7 @@ std::map<long long, clsProduct_Nutrients> Read_Product_Nutrients(const std::vect
     if (codes.empty())
         return result;
     clsRead read(Products);
-    if (!Nutrition_Table_Exists(read, Prod_Nutrients_Table_Name()))
+    if (!Base_Table_Exists(read, Prod_Nutrients_Table_Name()))
         return result;
     QVariantList params;
     for (long long code : codes)
@@ -101,7 +101,7 @@ std::map<clsDish_Key, clsDish_Fields> Read_Dish_Fields(const std::vector<clsDish
     if (dishes.empty())
         return result;
     clsRead read(Recipes);
-    if (!Nutrition_Table_Exists(read, Dish_Nutrition_Table_Name()))
+    if (!Base_Table_Exists(read, Dish_Nutrition_Table_Name()))
         return result;
     // The names are matched here, the tables being few: one query for all dishes of a menu.
     QVariantList names;
@@ -163,7 +163,7 @@ QList<clsLoss_Preset> Default_Loss_Presets()
 QList<clsLoss_Preset> Load_Loss_Presets()
 {
     clsRead read(Recipes);
-    if (!Nutrition_Table_Exists(read, Loss_Presets_Table_Name()))
+    if (!Base_Table_Exists(read, Loss_Presets_Table_Name()))
         return Default_Loss_Presets();
     QList<clsLoss_Preset> presets;
     read.Each(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %6")
@@ -217,7 +217,7 @@ QList<clsNorm_Row> Default_Norms()
 QList<clsNorm_Row> Load_Norms()
 {
     clsRead read(Costing);
-    if (!Nutrition_Table_Exists(read, Nutrition_Norms_Table_Name()))
+    if (!Base_Table_Exists(read, Nutrition_Norms_Table_Name()))
         return Default_Norms();
     QList<clsNorm_Row> rows;
     read.Each(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7")
@@ -259,7 +259,7 @@ std::optional<clsNorm> Find_Norm(const QList<clsNorm_Row>& norms, const QString&
 clsSchool Read_School(long long sale_point)
 {
     clsRead read(Costing);
-    if (!Nutrition_Table_Exists(read, Sale_Point_School_Table_Name()))
+    if (!Base_Table_Exists(read, Sale_Point_School_Table_Name()))
         return {};
     const QList<QVariantList> rows =
         read.Rows(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")

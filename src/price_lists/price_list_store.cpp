@@ -19,13 +19,6 @@ const QString Date_Format = QStringLiteral("dd.MM.yyyy");
 
 QString Q(const QString& name) { return Quote_Ident(name); }
 
-bool Articles_Table_Exists(clsRead& read)
-{
-    return !read.Rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                      {Supplier_Articles_Table_Name()})
-                .isEmpty();
-}
-
 // A delivery as the price lookup weighs it: the latest date, then the highest "ID"; a row
 // without a readable date is older than any dated one.
 struct Weighed
@@ -83,7 +76,7 @@ Price_Base Load_Price_Base(qint64 supplier)
                                                         Q(QStringLiteral("ID_Sel")), Q(QStringLiteral("ID"))),
                                                {supplier});
     base.Last_Nac = last.isEmpty() ? 0 : Number_Or_None(last.first().value(0)).value_or(0);
-    if (Articles_Table_Exists(read)) {
+    if (Base_Table_Exists(read, Supplier_Articles_Table_Name())) {
         // Later rows come from later choices.
         read.Each(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? ORDER BY %6")
                       .arg(Q(QStringLiteral("Article")), Q(QStringLiteral("Name")), Q(QStringLiteral("KodProd")),
