@@ -31,10 +31,18 @@ public:
 
 private:
     sqlite3* m_Db;
-    // The statement Execute ran last and the texts bound to it, kept until it runs again.
-    std::unique_ptr<clsStatement> m_Last;
-    QString m_Last_Text;
+    // The statements Execute ran lately, the latest first, kept prepared within a transaction: a
+    // write mostly repeats a few statements in turn (a dish's header, then its lines). The
+    // texts bound to the one that ran last are kept until it runs again.
+    static constexpr std::size_t Kept_Statements = 8;
+    struct Kept
+    {
+        QString Text;
+        std::unique_ptr<clsStatement> Statement;
+    };
+    std::vector<Kept> m_Kept;
     std::vector<QByteArray> m_Texts;
+    clsStatement& Prepared_For(const QString& sql);
 };
 
 }
