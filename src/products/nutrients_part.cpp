@@ -3,12 +3,15 @@
 #include "controls/control_makers.h"
 #include "controls/guard.h"
 #include "controls/number_edit.h"
+#include "model/messages.h"
 #include "nutrition/nutrition_figures.h"
+#include "recipe_editor/frm_nutrient_import.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -58,7 +61,11 @@ clsNutrients_Part::clsNutrients_Part(QWidget* parent) : QObject(parent)
     auto* layout = new QGridLayout(m_Panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setVerticalSpacing(2);
-    layout->addWidget(Make_Label(m_Panel, "lblNutrients", QStringLiteral("Пищевая ценность 100 г съедобной части")), 0, 0, 1, 5);
+    layout->addWidget(Make_Label(m_Panel, "lblNutrients", QStringLiteral("Пищевая ценность 100 г съедобной части")), 0, 0, 1, 4);
+    QPushButton* import = Make_Button(m_Panel, "cmdNutrientImport", QStringLiteral("Импорт..."),
+                                      QStringLiteral("Записать пищевую ценность продуктов из таблицы .xlsx, .ods или .csv"));
+    layout->addWidget(import, 0, 4);
+    connect(import, &QPushButton::clicked, this, [this] { Import_File(); });
     for (int n = 0; n < 4; ++n) {
         const clsField_Def& def = Defs[n];
         m_Fields[n] = new clsNumber_Edit(def.Kind, QString::fromUtf8(def.Field), m_Panel);
@@ -83,6 +90,20 @@ clsNutrients_Part::clsNutrients_Part(QWidget* parent) : QObject(parent)
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
     Show_Values();
+}
+
+void clsNutrients_Part::Import_File()
+{
+    Guarded(Module, "cmdNutrientImport_Click", [this] {
+        auto* dialog = new frmNutrient_Import(m_Panel->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // The product shown may be one of the file's.
+        connect(dialog, &QDialog::finished, this, [this] { Guarded(Module, "Nutrient_Import", [this] { Show(m_Code); }); });
+        dialog->open();
+        const QString path = Choose_File(frmNutrient_Import::Title, QString(), File_Kind::Table_To_Read);
+        if (!path.isEmpty())
+            dialog->Open_File(path);
+    });
 }
 
 void clsNutrients_Part::Show(qlonglong code)
