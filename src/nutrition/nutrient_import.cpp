@@ -290,6 +290,8 @@ Nutrient_Plan Match_Nutrients(const Sheet_Table& table, const Nutrient_Layout& l
         for (const Nutrient_Field field : {Nutrient_Field::P, Nutrient_Field::F, Nutrient_Field::C, Nutrient_Field::Kcal}) {
             const Sheet_Cell& value_cell = cell(r, field);
             any_value = any_value || !value_cell.Is_Empty();
+            line.Cell_Texts[std::size_t(field) - std::size_t(Nutrient_Field::P)] =
+                value_cell.Type == Sheet_Cell::Kind::Number ? Number_Text(value_cell.Number) : Text_Of(value_cell);
             QString said;
             const std::optional<double> value =
                 Read_Value(value_cell, r, layout[field], field == Nutrient_Field::Kcal ? Number_Kind::Energy : Number_Kind::Nutrient,

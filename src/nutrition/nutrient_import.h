@@ -81,6 +81,9 @@ struct Nutrient_Line
     // The values read (Kcal nothing: worked out from the three) and the product's stored ones.
     clsProduct_Nutrients Values;
     clsProduct_Nutrients Stored;
+    // The cells of proteins, fats, carbohydrates and energy as the file gives them: what a
+    // refused value is shown as.
+    std::array<QString, 4> Cell_Texts;
     // Why the row cannot be imported, naming the row; empty when it can. Value_Problem is what
     // the row's cells give, Problem that or a product another row has taken already.
     QString Value_Problem, Problem;

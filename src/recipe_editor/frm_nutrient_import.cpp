@@ -32,6 +32,12 @@ void Refuse(const QString& text) { Msg_Box(text, Msg_Buttons::OK, Msg_Icon::Excl
 
 QString Value_Shown(const std::optional<double>& value) { return value ? Number_Text(*value) : QString(); }
 
+// A value of the file: read, else the cell as the file gives it (a value refused).
+QString File_Value_Shown(const Nutrient_Line& line, int n, const std::optional<double>& value)
+{
+    return value ? Number_Text(*value) : line.Cell_Texts[std::size_t(n)];
+}
+
 // The energy as the product window shows it: given, or worked out from the three.
 QString Kcal_Shown(const clsProduct_Nutrients& values)
 {
@@ -288,10 +294,12 @@ void frmNutrient_Import::Show_Plan()
         m_grdNutrients->setItem(i, Col_Row, Import_Item(QString::number(line.Row), true));
         m_grdNutrients->setItem(i, Col_Code, Import_Item(line.Code_Text));
         m_grdNutrients->setItem(i, Col_Name, Import_Item(line.Name));
-        m_grdNutrients->setItem(i, Col_P, Import_Item(Value_Shown(line.Values.P), true));
-        m_grdNutrients->setItem(i, Col_F, Import_Item(Value_Shown(line.Values.F), true));
-        m_grdNutrients->setItem(i, Col_C, Import_Item(Value_Shown(line.Values.C), true));
-        m_grdNutrients->setItem(i, Col_Kcal, Import_Item(Kcal_Shown(line.Values), true));
+        m_grdNutrients->setItem(i, Col_P, Import_Item(File_Value_Shown(line, 0, line.Values.P), true));
+        m_grdNutrients->setItem(i, Col_F, Import_Item(File_Value_Shown(line, 1, line.Values.F), true));
+        m_grdNutrients->setItem(i, Col_C, Import_Item(File_Value_Shown(line, 2, line.Values.C), true));
+        const bool kcal_given = line.Values.Kcal || !line.Cell_Texts[3].isEmpty();
+        m_grdNutrients->setItem(i, Col_Kcal, Import_Item(kcal_given ? File_Value_Shown(line, 3, line.Values.Kcal)
+                                                                    : Kcal_Shown(line.Values), true));
         Show_Line(i);
         if (line.Open())
             m_Missing_Lines << i;

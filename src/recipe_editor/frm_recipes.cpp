@@ -65,7 +65,7 @@ void frmRecipes::Build_Controls()
     m_Tree = new clsRecipe_Tree(m_Splitter, c, m_Dish);
     m_cmdImport = Make_Button(c, "cmdImport", QStringLiteral("И&мпорт..."),
                               QStringLiteral("Добавить в выбранную базу блюда из таблицы .xlsx, .ods или .csv"));
-    m_cmdNutrients = Make_Button(c, "cmdNutrientImport", QStringLiteral("Импорт пищевой Импорт &пищевой ценности...ценности..."),
+    m_cmdNutrients = Make_Button(c, "cmdNutrientImport", QStringLiteral("Импорт пищевой &ценности..."),
                                  QStringLiteral("Записать белки, жиры, углеводы и ккал продуктов из таблицы .xlsx, "
                                                 ".ods или .csv"));
     m_cmdExport = Make_Button(c, "cmdExport", QStringLiteral("&Экспорт..."),

@@ -144,6 +144,9 @@ private slots:
         QCOMPARE(Cell(grid, 2, C::Col_Kcal), QStringLiteral("333,5 (расчётная)"));
         QCOMPARE(Cell(grid, 2, C::Col_Change), QStringLiteral("новые"));
         QCOMPARE(Cell(grid, 3, C::Col_Note), QStringLiteral("Строка 6: «Жиры»: значение должно быть от 0 до 100."));
+        // A refused value is shown as the file gives it, never as a worked-out or empty one.
+        QCOMPARE(Cell(grid, 3, C::Col_F), QStringLiteral("182,5"));
+        QCOMPARE(Cell(grid, 4, C::Col_P), QStringLiteral("н/д"));
         QCOMPARE(Cell(grid, 5, C::Col_Note), QStringLiteral("продукта нет в базе — выберите, что делать"));
         QCOMPARE(m_Dialog->lblSummary()->text(),
                  QStringLiteral("Строк с пищевой ценностью: 8. Будет записано: 2 — новые: 1, изменятся: 1.\n"

@@ -882,6 +882,7 @@ private slots:
                                   {20.0, "", 2.0, 0.4, 16.3, 77.0},
                                   {"", "Морковь столовая", 1.3, 0.1, 6.9, ""}}));
         frmRecipes* w = Open();
+        QCOMPARE(Button(w, "cmdNutrientImport")->text(), QStringLiteral("Импорт пищевой &ценности..."));
         m_Messages->Give_File(file);
         Button(w, "cmdNutrientImport")->click();
         QCOMPARE(m_Messages->Files.size(), 1);
