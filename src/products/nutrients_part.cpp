@@ -61,11 +61,7 @@ clsNutrients_Part::clsNutrients_Part(QWidget* parent) : QObject(parent)
     auto* layout = new QGridLayout(m_Panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setVerticalSpacing(2);
-    layout->addWidget(Make_Label(m_Panel, "lblNutrients", QStringLiteral("Пищевая ценность 100 г съедобной части")), 0, 0, 1, 4);
-    QPushButton* import = Make_Button(m_Panel, "cmdNutrientImport", QStringLiteral("Импорт..."),
-                                      QStringLiteral("Записать пищевую ценность продуктов из таблицы .xlsx, .ods или .csv"));
-    layout->addWidget(import, 0, 4);
-    connect(import, &QPushButton::clicked, this, [this] { Import_File(); });
+    layout->addWidget(Make_Label(m_Panel, "lblNutrients", QStringLiteral("Пищевая ценность 100 г съедобной части")), 0, 0, 1, 5);
     for (int n = 0; n < 4; ++n) {
         const clsField_Def& def = Defs[n];
         m_Fields[n] = new clsNumber_Edit(def.Kind, QString::fromUtf8(def.Field), m_Panel);
@@ -87,6 +83,12 @@ clsNutrients_Part::clsNutrients_Part(QWidget* parent) : QObject(parent)
     keep.setRetainSizeWhenHidden(true);
     m_lblWorked->setSizePolicy(keep);
     layout->addWidget(m_lblWorked, 2, 4);
+    // Beside the fields and no taller than they are, so that the window's least height stays.
+    QPushButton* import = Make_Button(m_Panel, "cmdNutrientImport", QStringLiteral("Импорт..."),
+                                      QStringLiteral("Записать пищевую ценность продуктов из таблицы .xlsx, .ods или .csv"));
+    import->setMaximumHeight(m_Fields[0]->sizeHint().height());
+    layout->addWidget(import, 1, 4);
+    connect(import, &QPushButton::clicked, this, [this] { Import_File(); });
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
     Show_Values();
