@@ -1,9 +1,11 @@
 #include "nutrition/nutrition_store.h"
 
+#include "data/product_cursor.h"
 #include "data/read_rows.h"
 #include "data/tables.h"
 #include "data/transaction.h"
 #include "model/value_reader.h"
+#include "product_base/import_products.h"
 
 #include <QVariantList>
 
@@ -69,17 +71,48 @@ clsProduct_Nutrients Read_Product_Nutrients(long long code)
     return found == all.end() ? clsProduct_Nutrients{} : found->second;
 }
 
-void Store_Product_Nutrients(long long code, const clsProduct_Nutrients& values)
+namespace {
+
+void Write_Nutrients(clsTransaction& t, long long code, const clsProduct_Nutrients& values)
 {
-    clsTransaction t(Products);
-    Create_Tables(t, Base_File::Prod);
     t.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Q(Prod_Nutrients_Table_Name()), Q("KodProd")), {code});
     if (values.P || values.F || values.C || values.Kcal)
         t.Execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
                       .arg(Q(Prod_Nutrients_Table_Name()), Q("KodProd"), Q("Protein"), Q("Fat"), Q("Carb"), Q("Kcal")),
                   {code, Or_Null(values.P), Or_Null(values.F), Or_Null(values.C), Or_Null(values.Kcal)});
+}
+
+}
+
+void Store_Product_Nutrients(long long code, const clsProduct_Nutrients& values)
+{
+    clsTransaction t(Products);
+    Create_Tables(t, Base_File::Prod);
+    Write_Nutrients(t, code, values);
     t.Commit();
     ++Generation;
+}
+
+QList<qlonglong> Store_Imported_Nutrients(const clsNutrient_Writes& writes)
+{
+    QList<qlonglong> codes;
+    {
+        clsTransaction t(Products);
+        Create_Tables(t, Base_File::Prod);
+        if (!writes.New_Names.isEmpty() || !writes.Chosen.isEmpty())
+            codes = Insert_Import_Products(t, writes.New_Names, writes.Chosen);
+        for (qsizetype i = 0; i < codes.size() && i < writes.New_Values.size(); ++i)
+            Write_Nutrients(t, codes[i], writes.New_Values[i]);
+        for (const auto& [code, values] : writes.Values)
+            Write_Nutrients(t, code, values);
+        t.Commit();
+    }
+    ++Generation;
+    if (!codes.isEmpty()) {
+        clsProduct_Cursor& cursor = Product_Cursor();
+        cursor.Reload(cursor.Code());
+    }
+    return codes;
 }
 
 int Product_Nutrients_Generation() { return Generation.load(); }

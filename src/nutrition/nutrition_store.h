@@ -36,6 +36,21 @@ void Store_Product_Nutrients(long long code, const clsProduct_Nutrients& values)
 // before reads them again when it has changed.
 int Product_Nutrients_Generation();
 
+// What an import of a nutrients file records: the values of products of the base, the products
+// it makes for names the base lacks (each with its values), and the products the user chose for
+// the file's names, remembered as the other imports of tables remember them.
+struct clsNutrient_Writes
+{
+    std::vector<std::pair<long long, clsProduct_Nutrients>> Values;
+    QStringList New_Names;
+    QList<clsProduct_Nutrients> New_Values;  // in the order of New_Names
+    QList<std::pair<QString, qlonglong>> Chosen;
+};
+// Records all of it in one transaction on the product database: all or, on any error, nothing.
+// Each product's values replace what it had. Returns the new products' codes in the order of
+// the names.
+QList<qlonglong> Store_Imported_Nutrients(const clsNutrient_Writes& writes);
+
 // ---- Dishes
 
 // What a dish of a recipe base adds to its recipe: its section of the daily menu ("гор.блюдо",

@@ -43,47 +43,55 @@ QHash<QString, qlonglong> Load_Import_Names()
     return names;
 }
 
-QList<qlonglong> Store_Import_Products(const QStringList& new_names, const QList<std::pair<QString, qlonglong>>& chosen)
+QList<qlonglong> Insert_Import_Products(clsTransaction& trans, const QStringList& new_names,
+                                        const QList<std::pair<QString, qlonglong>>& chosen)
 {
     // The price table can name codes of products deleted since.
     const long long priced =
         Largest(Read_Rows(Costing, QStringLiteral("SELECT Max(KodProd) FROM ") + Q(Price_Table_Name())).value(0).value(0));
     QList<qlonglong> codes;
     QList<std::pair<QString, qlonglong>> remembered = chosen;
+    clsRead read(Products);
+    long long code = std::max(Largest(read.Rows(QStringLiteral("SELECT Max(%1) FROM %2")
+                                                     .arg(Q(QStringLiteral("Код")), Q(Prod_Table_Name())))
+                                          .value(0)
+                                          .value(0)),
+                              priced);
+    for (const QString& name : new_names) {
+        trans.Execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                          .arg(Q(Prod_Table_Name()), Q(QStringLiteral("Код")), Q(QStringLiteral("Имя")),
+                               Q(QStringLiteral("Имя2")), Q(QStringLiteral("Out"))),
+                      {++code, name, name, 100});
+        codes << code;
+        remembered.append({name, code});
+    }
+    trans.Execute(Import_Names_Create_Sql());
+    QList<std::pair<qlonglong, QString>> stored;
+    read.Each(QStringLiteral("SELECT %1, %2 FROM %3")
+                  .arg(Q(QStringLiteral("ID")), Q(QStringLiteral("Name")), Q(Import_Names_Table_Name())),
+              {}, [&](const clsSelect_Row& row) {
+                  stored.append({qlonglong(row.Value(0).toLongLong()), row.Text(1).trimmed().toCaseFolded()});
+              });
+    for (const auto& [name, product] : remembered) {
+        const QString folded = name.trimmed().toCaseFolded();
+        for (const auto& [id, stored_name] : stored)
+            if (stored_name == folded)
+                trans.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                  .arg(Q(Import_Names_Table_Name()), Q(QStringLiteral("ID"))),
+                              {id});
+        trans.Execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                          .arg(Q(Import_Names_Table_Name()), Q(QStringLiteral("Name")), Q(QStringLiteral("KodProd"))),
+                      {name.trimmed(), product});
+    }
+    return codes;
+}
+
+QList<qlonglong> Store_Import_Products(const QStringList& new_names, const QList<std::pair<QString, qlonglong>>& chosen)
+{
+    QList<qlonglong> codes;
     {
         clsTransaction trans(Products);
-        clsRead read(Products);
-        long long code = std::max(Largest(read.Rows(QStringLiteral("SELECT Max(%1) FROM %2")
-                                                         .arg(Q(QStringLiteral("Код")), Q(Prod_Table_Name())))
-                                              .value(0)
-                                              .value(0)),
-                                  priced);
-        for (const QString& name : new_names) {
-            trans.Execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-                              .arg(Q(Prod_Table_Name()), Q(QStringLiteral("Код")), Q(QStringLiteral("Имя")),
-                                   Q(QStringLiteral("Имя2")), Q(QStringLiteral("Out"))),
-                          {++code, name, name, 100});
-            codes << code;
-            remembered.append({name, code});
-        }
-        trans.Execute(Import_Names_Create_Sql());
-        QList<std::pair<qlonglong, QString>> stored;
-        read.Each(QStringLiteral("SELECT %1, %2 FROM %3")
-                      .arg(Q(QStringLiteral("ID")), Q(QStringLiteral("Name")), Q(Import_Names_Table_Name())),
-                  {}, [&](const clsSelect_Row& row) {
-                      stored.append({qlonglong(row.Value(0).toLongLong()), row.Text(1).trimmed().toCaseFolded()});
-                  });
-        for (const auto& [name, product] : remembered) {
-            const QString folded = name.trimmed().toCaseFolded();
-            for (const auto& [id, stored_name] : stored)
-                if (stored_name == folded)
-                    trans.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                      .arg(Q(Import_Names_Table_Name()), Q(QStringLiteral("ID"))),
-                                  {id});
-            trans.Execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
-                              .arg(Q(Import_Names_Table_Name()), Q(QStringLiteral("Name")), Q(QStringLiteral("KodProd"))),
-                          {name.trimmed(), product});
-        }
+        codes = Insert_Import_Products(trans, new_names, chosen);
         trans.Commit();
     }
     clsProduct_Cursor& cursor = Product_Cursor();

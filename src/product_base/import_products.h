@@ -7,6 +7,8 @@
 
 #include <utility>
 
+class clsTransaction;
+
 // What an import of tables (technological cards, price lists) stores in the product base:
 // the products it creates for names the base lacks, and the product the user chose for each
 // name, so that the next file from the same source matches at once. Engine errors are thrown
@@ -22,3 +24,8 @@ QHash<QString, qlonglong> Load_Import_Names();
 // the same name in any letter case. Returns the new products' codes in the order of the names.
 // The product cursor then reads the table again and stays on its product.
 QList<qlonglong> Store_Import_Products(const QStringList& new_names, const QList<std::pair<QString, qlonglong>>& chosen);
+
+// Store_Import_Products within the caller's transaction on the product database, for an import
+// that writes more beside the products in the same one; the product cursor is not read again.
+QList<qlonglong> Insert_Import_Products(clsTransaction& trans, const QStringList& new_names,
+                                        const QList<std::pair<QString, qlonglong>>& chosen);

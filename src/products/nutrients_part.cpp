@@ -3,12 +3,15 @@
 #include "controls/control_makers.h"
 #include "controls/guard.h"
 #include "controls/number_edit.h"
+#include "model/messages.h"
 #include "nutrition/nutrition_figures.h"
+#include "recipe_editor/frm_nutrient_import.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -80,9 +83,29 @@ clsNutrients_Part::clsNutrients_Part(QWidget* parent) : QObject(parent)
     keep.setRetainSizeWhenHidden(true);
     m_lblWorked->setSizePolicy(keep);
     layout->addWidget(m_lblWorked, 2, 4);
+    // Beside the fields and no taller than they are, so that the window's least height stays.
+    QPushButton* import = Make_Button(m_Panel, "cmdNutrientImport", QStringLiteral("Импорт..."),
+                                      QStringLiteral("Записать пищевую ценность продуктов из таблицы .xlsx, .ods или .csv"));
+    import->setMaximumHeight(m_Fields[0]->sizeHint().height());
+    layout->addWidget(import, 1, 4);
+    connect(import, &QPushButton::clicked, this, [this] { Import_File(); });
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
     Show_Values();
+}
+
+void clsNutrients_Part::Import_File()
+{
+    Guarded(Module, "cmdNutrientImport_Click", [this] {
+        auto* dialog = new frmNutrient_Import(m_Panel->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // The product shown may be one of the file's.
+        connect(dialog, &QDialog::finished, this, [this] { Guarded(Module, "Nutrient_Import", [this] { Show(m_Code); }); });
+        dialog->open();
+        const QString path = Choose_File(frmNutrient_Import::Title, QString(), File_Kind::Table_To_Read);
+        if (!path.isEmpty())
+            dialog->Open_File(path);
+    });
 }
 
 void clsNutrients_Part::Show(qlonglong code)

@@ -14,7 +14,8 @@ class clsNumber_Edit;
 // (grams) and energy (kcal), in the panel "fraNutrients", each through the number editor of its
 // kind. A value is stored when its field is left or Enter is pressed, alone, the others kept as
 // stored; a blank field stores no value. An empty energy is worked out as 4·P + 9·F + 4·C and
-// shown so: grey in its field, "расчётная" beside it.
+// shown so: grey in its field, "расчётная" beside it. "Импорт..." opens the import of a
+// nutrients file, and the product's values are shown again once it closes.
 class clsNutrients_Part : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
     void Set_Enabled(bool enabled);
 
 private:
+    void Import_File();
     // Stores the field's typed value if it differs from the stored one.
     void Take(int n);
     void Show_Values();

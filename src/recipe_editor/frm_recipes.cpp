@@ -8,6 +8,7 @@
 #include "recipes/dish_check.h"
 #include "recipe_editor/dish_panel.h"
 #include "recipe_editor/frm_import.h"
+#include "recipe_editor/frm_nutrient_import.h"
 #include "recipes/recipe_export.h"
 #include "recipe_editor/recipe_tree.h"
 #include "settings/settings_store.h"
@@ -42,6 +43,7 @@ frmRecipes::frmRecipes(QWidget* parent)
     Build_Controls();
     connect(m_cmdImport, &QPushButton::clicked, this, [this] { Import_Command(); });
     connect(m_cmdExport, &QPushButton::clicked, this, [this] { Export_Command(); });
+    connect(m_cmdNutrients, &QPushButton::clicked, this, [this] { Nutrients_Command(); });
     connect(m_Tree, &clsRecipe_Tree::Import_Requested, this, [this] { Import_Command(); });
     connect(m_Tree, &clsRecipe_Tree::Export_Requested, this, [this] { Export_Command(); });
     connect(m_Dish, &clsDish_Panel::Changed, this, [this] { Enable_Commands(); });
@@ -63,6 +65,9 @@ void frmRecipes::Build_Controls()
     m_Tree = new clsRecipe_Tree(m_Splitter, c, m_Dish);
     m_cmdImport = Make_Button(c, "cmdImport", QStringLiteral("И&мпорт..."),
                               QStringLiteral("Добавить в выбранную базу блюда из таблицы .xlsx, .ods или .csv"));
+    m_cmdNutrients = Make_Button(c, "cmdNutrientImport", QStringLiteral("Импорт пищевой &ценности..."),
+                                 QStringLiteral("Записать белки, жиры, углеводы и ккал продуктов из таблицы .xlsx, "
+                                                ".ods или .csv"));
     m_cmdExport = Make_Button(c, "cmdExport", QStringLiteral("&Экспорт..."),
                               QStringLiteral("Выгрузить выбранную базу в таблицу .xlsx"));
 
@@ -75,6 +80,7 @@ void frmRecipes::Build_Controls()
         top->addWidget(button);
     top->addStretch(1);
     top->addWidget(m_cmdImport);
+    top->addWidget(m_cmdNutrients);
     top->addWidget(m_cmdExport);
     auto* layout = new QVBoxLayout(c);
     layout->addLayout(top);
@@ -152,6 +158,18 @@ void frmRecipes::Import_Command()
         connect(dialog, &frmImport::Imported, this, [this, row] { m_Tree->Refresh_Browser(row); });
         dialog->open();
         const QString path = Choose_File(QStringLiteral("Импорт рецептур"), QString(), File_Kind::Table_To_Read);
+        if (!path.isEmpty())
+            dialog->Open_File(path);
+    });
+}
+
+void frmRecipes::Nutrients_Command()
+{
+    Guarded(Module, "cmdNutrientImport_Click", [this] {
+        auto* dialog = new frmNutrient_Import(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        const QString path = Choose_File(frmNutrient_Import::Title, QString(), File_Kind::Table_To_Read);
         if (!path.isEmpty())
             dialog->Open_File(path);
     });

@@ -39,10 +39,13 @@ private:
     // errors.
     void Import_Command();
     void Export_Command();
+    // "Импорт пищевой ценности...": the products' nutrients from a file, whatever is selected.
+    void Nutrients_Command();
 
     QSplitter* m_Splitter = nullptr;
     QPushButton* m_cmdImport = nullptr;
     QPushButton* m_cmdExport = nullptr;
+    QPushButton* m_cmdNutrients = nullptr;
     clsDish_Panel* m_Dish = nullptr;
     clsRecipe_Tree* m_Tree = nullptr;
 };

@@ -11,14 +11,17 @@
 
 #include "controls/date_picker.h"
 #include "controls/popup_menu.h"
+#include "recipe_editor/frm_nutrient_import.h"
 #include "settings/settings_store.h"
 #include "support/typing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -311,6 +314,32 @@ private slots:
             if (!typed.Stored)
                 QCOMPARE(box->text(), QStringLiteral("12"));
         }
+    }
+
+    // "Импорт..." of the nutrients panel: a file naming the potato by its code; its values shown
+    // once the dialog closes, the energy worked out (4 · 1,5 + 9 · 0,2 + 4 · 3 = 19,8).
+    void Nutrients_Imported_From_The_Panel()
+    {
+        T t;
+        t.Bases().Nutrients(10, 12, 12, 12, 12);
+        frmProdNew* w = t.Open();
+        QTemporaryDir files;
+        const QString path = files.filePath(QStringLiteral("состав.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("Код;Наименование;Белки;Жиры;Углеводы;Ккал\r\n10;Картофель;1,5;0,2;3;\r\n").toUtf8());
+        file.close();
+        t.Messages.Give_File(path);
+        Button(w, "cmdNutrientImport")->click();
+        auto* dialog = w->window()->findChild<frmNutrient_Import*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->Next());
+        t.Messages.Answer(Msg_Answer::Yes);
+        QVERIFY(dialog->Import());
+        QCOMPARE(File_Rows(t.Prod(), "SELECT Protein, Fat, Carb, Kcal FROM Prod_Nutrients WHERE KodProd = 10"),
+                 QStringList{"1.5|0.2|3.0|null"});
+        QTRY_COMPARE(Find<clsNumber_Edit>(w, "txtProtein")->text(), QStringLiteral("1,5"));
+        QCOMPARE(Find<clsNumber_Edit>(w, "txtKcal")->placeholderText(), QStringLiteral("19,8"));
     }
 
     // Energy left blank is worked out from the three and shown so; a blank nutrient stores none.

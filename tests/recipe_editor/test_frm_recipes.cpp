@@ -19,6 +19,7 @@
 #include "model/workspace.h"
 #include "widgets/product_picker.h"
 #include "recipe_editor/frm_import.h"
+#include "recipe_editor/frm_nutrient_import.h"
 #include "recipe_editor/frm_recipes.h"
 #include "recipes/recipe_edit_store.h"
 #include "nutrition/nutrition_store.h"
@@ -871,6 +872,31 @@ private slots:
         Menu_Window::Button(menu, "cmdAdd")->click();
         QCOMPARE(Variant_Dishes(1)->colBludo()->Count(), 1);
         QCOMPARE(Variant_Dishes(1)->colBludo()->Item(1)->clsProds()->FullName, QStringLiteral("Борщ"));
+    }
+
+    // "Импорт пищевой ценности..." opens its dialog on the file chosen, whatever is selected.
+    void Nutrient_Import_From_The_Window()
+    {
+        const QString file = m_Files.filePath(QStringLiteral("пищевая ценность.xlsx"));
+        QVERIFY(Write_Xlsx(file, {{"Код", "Продукт", "Белки", "Жиры", "Углеводы", "Ккал"},
+                                  {20.0, "", 2.0, 0.4, 16.3, 77.0},
+                                  {"", "Морковь столовая", 1.3, 0.1, 6.9, ""}}));
+        frmRecipes* w = Open();
+        QCOMPARE(Button(w, "cmdNutrientImport")->text(), QStringLiteral("Импорт пищевой &ценности..."));
+        m_Messages->Give_File(file);
+        Button(w, "cmdNutrientImport")->click();
+        QCOMPARE(m_Messages->Files.size(), 1);
+        QCOMPARE(m_Messages->Files[0].Title, QStringLiteral("Импорт пищевой ценности"));
+        auto* dialog = w->findChild<frmNutrient_Import*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->Next());
+        QCOMPARE(dialog->Plan().Lines.size(), 2);
+        QCOMPARE(dialog->Plan().Lines[0].Product, 20);
+        QCOMPARE(dialog->Plan().Lines[1].Product, 21);
+        m_Messages->Answer(Msg_Answer::Yes);
+        QVERIFY(dialog->Import());
+        QCOMPARE(Read_Product_Nutrients(21), (clsProduct_Nutrients{1.3, 0.1, 6.9, std::nullopt}));
+        QCOMPARE(Read_Product_Nutrients(20), (clsProduct_Nutrients{2.0, 0.4, 16.3, 77.0}));
     }
 
     void Import_And_Export_From_The_Window()
