@@ -1,10 +1,14 @@
 #include "controls/up_down.h"
 
+#include "model/number_rules.h"
+
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 clsUp_Down::clsUp_Down(QWidget* parent) : QWidget(parent), m_Up(new QToolButton(this)), m_Down(new QToolButton(this))
 {
@@ -34,11 +38,12 @@ void clsUp_Down::Set_Range(int minimum, int maximum)
 
 void clsUp_Down::Step(int direction)
 {
+    // The box shows its number as the program writes it ("5,00" for a markup left): a whole
+    // number in any written form is where the step starts.
     if (m_Buddy) {
-        bool whole = false;
-        const int typed = m_Buddy->text().trimmed().toInt(&whole);
-        if (whole)
-            m_Value = typed;
+        const std::optional<double> typed = Written_Number(m_Buddy->text());
+        if (typed && *typed == std::trunc(*typed) && std::abs(*typed) <= double(std::numeric_limits<int>::max()))
+            m_Value = int(*typed);
     }
     m_Value = std::clamp(m_Value + (direction > 0 ? 1 : -1), m_Minimum, m_Maximum);
     if (m_Buddy)

@@ -21,6 +21,8 @@ private slots:
         QTest::newRow("not below 0") << "0" << 1 << -1 << "0";
         QTest::newRow("not above 10000") << "10000" << 1 << 1 << "10000";
         QTest::newRow("typed above the range") << "20000" << 1 << -1 << "10000";
+        QTest::newRow("a whole number as the program writes it") << "5,00" << 1 << 1 << "6";
+        QTest::newRow("digit groups") << "1 000" << 1 << -1 << "999";
         QTest::newRow("no whole number: the last value") << "12,5" << 7 << 1 << "8";
         QTest::newRow("empty box") << "" << 3 << -1 << "2";
         QTest::newRow("negative text") << "-5" << 3 << 1 << "0";

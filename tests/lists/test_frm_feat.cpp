@@ -42,6 +42,26 @@ const QStringList Card_Defaults{"Общая стоимость сырьевог�
 
 QString Calc(const QString& key) { return Reg_Get(15, key, QStringLiteral("<нет>")); }
 
+// Types the text over what the box holds, as a user does: into the box with the focus, all of
+// it selected (Ctrl+A), then the keys; an empty text rubs it out.
+void Type_Over(QWidget* box, const QString& text)
+{
+    box->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Backspace);
+        return;
+    }
+    // A line break is the Enter key.
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(box, Qt::Key_Return);
+        Type_Text(box, lines[i]);
+    }
+}
+
 }
 
 class tstFrm_Feat : public QObject
@@ -296,9 +316,9 @@ private slots:
         QVERIFY(window);
         QSignalSpy changed(&clsList_Changes::Instance(), &clsList_Changes::Setting_Changed);
         if (box < 6)
-            window->Card_Box(box)->setPlainText(text);
+            Type_Over(window->Card_Box(box), text);
         else
-            (box == 6 ? Child<QLineEdit>(window, "tOrgName") : Child<QLineEdit>(window, "txtName_Pop"))->setText(text);
+            Type_Over(box == 6 ? Child<QLineEdit>(window, "tOrgName") : Child<QLineEdit>(window, "txtName_Pop"), text);
         const int section = key.startsWith(QLatin1String("Calc")) ? 15 : 9;
         // An empty text is stored as it is: the costing card then shows it, not the default.
         QCOMPARE(Reg_Get(section, key.section(u'/', 1), QStringLiteral("<нет>")), text);
@@ -398,11 +418,9 @@ private slots:
         frmFeat* window = Open();
         QVERIFY(window);
         QLineEdit* box = Child<clsNumber_Edit>(window, "GlobalNac");
-        box->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
         // Typed on its way: "1,2" is a number and is stored meanwhile.
-        box->setText(QStringLiteral("1,2"));
-        box->setText(text);
+        Type_Over(box, QStringLiteral("1,2"));
+        Type_Over(box, text);
         Child<QLineEdit>(window, "tOrgName")->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         QCOMPARE(box->text(), shown);
@@ -433,7 +451,7 @@ private slots:
         frmFeat* window = Open();
         QVERIFY(window);
         if (start != QLatin1String("0"))
-            Child<clsNumber_Edit>(window, "GlobalNac")->setText(start);
+            Type_Over(Child<clsNumber_Edit>(window, "GlobalNac"), start);
         Child<QLineEdit>(window, "tOrgName")->setFocus(Qt::TabFocusReason);
         for (int step : steps)
             (step > 0 ? Child<clsUp_Down>(window, "udGlobalNac")->Up_Button() : Child<clsUp_Down>(window, "udGlobalNac")->Down_Button())->click();
@@ -465,9 +483,7 @@ private slots:
         frmFeat* window = Open();
         QVERIFY(window);
         QLineEdit* box = Child<clsNumber_Edit>(window, "dKoefPrice");
-        box->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        box->setText(text);
+        Type_Over(box, text);
         Child<QLineEdit>(window, "tOrgName")->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         QCOMPARE(Calc(QStringLiteral("dKoefPrice")), stored);
