@@ -16,37 +16,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-// Windows-1251 for the letters the list uses.
-QByteArray Cp1251(const QString& text)
-{
-    QByteArray bytes;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            bytes += char(u);
-        else if (u >= 0x0410 && u <= 0x044F)
-            bytes += char(0xC0 + (u - 0x0410));
-        else if (u == 0x0401)
-            bytes += char(0xA8);
-        else if (u == 0x0451)
-            bytes += char(0xB8);
-        else
-            bytes += '?';
-    }
-    return bytes;
-}
-
-QString Csv_Cell(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return QString::number(value.toDouble()).replace(u'.', u',');
-    return value.toString();
-}
-
-}
-
 class tstPrice_List_Files : public QObject
 {
     Q_OBJECT
@@ -62,16 +31,7 @@ class tstPrice_List_Files : public QObject
         QString error;
         if (writer == u"csv") {
             const QString path = m_Files.filePath(QStringLiteral("list.csv"));
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly))
-                return {};
-            for (const QJsonArray& row : List_Rows) {
-                QStringList cells;
-                for (const QJsonValue& value : row)
-                    cells << Csv_Cell(value);
-                file.write(Cp1251(cells.join(u';') + QStringLiteral("\r\n")));
-            }
-            return path;
+            return Write_Windows_1251_Csv(path, List_Rows) ? path : QString();
         }
         const QString python = writer == u"xls" ? QStringLiteral("openpyxl") : writer;
         if (!Write_Book(xlsx, python, {{QStringLiteral("Прайс"), rows, {}}}, &error)) {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QList>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -19,6 +20,40 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+// A ".csv" as a Russian spreadsheet of old saves it: cells parted by ";", lines by CR LF,
+// numbers with the decimal comma, the text in Windows-1251 (written by a byte table of the
+// letters, since no writer of ours makes that file).
+inline bool Write_Windows_1251_Csv(const QString& path, const QList<QJsonArray>& rows)
+{
+    const auto bytes_of = [](const QString& text) {
+        QByteArray bytes;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x80)
+                bytes += char(u);
+            else if (u >= 0x0410 && u <= 0x044F)
+                bytes += char(0xC0 + (u - 0x0410));
+            else if (u == 0x0401)
+                bytes += char(0xA8);
+            else if (u == 0x0451)
+                bytes += char(0xB8);
+            else
+                bytes += '?';
+        }
+        return bytes;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QJsonArray& row : rows) {
+        QStringList cells;
+        for (const QJsonValue& value : row)
+            cells << (value.isDouble() ? QString::number(value.toDouble()).replace(u'.', u',') : value.toString());
+        file.write(bytes_of(cells.join(u';') + QStringLiteral("\r\n")));
+    }
+    return file.error() == QFileDevice::NoError;
+}
 
 // A sheet: its name, rows of cells and merged ranges ("A2:A3"). A cell is a number, a text,
 // null for an empty cell, or {"f": "=E2*0.75", "v": 75} for a formula with its stored value
