@@ -117,21 +117,12 @@ std::optional<QString> Price_Layout_Error(const Price_Layout& layout, const Shee
     for (const Price_Field field : {Price_Field::Name, Price_Field::Price})
         if (layout[field] == 0)
             return QStringLiteral("Не выбран столбец %1.").arg(Field_Quoted(field));
-    for (int f = 0; f < Price_Field_Count; ++f) {
-        const int column = layout.Column[std::size_t(f)];
-        if (column == 0)
-            continue;
-        for (int g = f + 1; g < Price_Field_Count; ++g)
-            if (layout.Column[std::size_t(g)] == column)
-                return QStringLiteral("Столбец %1 выбран и для %2, и для %3.")
-                    .arg(Column_Letters(column), Field_Quoted(Price_Field(f)), Field_Quoted(Price_Field(g)));
-        if (column > table.Column_Count)
-            return QStringLiteral("В файле нет столбца %1: заполнены столбцы A–%2.")
-                .arg(Column_Letters(column), Column_Letters(std::max(1, table.Column_Count)));
-    }
-    if (layout.First_Row < 1 || layout.First_Row > table.Row_Count())
-        return QStringLiteral("В файле нет строк с ценами начиная со строки %1: заполнено строк %2.")
-            .arg(QString::number(layout.First_Row), QString::number(table.Row_Count()));
+    QStringList fields;
+    for (int f = 0; f < Price_Field_Count; ++f)
+        fields << Field_Quoted(Price_Field(f));
+    if (auto error = Columns_Error({layout.Column.begin(), layout.Column.end()}, fields, layout.First_Row, table,
+                                   QStringLiteral("ценами")))
+        return error;
     if (layout.Includes_Vat && layout[Price_Field::Vat] == 0 && !layout.File_Vat)
         return QStringLiteral("Цены с НДС: не выбран ни столбец «НДС», ни ставка НДС для всего файла.");
     return std::nullopt;

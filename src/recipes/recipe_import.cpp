@@ -204,21 +204,12 @@ std::optional<QString> Layout_Error(const Import_Layout& layout, const Sheet_Tab
             return QStringLiteral("Не выбран столбец %1.").arg(Field_Quoted(field));
     if (layout[Import_Field::Product_Code] == 0 && layout[Import_Field::Product_Name] == 0)
         return QStringLiteral("Не выбран ни столбец «Код продукта», ни столбец «Продукт».");
-    for (int f = 0; f < Import_Field_Count; ++f) {
-        const int column = layout.Column[std::size_t(f)];
-        if (column == 0)
-            continue;
-        for (int g = f + 1; g < Import_Field_Count; ++g)
-            if (layout.Column[std::size_t(g)] == column)
-                return QStringLiteral("Столбец %1 выбран и для %2, и для %3.")
-                    .arg(Column_Letters(column), Field_Quoted(Import_Field(f)), Field_Quoted(Import_Field(g)));
-        if (column > table.Column_Count)
-            return QStringLiteral("В файле нет столбца %1: заполнены столбцы A–%2.")
-                .arg(Column_Letters(column), Column_Letters(std::max(1, table.Column_Count)));
-    }
-    if (layout.First_Row < 1 || layout.First_Row > table.Row_Count())
-        return QStringLiteral("В файле нет строк с рецептурами начиная со строки %1: заполнено строк %2.")
-            .arg(QString::number(layout.First_Row), QString::number(table.Row_Count()));
+    QStringList fields;
+    for (int f = 0; f < Import_Field_Count; ++f)
+        fields << Field_Quoted(Import_Field(f));
+    if (auto error = Columns_Error({layout.Column.begin(), layout.Column.end()}, fields, layout.First_Row, table,
+                                   QStringLiteral("рецептурами")))
+        return error;
     return std::nullopt;
 }
 

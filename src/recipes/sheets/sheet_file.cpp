@@ -54,6 +54,27 @@ QString Unevaluated_Refusal(int row, int column)
            + QStringLiteral(": формула без вычисленного значения — сохраните файл в табличном редакторе");
 }
 
+std::optional<QString> Columns_Error(const std::vector<int>& columns, const QStringList& fields, int first_row,
+                                     const Sheet_Table& table, const QString& rows_of)
+{
+    for (std::size_t f = 0; f < columns.size(); ++f) {
+        const int column = columns[f];
+        if (column == 0)
+            continue;
+        for (std::size_t g = f + 1; g < columns.size(); ++g)
+            if (columns[g] == column)
+                return QStringLiteral("Столбец %1 выбран и для %2, и для %3.")
+                    .arg(Column_Letters(column), fields.value(qsizetype(f)), fields.value(qsizetype(g)));
+        if (column > table.Column_Count)
+            return QStringLiteral("В файле нет столбца %1: заполнены столбцы A–%2.")
+                .arg(Column_Letters(column), Column_Letters(std::max(1, table.Column_Count)));
+    }
+    if (first_row < 1 || first_row > table.Row_Count())
+        return QStringLiteral("В файле нет строк с %1 начиная со строки %2: заполнено строк %3.")
+            .arg(rows_of, QString::number(first_row), QString::number(table.Row_Count()));
+    return std::nullopt;
+}
+
 QList<Sheet_Table> Read_Sheet_Book(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();

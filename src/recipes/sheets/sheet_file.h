@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The sheets of a spreadsheet file, read without the office, for every import of tables
@@ -55,6 +57,15 @@ QList<Sheet_Table> Read_Sheet_Book(const QString& path);
 
 // The first sheet of the file, read as Read_Sheet_Book reads it.
 Sheet_Table Read_Sheet_File(const QString& path);
+
+// Why the columns chosen for a table's fields cannot be read, checked for every import of
+// tables: `columns` the 1-based column of each field (0: not chosen), `fields` each field's name
+// in quotes, `rows_of` what the rows hold ("рецептурами"); nothing when they can:
+//  - "Столбец <letters> выбран и для <field>, и для <field>.";
+//  - "В файле нет столбца <letters>: заполнены столбцы A–<last>.";
+//  - "В файле нет строк с <rows_of> начиная со строки <n>: заполнено строк <count>.".
+std::optional<QString> Columns_Error(const std::vector<int>& columns, const QStringList& fields, int first_row,
+                                     const Sheet_Table& table, const QString& rows_of);
 
 // A column's letters as the spreadsheet names it (1: "A", 27: "AA").
 QString Column_Letters(int column);
